@@ -1,0 +1,1 @@
+// Placeholder so that the library target exists before its first unit lands.

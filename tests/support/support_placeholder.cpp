@@ -1,0 +1,1 @@
+// Placeholder: the benchmark helpers come with the driver.
