@@ -1,0 +1,14 @@
+#include "core/TfrmSort.h"
+
+TfrmSort *frmSort = nullptr;
+
+TfrmSort::TfrmSort(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSort"));
+}
+
+TfrmSort::~TfrmSort()
+{
+    if (frmSort == this)
+        frmSort = nullptr;
+}
