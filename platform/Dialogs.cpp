@@ -1,0 +1,132 @@
+#include "platform/Dialogs.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+namespace brym {
+
+namespace {
+
+class QtDialogService : public DialogService {
+public:
+    QString openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                         const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    }
+    QString saveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                         const QString &filter) override
+    {
+        return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    }
+    QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) override
+    {
+        return QFileDialog::getExistingDirectory(parent, caption, dir);
+    }
+    bool openFile(const QString &pathOrUrl) override
+    {
+        const QUrl url = QFileInfo::exists(pathOrUrl) ? QUrl::fromLocalFile(pathOrUrl)
+                                                      : QUrl::fromUserInput(pathOrUrl);
+        return QDesktopServices::openUrl(url);
+    }
+    bool startProgram(const QString &program, const QStringList &arguments,
+                      const QString &workingDirectory) override
+    {
+        return QProcess::startDetached(program, arguments, workingDirectory);
+    }
+};
+
+QtDialogService &qtService()
+{
+    static QtDialogService service;
+    return service;
+}
+
+DialogService *g_service = nullptr;
+
+} // namespace
+
+DialogService *Dialogs::install(DialogService *service)
+{
+    DialogService *previous = g_service;
+    g_service = service;
+    return previous;
+}
+
+DialogService *Dialogs::current() { return g_service ? g_service : &qtService(); }
+
+QString Dialogs::openFileName(QWidget *parent, const QString &caption, const QString &dir,
+                              const QString &filter)
+{
+    return current()->openFileName(parent, caption, dir, filter);
+}
+
+QString Dialogs::saveFileName(QWidget *parent, const QString &caption, const QString &dir,
+                              const QString &filter)
+{
+    return current()->saveFileName(parent, caption, dir, filter);
+}
+
+QString Dialogs::existingDirectory(QWidget *parent, const QString &caption, const QString &dir)
+{
+    return current()->existingDirectory(parent, caption, dir);
+}
+
+bool Dialogs::openFile(const QString &pathOrUrl) { return current()->openFile(pathOrUrl); }
+
+bool Dialogs::startProgram(const QString &program, const QStringList &arguments,
+                           const QString &workingDirectory)
+{
+    return current()->startProgram(program, arguments, workingDirectory);
+}
+
+DialogRecorder::DialogRecorder()
+    : m_previous(Dialogs::install(this))
+{
+}
+
+DialogRecorder::~DialogRecorder()
+{
+    Dialogs::install(m_previous);
+}
+
+QString DialogRecorder::answer(Call call)
+{
+    m_calls.append(std::move(call));
+    return m_answers.isEmpty() ? QString() : m_answers.takeFirst();
+}
+
+QString DialogRecorder::openFileName(QWidget *, const QString &caption, const QString &dir,
+                                     const QString &filter)
+{
+    return answer({QStringLiteral("open"), caption, dir, filter, {}, {}});
+}
+
+QString DialogRecorder::saveFileName(QWidget *, const QString &caption, const QString &dir,
+                                     const QString &filter)
+{
+    return answer({QStringLiteral("save"), caption, dir, filter, {}, {}});
+}
+
+QString DialogRecorder::existingDirectory(QWidget *, const QString &caption, const QString &dir)
+{
+    return answer({QStringLiteral("folder"), caption, dir, {}, {}, {}});
+}
+
+bool DialogRecorder::openFile(const QString &pathOrUrl)
+{
+    m_calls.append({QStringLiteral("openFile"), {}, {}, {}, pathOrUrl, {}});
+    return true;
+}
+
+bool DialogRecorder::startProgram(const QString &program, const QStringList &arguments,
+                                  const QString &workingDirectory)
+{
+    m_calls.append({QStringLiteral("start"), {}, workingDirectory, {}, program, arguments});
+    return m_startResult;
+}
+
+} // namespace brym
