@@ -1,0 +1,88 @@
+#pragma once
+// A table model over the rows of a query, held in memory: the columns shown are fields of
+// the query picked by name, each with its own display text and, when editable, its own
+// reading of typed text. A row filter hides rows without reloading. Edits go to a handler
+// that may refuse them; the model itself never writes to the database.
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+namespace brym {
+
+class QueryTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using Row = QVector<QVariant>;
+
+    struct Column {
+        QString field;                                    // query field (any case)
+        QString title;
+        std::function<QString(const QVariant &)> text;    // display text; default: toString
+        // Value for a typed text; an invalid QVariant refuses the text (value unchanged).
+        std::function<QVariant(const QString &)> value;
+        bool editable = true;
+    };
+
+    explicit QueryTableModel(QObject *parent = nullptr);
+
+    void setColumns(const QList<Column> &columns);
+    const QList<Column> &columns() const { return m_columns; }
+
+    // Replaces the rows by those of the statement (values bound in the order of its
+    // placeholders). Throws SqlFailure; the old rows stay on failure.
+    void load(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+    void clear();
+
+    // Field names of the loaded statement, upper-cased.
+    const QStringList &fields() const { return m_fields; }
+    int fieldIndex(const QString &field) const;
+
+    // Rows shown: those the filter accepts (all without a filter).
+    using Filter = std::function<bool(const QueryTableModel &, const Row &)>;
+    void setFilter(Filter filter);
+    int totalRows() const { return int(m_rows.size()); }
+
+    // Values of a shown row.
+    QVariant value(int row, const QString &field) const;
+    const Row &rowAt(int row) const { return m_rows.at(m_visible.at(row)); }
+    void setValue(int row, const QString &field, const QVariant &value);
+    // Appends a row (shown whatever the filter) and returns its index among the shown rows.
+    int appendRow(const Row &row);
+    void removeShownRow(int row);
+    // The shown row whose field holds value, or -1.
+    int findRow(const QString &field, const QVariant &value) const;
+
+    // Edits: the handler gets the shown row, the field and the new value and returns false
+    // to refuse it.
+    using EditHandler = std::function<bool(int row, const QString &field, const QVariant &value)>;
+    void setEditHandler(EditHandler handler) { m_editHandler = std::move(handler); }
+    void setEditable(bool editable) { m_editable = editable; }
+    bool isEditable() const { return m_editable; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    void refilter();
+    int columnField(int column) const;
+
+    QList<Column> m_columns;
+    QVector<int> m_columnFields;
+    QStringList m_fields;
+    QVector<Row> m_rows;
+    QVector<int> m_visible;
+    Filter m_filter;
+    EditHandler m_editHandler;
+    bool m_editable = false;
+};
+
+} // namespace brym
