@@ -1,0 +1,51 @@
+#pragma once
+// Windows that the core opens but that belong to later parts of the program (personal data,
+// employment, import, occupations, attachments, print menu, help, ...). The core asks for them
+// by name; the application registers the real window behind each name at start-up.
+// A name with nothing registered shows a plain information box and returns kNotAvailable.
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QWidget;
+
+namespace brym {
+
+class Openers {
+public:
+    // Runs the window for the arguments and returns its outcome (what each name returns is
+    // documented with the name below).
+    using Opener = std::function<QVariant(QWidget *parent, const QVariantList &args)>;
+
+    static void registerOpener(const QString &name, Opener opener);
+    static void unregisterOpener(const QString &name);
+    static bool isRegistered(const QString &name);
+    static QVariant open(const QString &name, QWidget *parent, const QVariantList &args = {});
+
+    static const QString kNotAvailableText;
+};
+
+// Names used by the main window, with their arguments and results.
+namespace opener {
+// Structure editor: no arguments (its tree was built by the caller); returns bool confirmed.
+inline const QString kStrukturaEdytor = QStringLiteral("TfrmtvStrukt");
+// Attachments: args (station Id, owner kind 0); result ignored.
+inline const QString kZalaczniki = QStringLiteral("TfrmZalaczniki");
+// Personal data: args (full-access lock already held: bool); result ignored.
+inline const QString kDaneOsobowe = QStringLiteral("TfrmDanOs");
+// Employment of a station: args (station Id); result ignored.
+inline const QString kZatrudnienie = QStringLiteral("TfrmZatrudnienie");
+// Import of personal and employment data: no arguments; result ignored.
+inline const QString kImport = QStringLiteral("TfrmWczytZatr");
+// Occupations dictionary: no arguments; result ignored.
+inline const QString kZawody = QStringLiteral("TfrmAdminZawody");
+// Administrative operations: no arguments; returns bool "the structure or its options changed".
+inline const QString kAdministracja = QStringLiteral("TfrmAdministracja");
+// Print menu: no arguments; result ignored.
+inline const QString kWydruki = QStringLiteral("TfrmWydruk");
+// Help: args (help context number); result ignored.
+inline const QString kPomoc = QStringLiteral("Pomoc");
+} // namespace opener
+
+} // namespace brym
