@@ -1,0 +1,89 @@
+#pragma once
+// Edit sessions on work stations (OStanow) and persons (ODanOs) and function locks
+// (AdminBlock), which keep copies of the program on different computers apart.
+//
+// Every take is atomic: a session is taken by one conditional UPDATE, a function lock by a
+// check and insert in one short transaction serialised on the ADostep row. All of it runs
+// on the auto-committing connection, so a lock is seen by other computers at once and
+// survives the rollback of a window's transaction.
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace brym {
+
+// Bits of the module's function locks (kind 5).
+enum FunkcjaBlokady : int {
+    kBlokStruktura = 1,
+    kBlokDaneOsoboweWszystkie = 2,
+    kBlokZawody = 4,
+    kBlokOchrony = 8,
+    kBlokDaneOsoboweOgraniczone = 16,
+    kBlokImport = 32,
+    kBlokPrzywracanie = 64,
+};
+inline constexpr int kRodzajModulu = 5;
+
+// Switches a table's update trigger off for its lifetime when the trigger flag is set,
+// and always back on, whatever happens in between.
+class WylaczenieTriggera {
+public:
+    WylaczenieTriggera(const QSqlDatabase &db, const QString &trigger, bool wlaczone);
+    ~WylaczenieTriggera();
+    WylaczenieTriggera(const WylaczenieTriggera &) = delete;
+    WylaczenieTriggera &operator=(const WylaczenieTriggera &) = delete;
+
+private:
+    QSqlDatabase m_db;
+    QString m_trigger;
+    bool m_aktywne;
+};
+
+class Blokady {
+public:
+    // db: a connection without an open transaction (each statement commits).
+    Blokady(const QSqlDatabase &db, const QString &komputer, bool flagaTriggera);
+    // The program's own: the lock connection, this computer, the start-up trigger flag.
+    static Blokady programu();
+
+    // True when another computer holds the session (the user has been told); otherwise
+    // the session is taken (or the record was deleted: the user is told) and false.
+    bool zablokujStanowisko(int id);
+    void odblokujStanowisko(int id);
+    bool zablokujOsobe(int id);
+    void odblokujOsobe(int id);
+
+    // Modes: 0 check others and take, 1 check others only, 2 check all silently and take,
+    // 3 take without checking. True when the function is blocked.
+    bool zablokujFunkcje(int rodzaj, int maska, int tryb);
+    void odblokujFunkcje(int rodzaj, int maska);
+
+    // Start-up: deletes this computer's function locks and closes its open sessions.
+    void wyczyscPozostalosci();
+    // Set by wyczyscPozostalosci when the database holds unsynchronised rows.
+    bool flagaTriggera() const { return m_flagaTriggera; }
+
+    struct Tabela; // the session columns of one table
+
+private:
+    bool zablokuj(const Tabela &t, int id);
+    void odblokuj(const Tabela &t, int id);
+
+    QSqlDatabase m_db;
+    QString m_komputer;
+    bool m_flagaTriggera;
+};
+
+// The program's routines on Blokady::programu().
+bool ZablokujStanowisko(int id);
+void OdblokujStanowisko(int id);
+bool ZablokujOsobe(int id);
+void OdblokujOsobe(int id);
+bool ZablokujFunkcje(int rodzaj, int maska, int tryb);
+void OdblokujFunkcje(int rodzaj, int maska);
+
+// "<text> o godzinie <time>\n\rprzez użytkownika pracującego na komputerze <name>.\n\rPonów próbę później."
+QString tekstOdmowy(const QString &poczatek, const QDateTime &czas, const QString &komputer);
+
+} // namespace brym

@@ -1,0 +1,297 @@
+#include "core/GlownaBazaDanych.h"
+
+#include "core/ProgramState.h"
+#include "core/TMyIniFile.h"
+#include "platform/AliasRegistry.h"
+#include "platform/Messages.h"
+#include "platform/SqlRun.h"
+#include "platform/SystemInfo.h"
+#include "platform/firebird/FbApi.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QTime>
+
+namespace brym {
+
+namespace {
+
+QString g_serwer;
+
+QSqlDatabase nowePolaczenie(const char *nazwa, const QString &serwer)
+{
+    fb::registerDriver();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(fb::kDriverName),
+                                                QLatin1String(nazwa));
+    db.setDatabaseName(serwer);
+    db.setUserName(QLatin1String(kUzytkownikBazy));
+    db.setPassword(QLatin1String(kHasloBazy));
+    return db;
+}
+
+} // namespace
+
+QString otworzPolaczenie(const QString &serverName)
+{
+    zamknijPolaczenie();
+    g_serwer = serverName;
+    QSqlDatabase karty = nowePolaczenie(kPolaczenie, serverName);
+    if (!karty.open())
+        return karty.lastError().text();
+    QSqlDatabase blokady = nowePolaczenie(kPolaczenieBlokad, serverName);
+    if (!blokady.open()) {
+        const QString text = blokady.lastError().text();
+        karty.close();
+        return text;
+    }
+    return QString();
+}
+
+void zamknijPolaczenie()
+{
+    for (const char *nazwa : {kPolaczenieBlokad, kPolaczenie}) {
+        const QString name = QLatin1String(nazwa);
+        if (!QSqlDatabase::contains(name))
+            continue;
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
+bool polaczenieOtwarte()
+{
+    return QSqlDatabase::contains(QLatin1String(kPolaczenie))
+        && QSqlDatabase::database(QLatin1String(kPolaczenie), false).isOpen();
+}
+
+QString serwerPolaczenia() { return g_serwer; }
+
+QSqlDatabase GlownaBazaDanych()
+{
+    if (!QSqlDatabase::contains(QLatin1String(kPolaczenie))) {
+        const QString alias = MyIniFile ? MyIniFile->PobierzAlias(false)
+                                        : QString::fromLatin1(TMyIniFile::kBrakAliasu);
+        QString blad;
+        const QString serwer = AliasRegistry().serverName(alias, &blad);
+        if (blad.isEmpty())
+            blad = otworzPolaczenie(serwer);
+        if (!blad.isEmpty()) {
+            if (!QSqlDatabase::contains(QLatin1String(kPolaczenie)))
+                nowePolaczenie(kPolaczenie, serwer); // kept closed: no statement runs on it
+            Messages::error(QStringLiteral("Brak dostępu do bazy danych; Skontaktuj się z "
+                                           "administratorem \n\r")
+                            + blad);
+            ProgramState::zakonczProgram();
+        }
+    }
+    return QSqlDatabase::database(QLatin1String(kPolaczenie), false);
+}
+
+QSqlDatabase PolaczenieBlokad()
+{
+    GlownaBazaDanych();
+    return QSqlDatabase::database(QLatin1String(kPolaczenieBlokad), false);
+}
+
+int wymaganaWersjaModulu(const QString &modul)
+{
+    static const QList<QPair<QString, int>> tabela = {
+        {QStringLiteral("zavevuziz"), 1}, {QStringLiteral("roviduv"), 2},
+        {QStringLiteral("vaveriz"), 1},   {QStringLiteral("vadozad"), 1},
+        {QStringLiteral("virevar"), 1},   {QStringLiteral("brymprawa"), 1},
+        {QStringLiteral("brymanal"), 1},  {QStringLiteral("brymbadania"), 1},
+        {QStringLiteral("brymobieg"), 1}, {QStringLiteral("brymsynch"), 1},
+    };
+    for (const auto &[nazwa, numer] : tabela)
+        if (nazwa == modul)
+            return numer;
+    return 0;
+}
+
+bool SprawdzWersjeModulu(const QString &modul)
+{
+    const QSqlDatabase db = GlownaBazaDanych();
+    const int wymagany = wymaganaWersjaModulu(modul);
+    const QVariant zapisany =
+        sqlScalar(db, QStringLiteral(" SELECT Numer FROM AWersjaMod WHERE Modul= ?"), {modul});
+    if (!zapisany.isValid())
+        Messages::information(QStringLiteral(" Brak możliwości sprawdzenia wersji modułu! \n\r "
+                                             "Skontaktuj się z administratorem systemu BRYM. "));
+    const int numer = zapisany.isValid() ? zapisany.toInt() : 0;
+    if (numer < wymagany) {
+        sqlRun(db, QStringLiteral(" UPDATE AWersjaMod SET Numer = ? WHERE Modul= ?"),
+               {wymagany, modul});
+        return true;
+    }
+    if (numer > wymagany) {
+        Messages::information(QStringLiteral(" Wykryto niewłaściwą (niezaktualizowaną) wersję "
+                                             "modułu! \n\r Skontaktuj się z administratorem "
+                                             "systemu BRYM. "));
+        return false;
+    }
+    return true;
+}
+
+bool jestZajetoscSerwera(const QSqlError &blad)
+{
+    return blad.nativeErrorCode() == QLatin1String("-913");
+}
+
+bool SprawdzZajetoscSerwera(const QSqlError &blad)
+{
+    if (!jestZajetoscSerwera(blad))
+        return false;
+    Messages::information(QStringLiteral("Server bazy danych zajęty! Spróbuj powtórzyć operację"));
+    return true;
+}
+
+// ---- temporary Id tables ----
+
+namespace {
+
+QString nowaNazwaTabeli()
+{
+    static int licznik = 0;
+    const QTime t = QTime::currentTime();
+    const qint64 n = static_cast<qint64>(t.msecsSinceStartOfDay()) * 10000000 / 86400000;
+    return QStringLiteral("Temp%1_%2_%3")
+        .arg(n)
+        .arg(QCoreApplication::applicationPid())
+        .arg(++licznik);
+}
+
+std::unique_ptr<TabelaTymczasowa> &ostatniaTabela()
+{
+    static std::unique_ptr<TabelaTymczasowa> tabela;
+    return tabela;
+}
+
+} // namespace
+
+TabelaTymczasowa::TabelaTymczasowa(const QString &lista)
+    : m_nazwa(nowaNazwaTabeli())
+{
+    const QSqlDatabase db = PolaczenieBlokad();
+    sqlRun(db, QStringLiteral(" CREATE TABLE ") + m_nazwa + QStringLiteral(" (IdPom Integer)"));
+    m_istnieje = true;
+    try {
+        const QString insert =
+            QStringLiteral(" INSERT INTO ") + m_nazwa + QStringLiteral(" (IdPom) VALUES (?)");
+        QSqlQuery q(db);
+        if (!q.prepare(insert))
+            throw SqlFailure(q.lastError(), insert);
+        for (const QString &czesc : lista.split(QLatin1Char(','))) {
+            bool ok = false;
+            const int id = czesc.trimmed().toInt(&ok);
+            if (!ok)
+                throw SqlFailure(QSqlError(QStringLiteral("'%1' is not a valid integer value")
+                                               .arg(czesc),
+                                           QString(), QSqlError::StatementError),
+                                 insert);
+            q.bindValue(0, id);
+            if (!q.exec())
+                throw SqlFailure(q.lastError(), insert);
+        }
+    } catch (...) {
+        usun();
+        throw;
+    }
+}
+
+TabelaTymczasowa::~TabelaTymczasowa() { usun(); }
+
+void TabelaTymczasowa::usun()
+{
+    if (!m_istnieje)
+        return;
+    m_istnieje = false;
+    if (!QSqlDatabase::contains(QLatin1String(kPolaczenieBlokad)))
+        return;
+    QSqlQuery q(QSqlDatabase::database(QLatin1String(kPolaczenieBlokad), false));
+    q.exec(QStringLiteral(" DROP TABLE ") + m_nazwa); // errors ignored: nothing to drop
+}
+
+QString UtworzTabeleTymczasowa(const QString &lista)
+{
+    UsunTabeleTymczasowa();
+    ostatniaTabela() = std::make_unique<TabelaTymczasowa>(lista);
+    return ostatniaTabela()->nazwa();
+}
+
+void UsunTabeleTymczasowa() { ostatniaTabela().reset(); }
+
+// ---- small helpers ----
+
+int LiczPrzecinki(const QString &tekst) { return static_cast<int>(tekst.count(QLatin1Char(','))); }
+
+namespace {
+
+qsizetype ostatniSeparator(const QString &sciezka)
+{
+    return qMax(sciezka.lastIndexOf(QLatin1Char('\\')), sciezka.lastIndexOf(QLatin1Char('/')));
+}
+
+} // namespace
+
+QString KatalogPliku(const QString &sciezka)
+{
+    const qsizetype i = ostatniSeparator(sciezka);
+    return i < 0 ? QString() : sciezka.left(i);
+}
+
+QString NazwaPliku(const QString &sciezka)
+{
+    return sciezka.mid(ostatniSeparator(sciezka) + 1);
+}
+
+QString SciezkaBazy()
+{
+    const QString zapisana = MyIniFile ? MyIniFile->CzytajStr(QStringLiteral("GLOBAL"),
+                                                              QStringLiteral("path"))
+                                       : QString();
+    if (!zapisana.isEmpty())
+        return QFileInfo::exists(zapisana) ? zapisana : QString();
+    const QString alias = MyIniFile ? MyIniFile->PobierzAlias(false) : QString();
+    const QStringList parametry = AliasRegistry().parameters(alias);
+    if (parametry.isEmpty())
+        return QString();
+    const QString sciezka = parametry.first().trimmed().mid(12);
+    // The session's private folder is the program's folder.
+    if (KatalogPliku(sciezka).compare(SystemInfo::programFolder(), Qt::CaseInsensitive) == 0)
+        return sciezka;
+    return QString();
+}
+
+int SzerokoscListy(const QListWidget *lista)
+{
+    int najwieksza = 0;
+    const QFontMetrics fm(lista->font());
+    for (int i = 0; i < lista->count(); ++i)
+        najwieksza = qMax(najwieksza, fm.horizontalAdvance(lista->item(i)->text()) + 14);
+    return najwieksza + 14;
+}
+
+void DopasujLogo(QLabel *c, const QSize &p, bool waski)
+{
+    if (!c || p.isEmpty() || c->width() <= 0 || c->height() <= 0)
+        return;
+    const double wys = double(p.height()) / c->height();
+    const double szer = double(p.width()) / c->width();
+    if (wys <= szer) {
+        const float skala = float(c->width()) / p.width();
+        const int h = int(p.height() * skala);
+        c->setGeometry(c->x(), c->y() + (100 - h) / 2, c->width(), h);
+    } else {
+        const float skala = float(c->height()) / p.height();
+        const int w = int(p.width() * skala);
+        const int box = waski ? 115 : 200;
+        c->setGeometry(c->x() + (box - w) / 2, c->y(), w, c->height());
+    }
+}
+
+} // namespace brym

@@ -1,0 +1,85 @@
+#pragma once
+// The shared database connection "Karty" and the small routines around it: the module
+// version check, the busy-server report, temporary Id tables, database path helpers,
+// list width and logo fitting.
+//
+// Beside "Karty" the program keeps a second connection "KartyBlokady" to the same
+// database. It never opens an explicit transaction, so each statement on it commits at
+// once: edit sessions, function locks, trigger switches and temporary tables run there,
+// outside whatever transaction a window keeps open on "Karty".
+
+#include <QSize>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <memory>
+
+class QLabel;
+class QListWidget;
+
+namespace brym {
+
+inline constexpr const char *kPolaczenie = "Karty";
+inline constexpr const char *kPolaczenieBlokad = "KartyBlokady";
+inline constexpr const char *kUzytkownikBazy = "otva";
+inline constexpr const char *kHasloBazy = "wqzd";
+
+// The shared connection, created and opened on the first call from the settings file's
+// alias. When it cannot be opened the user is told, the program is asked to end and the
+// closed connection is returned (callers check isOpen() before running anything).
+QSqlDatabase GlownaBazaDanych();
+// The auto-committing connection of sessions, locks and temporary tables (opened with
+// the shared one).
+QSqlDatabase PolaczenieBlokad();
+// Opens both connections on a connection string (bare path = embedded). Returns the
+// error text, empty on success; on failure both stay closed. Used by the first call of
+// GlownaBazaDanych, by the archive switch and by tests.
+QString otworzPolaczenie(const QString &serverName);
+// Closes and removes both connections (the next GlownaBazaDanych opens them again).
+void zamknijPolaczenie();
+bool polaczenieOtwarte();
+// The connection string of the connection in use.
+QString serwerPolaczenia();
+
+// Required number of a module (0 for an unknown module).
+int wymaganaWersjaModulu(const QString &modul);
+bool SprawdzWersjeModulu(const QString &modul);
+// Shows the busy-server message when the error is Firebird's -913; returns whether it was.
+bool SprawdzZajetoscSerwera(const QSqlError &blad);
+bool jestZajetoscSerwera(const QSqlError &blad);
+
+// A temporary table "Temp<n>_<process>_<count>" (IdPom Integer) holding the Ids of a
+// comma list, created, filled and dropped on the auto-committing connection. The owner
+// drops it when destroyed.
+class TabelaTymczasowa {
+public:
+    // Throws SqlFailure when the table cannot be made or an entry is not an integer
+    // (the half-made table is dropped first).
+    explicit TabelaTymczasowa(const QString &lista);
+    ~TabelaTymczasowa();
+    TabelaTymczasowa(const TabelaTymczasowa &) = delete;
+    TabelaTymczasowa &operator=(const TabelaTymczasowa &) = delete;
+    const QString &nazwa() const { return m_nazwa; }
+    void usun();
+
+private:
+    QString m_nazwa;
+    bool m_istnieje = false;
+};
+
+// Creates a table from the list (dropping the previous one of this process first) and
+// returns its name.
+QString UtworzTabeleTymczasowa(const QString &lista);
+// Drops the table created last; nothing when there is none.
+void UsunTabeleTymczasowa();
+
+int LiczPrzecinki(const QString &tekst);
+QString SciezkaBazy();
+// Text before / after the last path separator ("\" or "/").
+QString KatalogPliku(const QString &sciezka);
+QString NazwaPliku(const QString &sciezka);
+int SzerokoscListy(const QListWidget *lista);
+// Resizes and centres the picture control for a picture of the given size.
+void DopasujLogo(QLabel *kontrolka, const QSize &obraz, bool waski);
+
+} // namespace brym
