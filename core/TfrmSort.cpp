@@ -12,3 +12,9 @@ TfrmSort::~TfrmSort()
     if (frmSort == this)
         frmSort = nullptr;
 }
+
+OpcjeModulu &TfrmSort::opcje()
+{
+    static OpcjeModulu options;
+    return options;
+}

@@ -1,0 +1,80 @@
+#include "core/TStanowisko.h"
+
+#include "core/ProgramState.h"
+#include "core/StrukturaDrzewa.h"
+#include "core/TransakcjaZapisu.h"
+
+TStanowisko::TStanowisko() = default;
+
+TStanowisko::TStanowisko(int id, const QString &lokalizacja, const QString &numerRej,
+                         const QString &maKontyn, int idKontynStan, const QString &opis,
+                         int zapas, int blokada)
+    : Id(id), Lokalizacja(lokalizacja), NumerRej(numerRej), MaKontyn(maKontyn),
+      IDKontynStan(idKontynStan), Opis(opis), Zapas(zapas), Zapisany(true), Blokada(blokada)
+{
+}
+
+const QList<TPracownikStanowiska> &TStanowisko::Pracownicy()
+{
+    if (!m_pracownicy)
+        WczytajPracownikow();
+    return *m_pracownicy;
+}
+
+void TStanowisko::WczytajPracownikow(std::optional<QDate> data)
+{
+    const QDate naDzien = data.value_or(brym::StrukturaDrzewa::dataOdniesienia());
+    QList<TPracownikStanowiska> lista;
+    QSqlQuery q = brym::sqlRunNamed(
+        brym::StrukturaDrzewa::baza(),
+        QStringLiteral("SELECT ODanOs.IDOSOBY, ODanOs.Nazwisko, ODanOs.Imie  FROM ODanOs, OPracow "
+                       "WHERE ODanOs.IdOsoby = OPracow.IdPrac AND IdStan = :IdStan  "
+                       "AND (DataZatr <=  :Data) AND (DataZak IS NULL  OR DataZak >= :Data) "
+                       "ORDER BY Nazwisko, Imie "),
+        {{QStringLiteral("IdStan"), Id}, {QStringLiteral("Data"), QDateTime(naDzien, QTime(0, 0))}});
+    while (q.next())
+        lista.append({q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString(),
+                      q.value(0).toInt()});
+    m_pracownicy = std::move(lista);
+}
+
+void TStanowisko::Zapisz(int nowyId)
+{
+    const QSqlDatabase db = brym::StrukturaDrzewa::baza();
+    const QDateTime teraz = brym::ProgramState::now();
+    const QVariantMap wartosci = {
+        {QStringLiteral("lokalizacja"), Lokalizacja}, {QStringLiteral("NumerRej"), NumerRej},
+        {QStringLiteral("MaKontyn"), MaKontyn},       {QStringLiteral("IDKontynStan"), IDKontynStan},
+        {QStringLiteral("opis"), Opis},               {QStringLiteral("Blokada"), Blokada},
+    };
+    auto wstaw = [&](int id) {
+        QVariantMap w = wartosci;
+        w.insert(QStringLiteral("Id"), id);
+        w.insert(QStringLiteral("CompName"), brym::ProgramState::computerName());
+        w.insert(QStringLiteral("czasrozp"), teraz);
+        w.insert(QStringLiteral("czaszak"), teraz);
+        brym::sqlRunNamed(db,
+            QStringLiteral("INSERT INTO OStanow (Id, Lokalizacja, NumerRej, "
+                           " MaKontyn, IDKontynStan, Opis, Blokada, CompName, CzasRozp, CzasZak)"
+                           " VALUES (:Id, :lokalizacja, :NumerRej, :MaKontyn, :IDKontynStan, "
+                           ":opis, :Blokada, :CompName, :czasrozp, :czaszak )"),
+            w);
+    };
+    brym::wTransakcji(db, [&] {
+        if (Id == -1) {
+            wstaw(nowyId);
+            return;
+        }
+        QVariantMap w = wartosci;
+        w.insert(QStringLiteral("Id"), Id);
+        QSqlQuery q = brym::sqlRunNamed(db,
+            QStringLiteral("UPDATE OStanow SET  Lokalizacja  = :lokalizacja ,NumerRej = :NumerRej"
+                           " ,MaKontyn = :MaKontyn ,IDKontynStan = :IDKontynStan ,Opis = :opis"
+                           " ,Blokada = :Blokada WHERE ID = :Id"),
+            w);
+        if (q.numRowsAffected() == 0)
+            wstaw(Id);
+    });
+    if (Id == -1)
+        Id = nowyId;
+}
