@@ -31,6 +31,17 @@ int QueryTableModel::columnField(int column) const
 void QueryTableModel::load(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery query = sqlRun(db, sql, values);
+    take(query);
+}
+
+void QueryTableModel::loadNamed(const QSqlDatabase &db, const QString &sql, const QVariantMap &values)
+{
+    QSqlQuery query = sqlRunNamed(db, sql, values);
+    take(query);
+}
+
+void QueryTableModel::take(QSqlQuery &query)
+{
     const QSqlRecord record = query.record();
     QStringList fields;
     for (int i = 0; i < record.count(); ++i)

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -36,6 +37,8 @@ public:
     // Replaces the rows by those of the statement (values bound in the order of its
     // placeholders). Throws SqlFailure; the old rows stay on failure.
     void load(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+    // The same with named placeholders (keys without the colon).
+    void loadNamed(const QSqlDatabase &db, const QString &sql, const QVariantMap &values);
     void clear();
 
     // Field names of the loaded statement, upper-cased.
@@ -72,6 +75,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    void take(QSqlQuery &query);
     void refilter();
     int columnField(int column) const;
 

@@ -1,0 +1,78 @@
+#include "records/SrodowiskoOsob.h"
+
+#include <QSet>
+
+namespace brym {
+
+SrodowiskoOsob &srodowiskoOsob()
+{
+    static SrodowiskoOsob s;
+    return s;
+}
+
+QList<int> SrodowiskoOsob::stanowiskaWezla(int indeks) const
+{
+    QList<int> wynik;
+    if (indeks < 0 || indeks >= drzewo.size())
+        return wynik;
+    // Parents come first, so one pass collects the subtree.
+    QSet<int> poddrzewo{drzewo.at(indeks).id};
+    if (drzewo.at(indeks).typ == 1)
+        wynik << drzewo.at(indeks).id;
+    for (int i = indeks + 1; i < drzewo.size(); ++i) {
+        const WezelStruktury &w = drzewo.at(i);
+        if (!poddrzewo.contains(w.idRodzica))
+            continue;
+        poddrzewo.insert(w.id);
+        if (w.typ == 1)
+            wynik << w.id;
+    }
+    return wynik;
+}
+
+int SrodowiskoOsob::indeksElementu(int id) const
+{
+    for (int i = 0; i < drzewo.size(); ++i)
+        if (drzewo.at(i).id == id)
+            return i;
+    return -1;
+}
+
+namespace kody {
+
+QStringList plec()
+{
+    return {QStringLiteral("mężczyzna"), QStringLiteral("kobieta"), QStringLiteral("kob. w ciąży"),
+            QStringLiteral("młodociany"), QStringLiteral("młodociana")};
+}
+QStringList typDok() { return {QStringLiteral(" - "), QStringLiteral("Dowód"), QStringLiteral("Paszport")}; }
+QStringList typPrac() { return {QStringLiteral("cywilny"), QStringLiteral("operacyjny")}; }
+QStringList typSlBhp() { return {QString(), QStringLiteral("etatowa"), QStringLiteral("nie etatowa")}; }
+QStringList kompSlBhp() { return {QString(), QStringLiteral("posiada"), QStringLiteral("nie posiada")}; }
+
+QString tekst(const QStringList &lista, int first, const QVariant &kod)
+{
+    bool ok = false;
+    const int i = kod.toInt(&ok) - first;
+    return ok && !kod.isNull() && i >= 0 && i < lista.size() ? lista.at(i) : QString();
+}
+
+QVariant kod(const QStringList &lista, int first, const QString &tekst)
+{
+    const int i = int(lista.indexOf(tekst));
+    return i < 0 ? QVariant() : QVariant(i + first);
+}
+
+} // namespace kody
+
+QString nazwaIdentyfikatora(int unikPracow)
+{
+    switch (unikPracow) {
+    case 1: return QStringLiteral("PESEL");
+    case 2: return QStringLiteral("NIP");
+    case 3: return QStringLiteral("NEP");
+    default: return {};
+    }
+}
+
+} // namespace brym

@@ -1,0 +1,895 @@
+#include "records/TfrmDanOs.h"
+
+#include "ui_TfrmDanOs.h"
+
+#include "core/FormatyProgramu.h"
+#include "core/Openers.h"
+#include "core/PrzeliczenieZatrudn.h"
+#include "platform/BgrColor.h"
+#include "platform/Messages.h"
+#include "platform/SqlRun.h"
+#include "records/SrodowiskoOsob.h"
+#include "records/TabelaIdTymczasowa.h"
+#include "records/TfrmDanOsOgr.h"
+#include "records/TfrmPrzypPrac.h"
+#include "records/ZmianaStanuZatr.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QRadioButton>
+
+using namespace brym;
+
+TfrmDanOs *frmDanOs = nullptr;
+
+namespace {
+
+const QString kKolumnyOsoby = QStringLiteral(
+    "Nazwisko, Imie, IdOsoby, Pesel, Plec, ImOjca, DataUr, MiejsceUr, NIP, KodPocz, Miejscow, "
+    "Wojew, Ulica, NrUl, NrMiesz, TypDok, NrDok, TypPrac, StopSl, TypSlBhp, KompSlBhp, NEP");
+
+// Columns of ODanOs written by the grid, with their length limits (0: a code or a date).
+struct PoleOsoby {
+    const char *pole;
+    int limit;
+};
+const PoleOsoby kPolaZapisu[] = {
+    {"NAZWISKO", 50}, {"IMIE", 30}, {"PESEL", 15}, {"PLEC", 0}, {"IMOJCA", 15}, {"DATAUR", 0},
+    {"MIEJSCEUR", 50}, {"NIP", 15}, {"KODPOCZ", 6}, {"MIEJSCOW", 32}, {"WOJEW", 32},
+    {"ULICA", 32}, {"NRUL", 9}, {"NRMIESZ", 9}, {"TYPDOK", 0}, {"NRDOK", 15}, {"TYPPRAC", 0},
+    {"STOPSL", 30}, {"TYPSLBHP", 0}, {"KOMPSLBHP", 0}, {"NEP", 15}};
+
+QueryTableModel::Column tekstowa(const char *pole, const QString &tytul, int limit)
+{
+    QueryTableModel::Column c;
+    c.field = QString::fromLatin1(pole);
+    c.title = tytul;
+    c.value = [limit](const QString &t) { return QVariant(limit > 0 ? t.left(limit) : t); };
+    return c;
+}
+
+QueryTableModel::Column kodowana(const char *pole, const QString &tytul, QStringList lista, int first)
+{
+    QueryTableModel::Column c;
+    c.field = QString::fromLatin1(pole);
+    c.title = tytul;
+    c.text = [lista, first](const QVariant &v) { return kody::tekst(lista, first, v); };
+    c.value = [lista, first](const QString &t) { return kody::kod(lista, first, t); };
+    return c;
+}
+
+QList<QueryTableModel::Column> kolumnySiatki()
+{
+    QueryTableModel::Column data;
+    data.field = QStringLiteral("DATAUR");
+    data.title = QStringLiteral("Data urodzenia");
+    data.text = [](const QVariant &v) { return v.isNull() ? QString() : FormatyProgramu::formatDate(v.toDate()); };
+    data.value = [](const QString &t) -> QVariant {
+        if (t.trimmed().isEmpty())
+            return QVariant(QMetaType(QMetaType::QDateTime));
+        const QDate d = FormatyProgramu::parseDate(t.trimmed());
+        if (d.isValid())
+            return QDateTime(d, QTime(0, 0));
+        Messages::warning(QStringLiteral(" Niepoprawny format daty !!!\n\r Prawidłowy format daty : ")
+                          + FormatyProgramu::shortDateFormat());
+        return {};
+    };
+    return {tekstowa("NEP", QStringLiteral("NEP"), 15),
+            tekstowa("NAZWISKO", QStringLiteral("Nazwisko"), 50),
+            tekstowa("IMIE", QStringLiteral("Imię"), 30),
+            tekstowa("PESEL", QStringLiteral("PESEL"), 15),
+            kodowana("PLEC", QStringLiteral("Płeć"), kody::plec(), 1),
+            tekstowa("IMOJCA", QStringLiteral("Imię ojca"), 15),
+            data,
+            tekstowa("MIEJSCEUR", QStringLiteral("Miejsce urodzenia"), 50),
+            tekstowa("NIP", QStringLiteral("NIP"), 15),
+            tekstowa("KODPOCZ", QStringLiteral("Kod"), 6),
+            tekstowa("MIEJSCOW", QStringLiteral("Miejscowość"), 32),
+            tekstowa("WOJEW", QStringLiteral("Województwo"), 32),
+            tekstowa("ULICA", QStringLiteral("Ulica"), 32),
+            tekstowa("NRUL", QStringLiteral("Nr domu"), 9),
+            tekstowa("NRMIESZ", QStringLiteral("Nr miesz."), 9),
+            kodowana("TYPDOK", QStringLiteral("Typ dokumentu"), kody::typDok(), 0),
+            tekstowa("NRDOK", QStringLiteral("Nr dokumentu"), 15),
+            kodowana("TYPPRAC", QStringLiteral("Typ Pracownika"), kody::typPrac(), 0),
+            tekstowa("STOPSL", QStringLiteral("Stopień służbowy"), 30),
+            kodowana("TYPSLBHP", QStringLiteral("Typ służby bhp"), kody::typSlBhp(), 0),
+            kodowana("KOMPSLBHP", QStringLiteral("Kompetencje"), kody::kompSlBhp(), 0)};
+}
+
+enum Kol { kNEP = 0, kPESEL = 3, kNIP = 8, kTypPrac = 17 };
+
+const QString kCzteryPrzyciski; // marker only
+
+} // namespace
+
+TfrmDanOs::TfrmDanOs(QWidget *parent)
+    : QDialog(parent), ui(new Ui::TfrmDanOs),
+      m_tbDanOs(std::make_unique<QueryTableModel>()), m_qryIdZatr(std::make_unique<QueryTableModel>()),
+      m_qryGetIdPrac(std::make_unique<QueryTableModel>()), m_qryIdPrac(std::make_unique<QueryTableModel>())
+{
+    ui->setupUi(this);
+    setProperty("HelpContext", 31000);
+    const auto kolumny = kolumnySiatki();
+    for (QueryTableModel *m : {m_tbDanOs.get(), m_qryIdZatr.get(), m_qryGetIdPrac.get(), m_qryIdPrac.get()})
+        m->setColumns(kolumny);
+    m_tbDanOs->setEditHandler([this](int w, const QString &p, const QVariant &v) { return edycjaPola(w, p, v); });
+
+    const QString wybor = QStringLiteral("SELECT DISTINCT ") + kKolumnyOsoby;
+    m_idZatr = {wybor, QStringLiteral("FROM ODanOs,OPracow "),
+                QStringLiteral("WHERE ((ODanOs.IdOsoby=OPracow.IdPrac) AND"),
+                QStringLiteral("(OPracow.DataZatr <= :nowdata) AND"),
+                QStringLiteral("((OPracow.DataZak IS NULL) OR "),
+                QStringLiteral("(OPracow.DataZak > :nowdata))) "), QString(),
+                QStringLiteral("ORDER BY Nazwisko")};
+    m_getIdPrac = {wybor, QStringLiteral("FROM ODanOs,OPracow"),
+                   QStringLiteral("WHERE ((ODanOs.IdOsoby=OPracow.IdPrac) AND"),
+                   QStringLiteral("(OPracow.DataZatr <= :nowdata) AND"),
+                   QStringLiteral("((OPracow.DataZak IS NULL) OR "),
+                   QStringLiteral("(OPracow.DataZak > :nowdata)) AND"),
+                   QStringLiteral("(OPracow.IdStan IN (0)))"), QStringLiteral("ORDER BY Nazwisko")};
+    m_idPrac = {wybor, QStringLiteral("FROM ODanOs,OStanZatr"),
+                QStringLiteral("WHERE ((ODanOs.IdOsoby=OStanZatr.IdPrac) AND"),
+                QStringLiteral("(OStanZatr.DataZatr <= :nowdata) AND"),
+                QStringLiteral("((OStanZatr.DataZwol IS NULL) OR "),
+                QStringLiteral("(OStanZatr.DataZwol > :nowdata)) AND"),
+                QStringLiteral("(ODanOs.IdOsoby NOT IN   "),
+                QStringLiteral("(SELECT  IdPrac FROM OPracow"),
+                QStringLiteral("WHERE (Opracow.DataZak IS NULL))))"), QStringLiteral("ORDER BY Nazwisko")};
+
+    m_grupaListy = new QButtonGroup(this);
+    connect(m_grupaListy, &QButtonGroup::idClicked, this, [this](int) { rgFiltrClick(); });
+    connect(ui->rbNazwisko, &QRadioButton::clicked, this, [this] { rgFiltrClick(); });
+    connect(ui->rbPesel, &QRadioButton::clicked, this, [this] { rgFiltrClick(); });
+    connect(ui->cbFiltr, &QCheckBox::clicked, this, [this] { cbFiltrClick(); });
+    connect(ui->bPokaz, &QPushButton::clicked, this, [this] { bPokazClick(); });
+    connect(ui->cbCywilni, &QCheckBox::clicked, this, [this] { TypPracFiltr(); });
+    connect(ui->cbOperacyjni, &QCheckBox::clicked, this, [this] { TypPracFiltr(); });
+    connect(ui->bDodaj, &QPushButton::clicked, this, [this] { bDodajClick(); });
+    connect(ui->bModyf, &QPushButton::clicked, this, [this] { bModyfClick(); });
+    connect(ui->bUsun, &QPushButton::clicked, this, [this] { bUsunClick(); });
+    connect(ui->bUsun_jk, &QPushButton::clicked, this, [this] { bUsun_jkClick(); });
+    connect(ui->bZatrudnienie, &QPushButton::clicked, this, [this] { bZatrudnienieClick(); });
+    connect(ui->bChorZaw, &QPushButton::clicked, this, [this] { bChorZawClick(); });
+    connect(ui->bPrzyp, &QPushButton::clicked, this, [this] { bPrzypClick(); });
+    connect(ui->bOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->bAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->bZamknij, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->grDanOs, &QAbstractItemView::doubleClicked, this, [this] { grDanOsDblClick(); });
+    ui->grDanOs->installEventFilter(this);
+    ui->bModyf->setVisible(false);
+    ui->StatusBar1->setStyleSheet(QStringLiteral("color: red; padding-left: 10px;"));
+    for (QWidget *w : {static_cast<QWidget *>(ui->bOK), static_cast<QWidget *>(ui->bAnuluj),
+                       static_cast<QWidget *>(ui->eFiltr), static_cast<QWidget *>(ui->bPokaz),
+                       static_cast<QWidget *>(ui->rgPoleFiltr)})
+        w->setVisible(false);
+    if (!frmDanOs)
+        frmDanOs = this;
+}
+
+TfrmDanOs::~TfrmDanOs()
+{
+    if (frmDanOs == this)
+        frmDanOs = nullptr;
+    delete ui;
+}
+
+SrodowiskoOsob &TfrmDanOs::env() const { return srodowiskoOsob(); }
+
+QueryTableModel *TfrmDanOs::model(Zrodlo z) const
+{
+    switch (z) {
+    case Zrodlo::tbDanOs: return m_tbDanOs.get();
+    case Zrodlo::qryIdZatr: return m_qryIdZatr.get();
+    case Zrodlo::qryGetIdPrac: return m_qryGetIdPrac.get();
+    case Zrodlo::qryIdPrac: return m_qryIdPrac.get();
+    case Zrodlo::Brak: break;
+    }
+    return nullptr;
+}
+
+void TfrmDanOs::przygotujListe(bool edycjaNiedostepna)
+{
+    m_edycjaNiedostepna = edycjaNiedostepna;
+    for (QWidget *w : {static_cast<QWidget *>(ui->bZamknij), static_cast<QWidget *>(ui->bUsun),
+                       static_cast<QWidget *>(ui->bUsun_jk), static_cast<QWidget *>(ui->bZatrudnienie)})
+        w->setVisible(true);
+    ui->cbFiltr->setChecked(false);
+    m_filtrBazowy = nullptr;
+    m_wybor = false;
+}
+
+void TfrmDanOs::przygotujWybor(std::function<bool(int)> filtrBazowy)
+{
+    m_filtrBazowy = std::move(filtrBazowy);
+    ui->bOK->setVisible(true);
+    ui->bAnuluj->setVisible(true);
+    m_wybor = true;
+    ustawPozycjeListy();
+    const int zeStruktury = env().aOsobWysw == 2 ? 2 : 1;
+    if (auto *b = m_grupaListy->button(zeStruktury))
+        b->setChecked(true);
+}
+
+void TfrmDanOs::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmDanOs::ustawPozycjeListy()
+{
+    QStringList pozycje{QStringLiteral("wszystkie"), QStringLiteral("zatrudnione"),
+                        QStringLiteral("ze struktury"), QStringLiteral("bez przydziału")};
+    if (env().aOsobWysw == 0)
+        pozycje = {QStringLiteral("zatrudnione"), QStringLiteral("ze struktury")};
+    if (pozycje == pozycjeListy())
+        return;
+    const int zaznaczona = m_grupaListy->checkedId();
+    for (QAbstractButton *b : m_grupaListy->buttons()) {
+        m_grupaListy->removeButton(b);
+        delete b;
+    }
+    for (int i = 0; i < pozycje.size(); ++i) {
+        auto *rb = new QRadioButton(pozycje.at(i), ui->rgFiltr);
+        rb->setObjectName(QStringLiteral("rgFiltr%1").arg(i));
+        ui->rgFiltr->layout()->addWidget(rb);
+        m_grupaListy->addButton(rb, i);
+    }
+    m_grupaListy->button(zaznaczona >= 0 && zaznaczona < pozycje.size() ? zaznaczona : 0)->setChecked(true);
+    ui->bModyf->setVisible(env().aOsobWysw == 0);
+}
+
+QStringList TfrmDanOs::pozycjeListy() const
+{
+    QStringList p;
+    for (QAbstractButton *b : m_grupaListy->buttons())
+        p << b->text();
+    return p;
+}
+
+void TfrmDanOs::ustawListe(int indeks)
+{
+    ustawPozycjeListy();
+    if (auto *b = m_grupaListy->button(indeks))
+        b->setChecked(true);
+    rgFiltrClick();
+}
+
+void TfrmDanOs::FormShow()
+{
+    ustawPozycjeListy();
+    const bool tylkoOdczyt = env().aOsob == 1;
+    if (tylkoOdczyt) {
+        ui->bOK->setVisible(false);
+        ui->bAnuluj->setVisible(false);
+        ui->bZamknij->setVisible(true);
+    }
+    try {
+        m_tbDanOs->load(env().db,
+            QStringLiteral("SELECT ") + kKolumnyOsoby
+                + QStringLiteral(", DataINSERT, UzytkINSERT, DataUPDATE, UzytkUPDATE FROM ODanOs"
+                                 " ORDER BY Nazwisko, Imie, Pesel"));
+    } catch (const SqlFailure &e) {
+        Messages::error(e.text());
+    }
+    m_wierszEdycji = -1;
+    m_nowy = false;
+    ustawFiltr();
+    rgFiltrClick();
+    ui->pPolicja->setVisible(env().operacyjni);
+    ui->bChorZaw->setVisible(env().operacyjni);
+    if (env().operacyjni) {
+        ui->cbCywilni->setChecked(true);
+        ui->cbOperacyjni->setChecked(true);
+        m_filtrTypu = -1;
+    }
+    m_filtrNazwy.clear();
+    ustawFiltr();
+    ustawKolumny();
+    if (tylkoOdczyt) {
+        ustawCztery(false);
+        m_tbDanOs->setEditable(false);
+        pokolorujSiatke();
+    }
+}
+
+void TfrmDanOs::ustawKolumny()
+{
+    QTableView *g = ui->grDanOs;
+    for (int k = kTypPrac; k < kTypPrac + 4; ++k)
+        g->setColumnHidden(k, !env().operacyjni);
+    g->setColumnHidden(kPESEL, !(env().identPracow & 1));
+    g->setColumnHidden(kNIP, !(env().identPracow & 2));
+    g->setColumnHidden(kNEP, !(env().identPracow & 4));
+}
+
+void TfrmDanOs::ustawCztery(bool wlaczone)
+{
+    ui->bDodaj->setEnabled(wlaczone);
+    ui->bUsun->setEnabled(wlaczone);
+    ui->bUsun_jk->setEnabled(wlaczone);
+    ui->bModyf->setEnabled(wlaczone);
+}
+
+void TfrmDanOs::pokaz(Zrodlo zrodlo)
+{
+    m_zrodlo = zrodlo;
+    ui->grDanOs->setModel(model(zrodlo));
+    ustawKolumny();
+    connect(ui->grDanOs->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &cur) { zmianaWiersza(cur.row()); }, Qt::UniqueConnection);
+    m_ostatniWiersz = -1;
+    if (model(zrodlo)->rowCount() > 0)
+        ustawBiezacyWiersz(0);
+}
+
+void TfrmDanOs::otworzIdZatr()
+{
+    m_qryIdZatr->loadNamed(env().db, sqlIdZatr(), {{QStringLiteral("nowdata"), env().dataOdniesienia}});
+}
+
+void TfrmDanOs::rgFiltrClick()
+{
+    if (!tbDanOsPost())
+        return;
+    ui->StatusBar1->clear();
+    ui->bZatrudnienie->setEnabled(false);
+    const int indeks = m_grupaListy->checkedId();
+    const bool pelny = env().aOsob == 2;
+    try {
+        if (env().aOsobWysw != 2) {
+            if (indeks == 0) {
+                ui->bZatrudnienie->setEnabled(true);
+                ui->rgDanOsob->setTitle(QStringLiteral(" Dane osobowe pracowników zatrudnionych na stanowiskach z dostępnej struktury organizacyjnej "));
+                QList<int> ids;
+                for (int i = 0; i < env().drzewo.size(); ++i)
+                    if (env().drzewo.at(i).nrPoz == 0)
+                        ids << env().stanowiskaWezla(i);
+                m_tabela.reset();
+                if (ids.size() <= 401) {
+                    QStringList t;
+                    for (int id : ids)
+                        t << QString::number(id);
+                    m_idZatr[1] = QStringLiteral(" FROM ODanOs,OPracow");
+                    m_idZatr[6] = QStringLiteral(" AND (OPracow.IdStan IN (") + (t.isEmpty() ? QStringLiteral("0") : t.join(QLatin1Char(','))) + QStringLiteral("))");
+                } else {
+                    m_tabela = std::make_unique<TabelaIdTymczasowa>(env().db, ids);
+                    m_idZatr[1] = QStringLiteral(" FROM ODanOs,OPracow,") + m_tabela->nazwa();
+                    m_idZatr[6] = QStringLiteral(" AND (OPracow.IdStan =") + m_tabela->nazwa() + QStringLiteral(".IdPom)");
+                }
+                otworzIdZatr();
+                pokaz(Zrodlo::qryIdZatr);
+                ui->bDodaj->setEnabled(true);
+                ui->bModyf->setEnabled(true);
+                ui->bUsun->setEnabled(false);
+                ui->bUsun_jk->setEnabled(false);
+            } else if (indeks == 1) {
+                listaZeStruktury();
+            } else {
+                pokaz(Zrodlo::tbDanOs);
+                if (pelny) {
+                    ustawCztery(true);
+                    ui->bZatrudnienie->setEnabled(true);
+                }
+            }
+        } else {
+            m_tbDanOs->setEditable(false);
+            if (indeks == 0) {
+                pokaz(Zrodlo::tbDanOs);
+                ui->rgDanOsob->setTitle(QStringLiteral(" Dane osobowe wszystkich pracowników "));
+                ui->bZatrudnienie->setEnabled(true);
+                if (!pelny) {
+                    ustawCztery(false);
+                } else if (m_edycjaNiedostepna) {
+                    ui->StatusBar1->setText(QStringLiteral("Opcja modyfikacji i dodawania danych tymczasowo niedostępna. Spróbuj później."));
+                    ustawCztery(false);
+                } else {
+                    ustawCztery(true);
+                    m_tbDanOs->setEditable(true);
+                }
+            } else if (indeks == 1) {
+                ui->rgDanOsob->setTitle(QStringLiteral(" Dane osobowe pracowników zatrudnionych na stanowiskach z dostępnej struktury organizacyjnej "));
+                otworzIdZatr();
+                pokaz(Zrodlo::qryIdZatr);
+                ustawCztery(false);
+            } else if (indeks == 2) {
+                listaZeStruktury();
+            } else if (indeks == 3) {
+                ui->rgDanOsob->setTitle(QStringLiteral(" Dane osobowe pracowników nie przypisanych do stanowisk "));
+                m_qryIdPrac->loadNamed(env().db, m_idPrac.join(QLatin1Char('\n')),
+                                       {{QStringLiteral("nowdata"), env().dataOdniesienia}});
+                pokaz(Zrodlo::qryIdPrac);
+                ustawCztery(false);
+            } else {
+                pokaz(Zrodlo::tbDanOs);
+                if (pelny) {
+                    ustawCztery(true);
+                    ui->bZatrudnienie->setEnabled(true);
+                }
+            }
+        }
+    } catch (const SqlFailure &e) {
+        Messages::error(e.text());
+    }
+    pokolorujSiatke();
+}
+
+void TfrmDanOs::listaZeStruktury()
+{
+    m_qryGetIdPrac->clear();
+    m_tabela.reset();
+    int wezel = env().wybranyWezel;
+    if (wezel < 0 || wezel >= env().drzewo.size()) {
+        if (auto *b = m_grupaListy->button(0))
+            b->setChecked(true);
+        rgFiltrClick();
+        return;
+    }
+    if (m_wybor && env().drzewo.at(wezel).typ == 1 && env().drzewo.at(wezel).idRodzica != 0) {
+        const int rodzic = env().indeksElementu(env().drzewo.at(wezel).idRodzica);
+        if (rodzic >= 0)
+            wezel = rodzic;
+    }
+    const WezelStruktury &w = env().drzewo.at(wezel);
+    ui->rgDanOsob->setTitle(QStringLiteral(" Dane osobowe pracowników zatrudnionych w: ") + w.kod
+                            + QLatin1Char(' ') + w.skrotNazwa + QLatin1Char(' '));
+    const QList<int> ids = env().stanowiskaWezla(wezel);
+    if (ids.size() <= 401) {
+        QStringList t;
+        for (int id : ids)
+            t << QString::number(id);
+        m_getIdPrac[1] = QStringLiteral("FROM ODanOs,OPracow");
+        m_getIdPrac[6] = QStringLiteral(" (OPracow.IdStan IN (") + (t.isEmpty() ? QStringLiteral("0") : t.join(QLatin1Char(','))) + QStringLiteral(")))");
+    } else {
+        m_tabela = std::make_unique<TabelaIdTymczasowa>(env().db, ids);
+        m_getIdPrac[1] = QStringLiteral(" FROM ODanOs,OPracow,") + m_tabela->nazwa();
+        m_getIdPrac[6] = QStringLiteral(" (OPracow.IdStan =") + m_tabela->nazwa() + QStringLiteral(".IdPom))");
+    }
+    m_qryGetIdPrac->loadNamed(env().db, sqlGetIdPrac(), {{QStringLiteral("nowdata"), env().dataOdniesienia}});
+    pokaz(Zrodlo::qryGetIdPrac);
+    ustawCztery(false);
+}
+
+QString TfrmDanOs::tabelaTymczasowa() const
+{
+    return m_tabela ? m_tabela->nazwa() : QString();
+}
+
+void TfrmDanOs::pokolorujSiatke()
+{
+    const bool zolta = ui->bDodaj->isEnabled() && env().aOsobWysw == 2 && env().aOsob != 1;
+    QPalette p = ui->grDanOs->palette();
+    p.setColor(QPalette::Base, colorFromBgr(zolta ? 0xDFFFFF : 0xF3F3F3));
+    ui->grDanOs->setPalette(p);
+    ui->grDanOs->setEditTriggers(m_zrodlo == Zrodlo::tbDanOs && m_tbDanOs->isEditable()
+                                     ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                           | QAbstractItemView::AnyKeyPressed
+                                     : QAbstractItemView::NoEditTriggers);
+}
+
+QColor TfrmDanOs::kolorSiatki() const { return ui->grDanOs->palette().color(QPalette::Base); }
+QString TfrmDanOs::tekstStatusu() const { return ui->StatusBar1->text(); }
+bool TfrmDanOs::edytowalna() const { return m_zrodlo == Zrodlo::tbDanOs && m_tbDanOs->isEditable(); }
+
+// Filters ----------------------------------------------------------------------------------
+
+void TfrmDanOs::ustawFiltr()
+{
+    auto bazowy = m_filtrBazowy;
+    const QString nazwa = m_filtrNazwy;
+    const bool pesel = m_filtrPesel;
+    const int typ = m_filtrTypu;
+    QueryTableModel::Filter f;
+    if (bazowy || !nazwa.isEmpty() || typ >= 0) {
+        f = [bazowy, nazwa, pesel, typ](const QueryTableModel &m, const QueryTableModel::Row &r) {
+            if (bazowy && !bazowy(r.at(m.fieldIndex(QStringLiteral("IDOSOBY"))).toInt()))
+                return false;
+            if (!nazwa.isEmpty()) {
+                const QVariant &v = r.at(m.fieldIndex(pesel ? QStringLiteral("PESEL") : QStringLiteral("NAZWISKO")));
+                if (!v.toString().startsWith(nazwa, Qt::CaseInsensitive))
+                    return false;
+            }
+            return typ < 0 || r.at(m.fieldIndex(QStringLiteral("TYPPRAC"))).toInt() == typ;
+        };
+    }
+    for (Zrodlo z : {Zrodlo::tbDanOs, Zrodlo::qryIdZatr, Zrodlo::qryGetIdPrac, Zrodlo::qryIdPrac})
+        model(z)->setFilter(f);
+}
+
+void TfrmDanOs::cbFiltrClick()
+{
+    const bool on = ui->cbFiltr->isChecked();
+    ui->eFiltr->setVisible(on);
+    ui->bPokaz->setVisible(on);
+    ui->rgPoleFiltr->setVisible(on);
+    if (!on) {
+        m_filtrNazwy.clear();
+        ustawFiltr();
+    }
+}
+
+void TfrmDanOs::bPokazClick()
+{
+    if (!tbDanOsPost())
+        return;
+    m_filtrNazwy = ui->eFiltr->text().toLower();
+    m_filtrPesel = ui->rbPesel->isChecked();
+    ustawFiltr();
+}
+
+void TfrmDanOs::TypPracFiltr()
+{
+    const bool c = ui->cbCywilni->isChecked();
+    const bool o = ui->cbOperacyjni->isChecked();
+    m_filtrTypu = c && !o ? 0 : (o && !c ? 1 : -1);
+    ustawFiltr();
+}
+
+// Current row --------------------------------------------------------------------------------
+
+int TfrmDanOs::biezacyWiersz() const
+{
+    return ui->grDanOs->model() ? ui->grDanOs->currentIndex().row() : -1;
+}
+
+void TfrmDanOs::ustawBiezacyWiersz(int wiersz)
+{
+    const QModelIndex i = ui->grDanOs->model()->index(wiersz, 1);
+    ui->grDanOs->setCurrentIndex(i);
+    if (m_ostatniWiersz != wiersz)
+        zmianaWiersza(wiersz);
+}
+
+int TfrmDanOs::idBiezacejOsoby() const
+{
+    const int wiersz = biezacyWiersz();
+    const int indeks = m_grupaListy->checkedId();
+    Zrodlo z = Zrodlo::Brak;
+    if (env().aOsobWysw != 2)
+        z = indeks == 0 ? Zrodlo::qryIdZatr : (indeks == 1 ? Zrodlo::qryGetIdPrac : Zrodlo::Brak);
+    else
+        z = std::array{Zrodlo::tbDanOs, Zrodlo::qryIdZatr, Zrodlo::qryGetIdPrac, Zrodlo::qryIdPrac}
+                [std::clamp(indeks, 0, 3)];
+    if (z != m_zrodlo || wiersz < 0)
+        return 0;
+    return model(z)->value(wiersz, QStringLiteral("IDOSOBY")).toInt();
+}
+
+void TfrmDanOs::zmianaWiersza(int wiersz)
+{
+    if (m_ostatniWiersz == wiersz)
+        return;
+    m_ostatniWiersz = wiersz;
+    if (m_zrodlo != Zrodlo::tbDanOs)
+        return;
+    if (m_wierszEdycji >= 0 && m_wierszEdycji != wiersz && !tbDanOsPost()) {
+        ui->grDanOs->setCurrentIndex(m_tbDanOs->index(m_wierszEdycji, 1));
+        m_ostatniWiersz = m_wierszEdycji;
+        return;
+    }
+    if (wiersz >= 0 && wiersz < m_tbDanOs->rowCount())
+        SprawdzPoleWymagane(wiersz);
+}
+
+// Grid editing -------------------------------------------------------------------------------
+
+bool TfrmDanOs::SprawdzPoleWymagane(int wiersz)
+{
+    const QString pole = nazwaIdentyfikatora(env().unikPracow);
+    if (pole.isEmpty())
+        return true;
+    if (!m_tbDanOs->value(wiersz, pole).toString().trimmed().isEmpty())
+        return true;
+    Messages::error(QStringLiteral("Proszę uzupełnić pole wymagane: ") + pole);
+    return false;
+}
+
+bool TfrmDanOs::rozpocznijEdycje(int wiersz)
+{
+    if (m_wierszEdycji == wiersz)
+        return true;
+    if (m_wierszEdycji >= 0 && !tbDanOsPost())
+        return false;
+    m_wierszEdycji = wiersz;
+    m_nowy = false;
+    m_plecPrzed = m_tbDanOs->value(wiersz, QStringLiteral("PLEC")).toInt();
+    return true;
+}
+
+bool TfrmDanOs::edycjaPola(int wiersz, const QString &pole, const QVariant &wartosc)
+{
+    if (!rozpocznijEdycje(wiersz))
+        return false;
+    const QString p = pole.toUpper();
+    if ((p == QLatin1String("PESEL") || p == QLatin1String("NIP") || p == QLatin1String("NEP"))
+        && !wartosc.toString().isEmpty()) {
+        try {
+            const QVariant inna = sqlScalar(env().db,
+                QStringLiteral("select IdOsoby from odanos where %1 = ? AND IdOsoby <> ?").arg(p.toLower()),
+                {wartosc.toString(), m_tbDanOs->value(wiersz, QStringLiteral("IDOSOBY")).toInt()});
+            if (inna.isValid()) {
+                const QString nazwa = p == QLatin1String("PESEL") ? QStringLiteral("PESEL") : p;
+                Messages::error(QStringLiteral("Pracownik o takim numerem ") + nazwa
+                                + QStringLiteral(" istnieje już w bazie danych"));
+                return false;
+            }
+        } catch (const SqlFailure &e) {
+            Messages::error(e.text());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TfrmDanOs::tbDanOsPost()
+{
+    if (m_wierszEdycji < 0)
+        return true;
+    const int w = m_wierszEdycji;
+    if (!SprawdzPoleWymagane(w))
+        return false;
+    for (const char *wymagane : {"NAZWISKO", "IMIE"}) {
+        if (m_tbDanOs->value(w, QString::fromLatin1(wymagane)).toString().isEmpty()) {
+            Messages::error(QStringLiteral("Field '%1' must have a value").arg(QString::fromLatin1(wymagane)));
+            return false;
+        }
+    }
+    const QDateTime teraz = QDateTime::currentDateTime();
+    const QString uzytkownik = env().uzytkownik;
+    int id = m_tbDanOs->value(w, QStringLiteral("IDOSOBY")).toInt();
+    const int plecPo = m_tbDanOs->value(w, QStringLiteral("PLEC")).toInt();
+    QStringList kolumny;
+    QVariantList wartosci;
+    for (const PoleOsoby &p : kPolaZapisu) {
+        kolumny << QString::fromLatin1(p.pole);
+        QVariant v = m_tbDanOs->value(w, QString::fromLatin1(p.pole));
+        if (p.limit > 0 && !v.isNull())
+            v = v.toString().left(p.limit);
+        wartosci << v;
+    }
+    try {
+        inTransaction(env().db, [&] {
+            if (m_nowy) {
+                id = sqlScalar(env().db, QStringLiteral("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE")).toInt();
+                QStringList znaki(kolumny.size() + 3, QStringLiteral("?"));
+                sqlRun(env().db,
+                       QStringLiteral("INSERT INTO ODanOs (IdOsoby, %1, DataINSERT, UzytkINSERT) VALUES (%2)")
+                           .arg(kolumny.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", "))),
+                       QVariantList{id} + wartosci + QVariantList{teraz, uzytkownik});
+                sqlRun(env().db, QStringLiteral(" INSERT INTO OStanZatr (IdPrac,DataZatr) VALUES ( ?, ? )"),
+                       {id, env().dataOdniesienia});
+            } else {
+                QStringList przypisania;
+                for (const QString &k : kolumny)
+                    przypisania << k + QStringLiteral(" = ?");
+                sqlRun(env().db,
+                       QStringLiteral("UPDATE ODanOs SET %1, DataUPDATE = ?, UzytkUPDATE = ? WHERE IdOsoby = ?")
+                           .arg(przypisania.join(QStringLiteral(", "))),
+                       wartosci + QVariantList{teraz, uzytkownik, id});
+            }
+            if (plecPo != m_plecPrzed) {
+                ZmStrZatrOsoby(env().db, id, m_plecPrzed);
+                WeryfikujZatrudn(env().db, id);
+            }
+        });
+    } catch (const SqlFailure &e) {
+        Messages::error(e.text());
+        return false;
+    }
+    m_tbDanOs->setValue(w, QStringLiteral("IDOSOBY"), id);
+    m_tbDanOs->setValue(w, m_nowy ? QStringLiteral("DATAINSERT") : QStringLiteral("DATAUPDATE"), teraz);
+    m_tbDanOs->setValue(w, m_nowy ? QStringLiteral("UZYTKINSERT") : QStringLiteral("UZYTKUPDATE"), uzytkownik);
+    m_wierszEdycji = -1;
+    m_nowy = false;
+    return true;
+}
+
+void TfrmDanOs::bDodajClick()
+{
+    if (env().aOsobWysw != 2) {
+        if (!frmDanOsOgr)
+            new TfrmDanOsOgr(nullptr);
+        if (frmDanOsOgr->WykonajForm(0, {}, ui->cbOperacyjni->isChecked() && !ui->cbCywilni->isChecked())) {
+            try { otworzIdZatr(); } catch (const SqlFailure &e) { Messages::error(e.text()); }
+        }
+        return;
+    }
+    if (!edytowalna() || !tbDanOsPost())
+        return;
+    const bool operacyjni = ui->cbOperacyjni->isChecked() && !ui->cbCywilni->isChecked();
+    QueryTableModel::Row r(m_tbDanOs->fields().size());
+    auto ustaw = [&](const char *pole, const QVariant &v) { r[m_tbDanOs->fieldIndex(QString::fromLatin1(pole))] = v; };
+    ustaw("PLEC", 1);
+    ustaw("TYPDOK", 0);
+    ustaw("TYPPRAC", operacyjni ? 1 : 0);
+    ustaw("TYPSLBHP", 0);
+    ustaw("KOMPSLBHP", 0);
+    const int w = m_tbDanOs->appendRow(r);
+    m_wierszEdycji = w;
+    m_nowy = true;
+    m_plecPrzed = 0;
+    m_ostatniWiersz = w;
+    ui->grDanOs->setCurrentIndex(m_tbDanOs->index(w, 1));
+}
+
+void TfrmDanOs::bModyfClick()
+{
+    if (m_zrodlo != Zrodlo::qryIdZatr)
+        return;
+    const int w = biezacyWiersz();
+    if (w < 0)
+        return;
+    const int id = m_qryIdZatr->value(w, QStringLiteral("IDOSOBY")).toInt();
+    if (env().zablokujOsobe && env().zablokujOsobe(id))
+        return;
+    QVariantMap osoba;
+    for (const QString &f : m_qryIdZatr->fields())
+        osoba.insert(f, m_qryIdZatr->value(w, f));
+    if (!frmDanOsOgr)
+        new TfrmDanOsOgr(nullptr);
+    const bool ok = frmDanOsOgr->WykonajForm(1, osoba, ui->cbOperacyjni->isChecked() && !ui->cbCywilni->isChecked());
+    if (env().odblokujOsobe)
+        env().odblokujOsobe(id);
+    if (ok) {
+        try { otworzIdZatr(); } catch (const SqlFailure &e) { Messages::error(e.text()); }
+    }
+}
+
+// Delete, release, employ again ---------------------------------------------------------------
+
+void TfrmDanOs::bUsunClick()
+{
+    if (env().aOsob != 2 || m_zrodlo != Zrodlo::tbDanOs)
+        return;
+    const int w = biezacyWiersz();
+    if (w < 0)
+        return;
+    if (m_nowy && w == m_wierszEdycji) {   // an insert not yet posted is just dropped
+        m_tbDanOs->removeShownRow(w);
+        m_wierszEdycji = -1;
+        m_nowy = false;
+        return;
+    }
+    const QString zatr = QStringLiteral("Zatrudnienie");
+    if (Messages::question(QStringLiteral("Usunąć pracownika z bazy danych?"), zatr) != Answer::Yes)
+        return;
+    const int id = m_tbDanOs->value(w, QStringLiteral("IDOSOBY")).toInt();
+    try {
+        if (sqlScalar(env().db, QStringLiteral("select idPrac from OPracow  where idPrac = ?"), {id}).isValid()) {
+            Messages::error(QStringLiteral("Brak możliwości usunięcia pracownika - jest/był zatrudniony na stanowisku !!!"));
+            return;
+        }
+        if (env().zablokujOsobe && env().zablokujOsobe(id))
+            return;
+        inTransaction(env().db, [&] {
+            sqlRun(env().db, QStringLiteral("delete from OStanZatr  where idPrac = ?"), {id});
+            sqlRun(env().db, QStringLiteral("DELETE FROM ODanOs WHERE IdOsoby = ?"), {id});
+        });
+    } catch (const SqlFailure &e) {
+        if (env().odblokujOsobe)
+            env().odblokujOsobe(id);
+        Messages::error(e.text());
+        return;
+    }
+    if (m_wierszEdycji == w)
+        m_wierszEdycji = -1;
+    m_tbDanOs->removeShownRow(w);
+    m_ostatniWiersz = -1;
+}
+
+bool TfrmDanOs::zatrudnionyOkres(int id)
+{
+    return sqlScalar(env().db, QStringLiteral("select IdPrac from OStanZatr  where idPrac = ? and datazwol is null"),
+                     {id}).isValid();
+}
+
+void TfrmDanOs::bUsun_jkClick()
+{
+    const Zrodlo z = env().aOsobWysw != 2 ? Zrodlo::qryIdZatr : Zrodlo::tbDanOs;
+    const int w = m_zrodlo == z ? biezacyWiersz() : -1;
+    if (w < 0)
+        return;
+    const int id = model(z)->value(w, QStringLiteral("IDOSOBY")).toInt();
+    try {
+        if (!zatrudnionyOkres(id)) {
+            Messages::error(QStringLiteral("Ta osoba nie jest aktualnie zatrudniona."), QStringLiteral("Zatrudnienie"));
+            return;
+        }
+        if (Messages::question(QStringLiteral("Zwolnić osobę ?")) != Answer::Yes)
+            return;
+        if (sqlScalar(env().db, QStringLiteral("select idPrac from OPracow  where idPrac = ? and datazak is null"), {id}).isValid()) {
+            Messages::error(QStringLiteral("Nie można zwolnić tej osoby ponieważ jest ona aktualnie zatrudniona na stanowisku.\n\rProszę sprawdzić opcję - Przypisanie."));
+            return;
+        }
+    } catch (const SqlFailure &e) {
+        Messages::error(e.text());
+        return;
+    }
+    Openers::open(QStringLiteral("TfrmOStanZatr"), this, {id, true});
+}
+
+void TfrmDanOs::grDanOsDblClick()
+{
+    if (m_zrodlo != Zrodlo::tbDanOs || m_grupaListy->checkedId() != 0 || env().aOsob != 2
+        || env().aOsobWysw != 2)
+        return;
+    const int w = biezacyWiersz();
+    if (w < 0 || (m_nowy && w == m_wierszEdycji))
+        return;
+    const int id = m_tbDanOs->value(w, QStringLiteral("IDOSOBY")).toInt();
+    try {
+        if (zatrudnionyOkres(id))
+            return;
+        const QString pytanie = QStringLiteral("Zatrudnić ponownie osobę\r\n")
+            + m_tbDanOs->value(w, QStringLiteral("IMIE")).toString() + QLatin1Char(' ')
+            + m_tbDanOs->value(w, QStringLiteral("NAZWISKO")).toString() + QLatin1Char('?');
+        if (Messages::question(pytanie, QStringLiteral("Zatrudnienie")) != Answer::Yes)
+            return;
+        sqlRun(env().db, QStringLiteral(" INSERT INTO OStanZatr (IdPrac,DataZatr) VALUES ( ?, ? )"),
+               {id, env().dataOdniesienia});
+    } catch (const SqlFailure &e) {
+        Messages::error(e.text());
+    }
+}
+
+// Other buttons, closing ---------------------------------------------------------------------
+
+void TfrmDanOs::bZatrudnienieClick()
+{
+    if (m_nowy)
+        return;
+    const int id = idBiezacejOsoby();
+    if (id > 0)
+        Openers::open(QStringLiteral("TfrmOStanZatr"), this, {id, false});
+}
+
+void TfrmDanOs::bChorZawClick()
+{
+    m_idOsoby = idBiezacejOsoby();
+    Openers::open(QStringLiteral("TfrmChorZawRent"), this, {m_idOsoby});
+}
+
+void TfrmDanOs::bPrzypClick()
+{
+    TfrmPrzypPrac okno(this);
+    okno.wypelnij(env().db, idBiezacejOsoby());
+    okno.exec();
+}
+
+bool TfrmDanOs::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->grDanOs && event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Delete && (k->modifiers() & Qt::ControlModifier)) {
+            bUsunClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmDanOs::FormClose()
+{
+    tbDanOsPost();
+    for (QWidget *w : {static_cast<QWidget *>(ui->bOK), static_cast<QWidget *>(ui->bAnuluj),
+                       static_cast<QWidget *>(ui->bZamknij), static_cast<QWidget *>(ui->bUsun_jk),
+                       static_cast<QWidget *>(ui->bZatrudnienie), static_cast<QWidget *>(ui->eFiltr),
+                       static_cast<QWidget *>(ui->bPokaz), static_cast<QWidget *>(ui->rgPoleFiltr)})
+        w->setVisible(false);
+    m_idOsoby = idBiezacejOsoby();
+}
+
+void TfrmDanOs::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TfrmDanOs::closeEvent(QCloseEvent *event)
+{
+    QDialog::closeEvent(event);
+}

@@ -1,0 +1,109 @@
+#pragma once
+// Personal data window: the list of persons (all, employed, in the chosen part of the
+// structure, without assignment) with the name and type filters, editing in the grid for
+// users who see all persons, delete, release, employ again; also the chooser of a person
+// for the employment window.
+
+#include "records/QueryTableModel.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+namespace Ui { class TfrmDanOs; }
+class QButtonGroup;
+
+namespace brym { class TabelaIdTymczasowa; struct SrodowiskoOsob; }
+
+class TfrmDanOs : public QDialog {
+    Q_OBJECT
+public:
+    enum class Zrodlo { Brak, tbDanOs, qryIdZatr, qryGetIdPrac, qryIdPrac };
+
+    explicit TfrmDanOs(QWidget *parent = nullptr);
+    ~TfrmDanOs() override;
+
+    // Set-up by the main window before showing the list of persons.
+    void przygotujListe(bool edycjaNiedostepna);
+    // Set-up by the employment window: the chooser, with the persons the filter accepts.
+    void przygotujWybor(std::function<bool(int idOsoby)> filtrBazowy);
+    // The person current when the window closed (0 when none).
+    int wybranaOsoba() const { return m_idOsoby; }
+
+    // Handlers.
+    void FormShow();
+    void rgFiltrClick();
+    void cbFiltrClick();
+    void bPokazClick();
+    void TypPracFiltr();
+    void bDodajClick();
+    void bModyfClick();
+    void bUsunClick();
+    void bUsun_jkClick();
+    void grDanOsDblClick();
+    void bZatrudnienieClick();
+    void bChorZawClick();
+    void bPrzypClick();
+    void FormClose();
+    // Posts the pending edit or insert of the grid; false when it was refused.
+    bool tbDanOsPost();
+    // The identifier required by OPARAM.UnikPracow; false (and told) when the row lacks it.
+    bool SprawdzPoleWymagane(int wiersz);
+
+    // State, for the callers and tests.
+    Zrodlo zrodlo() const { return m_zrodlo; }
+    brym::QueryTableModel *model(Zrodlo zrodlo) const;
+    brym::QueryTableModel *modelWidoczny() const { return model(m_zrodlo); }
+    int biezacyWiersz() const;
+    void ustawBiezacyWiersz(int wiersz);
+    int idBiezacejOsoby() const;
+    void ustawListe(int indeks);   // checks the item of rgFiltr and applies it
+    QStringList pozycjeListy() const;
+    QString tekstStatusu() const;
+    QColor kolorSiatki() const;
+    bool edytowalna() const;
+    QString tabelaTymczasowa() const;
+    QString sqlIdZatr() const { return m_idZatr.join(QLatin1Char('\n')); }
+    QString sqlGetIdPrac() const { return m_getIdPrac.join(QLatin1Char('\n')); }
+    Ui::TfrmDanOs *ui;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void done(int result) override;
+
+private:
+    brym::SrodowiskoOsob &env() const;
+    void ustawPozycjeListy();
+    void pokaz(Zrodlo zrodlo);
+    void listaZeStruktury();
+    void otworzIdZatr();
+    void ustawCztery(bool wlaczone);
+    void ustawFiltr();
+    void ustawKolumny();
+    bool edycjaPola(int wiersz, const QString &pole, const QVariant &wartosc);
+    bool rozpocznijEdycje(int wiersz);
+    void zmianaWiersza(int wiersz);
+    void pokolorujSiatke();
+    bool zatrudnionyOkres(int id);
+
+    std::unique_ptr<brym::QueryTableModel> m_tbDanOs, m_qryIdZatr, m_qryGetIdPrac, m_qryIdPrac;
+    std::unique_ptr<brym::TabelaIdTymczasowa> m_tabela;
+    QButtonGroup *m_grupaListy = nullptr;
+    QStringList m_idZatr, m_getIdPrac, m_idPrac;
+    Zrodlo m_zrodlo = Zrodlo::Brak;
+    std::function<bool(int)> m_filtrBazowy;
+    QString m_filtrNazwy;           // lower-cased prefix, empty: none
+    bool m_filtrPesel = false;
+    int m_filtrTypu = -1;           // TypPrac shown, -1 all
+    int m_idOsoby = 0;
+    bool m_edycjaNiedostepna = false;
+    bool m_wybor = false;
+    int m_plecPrzed = 0;
+    int m_wierszEdycji = -1;        // shown row of tbDanOs being edited, -1 none
+    bool m_nowy = false;
+    int m_ostatniWiersz = -1;
+};
+
+extern TfrmDanOs *frmDanOs;

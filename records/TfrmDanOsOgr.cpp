@@ -1,0 +1,424 @@
+#include "records/TfrmDanOsOgr.h"
+
+#include "ui_TfrmDanOsOgr.h"
+
+#include "core/FormatyProgramu.h"
+#include "core/PrzeliczenieZatrudn.h"
+#include "platform/Messages.h"
+#include "platform/SqlRun.h"
+#include "records/SrodowiskoOsob.h"
+#include "records/ZmianaStanuZatr.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+using namespace brym;
+
+TfrmDanOsOgr *frmDanOsOgr = nullptr;
+
+namespace {
+
+struct Wartosc {
+    const char *tytul;
+    int szerokosc;
+    int limit;
+    const char *pole;   // field of the person list and column of ODanOs
+};
+
+const Wartosc kOpisy[TfrmDanOsOgr::kWartosci] = {
+    {"NEP", 94, 15, "NEP"}, {"Nazwisko", 90, 50, "NAZWISKO"}, {"Imię", 80, 30, "IMIE"},
+    {"PESEL", 75, 15, "PESEL"}, {"Płeć", 70, 0, "PLEC"}, {"Imię ojca", 80, 15, "IMOJCA"},
+    {"Data urodzenia", 80, 0, "DATAUR"}, {"Miejsce urodzenia", 95, 50, "MIEJSCEUR"},
+    {"NIP", 80, 15, "NIP"}, {"Kod", 40, 6, "KODPOCZ"}, {"Miejscowość", 110, 32, "MIEJSCOW"},
+    {"Województwo", 100, 32, "WOJEW"}, {"Ulica", 100, 32, "ULICA"}, {"Nr domu", 45, 9, "NRUL"},
+    {"Nr miesz.", 58, 9, "NRMIESZ"}, {"Typ dokumentu", 78, 0, "TYPDOK"},
+    {"Nr dokumentu", 80, 15, "NRDOK"}, {"Typ Pracownika", 81, 0, "TYPPRAC"},
+    {"Stopień służbowy", 184, 30, "STOPSL"}, {"Typ służby bhp", 77, 0, "TYPSLBHP"},
+    {"Kompetencje", 66, 0, "KOMPSLBHP"}};
+
+enum Indeks { iNEP = 1, iNazwisko = 2, iImie = 3, iPESEL = 4, iPlec = 5, iDataUr = 7, iNIP = 9,
+              iTypDok = 16, iTypPrac = 18, iTypSlBhp = 20, iKompSlBhp = 21 };
+
+constexpr int kRolaId = Qt::UserRole;
+constexpr int kRolaTyp = Qt::UserRole + 1;
+
+// Editor of a cell that holds the value's length limit, for typed and pasted text alike.
+class DelegatLimitu : public QStyledItemDelegate {
+public:
+    DelegatLimitu(std::function<int(int)> limitKolumny, QObject *parent)
+        : QStyledItemDelegate(parent), m_limit(std::move(limitKolumny)) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &o, const QModelIndex &i) const override
+    {
+        QWidget *w = QStyledItemDelegate::createEditor(parent, o, i);
+        if (auto *e = qobject_cast<QLineEdit *>(w); e && m_limit(i.column()) > 0)
+            e->setMaxLength(m_limit(i.column()));
+        return w;
+    }
+
+private:
+    std::function<int(int)> m_limit;
+};
+
+} // namespace
+
+TfrmDanOsOgr::TfrmDanOsOgr(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmDanOsOgr)
+{
+    ui->setupUi(this);
+    setProperty("HelpContext", 31000);
+    ui->dtDataZatr->setDisplayFormat(FormatyProgramu::shortDateFormat());
+    ui->strGrdMain->setRowCount(1);
+    ui->strGrdMain->setItemDelegate(new DelegatLimitu(
+        [this](int k) { return k >= 0 && k < m_mapa.size() ? limit(m_mapa.at(k)) : 0; }, this));
+    auto lista = [this](const char *nazwa, const QStringList &pozycje) {
+        auto *c = new QComboBox(ui->strGrdMain->viewport());
+        c->setObjectName(QString::fromLatin1(nazwa));
+        c->addItems(pozycje);
+        c->hide();
+        return c;
+    };
+    cbPlec = lista("cbPlec", kody::plec());
+    cbTypDok = lista("cbTypDok", kody::typDok());
+    cbTypPrac = lista("cbTypPrac", kody::typPrac());
+    cbTypSluzb = lista("cbTypSluzb", kody::typSlBhp());
+    cbKompSluzb = lista("cbKompSluzb", kody::kompSlBhp());
+    for (auto [c, indeks] : {std::pair{cbPlec, int(iPlec)}, {cbTypDok, int(iTypDok)}, {cbTypPrac, int(iTypPrac)},
+                              {cbTypSluzb, int(iTypSlBhp)}, {cbKompSluzb, int(iKompSlBhp)}}) {
+        connect(c, &QComboBox::activated, this, [this, c, indeks](int pozycja) {
+            m_wartosci[indeks - 1] = QString::number(indeks == iPlec ? pozycja + 1 : pozycja);
+            const int kol = int(m_mapa.indexOf(indeks));
+            if (kol >= 0 && ui->strGrdMain->item(0, kol))
+                ui->strGrdMain->item(0, kol)->setText(c->itemText(pozycja));
+            c->hide();
+        });
+    }
+    connect(ui->strGrdMain, &QTableWidget::currentCellChanged, this,
+            [this](int, int kol) { pokazListe(kol); });
+    connect(ui->strGrdMain, &QTableWidget::cellChanged, this, [this](int, int kol) {
+        if (kol < 0 || kol >= m_mapa.size())
+            return;
+        const int indeks = m_mapa.at(kol);
+        if (listaKolumny(indeks))
+            return;
+        QString t = ui->strGrdMain->item(0, kol)->text();
+        if (limit(indeks) > 0)
+            t = t.left(limit(indeks));
+        m_wartosci[indeks - 1] = t;
+    });
+    connect(ui->tvStrukt, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i) { wybierzWezel(i); });
+    connect(ui->tvStrukt, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *i) { wybierzWezel(i); });
+    auto *rozwin = new QAction(QStringLiteral("Rozwiń wybrany element struktury"), ui->tvStrukt);
+    auto *zwin = new QAction(QStringLiteral("Zwiń wybrany element struktury"), ui->tvStrukt);
+    connect(rozwin, &QAction::triggered, this, [this] {
+        if (auto *i = ui->tvStrukt->currentItem()) { i->setExpanded(true); ui->tvStrukt->expandRecursively(ui->tvStrukt->currentIndex()); }
+    });
+    connect(zwin, &QAction::triggered, this, [this] {
+        if (auto *i = ui->tvStrukt->currentItem()) i->setExpanded(false);
+    });
+    ui->tvStrukt->addActions({rozwin, zwin});
+    connect(ui->bOK, &QPushButton::clicked, this, [this] { if (FormCloseQuery()) accept(); });
+    connect(ui->bAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    if (!frmDanOsOgr)
+        frmDanOsOgr = this;
+}
+
+TfrmDanOsOgr::~TfrmDanOsOgr()
+{
+    if (frmDanOsOgr == this)
+        frmDanOsOgr = nullptr;
+    delete ui;
+}
+
+int TfrmDanOsOgr::limit(int indeks) { return kOpisy[indeks - 1].limit; }
+
+QComboBox *TfrmDanOsOgr::listaKolumny(int indeks) const
+{
+    switch (indeks) {
+    case iPlec: return cbPlec;
+    case iTypDok: return cbTypDok;
+    case iTypPrac: return cbTypPrac;
+    case iTypSlBhp: return cbTypSluzb;
+    case iKompSlBhp: return cbKompSluzb;
+    default: return nullptr;
+    }
+}
+
+bool TfrmDanOsOgr::WykonajForm(int tryb, const QVariantMap &osoba, bool tylkoOperacyjni)
+{
+    przygotuj(tryb, osoba, tylkoOperacyjni);
+    return exec() == QDialog::Accepted;
+}
+
+void TfrmDanOsOgr::przygotuj(int tryb, const QVariantMap &osoba, bool tylkoOperacyjni)
+{
+    const SrodowiskoOsob &env = srodowiskoOsob();
+    m_tryb = tryb;
+    m_tylkoOperacyjni = tylkoOperacyjni;
+    m_wartosci.fill(QString());
+    m_wartosci[iPlec - 1] = QStringLiteral("1");
+    m_wartosci[iTypDok - 1] = QStringLiteral("0");
+    m_wartosci[iTypPrac - 1] = QStringLiteral("1");
+    m_wartosci[iTypSlBhp - 1] = QStringLiteral("0");
+    m_wartosci[iKompSlBhp - 1] = QStringLiteral("0");
+    m_idOsoby = 0;
+    m_plecPrzed = 0;
+    m_idStan = 0;
+    zbudujDrzewo();
+    ui->lNazwStan->clear();
+    ui->tvStrukt->setEnabled(true);
+    ui->lKomentarz->setVisible(false);
+    ui->dtDataZatr->setDate(env.dataOdniesienia);
+    if (tryb == 1) {
+        ui->tvStrukt->setEnabled(false);
+        ui->lKomentarz->setVisible(true);
+        for (int i = 1; i <= kWartosci; ++i) {
+            const QVariant v = osoba.value(QString::fromLatin1(kOpisy[i - 1].pole));
+            if (i == iDataUr)
+                m_wartosci[i - 1] = v.isNull() ? QString() : FormatyProgramu::formatDate(v.toDate());
+            else
+                m_wartosci[i - 1] = v.isNull() && listaKolumny(i) ? m_wartosci[i - 1] : v.toString();
+        }
+        m_idOsoby = osoba.value(QStringLiteral("IDOSOBY")).toInt();
+        m_plecPrzed = m_wartosci[iPlec - 1].toInt();
+        try {
+            // The latest open assignment on a station of the tree.
+            QSqlQuery q = sqlRun(env.db,
+                QStringLiteral("SELECT OStrukt.skrotNazwa, OPracow.DataZatr, OPracow.Datazak, OStrukt.Id\n"
+                               "FROM OPracow,OStrukt\nWHERE ((OPracow.IdPrac = ?) AND\n"
+                               "(Opracow.IdStan = OStrukt.Id) AND (OPracow.DataZak IS NULL))\n"
+                               "ORDER BY OPracow.DataZatr DESC"),
+                {m_idOsoby});
+            while (q.next()) {
+                if (kliknijWezel(q.value(3).toInt())) {
+                    ui->dtDataZatr->setDate(q.value(1).toDate());
+                    break;
+                }
+            }
+        } catch (const SqlFailure &e) {
+            Messages::error(e.text());
+        }
+    }
+    m_dataPoczatkowa = ui->dtDataZatr->date();
+    ulozKolumny();
+}
+
+void TfrmDanOsOgr::zbudujDrzewo()
+{
+    QTreeWidget *t = ui->tvStrukt;
+    t->clear();
+    QHash<int, QTreeWidgetItem *> elementy;
+    for (const WezelStruktury &w : srodowiskoOsob().drzewo) {
+        QTreeWidgetItem *rodzic = elementy.value(w.idRodzica);
+        auto *item = rodzic ? new QTreeWidgetItem(rodzic) : new QTreeWidgetItem(t);
+        item->setText(0, w.tekst.isEmpty() ? w.kod + QLatin1Char(' ') + w.skrotNazwa : w.tekst);
+        item->setData(0, kRolaId, w.id);
+        item->setData(0, kRolaTyp, w.typ);
+        item->setData(0, Qt::UserRole + 2, w.skrotNazwa);
+        elementy.insert(w.id, item);
+    }
+    if (t->topLevelItemCount() > 0) {
+        QSignalBlocker b(t);
+        t->setCurrentItem(t->topLevelItem(0));
+    }
+}
+
+void TfrmDanOsOgr::ulozKolumny()
+{
+    const SrodowiskoOsob &env = srodowiskoOsob();
+    QTableWidget *g = ui->strGrdMain;
+    QSignalBlocker b(g);
+    m_mapa.clear();
+    for (int i = 1; i <= kWartosci; ++i) {
+        if ((i == iNEP && !(env.identPracow & 4)) || (i == iPESEL && !(env.identPracow & 1))
+            || (i == iNIP && !(env.identPracow & 2)) || (i >= iTypPrac && !env.operacyjni))
+            continue;
+        m_mapa << i;
+    }
+    g->clear();
+    g->setColumnCount(int(m_mapa.size()));
+    g->setRowCount(1);
+    for (int k = 0; k < m_mapa.size(); ++k) {
+        const int i = m_mapa.at(k);
+        g->setHorizontalHeaderItem(k, new QTableWidgetItem(QString::fromUtf8(kOpisy[i - 1].tytul)));
+        g->setColumnWidth(k, kOpisy[i - 1].szerokosc);
+        QString tekst = m_wartosci[i - 1];
+        if (QComboBox *c = listaKolumny(i))
+            tekst = c->itemText(tekst.toInt() - (i == iPlec ? 1 : 0));
+        auto *item = new QTableWidgetItem(tekst);
+        if (listaKolumny(i))
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        g->setItem(0, k, item);
+    }
+}
+
+void TfrmDanOsOgr::pokazListe(int kol)
+{
+    for (QComboBox *c : {cbPlec, cbTypDok, cbTypPrac, cbTypSluzb, cbKompSluzb})
+        c->hide();
+    if (kol < 0 || kol >= m_mapa.size())
+        return;
+    const int indeks = m_mapa.at(kol);
+    QComboBox *c = listaKolumny(indeks);
+    if (!c)
+        return;
+    const QRect r = ui->strGrdMain->visualRect(ui->strGrdMain->model()->index(0, kol));
+    c->setGeometry(r);
+    c->setCurrentIndex(m_wartosci[indeks - 1].toInt() - (indeks == iPlec ? 1 : 0));
+    c->show();
+    c->setFocus();
+}
+
+void TfrmDanOsOgr::ustawWartosc(int indeks, const QString &tekst)
+{
+    const int kol = int(m_mapa.indexOf(indeks));
+    if (QComboBox *c = listaKolumny(indeks)) {
+        const int pozycja = c->findText(tekst);
+        if (pozycja >= 0)
+            emit c->activated(pozycja);
+        return;
+    }
+    if (kol >= 0)
+        ui->strGrdMain->item(0, kol)->setText(tekst);   // stored through cellChanged
+    else
+        m_wartosci[indeks - 1] = limit(indeks) > 0 ? tekst.left(limit(indeks)) : tekst;
+}
+
+bool TfrmDanOsOgr::kliknijWezel(int idElementu)
+{
+    QTreeWidgetItemIterator it(ui->tvStrukt);
+    for (; *it; ++it) {
+        if ((*it)->data(0, kRolaId).toInt() == idElementu) {
+            QSignalBlocker b(ui->tvStrukt);
+            ui->tvStrukt->setCurrentItem(*it);
+            wybierzWezel(*it);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TfrmDanOsOgr::wybierzWezel(QTreeWidgetItem *item)
+{
+    if (!item || item->data(0, kRolaTyp).toInt() != 1)
+        return;
+    m_idStan = item->data(0, kRolaId).toInt();
+    ui->lNazwStan->setText(item->data(0, Qt::UserRole + 2).toString());
+}
+
+void TfrmDanOsOgr::ustawDateZatr(const QDate &data) { ui->dtDataZatr->setDate(data); }
+QDate TfrmDanOsOgr::dataZatr() const { return ui->dtDataZatr->date(); }
+
+bool TfrmDanOsOgr::FormCloseQuery()
+{
+    const SrodowiskoOsob &env = srodowiskoOsob();
+    if (m_idStan == 0) {
+        Messages::error(QStringLiteral("Pracownik nie przypisany do stanowiska !"));
+        return false;
+    }
+    const QString ident = nazwaIdentyfikatora(env.unikPracow);
+    if (ident.isEmpty()) {
+        Messages::error(QStringLiteral("Proszę wskazać numer jednoznacznie identyfikujący pracownika!"));
+        return false;
+    }
+    const int indeksIdent = env.unikPracow == 1 ? iPESEL : (env.unikPracow == 2 ? iNIP : iNEP);
+    const QString wartoscIdent = m_wartosci[indeksIdent - 1];
+    if (wartoscIdent.trimmed().isEmpty()) {
+        Messages::error(QStringLiteral("Proszę uzupełnić pole wymagane: ") + ident);
+        return false;
+    }
+    if (m_wartosci[iNazwisko - 1].isEmpty() || m_wartosci[iImie - 1].isEmpty()) {
+        Messages::error(QStringLiteral("Pola: Nazwisko i Imię muszą być wypełnione !"));
+        return false;
+    }
+    const QString dataUr = m_wartosci[iDataUr - 1].trimmed();
+    if (!dataUr.isEmpty() && !FormatyProgramu::parseDate(dataUr).isValid()) {
+        Messages::warning(QStringLiteral(" Niepoprawny format daty !!!\n\r Prawidłowy format daty : ")
+                          + FormatyProgramu::shortDateFormat());
+        return false;
+    }
+    if (m_tylkoOperacyjni) {
+        m_wartosci[iTypPrac - 1] = QStringLiteral("1");
+        m_wartosci[iTypSlBhp - 1] = QStringLiteral("0");
+        m_wartosci[iKompSlBhp - 1] = QStringLiteral("0");
+    }
+    const QString kolumnaIdent = env.unikPracow == 1 ? QStringLiteral("Pesel") : ident;
+    const QString etykieta = (env.unikPracow == 1 ? QStringLiteral("Pesel") : ident)
+                             + QStringLiteral(" : ") + wartoscIdent;
+    try {
+        const QVariant istnieje = m_tryb == 1
+            ? sqlScalar(env.db, QStringLiteral("SELECT IDOsoby FROM ODanOs WHERE %1 = ? AND IdOsoby <> ?").arg(kolumnaIdent),
+                        {wartoscIdent, m_idOsoby})
+            : sqlScalar(env.db, QStringLiteral("SELECT IDOsoby FROM ODanOs WHERE %1 = ?").arg(kolumnaIdent),
+                        {wartoscIdent});
+        if (istnieje.toInt() > 0) {
+            Messages::error(QStringLiteral("Pracownik o identyfikatorze ") + etykieta
+                            + QStringLiteral(" - istnieje już w bazie danych systemu !"));
+            return false;
+        }
+        inTransaction(env.db, [this] { zapisz(); });
+    } catch (const SqlFailure &e) {
+        Messages::error(e.text());
+        return false;
+    }
+    return true;
+}
+
+void TfrmDanOsOgr::zapisz()
+{
+    const SrodowiskoOsob &env = srodowiskoOsob();
+    const QSqlDatabase &db = env.db;
+    const SesjaOceny sesja = DataOstSesji(db, m_idStan);
+    const LiczbyPlci przed = sesja.istnieje() ? LiczZatrPlec(db, m_idStan, sesja.data) : LiczbyPlci{};
+    const QDate data = ui->dtDataZatr->date();
+    const QDate ur = FormatyProgramu::parseDate(m_wartosci[iDataUr - 1].trimmed());
+    const QVariant dataUr = ur.isValid() ? QVariant(QDateTime(ur, QTime(0, 0))) : QVariant(QMetaType(QMetaType::QDateTime));
+    auto v = [this](int i) -> QVariant {
+        const QString &t = m_wartosci[i - 1];
+        if (listaKolumny(i))
+            return t.toInt();
+        return t;
+    };
+    // Values in the order of the column list below (KompSlBhp before TypSlBhp).
+    const QVariantList osoba{v(2), v(3), v(4), v(5), v(6), dataUr, v(8), v(9), v(10), v(11), v(12),
+                             v(13), v(14), v(15), v(16), v(17), v(18), v(19), v(21), v(20), v(1)};
+    const QString kolumny = QStringLiteral(
+        "Nazwisko,Imie,Pesel,Plec,ImOjca,DataUr,MiejsceUr,NIP,KodPocz,Miejscow,Wojew,Ulica,NrUl,"
+        "NrMiesz,TypDok,NrDok,TypPrac,StopSl,KompSlBhp,TypSlBhp,NEP");
+    const QDateTime teraz = QDateTime::currentDateTime();
+    if (m_tryb == 1) {
+        QStringList przypisania;
+        for (const QString &k : kolumny.split(QLatin1Char(',')))
+            przypisania << k + QStringLiteral(" = ?");
+        sqlRun(db, QStringLiteral(" UPDATE ODanOs SET %1, DataUPDATE = ?, UzytkUPDATE = ? WHERE IdOsoby = ?")
+                       .arg(przypisania.join(QLatin1Char(','))),
+               osoba + QVariantList{teraz, env.uzytkownik, m_idOsoby});
+        if (data != m_dataPoczatkowa) {
+            sqlRun(db, QStringLiteral(" UPDATE Opracow SET  DataZatr  = ? WHERE IdStan = ?  AND IdPrac = ?  AND DataZak IS NULL"),
+                   {data, m_idStan, m_idOsoby});
+            const QVariant start = sqlScalar(db,
+                QStringLiteral("SELECT DataZatr FROM OStanZatr WHERE IdPrac = ? AND DataZwol IS NULL "), {m_idOsoby});
+            if (start.isValid() && !start.isNull() && QDateTime(data, QTime(0, 0)) < start.toDateTime())
+                sqlRun(db, QStringLiteral(" UPDATE OStanZatr SET  DataZatr  = ?  WHERE IdPrac = ? AND DataZwol IS NULL "),
+                       {data, m_idOsoby});
+        }
+        if (m_wartosci[iPlec - 1].toInt() != m_plecPrzed) {
+            ZmStrZatrOsoby(db, m_idOsoby, m_plecPrzed);
+            WeryfikujZatrudn(db, m_idOsoby);
+        }
+    } else {
+        m_idOsoby = sqlScalar(db, QStringLiteral("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE")).toInt();
+        sqlRun(db, QStringLiteral(" INSERT INTO ODanOs (IdOsoby,%1, DataINSERT, UzytkINSERT) VALUES (%2)")
+                       .arg(kolumny, QStringList(24, QStringLiteral("?")).join(QStringLiteral(", "))),
+               QVariantList{m_idOsoby} + osoba + QVariantList{teraz, env.uzytkownik});
+        sqlRun(db, QStringLiteral("INSERT INTO OPracow (IDPRAC, IDSTAN, DATAZATR, DATAZAK, IDZAWOD, SZKWSTEPNE, SZKINSTR, SZKPODST, SZKOKRES, IDUMOWY)"
+                                  " VALUES (?, ?, ?, null, 0, 'n', 'n', 'n', 'n', 0)"),
+               {m_idOsoby, m_idStan, data});
+        sqlRun(db, QStringLiteral(" INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES ( ?, ? ,1)"),
+               {m_idOsoby, data});
+    }
+    if (sesja.istnieje())
+        UstawZmStrZatr(db, m_idStan, przed, LiczZatrPlec(db, m_idStan, sesja.data));
+}

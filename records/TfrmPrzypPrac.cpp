@@ -1,0 +1,73 @@
+#include "records/TfrmPrzypPrac.h"
+
+#include "ui_TfrmPrzypPrac.h"
+
+#include "core/FormatyProgramu.h"
+#include "platform/Messages.h"
+#include "platform/SqlRun.h"
+
+#include <QSet>
+
+using namespace brym;
+
+namespace {
+
+// Short names of the element and its ancestors, the top first; stops at a loop.
+QStringList sciezka(const QSqlDatabase &db, int idElementu)
+{
+    QStringList nazwy;
+    QSet<int> odwiedzone;
+    while (idElementu != 0 && !odwiedzone.contains(idElementu)) {
+        odwiedzone.insert(idElementu);
+        QSqlQuery q = sqlRun(db, QStringLiteral("SELECT SkrotNazwa, IdRodzStrukt FROM OStrukt WHERE Id = ?"),
+                             {idElementu});
+        if (!q.next())
+            break;
+        nazwy.prepend(q.value(0).toString());
+        idElementu = q.value(1).toInt();
+    }
+    return nazwy;
+}
+
+} // namespace
+
+TfrmPrzypPrac::TfrmPrzypPrac(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmPrzypPrac)
+{
+    ui->setupUi(this);
+    setProperty("HelpContext", 31400);
+    connect(ui->bZamknij, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfrmPrzypPrac::~TfrmPrzypPrac() { delete ui; }
+
+QString TfrmPrzypPrac::tekst() const { return ui->mPrzypPrac->toPlainText(); }
+
+void TfrmPrzypPrac::wypelnij(const QSqlDatabase &db, int idOsoby)
+{
+    ui->mPrzypPrac->clear();
+    QStringList linie;
+    try {
+        QSqlQuery q = sqlRun(db,
+            QStringLiteral("SELECT OStrukt.skrotNazwa, OPracow.DataZatr, OPracow.Datazak, OStrukt.IdRodzStrukt\n"
+                           "FROM OPracow,OStrukt\nWHERE ((OPracow.IdPrac = ?) AND\n"
+                           "(Opracow.IdStan = OStrukt.Id))\nORDER BY OPracow.DataZatr DESC"),
+            {idOsoby});
+        while (q.next()) {
+            const QStringList przodkowie = sciezka(db, q.value(3).toInt());
+            for (int i = 0; i < przodkowie.size(); ++i)
+                linie << QString(3 * i, QLatin1Char(' ')) + przodkowie.at(i);
+            const QString wciecie(3 * int(przodkowie.size()), QLatin1Char(' '));
+            linie << wciecie + q.value(0).toString();
+            QString daty = q.value(1).isNull()
+                ? QStringLiteral("           - ")
+                : FormatyProgramu::formatDate(q.value(1).toDate()) + QStringLiteral(" - ");
+            if (!q.value(2).isNull())
+                daty += FormatyProgramu::formatDate(q.value(2).toDate());
+            linie << wciecie + daty;
+            linie << QStringLiteral(" --------------------------------------------------------------------- ");
+        }
+    } catch (const SqlFailure &e) {
+        Messages::error(e.text());
+    }
+    ui->mPrzypPrac->setPlainText(linie.join(QLatin1Char('\n')));
+}
