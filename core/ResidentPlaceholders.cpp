@@ -1,0 +1,93 @@
+#include "core/ResidentPlaceholders.h"
+
+#include "core/ResidentWindows.h"
+
+TfrmAdministracja *frmAdministracja = nullptr;
+TfrmAdministracja::TfrmAdministracja(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmAdministracja")); }
+TfrmAdministracja::~TfrmAdministracja()
+{
+    if (frmAdministracja == this)
+        frmAdministracja = nullptr;
+}
+
+TfrmOStanZatr *frmOStanZatr = nullptr;
+TfrmOStanZatr::TfrmOStanZatr(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmOStanZatr")); }
+TfrmOStanZatr::~TfrmOStanZatr()
+{
+    if (frmOStanZatr == this)
+        frmOStanZatr = nullptr;
+}
+
+TfrmRpDaneABI *frmRpDaneABI = nullptr;
+TfrmRpDaneABI::TfrmRpDaneABI(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmRpDaneABI")); }
+TfrmRpDaneABI::~TfrmRpDaneABI()
+{
+    if (frmRpDaneABI == this)
+        frmRpDaneABI = nullptr;
+}
+
+TfrmProgres *frmProgres = nullptr;
+TfrmProgres::TfrmProgres(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmProgres")); }
+TfrmProgres::~TfrmProgres()
+{
+    if (frmProgres == this)
+        frmProgres = nullptr;
+}
+
+TfrmStatRep *frmStatRep = nullptr;
+TfrmStatRep::TfrmStatRep(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmStatRep")); }
+TfrmStatRep::~TfrmStatRep()
+{
+    if (frmStatRep == this)
+        frmStatRep = nullptr;
+}
+
+TfrmPodglad *frmPodglad = nullptr;
+TfrmPodglad::TfrmPodglad(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmPodglad")); }
+TfrmPodglad::~TfrmPodglad()
+{
+    if (frmPodglad == this)
+        frmPodglad = nullptr;
+}
+
+TfrmZatrudnienie *frmZatrudnienie = nullptr;
+TfrmZatrudnienie::TfrmZatrudnienie(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmZatrudnienie")); }
+TfrmZatrudnienie::~TfrmZatrudnienie()
+{
+    if (frmZatrudnienie == this)
+        frmZatrudnienie = nullptr;
+}
+
+TfrmHTMLHelp *frmHTMLHelp = nullptr;
+TfrmHTMLHelp::TfrmHTMLHelp(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmHTMLHelp")); }
+TfrmHTMLHelp::~TfrmHTMLHelp()
+{
+    if (frmHTMLHelp == this)
+        frmHTMLHelp = nullptr;
+}
+
+namespace brym {
+
+namespace {
+
+void zastepczy(const QString &klasa, ResidentWindows::Factory factory)
+{
+    if (!ResidentWindows::zarejestrowane(klasa))
+        ResidentWindows::zarejestruj(klasa, std::move(factory));
+}
+
+} // namespace
+
+void zarejestrujOknaZastepcze()
+{
+    zastepczy(QStringLiteral("TfrmAdministracja"), [] { return frmAdministracja = new TfrmAdministracja; });
+    zastepczy(QStringLiteral("TfrmOStanZatr"), [] { return frmOStanZatr = new TfrmOStanZatr; });
+    zastepczy(QStringLiteral("TfrmRpDaneABI"), [] { return frmRpDaneABI = new TfrmRpDaneABI; });
+    zastepczy(QStringLiteral("TfrmProgres"), [] { return frmProgres = new TfrmProgres; });
+    zastepczy(QStringLiteral("TfrmStatRep"), [] { return frmStatRep = new TfrmStatRep; });
+    zastepczy(QStringLiteral("TfrmPodglad"), [] { return frmPodglad = new TfrmPodglad; });
+    zastepczy(QStringLiteral("TfrmZatrudnienie"), [] { return frmZatrudnienie = new TfrmZatrudnienie; });
+    zastepczy(QStringLiteral("TfrmHTMLHelp"), [] { return frmHTMLHelp = new TfrmHTMLHelp; });
+}
+
+} // namespace brym

@@ -1,0 +1,77 @@
+#pragma once
+// Stand-ins for resident windows whose own code has not been written yet: plain windows
+// with the class and object names of the real ones, so that the start-up creates every
+// resident window in its order. Each block goes away when its real window lands.
+
+#include <QDialog>
+
+namespace brym {
+// Registers the stand-in of every class below that has no factory yet.
+void zarejestrujOknaZastepcze();
+} // namespace brym
+
+class TfrmAdministracja : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmAdministracja(QWidget *parent = nullptr);
+    ~TfrmAdministracja() override;
+};
+extern TfrmAdministracja *frmAdministracja;
+
+class TfrmOStanZatr : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmOStanZatr(QWidget *parent = nullptr);
+    ~TfrmOStanZatr() override;
+};
+extern TfrmOStanZatr *frmOStanZatr;
+
+
+class TfrmRpDaneABI : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmRpDaneABI(QWidget *parent = nullptr);
+    ~TfrmRpDaneABI() override;
+};
+extern TfrmRpDaneABI *frmRpDaneABI;
+
+class TfrmProgres : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmProgres(QWidget *parent = nullptr);
+    ~TfrmProgres() override;
+};
+extern TfrmProgres *frmProgres;
+
+class TfrmStatRep : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmStatRep(QWidget *parent = nullptr);
+    ~TfrmStatRep() override;
+};
+extern TfrmStatRep *frmStatRep;
+
+class TfrmPodglad : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmPodglad(QWidget *parent = nullptr);
+    ~TfrmPodglad() override;
+};
+extern TfrmPodglad *frmPodglad;
+
+class TfrmZatrudnienie : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmZatrudnienie(QWidget *parent = nullptr);
+    ~TfrmZatrudnienie() override;
+};
+extern TfrmZatrudnienie *frmZatrudnienie;
+
+
+class TfrmHTMLHelp : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmHTMLHelp(QWidget *parent = nullptr);
+    ~TfrmHTMLHelp() override;
+};
+extern TfrmHTMLHelp *frmHTMLHelp;

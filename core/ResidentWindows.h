@@ -1,0 +1,35 @@
+#pragma once
+// The resident windows of the program, created once at start-up in a fixed order and
+// destroyed at exit in the reverse order. Each window class registers a factory under its
+// class name; the start-up creates whatever is registered.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace brym {
+
+class ResidentWindows {
+public:
+    using Factory = std::function<QWidget *()>;
+
+    // The creation groups in order (one progress step after each group).
+    static const QList<QStringList> &grupy();
+
+    // Registers (or replaces) the factory of a class.
+    static void zarejestruj(const QString &klasa, Factory factory);
+    static bool zarejestrowane(const QString &klasa);
+    // Creates the window of the class once; nullptr when nothing is registered.
+    static QWidget *utworz(const QString &klasa);
+    // The created window of the class, or nullptr.
+    static QWidget *okno(const QString &klasa);
+    // Class names of the windows created so far, in creation order.
+    static QStringList utworzone();
+    // Destroys the created windows in reverse order.
+    static void zniszczWszystkie();
+};
+
+} // namespace brym
