@@ -20,9 +20,10 @@ inline constexpr const char *kDriverName = "BRYMFB";
 void registerDriver();
 
 // Creates a new database file (dialect 3, default character set UTF8, collation UNICODE)
-// owned by user. Returns an invalid QSqlError on success.
+// owned by user. Returns an invalid QSqlError on success. forcedWrites off (throw-away
+// test databases only) trades safety after a power cut for speed.
 QSqlError createDatabase(const QString &connectionString, const QString &user,
-                         const QString &password);
+                         const QString &password, bool forcedWrites = true);
 
 // Runs a script of statements ended by ';' (or the terminator set with SET TERM),
 // comments allowed, COMMIT/ROLLBACK honoured. Stops at the first failing statement; the

@@ -1,0 +1,85 @@
+#include "FbApi.h"
+
+#include "FbDriver.h"
+#include "FbStatus.h"
+
+#include <QAtomicInteger>
+#include <QSqlDriverCreator>
+#include <QSqlQuery>
+
+namespace brym::fb {
+
+namespace {
+void addText(QByteArray &dpb, char tag, const QByteArray &value)
+{
+    dpb.append(tag);
+    dpb.append(char(value.size()));
+    dpb.append(value);
+}
+
+void addNumber(QByteArray &dpb, char tag, int value)
+{
+    dpb.append(tag);
+    dpb.append(char(4));
+    for (int shift = 0; shift < 32; shift += 8)
+        dpb.append(char((value >> shift) & 0xff));
+}
+} // namespace
+
+void registerDriver()
+{
+    static const bool registered = [] {
+        QSqlDatabase::registerSqlDriver(QString::fromLatin1(kDriverName),
+                                        new QSqlDriverCreator<Driver>);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+QSqlError createDatabase(const QString &connectionString, const QString &user,
+                         const QString &password, bool forcedWrites)
+{
+    registerDriver();
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    dpb.append(char(isc_dpb_utf8_filename));
+    dpb.append(char(0));
+    addText(dpb, isc_dpb_user_name, user.toUtf8());
+    if (!password.isEmpty())
+        addText(dpb, isc_dpb_password, password.toUtf8());
+    addText(dpb, isc_dpb_lc_ctype, "UTF8");
+    addText(dpb, isc_dpb_set_db_charset, "UTF8");
+    addNumber(dpb, isc_dpb_sql_dialect, SQL_DIALECT_V6);
+    if (!forcedWrites)
+        addNumber(dpb, isc_dpb_force_write, 0);
+
+    const QByteArray path = connectionString.toUtf8();
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    if (isc_create_database(status, 0, path.constData(), &db, short(dpb.size()), dpb.constData(), 0))
+        return errorFromStatus(status, QSqlError::ConnectionError);
+    isc_detach_database(status, &db);
+
+    // UNICODE as the default collation of UTF8, so that UPPER and ORDER BY know Polish letters.
+    static QAtomicInteger<int> counter;
+    const QString name = QStringLiteral("brym_fb_create_%1").arg(counter.fetchAndAddRelaxed(1));
+    QSqlError error;
+    {
+        QSqlDatabase conn = QSqlDatabase::addDatabase(QString::fromLatin1(kDriverName), name);
+        conn.setDatabaseName(connectionString);
+        conn.setUserName(user);
+        conn.setPassword(password);
+        if (!conn.open()) {
+            error = conn.lastError();
+        } else {
+            QSqlQuery q(conn);
+            if (!q.exec(QStringLiteral("ALTER CHARACTER SET UTF8 SET DEFAULT COLLATION UNICODE")))
+                error = q.lastError();
+        }
+        conn.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
+}
+
+} // namespace brym::fb

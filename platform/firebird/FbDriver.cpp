@@ -1,0 +1,187 @@
+#include "FbDriver.h"
+
+#include "FbResult.h"
+#include "FbStatus.h"
+
+#include <QStringList>
+
+namespace brym::fb {
+
+namespace {
+constexpr char kConnectionCharset[] = "UTF8";
+
+void addItem(QByteArray &dpb, char tag, const QByteArray &value)
+{
+    dpb.append(tag);
+    dpb.append(char(value.size()));
+    dpb.append(value);
+}
+
+QString connectionString(const QString &db, const QString &host, int port)
+{
+    if (host.isEmpty())
+        return db;
+    return port > 0 ? QStringLiteral("%1/%2:%3").arg(host).arg(port).arg(db)
+                    : QStringLiteral("%1:%2").arg(host, db);
+}
+} // namespace
+
+Driver::Driver(QObject *parent) : QSqlDriver(parent) {}
+
+Driver::~Driver() { close(); }
+
+bool Driver::hasFeature(DriverFeature feature) const
+{
+    switch (feature) {
+    case Transactions:
+    case QuerySize:
+    case BLOB:
+    case Unicode:
+    case PreparedQueries:
+    case PositionalPlaceholders:
+    case LowPrecisionNumbers:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Driver::open(const QString &db, const QString &user, const QString &password,
+                  const QString &host, int port, const QString &options)
+{
+    if (isOpen())
+        close();
+    lockTimeout_ = -1;
+    const QStringList opts = options.split(u';', Qt::SkipEmptyParts);
+    for (const QString &opt : opts) {
+        const QString name = opt.section(u'=', 0, 0).trimmed().toUpper();
+        const QString value = opt.section(u'=', 1).trimmed();
+        bool ok = false;
+        const int seconds = value.toInt(&ok);
+        if (name == u"LOCK_TIMEOUT" && ok && seconds >= 0) {
+            lockTimeout_ = seconds;
+        } else {
+            setLastError(driverError(QStringLiteral("Nieznana opcja połączenia: %1").arg(opt),
+                                     QSqlError::ConnectionError));
+            setOpenError(true);
+            return false;
+        }
+    }
+
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    dpb.append(char(isc_dpb_utf8_filename));
+    dpb.append(char(0));
+    if (!user.isEmpty())
+        addItem(dpb, isc_dpb_user_name, user.toUtf8());
+    if (!password.isEmpty())
+        addItem(dpb, isc_dpb_password, password.toUtf8());
+    addItem(dpb, isc_dpb_lc_ctype, kConnectionCharset);
+
+    const QByteArray path = connectionString(db, host, port).toUtf8();
+    ISC_STATUS_ARRAY status;
+    db_ = 0;
+    if (isc_attach_database(status, 0, path.constData(), &db_, short(dpb.size()), dpb.constData())) {
+        db_ = 0;
+        setLastError(errorFromStatus(status, QSqlError::ConnectionError));
+        setOpenError(true);
+        return false;
+    }
+    setOpen(true);
+    setOpenError(false);
+    return true;
+}
+
+void Driver::close()
+{
+    if (!isOpen())
+        return;
+    const QSet<Result *> results = results_;
+    for (Result *r : results)
+        r->release();
+    ISC_STATUS_ARRAY status;
+    if (transaction_)
+        isc_rollback_transaction(status, &transaction_);
+    transaction_ = 0;
+    isc_detach_database(status, &db_);
+    db_ = 0;
+    setOpen(false);
+    setOpenError(false);
+}
+
+QSqlResult *Driver::createResult() const
+{
+    return new Result(const_cast<Driver *>(this));
+}
+
+QVariant Driver::handle() const { return QVariant::fromValue(db_); }
+
+bool Driver::startTransaction(isc_tr_handle *tr, ISC_STATUS *status)
+{
+    QByteArray tpb;
+    tpb.append(char(isc_tpb_version3));
+    tpb.append(char(isc_tpb_write));
+    tpb.append(char(isc_tpb_read_committed));
+    tpb.append(char(isc_tpb_rec_version));
+    if (lockTimeout_ < 0) {
+        tpb.append(char(isc_tpb_nowait));
+    } else {
+        tpb.append(char(isc_tpb_wait));
+        if (lockTimeout_ > 0) {
+            tpb.append(char(isc_tpb_lock_timeout));
+            tpb.append(char(4));
+            for (int shift = 0; shift < 32; shift += 8)
+                tpb.append(char((lockTimeout_ >> shift) & 0xff));
+        }
+    }
+    *tr = 0;
+    return !isc_start_transaction(status, tr, 1, &db_, short(tpb.size()), tpb.constData());
+}
+
+bool Driver::beginTransaction()
+{
+    if (!isOpen()) {
+        setLastError(driverError(QStringLiteral("Brak połączenia z bazą danych"),
+                                 QSqlError::TransactionError));
+        return false;
+    }
+    if (transaction_) {
+        setLastError(driverError(QStringLiteral("Transakcja jest już otwarta"),
+                                 QSqlError::TransactionError));
+        return false;
+    }
+    ISC_STATUS_ARRAY status;
+    if (!startTransaction(&transaction_, status)) {
+        transaction_ = 0;
+        setLastError(errorFromStatus(status, QSqlError::TransactionError));
+        return false;
+    }
+    return true;
+}
+
+bool Driver::endTransaction(bool commit)
+{
+    if (!transaction_) {
+        setLastError(driverError(QStringLiteral("Brak otwartej transakcji"),
+                                 QSqlError::TransactionError));
+        return false;
+    }
+    // Cursors of this transaction end with it.
+    for (Result *r : std::as_const(results_))
+        if (r->usesTransaction(transaction_))
+            r->detachTransaction();
+    ISC_STATUS_ARRAY status;
+    if (commit ? isc_commit_transaction(status, &transaction_)
+               : isc_rollback_transaction(status, &transaction_)) {
+        setLastError(errorFromStatus(status, QSqlError::TransactionError));
+        return false;
+    }
+    transaction_ = 0;
+    return true;
+}
+
+bool Driver::commitTransaction() { return endTransaction(true); }
+
+bool Driver::rollbackTransaction() { return endTransaction(false); }
+
+} // namespace brym::fb

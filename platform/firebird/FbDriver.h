@@ -1,0 +1,48 @@
+#pragma once
+// Qt SQL driver over the Firebird client library (ISC API).
+
+#include <ibase.h>
+
+#include <QSet>
+#include <QSqlDriver>
+
+namespace brym::fb {
+
+class Result;
+
+class Driver : public QSqlDriver {
+    Q_OBJECT
+public:
+    explicit Driver(QObject *parent = nullptr);
+    ~Driver() override;
+
+    bool hasFeature(DriverFeature feature) const override;
+    bool open(const QString &db, const QString &user, const QString &password,
+              const QString &host, int port, const QString &options) override;
+    void close() override;
+    QSqlResult *createResult() const override;
+    QVariant handle() const override;
+
+    bool beginTransaction() override;
+    bool commitTransaction() override;
+    bool rollbackTransaction() override;
+
+    // For results: the attachment, the explicit transaction (0 when none is open) and a
+    // new transaction with this connection's parameters.
+    isc_db_handle *database() { return &db_; }
+    isc_tr_handle explicitTransaction() const { return transaction_; }
+    bool startTransaction(isc_tr_handle *tr, ISC_STATUS *status);
+
+    void attach(Result *r) { results_.insert(r); }
+    void detach(Result *r) { results_.remove(r); }
+
+private:
+    bool endTransaction(bool commit);
+
+    isc_db_handle db_ = 0;
+    isc_tr_handle transaction_ = 0;
+    int lockTimeout_ = -1; // seconds; -1 = no wait
+    QSet<Result *> results_;
+};
+
+} // namespace brym::fb

@@ -1,0 +1,86 @@
+#pragma once
+// One statement of our Firebird driver: prepare, bind, execute, fetch.
+//
+// Outside an explicit transaction every execution runs in a transaction of its own that
+// is committed when the statement has done its work: at once for writes, at the end of
+// the rows (or when the query is finished, re-run or destroyed) for a forward-only SELECT.
+// A scrollable SELECT reads all its rows at execution, so its transaction ends at once.
+
+#include "FbSqlda.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QVariant>
+
+namespace brym::fb {
+
+class Driver;
+
+class Result : public QSqlResult {
+public:
+    explicit Result(Driver *driver);
+    ~Result() override;
+
+    // The statement type (isc_info_sql_stmt_*) of the prepared statement, 0 when none.
+    int statementType() const { return statementType_; }
+
+    // Frees every handle; called when the connection closes under this result.
+    void release();
+
+    // For the connection ending its explicit transaction: a cursor open in it is closed.
+    bool usesTransaction(isc_tr_handle tr) const { return tr && !ownsTransaction_ && transaction_ == tr; }
+    void detachTransaction();
+
+protected:
+    bool reset(const QString &query) override;
+    bool prepare(const QString &query) override;
+    bool exec() override;
+    bool fetch(int i) override;
+    bool fetchFirst() override;
+    bool fetchLast() override;
+    bool fetchNext() override;
+    QVariant data(int i) override;
+    bool isNull(int i) override;
+    int size() override;
+    int numRowsAffected() override;
+    QSqlRecord record() const override;
+    QVariant handle() const override;
+    void detachFromResultSet() override;
+
+private:
+    bool prepareStatement(const QString &query, bool keepTransaction);
+    bool describe(ISC_STATUS *status);
+    void freeStatement();
+    bool useTransaction();
+    bool endOwnTransaction(bool commit);
+    void closeCursor();
+    bool bindParameters();
+    bool bindParameter(int i, const QVariant &value);
+    void bindAsText(int i, const QByteArray &text);
+    bool writeBlob(const QByteArray &bytes, ISC_QUAD *id);
+    QByteArray readBlob(const ISC_QUAD &id);
+    QVariant readValue(int i);
+    bool fetchRow(bool *end);
+    bool fetchAll();
+    bool fail(const ISC_STATUS *status, QSqlError::ErrorType type);
+
+    QPointer<Driver> driver_;
+    isc_stmt_handle statement_ = 0;
+    isc_tr_handle transaction_ = 0;
+    bool ownsTransaction_ = false;
+    bool cursorOpen_ = false;
+    bool cached_ = false;
+    int statementType_ = 0;
+    Sqlda in_;
+    Sqlda out_;
+    QList<QByteArray> parameterText_;
+    QList<QVariantList> rows_;
+    mutable QSqlRecord record_;
+    mutable QSql::NumericalPrecisionPolicy recordPolicy_ = QSql::HighPrecision;
+    mutable bool recordValid_ = false;
+};
+
+} // namespace brym::fb

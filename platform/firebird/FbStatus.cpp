@@ -1,0 +1,70 @@
+#include "FbStatus.h"
+
+#include "FbApi.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QStringList>
+
+namespace brym::fb {
+
+namespace {
+// The GDS code travels beside the error: QSqlError has room only for the SQLCODE, so the
+// code is kept in a small table under the error's native code and text.
+struct GdsTable {
+    QMutex mutex;
+    QHash<QString, long> codes;
+};
+
+GdsTable &gdsTable()
+{
+    static GdsTable table;
+    return table;
+}
+
+QString gdsKey(const QSqlError &error)
+{
+    return error.nativeErrorCode() + QChar(0x1f) + error.databaseText();
+}
+
+constexpr qsizetype kMaxRemembered = 512;
+} // namespace
+
+void rememberGdsCode(const QSqlError &error, long gds)
+{
+    GdsTable &t = gdsTable();
+    QMutexLocker lock(&t.mutex);
+    if (t.codes.size() >= kMaxRemembered)
+        t.codes.clear();
+    t.codes.insert(gdsKey(error), gds);
+}
+
+QSqlError errorFromStatus(const ISC_STATUS *status, QSqlError::ErrorType type,
+                          const QString &driverText)
+{
+    QStringList lines;
+    char buffer[1024];
+    const ISC_STATUS *cursor = status;
+    while (fb_interpret(buffer, sizeof buffer, &cursor) > 0)
+        lines << QString::fromUtf8(buffer);
+    const long sqlcode = isc_sqlcode(status);
+    QSqlError error(driverText, lines.join(u'\n'), type, QString::number(sqlcode));
+    rememberGdsCode(error, status[0] == 1 ? long(status[1]) : 0);
+    return error;
+}
+
+QSqlError driverError(const QString &text, QSqlError::ErrorType type)
+{
+    return QSqlError(text, QString(), type);
+}
+
+int sqlCode(const QSqlError &error) { return error.nativeErrorCode().toInt(); }
+
+long gdsCode(const QSqlError &error)
+{
+    GdsTable &t = gdsTable();
+    QMutexLocker lock(&t.mutex);
+    return t.codes.value(gdsKey(error), 0);
+}
+
+} // namespace brym::fb

@@ -1,1 +1,0 @@
-// Placeholder: the benchmark helpers come with the driver.
