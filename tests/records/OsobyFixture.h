@@ -1,0 +1,63 @@
+#pragma once
+// Rows of work stations, persons, assignments and assessment sessions for the tests of the
+// personal-data services and windows.
+
+#include "support/TestDatabase.h"
+
+#include <QApplication>
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace brym::test {
+
+inline void ensureApplication()
+{
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "test_records";
+        static char *argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+}
+
+inline void dodajElement(TestDatabase &t, int id, int rodzic, int poziom, int typ, const QString &kod = {})
+{
+    ASSERT_TRUE(t.insert(QStringLiteral("OStrukt"),
+        {{"Id", id}, {"IDRodzStrukt", rodzic}, {"NrPoz", poziom}, {"TypStrukt", typ},
+         {"SkrotNazwa", QStringLiteral("E%1").arg(id)}, {"Kod", kod.isEmpty() ? QString::number(id) : kod},
+         {"Usuniety", 0}, {"DataUtw", QDate(2000, 1, 1)}}));
+    if (typ == 1)
+        ASSERT_TRUE(t.insert(QStringLiteral("OStanow"), {{"Id", id}, {"ZmStrZatr", 0}}));
+}
+
+inline void dodajOsobe(TestDatabase &t, int id, int plec, const QString &nazwisko = {},
+                       const QString &pesel = {})
+{
+    ASSERT_TRUE(t.insert(QStringLiteral("ODanOs"),
+        {{"IdOsoby", id}, {"Nazwisko", nazwisko.isEmpty() ? QStringLiteral("N%1").arg(id) : nazwisko},
+         {"Imie", QStringLiteral("I%1").arg(id)}, {"Plec", plec}, {"TypDok", 0}, {"TypPrac", 0},
+         {"Pesel", pesel.isEmpty() ? QVariant(QStringLiteral("P%1").arg(id)) : QVariant(pesel)}}));
+}
+
+inline void przypisz(TestDatabase &t, int osoba, int stan, const QDate &od, const QDate &doDnia = {})
+{
+    ASSERT_TRUE(t.insert(QStringLiteral("OPracow"),
+        {{"IdPrac", osoba}, {"IdStan", stan}, {"DataZatr", od},
+         {"DataZak", doDnia.isValid() ? QVariant(doDnia) : QVariant(QMetaType(QMetaType::QDate))}}));
+}
+
+// A session of the station on the date; assessed: one factor with DataPom set.
+inline void dodajSesje(TestDatabase &t, int id, int stan, const QDate &data, bool oceniona)
+{
+    ASSERT_TRUE(t.insert(QStringLiteral("OSesPom"), {{"Id", id}, {"IdStan", stan}, {"Data", data}}));
+    ASSERT_TRUE(t.insert(QStringLiteral("PCzynSes"),
+        {{"Id", id * 10}, {"IdSesjaPom", id},
+         {"DataPom", oceniona ? QVariant(data) : QVariant(QMetaType(QMetaType::QDate))}}));
+}
+
+inline int flaga(TestDatabase &t, int stan)
+{
+    return t.scalar(QStringLiteral("SELECT ZmStrZatr FROM OStanow WHERE Id = ?"), {stan}).toInt();
+}
+
+} // namespace brym::test
