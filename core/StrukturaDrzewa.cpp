@@ -1,5 +1,6 @@
 #include "core/StrukturaDrzewa.h"
 
+#include "core/PolskiPorzadek.h"
 #include "core/TStrukt.h"
 #include "core/TfrmSort.h"
 #include "platform/SqlRun.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace brym {
 
@@ -165,30 +167,45 @@ void StrukturaDrzewa::BudujDrzewoStruktury(QTreeWidget *tree, const QSqlDatabase
     const QVariantMap parametry = {
         {QStringLiteral("DataUtw"), QDateTime(s.dataOdniesienia, QTime(0, 0))}};
 
+    // Siblings in the order of the option's key (code or short name) in Polish order, then Id.
+    const bool wgKodu = TfrmSort::opcje().SortStrukList;
+    const QCollator &porzadek = polskiPorzadek();
+    struct Wiersz {
+        QCollatorSortKey klucz;
+        QTreeWidgetItem *rodzic;
+        std::unique_ptr<TStrukt> strukt;
+    };
     tree->setUpdatesEnabled(false);
     for (int poziom = 0;; ++poziom) {
         QSqlQuery q = sqlRunNamed(db, zapytaniePoziomu(poziom), parametry);
         bool saWiersze = false;
-        int poprzednieId = 0;
-        bool pierwszy = true;
+        std::optional<int> poprzednieId;
+        std::vector<Wiersz> wiersze;
         while (q.next()) {
             saWiersze = true;
             postep.krok();
             const int id = q.value(0).toInt();
-            if (!pierwszy && id == poprzednieId)
+            if (poprzednieId == id)
                 continue; // further sessions or factors of the same element
-            pierwszy = false;
             poprzednieId = id;
-            const int rodzic = q.value(2).toInt();
-            QTreeWidgetItem *wezelRodzica = WezelRodzica(tree, poziom, rodzic);
+            QTreeWidgetItem *wezelRodzica = WezelRodzica(tree, poziom, q.value(2).toInt());
             if ((!wezelRodzica && poziom != 0) || ukryte.contains(id))
                 continue;
-            s.obiekty.push_back(std::unique_ptr<TStrukt>(TStrukt::zWiersza(q)));
-            dodajWezel(tree, wezelRodzica, s.obiekty.back().get());
-            s.najwiekszeId = std::max(s.najwiekszeId, id);
+            std::unique_ptr<TStrukt> dane(TStrukt::zWiersza(q));
+            wiersze.push_back({porzadek.sortKey(wgKodu ? dane->Kod : dane->SkrotNazwa), wezelRodzica,
+                               std::move(dane)});
         }
         if (!saWiersze)
             break;
+        std::stable_sort(wiersze.begin(), wiersze.end(), [](const Wiersz &a, const Wiersz &b) {
+            const int c = a.klucz.compare(b.klucz);
+            return c != 0 ? c < 0 : a.strukt->Id < b.strukt->Id;
+        });
+        for (Wiersz &w : wiersze) {
+            s.najwiekszeId = std::max(s.najwiekszeId, w.strukt->Id);
+            s.obiekty.push_back(std::move(w.strukt));
+            dodajWezel(tree, w.rodzic, s.obiekty.back().get());
+        }
     }
     tree->setUpdatesEnabled(true);
     postep.zamknij();

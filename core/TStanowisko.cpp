@@ -1,5 +1,6 @@
 #include "core/TStanowisko.h"
 
+#include "core/PolskiPorzadek.h"
 #include "core/ProgramState.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TransakcjaZapisu.h"
@@ -32,9 +33,23 @@ void TStanowisko::WczytajPracownikow(std::optional<QDate> data)
                        "AND (DataZatr <=  :Data) AND (DataZak IS NULL  OR DataZak >= :Data) "
                        "ORDER BY Nazwisko, Imie "),
         {{QStringLiteral("IdStan"), Id}, {QStringLiteral("Data"), QDateTime(naDzien, QTime(0, 0))}});
+    // Surname, then first name, in Polish order.
+    struct Wiersz {
+        QCollatorSortKey nazwisko, imie;
+        TPracownikStanowiska pracownik;
+    };
+    std::vector<Wiersz> wiersze;
+    const QCollator &porzadek = brym::polskiPorzadek();
     while (q.next())
-        lista.append({q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString(),
-                      q.value(0).toInt()});
+        wiersze.push_back({porzadek.sortKey(q.value(1).toString()), porzadek.sortKey(q.value(2).toString()),
+                           {q.value(1).toString() + QLatin1Char(' ') + q.value(2).toString(),
+                            q.value(0).toInt()}});
+    std::stable_sort(wiersze.begin(), wiersze.end(), [](const Wiersz &a, const Wiersz &b) {
+        const int c = a.nazwisko.compare(b.nazwisko);
+        return c != 0 ? c < 0 : a.imie.compare(b.imie) < 0;
+    });
+    for (Wiersz &w : wiersze)
+        lista.append(std::move(w.pracownik));
     m_pracownicy = std::move(lista);
 }
 
