@@ -320,8 +320,9 @@ void TfrmDanOs::pokaz(Zrodlo zrodlo)
     m_zrodlo = zrodlo;
     ui->grDanOs->setModel(model(zrodlo));
     ustawKolumny();
-    connect(ui->grDanOs->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &cur) { zmianaWiersza(cur.row()); }, Qt::UniqueConnection);
+    disconnect(m_polaczenieWiersza);
+    m_polaczenieWiersza = connect(ui->grDanOs->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                                  this, [this](const QModelIndex &cur) { zmianaWiersza(cur.row()); });
     m_ostatniWiersz = -1;
     if (model(zrodlo)->rowCount() > 0)
         ustawBiezacyWiersz(0);

@@ -104,6 +104,7 @@ private:
     int m_wierszEdycji = -1;        // shown row of tbDanOs being edited, -1 none
     bool m_nowy = false;
     int m_ostatniWiersz = -1;
+    QMetaObject::Connection m_polaczenieWiersza;
 };
 
 extern TfrmDanOs *frmDanOs;
