@@ -336,6 +336,11 @@ qint64 TRpMetafile::SerializedSize(const QByteArray &header)
     return size >= kHeaderSize ? size : -1;
 }
 
+bool TRpMetafile::HasSignature(const QByteArray &bytes)
+{
+    return bytes.size() >= 4 && memcmp(bytes.constData(), kMagic, 4) == 0;
+}
+
 bool TRpMetafile::Deserialize(const QByteArray &bytes, QString *error)
 {
     Reader r(bytes.constData(), bytes.size());

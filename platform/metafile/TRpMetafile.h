@@ -117,6 +117,8 @@ public:
     // Total size that a serialised page announces in its first kHeaderSize bytes; -1 when
     // they are not the start of a page.
     static qint64 SerializedSize(const QByteArray &header);
+    // True when bytes begin with the signature of a serialised page.
+    static bool HasSignature(const QByteArray &bytes);
 
     // Draws the page scaled onto target (paper corner to paper corner).
     void Play(QPainter &painter, const QRectF &target) const;

@@ -1,0 +1,133 @@
+#include "reportengine/RpDataSet.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlField>
+#include <QTime>
+
+namespace brym {
+
+namespace {
+QString g_dateFormat = QStringLiteral("yyyy-MM-dd");
+QString g_timeFormat = QStringLiteral("HH:mm:ss");
+QString g_dateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+} // namespace
+
+int RpDataSet::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < fieldCount(); ++i)
+        if (fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+RpSqlDataSet::RpSqlDataSet(const QString &name, QSqlQuery query)
+    : m_name(name), m_query(std::move(query))
+{
+}
+
+void RpSqlDataSet::setDisplayFormats(const QString &date, const QString &time,
+                                     const QString &dateTime)
+{
+    g_dateFormat = date;
+    g_timeFormat = time;
+    g_dateTimeFormat = dateTime;
+}
+
+bool RpSqlDataSet::open()
+{
+    close();
+    if (!m_query.isActive() && !m_query.exec())
+        return false;
+    m_record = m_query.record();
+    while (m_query.next()) {
+        QList<QVariant> row;
+        row.reserve(m_record.count());
+        for (int i = 0; i < m_record.count(); ++i)
+            row.append(m_query.value(i));
+        m_rows.push_back(std::move(row));
+    }
+    m_query.finish();
+    m_active = true;
+    m_row = 0;
+    return true;
+}
+
+void RpSqlDataSet::close()
+{
+    m_rows.clear();
+    m_row = 0;
+    m_active = false;
+}
+
+void RpSqlDataSet::next()
+{
+    if (m_row < int(m_rows.size()))
+        ++m_row;
+}
+
+void RpSqlDataSet::prior()
+{
+    if (m_row > 0)
+        --m_row;
+}
+
+RpFieldKind RpSqlDataSet::fieldKind(int index) const
+{
+    switch (m_record.field(index).metaType().id()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QChar:
+        return RpFieldKind::String;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return RpFieldKind::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return RpFieldKind::Float;
+    case QMetaType::Bool:
+        return RpFieldKind::Boolean;
+    case QMetaType::QDate:
+        return RpFieldKind::Date;
+    case QMetaType::QTime:
+        return RpFieldKind::Time;
+    case QMetaType::QDateTime:
+        return RpFieldKind::DateTime;
+    default:
+        return RpFieldKind::Unknown;
+    }
+}
+
+QVariant RpSqlDataSet::fieldValue(int index) const
+{
+    if (eof() || index < 0 || index >= m_record.count())
+        return QVariant();
+    return m_rows[m_row][index];
+}
+
+QString RpSqlDataSet::fieldText(int index) const
+{
+    const QVariant v = fieldValue(index);
+    if (v.isNull())
+        return QString();
+    switch (fieldKind(index)) {
+    case RpFieldKind::Date:
+        return v.toDate().toString(g_dateFormat);
+    case RpFieldKind::Time:
+        return v.toTime().toString(g_timeFormat);
+    case RpFieldKind::DateTime:
+        return v.toDateTime().toString(g_dateTimeFormat);
+    default:
+        return v.toString();
+    }
+}
+
+} // namespace brym

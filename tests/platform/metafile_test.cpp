@@ -1,0 +1,179 @@
+#include "platform/metafile/MeasuringDevice.h"
+#include "platform/metafile/TRpMetafile.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+void ensureApp()
+{
+    static int argc = 1;
+    static char name[] = "metafile_test";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QApplication(argc, argv);
+}
+
+// A page using every kind of record: A4 in native units.
+TRpMetafile samplePage()
+{
+    TRpMetafile page(2100, 2970);
+    TRpMetafileCanvas c(page);
+    TRpMetaFont font;
+    font.family = QStringLiteral("Arial");
+    font.size = 12;
+    font.bold = true;
+    c.SetFont(font);
+    c.TextOut(200, 200, QStringLiteral("Miasto: Łódź"));
+    font.escapement = 900;
+    font.bold = false;
+    font.color = Qt::blue;
+    c.SetFont(font);
+    c.TextOut(300, 1500, QStringLiteral("obrócony"), rpTextLeft | rpTextBaseline);
+    font.escapement = 0;
+    c.SetFont(font);
+    c.TextRect(QRect(1000, 400, 300, 60), 1300, 400, QStringLiteral("za długi tekst ucięty"),
+               rpTextRight);
+    c.SetPen({Qt::red, Qt::DashLine, 5, false});
+    c.SetBrush({Qt::yellow, Qt::SolidPattern});
+    c.Rectangle(QRect(100, 600, 800, 300));
+    c.Ellipse(QRect(1000, 600, 400, 300));
+    c.SetPen({Qt::black, Qt::SolidLine, 0, true});
+    c.SetBrush({Qt::green, Qt::BDiagPattern});
+    c.RoundRect(QRect(1500, 600, 400, 300), 80, 60);
+    c.Line(100, 1000, 2000, 1000);
+    c.Save();
+    c.IntersectClipRect(QRect(100, 1100, 500, 200));
+    c.SetBrush({Qt::darkCyan, Qt::SolidPattern});
+    c.FillRect(QRect(0, 1000, 2100, 600));
+    c.Restore();
+    QImage logo(20, 10, QImage::Format_RGB32);
+    logo.fill(Qt::magenta);
+    logo.setPixel(3, 3, qRgb(1, 2, 3));
+    c.StretchDraw(QRect(1200, 1800, 400, 200), logo);
+    return page;
+}
+
+QImage render(const TRpMetafile &page)
+{
+    QImage img(420, 594, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    page.Play(p, QRectF(0, 0, img.width(), img.height()));
+    return img;
+}
+
+TEST(Metafile, SerialisedPagePlaysToTheSamePixels)
+{
+    ensureApp();
+    const TRpMetafile page = samplePage();
+    const QByteArray bytes = page.Serialize();
+    EXPECT_EQ(TRpMetafile::SerializedSize(bytes.left(TRpMetafile::kHeaderSize)), bytes.size());
+
+    TRpMetafile loaded;
+    QString error;
+    ASSERT_TRUE(loaded.Deserialize(bytes, &error)) << error.toStdString();
+    EXPECT_EQ(loaded.Width(), 2100);
+    EXPECT_EQ(loaded.Height(), 2970);
+    EXPECT_EQ(loaded.Records().size(), page.Records().size());
+    EXPECT_EQ(loaded.Serialize(), bytes);
+
+    const QImage original = render(page);
+    EXPECT_EQ(render(loaded), original);
+    // The page is not blank: the yellow rectangle and the stretched logo show.
+    EXPECT_EQ(original.pixelColor(50, 150), QColor(Qt::yellow));
+    EXPECT_EQ(original.pixelColor(260, 380), QColor(Qt::magenta));
+}
+
+TEST(Metafile, TextSearchIgnoresCaseOfPolishLetters)
+{
+    ensureApp();
+    const TRpMetafile page = samplePage();
+    struct Case {
+        const char *search;
+        bool matchCase;
+        bool found;
+    } cases[] = {
+        {"ŁÓDŹ", false, true},  {"łÓdź", false, true}, {"ŁÓDŹ", true, false},
+        {"Łódź", true, true},   {"ucięty", false, true}, {"Warszawa", false, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(page.ContainsText(QString::fromUtf8(c.search), c.matchCase), c.found)
+            << c.search << " matchCase=" << c.matchCase;
+
+    const auto texts = page.Texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].pos, QPoint(200, 200));
+    EXPECT_TRUE(texts[0].font.bold);
+    EXPECT_EQ(texts[1].font.escapement, 900);
+    EXPECT_EQ(texts[2].flags & rpTextHorzMask, rpTextRight);
+}
+
+TEST(Metafile, DamagedBytesAreRefused)
+{
+    ensureApp();
+    const QByteArray good = samplePage().Serialize();
+    auto patched = [&](int offset, QByteArray with) {
+        QByteArray b = good;
+        b.replace(offset, with.size(), with);
+        return b;
+    };
+    const QByteArray bad[] = {
+        QByteArray(),
+        good.left(10),
+        good.left(good.size() - 1),                          // truncated
+        good + QByteArray("x"),                              // trailing byte
+        patched(0, "XPMF"),                                  // not a page
+        patched(4, QByteArray::fromHex("0900")),             // unknown version
+        patched(20, QByteArray::fromHex("FFFFFF7F")),        // absurd record count
+        patched(25, QByteArray::fromHex("FFFFFF00")),        // first record runs past the end
+    };
+    for (const QByteArray &b : bad) {
+        TRpMetafile page;
+        QString error;
+        EXPECT_FALSE(page.Deserialize(b, &error)) << b.size();
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(Metafile, CanvasWritesStateOnlyWhenItChanges)
+{
+    ensureApp();
+    TRpMetafile page(100, 100);
+    TRpMetafileCanvas c(page);
+    c.TextOut(0, 0, "a");
+    c.TextOut(0, 10, "b");             // same font: no second font record
+    c.Line(0, 0, 10, 10);
+    c.Line(0, 0, 20, 20);              // same pen
+    c.Save();
+    c.SetPen({Qt::red, Qt::SolidLine, 1, false});
+    c.Line(0, 0, 5, 5);
+    c.Restore();
+    c.SetPen({Qt::red, Qt::SolidLine, 1, false});
+    c.Line(0, 0, 5, 5);                // after Restore the red pen must be selected again
+    std::vector<TRpMetaOp> ops;
+    for (const auto &r : page.Records())
+        ops.push_back(r.op);
+    using O = TRpMetaOp;
+    EXPECT_EQ(ops, (std::vector<O>{O::Font, O::Text, O::Text, O::Pen, O::Line, O::Line, O::Save,
+                                   O::Pen, O::Line, O::Restore, O::Pen, O::Line}));
+}
+
+TEST(MeasuringDevice, OnePixelIsOneNativeUnit)
+{
+    ensureApp();
+    TRpMetaFont font;
+    font.family = QStringLiteral("Arial");
+    font.size = 72; // one inch high em
+    const QFontMetricsF fm = brym::MeasuringDevice::metrics(font);
+    // "Arial" is Liberation Sans here: ascent + descent is 1.117 em.
+    EXPECT_NEAR(fm.height(), 254 * 1.117, 254 * 0.01);
+    const double w = brym::MeasuringDevice::textWidth(font, QStringLiteral("WWWW"));
+    EXPECT_NEAR(brym::MeasuringDevice::textWidth(font, QStringLiteral("WWWWWWWW")), 2 * w, 0.01);
+    font.size = 36;
+    EXPECT_NEAR(brym::MeasuringDevice::textWidth(font, QStringLiteral("WWWW")), w / 2, 0.5);
+}
+
+} // namespace

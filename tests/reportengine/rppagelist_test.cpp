@@ -1,0 +1,292 @@
+#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/RpError.h"
+#include "reportengine/RpPageList.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+void ensureApp()
+{
+    static int argc = 1;
+    static char name[] = "rppagelist_test";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QApplication(argc, argv);
+}
+
+TRpMetafile pageWithText(const QString &text)
+{
+    TRpMetafile page(2100, 2970);
+    TRpMetafileCanvas c(page);
+    c.TextOut(100, 100, text);
+    c.Rectangle(QRect(50, 50, 1000, 200));
+    return page;
+}
+
+QString firstText(const TRpMetafile &page)
+{
+    const auto texts = page.Texts();
+    return texts.empty() ? QString() : texts.front().text;
+}
+
+qint32 int32At(const QByteArray &b, qint64 offset)
+{
+    return qFromLittleEndian<qint32>(b.constData() + offset);
+}
+
+QByteArray int32Bytes(qint32 v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray streamBytes(TRpStream &s)
+{
+    const qint64 pos = s.Position();
+    QByteArray b(s.Size(), Qt::Uninitialized);
+    s.Seek(0);
+    s.ReadBuffer(b.data(), b.size());
+    s.Seek(pos);
+    return b;
+}
+
+// Page records as the report file lays them out, starting behind a header of headerSize.
+QByteArray rawRecords(const QStringList &texts, qint64 headerSize)
+{
+    QByteArray out;
+    for (int i = 0; i < texts.size(); ++i) {
+        const QByteArray data = pageWithText(texts[i]).Serialize();
+        const qint32 start = qint32(headerSize + out.size());
+        out += int32Bytes(i + 1) + int32Bytes(start + 12 + data.size()) + data + int32Bytes(start);
+    }
+    return out;
+}
+
+struct Store {
+    TRpStream stream{250000};
+    TRpPageList list;
+    Store(bool compressed, const QStringList &texts)
+    {
+        list.SetStream(&stream);
+        list.SetCompressed(compressed);
+        for (const QString &t : texts)
+            list.AddPage(pageWithText(t));
+    }
+};
+
+TEST(RpPageList, ThreePageFileLayout)
+{
+    ensureApp();
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed ? "compressed" : "raw");
+        Store s(compressed, {"one", "two", "three"});
+        QByteArray bytes = streamBytes(s.stream);
+        EXPECT_EQ(int32At(bytes, 8), 1) << "count written with the first page";
+        s.list.Finish();
+        bytes = streamBytes(s.stream);
+
+        QByteArray expectedHeader(128, '\0');
+        expectedHeader[0] = 3;
+        expectedHeader[2] = 40;
+        expectedHeader[8] = 3;
+        expectedHeader[25] = compressed ? 1 : 0;
+        expectedHeader.replace(16, 8, bytes.mid(16, 8)); // the creation time
+        EXPECT_EQ(bytes.left(128).toHex(), expectedHeader.toHex());
+        double days;
+        quint64 bits = qFromLittleEndian<quint64>(bytes.constData() + 16);
+        memcpy(&days, &bits, 8);
+        EXPECT_NEAR(days, QDateTime(QDate(1899, 12, 30), QTime(0, 0))
+                                  .msecsTo(QDateTime::currentDateTime()) / 86400000.0,
+                    1.0 / 24);
+
+        if (!compressed)
+            EXPECT_EQ(bytes.mid(128).toHex(), rawRecords({"one", "two", "three"}, 128).toHex());
+        // Links: forward to the next record, back to the record's own start.
+        qint64 pos = 128;
+        for (int page = 1; page <= 3; ++page) {
+            EXPECT_EQ(int32At(bytes, pos), page);
+            const qint64 next = int32At(bytes, pos + 4);
+            EXPECT_EQ(int32At(bytes, next - 4), pos);
+            pos = next;
+        }
+        EXPECT_EQ(pos, bytes.size());
+
+        // From the end backwards, then forward from the middle, then back from the middle.
+        for (int n : {3, 2, 1, 3, 2, 3, 1, 2, 1})
+            EXPECT_EQ(firstText(*s.list.GetPage(n)), QStringList({"one", "two", "three"})[n - 1]);
+        s.list.GetPage(2);
+        s.list.SeekToPage(3);
+        EXPECT_EQ(s.stream.Position(), int32At(bytes, int32At(bytes, 128 + 4) + 4));
+        EXPECT_EQ(s.list.GetPage(0), nullptr);
+        EXPECT_EQ(s.list.GetPage(4), nullptr);
+    }
+}
+
+TEST(RpPageList, SaveLoadAndClear)
+{
+    ensureApp();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("raport.rpf");
+    Store s(true, {"alfa", "beta"});
+    s.list.Finish();
+    s.list.SaveToFile(path);
+
+    TRpPageList loaded;
+    loaded.LoadFromFile(path);
+    EXPECT_EQ(loaded.Count(), 2);
+    EXPECT_TRUE(loaded.Compressed());
+    EXPECT_EQ(firstText(*loaded.GetPage(1)), "alfa");
+    // Saving onto the very file being read keeps it whole and readable.
+    loaded.SaveToFile(path);
+    EXPECT_EQ(firstText(*loaded.GetPage(2)), "beta");
+    TRpPageList again;
+    again.LoadFromFile(path);
+    EXPECT_EQ(firstText(*again.GetPage(2)), "beta");
+
+    s.list.Clear();
+    EXPECT_EQ(s.list.Count(), 0);
+    EXPECT_EQ(s.stream.Size(), 0);
+    s.list.AddPage(pageWithText("nowa"));
+    s.list.Finish();
+    EXPECT_EQ(int32At(streamBytes(s.stream), 8), 1);
+    EXPECT_EQ(firstText(*s.list.GetPage(1)), "nowa");
+}
+
+TEST(RpPageList, OldHeadersAreRead)
+{
+    ensureApp();
+    QTemporaryDir dir;
+    struct Case {
+        int headerSize;
+        int countOffset;
+    } cases[] = {{124, 8}, {96, 8}};
+    for (const Case &c : cases) {
+        QByteArray header(c.headerSize, '\0');
+        header[0] = 3;
+        header[2] = 40;
+        header.replace(c.countOffset, 4, int32Bytes(2));
+        const QString path = dir.filePath(QString::number(c.headerSize));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(header + rawRecords({"stary", "plik"}, c.headerSize));
+        f.close();
+
+        TRpPageList list;
+        list.LoadFromFile(path);
+        EXPECT_EQ(list.Count(), 2) << c.headerSize;
+        EXPECT_FALSE(list.Compressed());
+        EXPECT_EQ(firstText(*list.GetPage(1)), "stary");
+        EXPECT_EQ(firstText(*list.GetPage(2)), "plik");
+        EXPECT_EQ(firstText(*list.GetPage(1)), "stary");
+    }
+}
+
+TEST(RpPageList, Converts124ByteHeader)
+{
+    QByteArray old(124, '\0');
+    old[0] = 3;
+    old[2] = 40;
+    old[4] = 7;
+    old.replace(8, 4, int32Bytes(5));
+    old.replace(12, 8, QByteArray("DATETIME"));
+    old[20] = 9;
+    old[21] = 1;
+    old.replace(22, 3, "xyz");
+    QByteArray h = old;
+    ConvertOldFileHeader(h);
+    ASSERT_EQ(h.size(), 128);
+    EXPECT_EQ(h[4], 7);
+    EXPECT_EQ(int32At(h, 8), 5);
+    EXPECT_EQ(h.mid(16, 8), "DATETIME");
+    EXPECT_EQ(h[24], 9);
+    EXPECT_EQ(h[25], 1);
+    EXPECT_EQ(h.mid(26, 3), "xyz");
+}
+
+TEST(RpPageList, DamagedFilesGiveAnError)
+{
+    ensureApp();
+    QTemporaryDir dir;
+    Store raw(false, {"a", "b", "c"});
+    raw.list.Finish();
+    const QByteArray good = streamBytes(raw.stream);
+    Store packed(true, {"a", "b", "c"});
+    packed.list.Finish();
+    const QByteArray goodPacked = streamBytes(packed.stream);
+    const qint64 second = int32At(good, 128 + 4);
+    const qint64 third = int32At(good, second + 4);
+
+    auto patch = [](QByteArray b, qint64 offset, const QByteArray &with) {
+        return b.replace(offset, with.size(), with);
+    };
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        int page; // page to read after loading (0: loading must fail)
+    } cases[] = {
+        {"truncated last page", good.left(good.size() - 6), 0},
+        {"truncated header", good.left(100), 0},
+        {"absurd page count", patch(good, 8, int32Bytes(0x7fffffff)), 0},
+        {"forward link pointing back", patch(good, 128 + 4, int32Bytes(128)), 3},
+        {"forward link past the end", patch(good, second + 4, int32Bytes(0x7ffffff0)), 3},
+        {"back link pointing forward", patch(good, third - 4, int32Bytes(third)), 1 + 0 * 2},
+        {"absurd raw page size", patch(good, 128 + 8 + 8, int32Bytes(0x7ffffff0)), 1},
+        {"absurd compressed size", patch(goodPacked, 128 + 8, int32Bytes(0x7ffffff0)), 1},
+        {"count beyond the records", patch(good, 8, int32Bytes(4)), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath("bad.rpf");
+        QFile::remove(path);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        TRpPageList list;
+        if (c.page == 0) {
+            EXPECT_THROW(list.LoadFromFile(path), ERpStreamError);
+            continue;
+        }
+        try {
+            list.LoadFromFile(path);
+        } catch (const ERpStreamError &) {
+            continue; // found already while placing the position at the end
+        }
+        // Walk to every page: some read must fail, none may hang.
+        EXPECT_THROW(
+            {
+                for (int n : {3, 1, 2, 3, 2})
+                    list.GetPage(n);
+            },
+            ERpStreamError);
+    }
+}
+
+TEST(RpStream, MovesToATemporaryFilePastTheLimit)
+{
+    QString temp;
+    {
+        TRpStream s(1000);
+        const QByteArray block(600, 'x');
+        s.Write(block.constData(), block.size());
+        EXPECT_TRUE(s.InMemory());
+        s.Write(block.constData(), block.size());
+        EXPECT_FALSE(s.InMemory());
+        temp = s.TempFileName();
+        EXPECT_TRUE(QFileInfo(temp).fileName().startsWith("RPF"));
+        EXPECT_EQ(QFileInfo(temp).size(), 1200);
+        EXPECT_EQ(s.Position(), 1200);
+        s.Seek(590);
+        char buf[20];
+        EXPECT_EQ(s.Read(buf, 20), 20);
+    }
+    EXPECT_FALSE(QFile::exists(temp));
+}
+
+} // namespace
