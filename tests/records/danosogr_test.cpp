@@ -1,0 +1,122 @@
+#include "OsobyFixture.h"
+
+#include "platform/Messages.h"
+#include "records/SrodowiskoOsob.h"
+#include "records/TfrmDanOsOgr.h"
+
+using namespace brym;
+using namespace brym::test;
+
+namespace {
+
+const QDate kDzis(2024, 5, 10);
+
+class DanOsOgr : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApplication();
+        ASSERT_TRUE(t.isValid());
+        SrodowiskoOsob &e = srodowiskoOsob();
+        e = SrodowiskoOsob{};
+        e.db = t.db();
+        e.dataOdniesienia = kDzis;
+        e.uzytkownik = QStringLiteral("kadra");
+        e.aOsobWysw = 0;
+        e.drzewo = {{1, 0, 0, 0, "F", "Firma", {}}, {10, 1, 1, 1, "S", "Spawacz", {}}};
+        dodajElement(t, 1, 0, 0, 0);
+        dodajElement(t, 10, 1, 1, 1);
+    }
+    void wypelnij(const QString &nazwisko, const QString &imie, const QString &pesel)
+    {
+        okno.ustawWartosc(2, nazwisko);
+        okno.ustawWartosc(3, imie);
+        okno.ustawWartosc(4, pesel);
+    }
+    int liczba(const char *tabela) { return t.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt(); }
+
+    struct Aplikacja { Aplikacja() { ensureApplication(); } } aplikacja;
+    TestDatabase t;
+    MessageRecorder wiadomosci;
+    TfrmDanOsOgr okno;
+};
+
+TEST_F(DanOsOgr, RefusalsWriteNothing)
+{
+    dodajOsobe(t, 1, 1, QStringLiteral("Stary"), QStringLiteral("123"));
+    const struct { bool stanowisko; int unik; QString nazwisko, pesel; QString tekst; } przypadki[] = {
+        {false, 1, "Nowak", "999", "Pracownik nie przypisany do stanowiska !"},
+        {true, 1, "Nowak", "", "Proszę uzupełnić pole wymagane: PESEL"},
+        {true, 1, "", "999", "Pola: Nazwisko i Imię muszą być wypełnione !"},
+        {true, 1, "Nowak", "123", "Pracownik o identyfikatorze Pesel : 123 - istnieje już w bazie danych systemu !"},
+        {true, 0, "Nowak", "999", "Proszę wskazać numer jednoznacznie identyfikujący pracownika!"},
+    };
+    for (const auto &p : przypadki) {
+        srodowiskoOsob().unikPracow = p.unik;
+        okno.przygotuj(0, {}, false);
+        if (p.stanowisko)
+            ASSERT_TRUE(okno.kliknijWezel(10));
+        wypelnij(p.nazwisko, QStringLiteral("Jan"), p.pesel);
+        EXPECT_FALSE(okno.FormCloseQuery());
+        EXPECT_EQ(wiadomosci.last(), p.tekst);
+    }
+    EXPECT_EQ(liczba("ODanOs"), 1);
+    EXPECT_EQ(liczba("OPracow") + liczba("OStanZatr"), 0);
+}
+
+TEST_F(DanOsOgr, NewPersonWritesPersonAssignmentAndPeriod)
+{
+    okno.przygotuj(0, {}, false);
+    ASSERT_TRUE(okno.kliknijWezel(10));
+    wypelnij(QStringLiteral("Kowalska"), QStringLiteral("Anna"), QStringLiteral("85020212345"));
+    okno.ustawWartosc(5, QStringLiteral("kobieta"));
+    okno.ustawWartosc(13, QStringLiteral("Długa ulica o nazwie dłuższej niż trzydzieści dwa znaki"));
+    okno.ustawDateZatr(QDate(2024, 2, 1));
+    ASSERT_TRUE(okno.FormCloseQuery()) << wiadomosci.last().toStdString();
+    const auto osoba = t.rows(QStringLiteral("SELECT IdOsoby, Nazwisko, Imie, Pesel, Plec, TypPrac, TypSlBhp, KompSlBhp, UzytkINSERT, Ulica FROM ODanOs"));
+    ASSERT_EQ(osoba.size(), 1);
+    const int id = osoba[0][0].toInt();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(osoba[0].mid(1, 8), (QVariantList{"Kowalska", "Anna", "85020212345", 2, 1, 0, 0, "kadra"}));
+    EXPECT_EQ(osoba[0][9].toString().size(), 32);
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT IdPrac, IdStan, CAST(DataZatr AS DATE) FROM OPracow WHERE DataZak IS NULL")),
+              (QList<QVariantList>{{id, 10, QDate(2024, 2, 1)}}));
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT IdPrac, CAST(DataZatr AS DATE), Stat FROM OStanZatr WHERE DataZwol IS NULL")),
+              (QList<QVariantList>{{id, QDate(2024, 2, 1), 1}}));
+}
+
+TEST_F(DanOsOgr, FailureInThirdStatementLeavesNothing)
+{
+    ASSERT_TRUE(t.exec(QStringLiteral("CREATE EXCEPTION E_TEST 'blad testowy'")));
+    ASSERT_TRUE(t.exec(QStringLiteral("CREATE TRIGGER T_TEST FOR OStanZatr BEFORE INSERT AS BEGIN EXCEPTION E_TEST; END")));
+    okno.przygotuj(0, {}, false);
+    ASSERT_TRUE(okno.kliknijWezel(10));
+    wypelnij(QStringLiteral("Kowalska"), QStringLiteral("Anna"), QStringLiteral("85020212345"));
+    EXPECT_FALSE(okno.FormCloseQuery());
+    EXPECT_TRUE(wiadomosci.last().contains(QStringLiteral("blad testowy")));
+    EXPECT_EQ(liczba("ODanOs") + liczba("OPracow") + liczba("OStanZatr"), 0);
+}
+
+TEST_F(DanOsOgr, ModifyMovesPeriodBackOnlyForEarlierStart)
+{
+    const struct { QDate nowa; QDate okres; } przypadki[] = {
+        {QDate(2019, 6, 1), QDate(2019, 6, 1)},   // earlier: the period moves back
+        {QDate(2021, 6, 1), QDate(2019, 6, 1)},   // later: the period stays
+    };
+    dodajOsobe(t, 1, 2, QStringLiteral("Nowak"), QStringLiteral("555"));
+    przypisz(t, 1, 10, QDate(2020, 1, 1));
+    ASSERT_TRUE(t.insertRows(QStringLiteral("OStanZatr"), {"IdPrac", "DataZatr"}, {{1, QDate(2020, 1, 1)}}));
+    for (const auto &p : przypadki) {
+        const QVariantMap osoba{{"IDOSOBY", 1}, {"NAZWISKO", "Nowak"}, {"IMIE", "Ewa"}, {"PESEL", "555"},
+                                {"PLEC", 2}, {"TYPDOK", 0}, {"TYPPRAC", 0}, {"TYPSLBHP", 0}, {"KOMPSLBHP", 0}};
+        okno.przygotuj(1, osoba, false);
+        EXPECT_EQ(okno.wybraneStanowisko(), 10);
+        okno.ustawDateZatr(p.nowa);
+        ASSERT_TRUE(okno.FormCloseQuery()) << wiadomosci.last().toStdString();
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT CAST(DataZatr AS DATE) FROM OPracow WHERE IdPrac = 1")).toDate(), p.nowa);
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT CAST(DataZatr AS DATE) FROM OStanZatr WHERE IdPrac = 1")).toDate(), p.okres);
+    }
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT UzytkUPDATE FROM ODanOs WHERE IdOsoby = 1")).toString(), "kadra");
+}
+
+} // namespace
