@@ -33,6 +33,13 @@ public:
 
     // The module's options (one set for the run).
     static OpcjeModulu &opcje();
+
+    // Loads the options from the settings file (group GLOBAL) and from OPARAM
+    // (the main window does it when first shown). Throws brym::SqlFailure.
+    static void WczytajOpcje(const class TMyIniFile &ini, const class QSqlDatabase &db);
+    // Makes the format the program's short date format (with its separator); an empty
+    // format or "INI FILE ERROR" takes the program's current format instead.
+    static void ZastosujFormatDaty(const QString &format);
 };
 
 extern TfrmSort *frmSort;

@@ -1,32 +1,489 @@
 #include "core/TfrmStanowiska.h"
+#include "ui_TfrmStanowiska.h"
 
+#include "core/Blokady.h"
+#include "core/GlownaBazaDanych.h"
 #include "core/LayoutPersistence.h"
+#include "core/Openers.h"
 #include "core/ProgramState.h"
+#include "core/StrukturaDrzewa.h"
+#include "core/TMyIniFile.h"
+#include "core/TPrawaDostepu.h"
+#include "core/TStrukt.h"
 #include "core/TfrmLogowanie.h"
+#include "core/TfrmSort.h"
+#include "core/FormatyProgramu.h"
+#include "platform/Messages.h"
+#include "platform/SqlRun.h"
+#include "platform/SystemInfo.h"
 
+#include <QCloseEvent>
 #include <QLabel>
+#include <QStatusBar>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTreeWidget>
+
+using brym::StrukturaDrzewa;
 
 TfrmStanowiska *frmStanowiska = nullptr;
 
-TfrmStanowiska::TfrmStanowiska(QWidget *parent)
-    : QMainWindow(parent), m_opis(new QLabel(this))
+namespace {
+
+const QString kWybierzStanowisko = QStringLiteral(" Wybierz stanowisko ");
+
+QIcon obrazWezla(int indeks)
 {
-    setObjectName(QStringLiteral("frmStanowiska"));
-    setWindowTitle(QStringLiteral("BRYM - Administracja"));
+    static const QStringList pliki = {
+        QStringLiteral(":/icons/folder_zamkniety.png"), QStringLiteral(":/icons/folder_otwarty.png"),
+        QStringLiteral(":/icons/stanowisko_0.png"),     QStringLiteral(":/icons/stanowisko_1.png"),
+        QStringLiteral(":/icons/stanowisko_2.png"),     QStringLiteral(":/icons/stanowisko_3.png"),
+        QStringLiteral(":/icons/stanowisko_4.png")};
+    return QIcon(pliki.value(std::clamp(indeks, 0, int(pliki.size()) - 1)));
+}
+
+// Progress of the tree builders in the status bar.
+class PostepWStatusie : public brym::PostepDrzewa {
+public:
+    explicit PostepWStatusie(QStatusBar *bar) : m_bar(bar) {}
+    void start(const QString &caption, int) override { m_bar->showMessage(caption); }
+    void step() override {}
+    void finish() override { m_bar->clearMessage(); }
+
+private:
+    QStatusBar *m_bar;
+};
+
+QString kolumnaIdentyfikatora(int unikPracow)
+{
+    switch (unikPracow) {
+    case 2: return QStringLiteral("NIP");
+    case 3: return QStringLiteral("NEP");
+    default: return QStringLiteral("PESEL");
+    }
+}
+
+} // namespace
+
+TfrmStanowiska::TfrmStanowiska(QWidget *parent)
+    : QMainWindow(parent), m_ui(std::make_unique<Ui::TfrmStanowiska>())
+{
+    {
+        TBitBtnWithColor::FormLoading wczytywanie;
+        m_ui->setupUi(this);
+    }
+    setProperty("HelpContext", kKontekstPomocy);
+    setMinimumSize(680, 540);
+    StrukturaDrzewa::setDataOdniesienia(QDate::currentDate());
+    StrukturaDrzewa::setDataWydruku(QDate::currentDate());
+    StrukturaDrzewa::setGlowneDrzewo(m_ui->tvStruktPrzeds);
+    static PostepWStatusie *postep = nullptr;
+    delete postep;
+    postep = new PostepWStatusie(m_ui->StatusBar1);
+    StrukturaDrzewa::setPostep(postep);
+    setWindowTitle(m_ui->lTytul->text() + QStringLiteral(" - wersja ") + brym::ProgramState::wersjaBazy());
+    m_ui->Splitter1->setStretchFactor(0, 3);
+    m_ui->Splitter1->setStretchFactor(1, 2);
     const QString uzytkownik = frmLogowanie ? frmLogowanie->nazwaWyswietlana() : QString();
-    m_opis->setText(QStringLiteral("Użytkownik: ") + uzytkownik
-                    + QStringLiteral("\nWersja bazy danych: ") + brym::ProgramState::wersjaBazy());
-    m_opis->setMargin(20);
-    setCentralWidget(m_opis);
-    resize(640, 400);
+    m_opis = QStringLiteral("Użytkownik: ") + uzytkownik + QStringLiteral("\nWersja bazy danych: ")
+             + brym::ProgramState::wersjaBazy();
+    m_ui->StatusBar1->addPermanentWidget(new QLabel(QString(m_opis).replace(QLatin1Char('\n'), QStringLiteral("   "))));
+
+    auto menu = [this](const char *nazwa, auto rozwin, auto zwin) {
+        auto *m = new QMenu(this);
+        m->setObjectName(QLatin1String(nazwa));
+        m->addAction(QStringLiteral("Rozwiń wybrany element struktury"), this, rozwin)
+            ->setObjectName(QLatin1String(nazwa).startsWith(QLatin1String("Strukt")) ? QStringLiteral("ShowElemStrukt") : QStringLiteral("WydrukiShow"));
+        m->addAction(QStringLiteral("Zwiń wybrany element struktury"), this, zwin)
+            ->setObjectName(QLatin1String(nazwa).startsWith(QLatin1String("Strukt")) ? QStringLiteral("HideElemStrukt") : QStringLiteral("WydrukiHide"));
+        return m;
+    };
+    m_struktPopupMenu = menu("StruktPopupMenu", &TfrmStanowiska::ShowElemStruktClick, &TfrmStanowiska::HideElemStruktClick);
+    m_wydrukiPopupMenu = menu("WydrukiPopupMenu", &TfrmStanowiska::WydrukiShowClick, &TfrmStanowiska::WydrukiHideClick);
+
+    QTreeWidget *tree = m_ui->tvStruktPrzeds;
+    connect(tree, &QWidget::customContextMenuRequested, this,
+            [this, tree](const QPoint &p) { m_struktPopupMenu->popup(tree->viewport()->mapToGlobal(p)); });
+    connect(tree, &QTreeWidget::itemClicked, this, [this] { tvStruktPrzedsClick(); });
+    connect(tree, &QTreeWidget::currentItemChanged, this, [this] { tvStruktPrzedsClick(); });
+    connect(tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *) { ustawObrazy(); });
+    connect(tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *) { ustawObrazy(); });
+
+    const std::pair<TBitBtnWithColor *, void (TfrmStanowiska::*)()> przyciski[] = {
+        {m_ui->bStrukt, &TfrmStanowiska::bStruktClick},       {m_ui->bZal, &TfrmStanowiska::bZalClick},
+        {m_ui->bDaneOs, &TfrmStanowiska::bDaneOsClick},       {m_ui->bImport, &TfrmStanowiska::bImportClick},
+        {m_ui->bZawody, &TfrmStanowiska::bZawodyClick},       {m_ui->bZatrudnienie, &TfrmStanowiska::bZatrudnienieClick},
+        {m_ui->bDodOper, &TfrmStanowiska::bAdministracjaClick}, {m_ui->bWydruki, &TfrmStanowiska::bWydrukiClick},
+        {m_ui->bHelp, &TfrmStanowiska::bHelpClick},           {m_ui->bKoniec, &TfrmStanowiska::bKoniecClick}};
+    for (const auto &[przycisk, obsluga] : przyciski)
+        connect(przycisk, &QAbstractButton::clicked, this, obsluga);
+    const std::pair<TBitBtnWithColor *, const char *> moduly[] = {
+        {m_ui->bRyzyko, "roviduv"}, {m_ui->bWypadki, "vaveriz"}, {m_ui->bBhp, "vadozad"}, {m_ui->bDobor, "virevar"}};
+    for (const auto &[przycisk, program] : moduly)
+        connect(przycisk, &QAbstractButton::clicked, this,
+                [this, program = QString::fromLatin1(program)] { ModulClick(program); });
+
     brym::OdtworzRozmiary(this);
 }
 
 TfrmStanowiska::~TfrmStanowiska()
 {
-    brym::ZapiszRozmiary(this);
+    brym::ZapiszRozmiary(this, m_ui->tvStruktPrzeds);
+    if (StrukturaDrzewa::glowneDrzewo() == m_ui->tvStruktPrzeds)
+        StrukturaDrzewa::setGlowneDrzewo(nullptr);
     if (frmStanowiska == this)
         frmStanowiska = nullptr;
 }
 
-QString TfrmStanowiska::opis() const { return m_opis->text(); }
+QString TfrmStanowiska::opis() const { return m_opis; }
+QDate TfrmStanowiska::dataOdniesienia() const { return StrukturaDrzewa::dataOdniesienia(); }
+void TfrmStanowiska::setDataOdniesienia(const QDate &data) { StrukturaDrzewa::setDataOdniesienia(data); }
+QDate TfrmStanowiska::dataWydruku() const { return StrukturaDrzewa::dataWydruku(); }
+void TfrmStanowiska::setDataWydruku(const QDate &data) { StrukturaDrzewa::setDataWydruku(data); }
+QTreeWidget *TfrmStanowiska::tvStruktPrzeds() const { return m_ui->tvStruktPrzeds; }
+
+void TfrmStanowiska::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_pokazane) {
+        m_pokazane = true;
+        FormShow();
+    }
+}
+
+void TfrmStanowiska::closeEvent(QCloseEvent *event)
+{
+    brym::UsunTabeleTymczasowa();
+    QMainWindow::closeEvent(event);
+}
+
+void TfrmStanowiska::FormShow()
+{
+    m_pokazane = true;
+    // The report engine's preview class is registered by the printouts when they land.
+    if (brym::ProgramState::archiwum()) {
+        m_ui->lWersja->setText(QStringLiteral("PRACA Z ARCHIWUM"));
+        m_ui->lWersja->setVisible(true);
+    }
+    const QSqlDatabase db = brym::GlownaBazaDanych();
+    try {
+        if (MyIniFile)
+            TfrmSort::WczytajOpcje(*MyIniFile, db);
+        StrukturaDrzewa::wczytajUkryte(frmLogowanie ? frmLogowanie->idUzytkownika() : 0, db);
+        PokazDate();
+        m_ui->lbPracownicy->clear();
+        OdswiezDrzewo();
+    } catch (const brym::SqlFailure &blad) {
+        brym::Messages::error(blad.text());
+    }
+    m_ui->tvStruktPrzeds->setFocus();
+    if (frmLogowanie && frmLogowanie->prawa())
+        UstawPrawa(*frmLogowanie->prawa());
+}
+
+void TfrmStanowiska::UstawPrawa(const TPrawaDostepu &prawa)
+{
+    m_ui->bStrukt->setEnabled(prawa.AZAKL != 0);
+    m_ui->bZal->setEnabled(prawa.AZAKL != 0);
+    m_ui->bZawody->setEnabled(prawa.AZAWODY != 0);
+    m_ui->bZatrudnienie->setEnabled(prawa.AOSOB != 0);
+    m_ui->bDaneOs->setEnabled(prawa.AOSOB != 0);
+    m_ui->bImport->setEnabled(prawa.AOSOB != 0 && prawa.AOSOB != 1);
+    m_ui->bWydruki->setEnabled(prawa.AWydruk != 0);
+}
+
+void TfrmStanowiska::PokazDate()
+{
+    m_ui->eData->setText(brym::FormatyProgramu::formatDate(dataOdniesienia()));
+}
+
+void TfrmStanowiska::OdswiezDrzewo(int idWybranego)
+{
+    QTreeWidget *tree = m_ui->tvStruktPrzeds;
+    m_wybranyWezel = nullptr;
+    m_wybraneStanowisko = nullptr;
+    StrukturaDrzewa::BudujDrzewoStruktury(tree, brym::GlownaBazaDanych());
+    QTreeWidgetItem *node = nullptr;
+    for (const auto &[id, wezel] : StrukturaDrzewa::listaWezlow())
+        if (id == idWybranego) {
+            node = wezel;
+            break;
+        }
+    if (!node)
+        node = tree->topLevelItem(0);
+    ustawObrazy();
+    if (node)
+        zaznacz(node);
+}
+
+void TfrmStanowiska::zaznacz(QTreeWidgetItem *node)
+{
+    QTreeWidget *tree = m_ui->tvStruktPrzeds;
+    tree->setCurrentItem(node);
+    if (node)
+        tree->scrollToItem(node);
+    tvStruktPrzedsClick();
+}
+
+void TfrmStanowiska::zaznaczPonownie()
+{
+    zaznacz(m_wybranyWezel);
+    m_ui->tvStruktPrzeds->setFocus();
+}
+
+void TfrmStanowiska::ustawObrazy()
+{
+    for (QTreeWidgetItemIterator it(m_ui->tvStruktPrzeds); *it; ++it)
+        (*it)->setIcon(0, obrazWezla(StrukturaDrzewa::indeksObrazu(*it)));
+}
+
+void TfrmStanowiska::tvStruktPrzedsClick()
+{
+    QTreeWidgetItem *node = m_ui->tvStruktPrzeds->currentItem();
+    m_wybranyWezel = node;
+    m_ui->lbPracownicy->clear();
+    TStrukt *dane = StrukturaDrzewa::strukt(node);
+    if (!dane || !dane->jestStanowiskiem()) {
+        m_wybraneStanowisko = nullptr;
+        return;
+    }
+    try {
+        m_wybraneStanowisko = dane->Stanowisko();
+        for (const TPracownikStanowiska &p : m_wybraneStanowisko->Pracownicy())
+            m_ui->lbPracownicy->addItem(p.tekst);
+    } catch (const brym::SqlFailure &blad) {
+        brym::Messages::error(blad.text());
+    }
+}
+
+bool TfrmStanowiska::wybranoStanowisko()
+{
+    const TStrukt *dane = StrukturaDrzewa::strukt(m_wybranyWezel);
+    if (!dane || !dane->jestStanowiskiem()) {
+        brym::Messages::warning(kWybierzStanowisko);
+        return false;
+    }
+    return true;
+}
+
+int TfrmStanowiska::prawoAOsobWysw() const
+{
+    return frmLogowanie && frmLogowanie->prawa() ? frmLogowanie->prawa()->AOsobWysw : 0;
+}
+
+void TfrmStanowiska::zablokujDaneOsobowe(bool &pelnyDostepJuzZajety, int &wziete)
+{
+    pelnyDostepJuzZajety = false;
+    wziete = 0;
+    switch (prawoAOsobWysw()) {
+    case 2:
+        pelnyDostepJuzZajety = brym::ZablokujFunkcje(brym::kRodzajModulu, brym::kBlokDaneOsoboweWszystkie, 2);
+        if (!pelnyDostepJuzZajety)
+            wziete = brym::kBlokDaneOsoboweWszystkie;
+        break;
+    case 0:
+        brym::ZablokujFunkcje(brym::kRodzajModulu, brym::kBlokDaneOsoboweOgraniczone, 3);
+        wziete = brym::kBlokDaneOsoboweOgraniczone;
+        break;
+    default:
+        break;
+    }
+}
+
+void TfrmStanowiska::odblokujDaneOsobowe(bool, int wziete)
+{
+    if (wziete != 0)
+        brym::OdblokujFunkcje(brym::kRodzajModulu, wziete);
+}
+
+void TfrmStanowiska::bStruktClick()
+{
+    if (brym::ZablokujFunkcje(1, 1024, 1) || brym::ZablokujFunkcje(brym::kRodzajModulu, brym::kBlokStruktura, 0))
+        return;
+    const int wybrany = StrukturaDrzewa::strukt(m_wybranyWezel) ? StrukturaDrzewa::strukt(m_wybranyWezel)->Id : -1;
+    const QVariant wynik = brym::Openers::open(brym::opener::kStrukturaEdytor, this);
+    // Whatever the editor did, the tree shows the database again.
+    if (wynik.isValid()) {
+        try {
+            OdswiezDrzewo(wybrany);
+        } catch (const brym::SqlFailure &blad) {
+            brym::Messages::error(blad.text());
+        }
+    }
+    brym::OdblokujFunkcje(brym::kRodzajModulu, brym::kBlokStruktura);
+}
+
+void TfrmStanowiska::bZatrudnienieClick()
+{
+    if (!wybranoStanowisko())
+        return;
+    if (brym::ZablokujFunkcje(brym::kRodzajModulu, brym::kBlokImport, 1))
+        return;
+    const int id = StrukturaDrzewa::strukt(m_wybranyWezel)->Id;
+    if (brym::ZablokujStanowisko(id))
+        return;
+    bool pelny = false;
+    int wziete = 0;
+    zablokujDaneOsobowe(pelny, wziete);
+    brym::Openers::open(brym::opener::kZatrudnienie, this, {id});
+    odblokujDaneOsobowe(pelny, wziete);
+    brym::OdblokujStanowisko(id);
+    if (m_wybraneStanowisko)
+        m_wybraneStanowisko->WczytajPracownikow();
+    zaznaczPonownie();
+}
+
+void TfrmStanowiska::bZalClick()
+{
+    if (!wybranoStanowisko())
+        return;
+    const int id = StrukturaDrzewa::strukt(m_wybranyWezel)->Id;
+    if (brym::ZablokujStanowisko(id))
+        return;
+    brym::Openers::open(brym::opener::kZalaczniki, this, {id, 0});
+    brym::OdblokujStanowisko(id);
+}
+
+void TfrmStanowiska::bDaneOsClick()
+{
+    if (brym::ZablokujFunkcje(brym::kRodzajModulu, brym::kBlokImport, 1))
+        return;
+    bool pelny = false;
+    int wziete = 0;
+    zablokujDaneOsobowe(pelny, wziete);
+    brym::Openers::open(brym::opener::kDaneOsobowe, this, {pelny});
+    zaznaczPonownie();
+    odblokujDaneOsobowe(pelny, wziete);
+}
+
+void TfrmStanowiska::bImportClick()
+{
+    using namespace brym;
+    if (ZablokujFunkcje(kRodzajModulu, kBlokDaneOsoboweWszystkie, 1)
+        || ZablokujFunkcje(kRodzajModulu, kBlokDaneOsoboweOgraniczone, 1)
+        || ZablokujFunkcje(kRodzajModulu, kBlokImport, 0))
+        return;
+    const QString c = kolumnaIdentyfikatora(TfrmSort::opcje().UnikPracow);
+    const QString poczatek = QStringLiteral("Nie można wczytać danych osobowych.\n\rNumer ") + c;
+    const QString koniec = QStringLiteral("\n\rProszę zmienić opcję 'pole (numer) jednoznacznie identyfikujące pracownika', w oknie 'Dodatkowe czynności administracyjne'");
+    try {
+        const QSqlDatabase db = GlownaBazaDanych();
+        // c is one of three fixed column names.
+        const int puste = sqlScalar(db, QStringLiteral("SELECT count(*) FROM ODanOs,OStanZatr WHERE ODanOs.IdOsoby=OStanZatr.IdPrac "
+                                                       "AND (%1 IS NULL OR TRIM(%1) = '') AND DataZwol IS NULL").arg(c)).toInt();
+        if (puste >= 1) {
+            Messages::information(poczatek + QStringLiteral(" nie może jednoznacznie identyfikować pracownika, ponieważ zawiera wartości puste!") + koniec);
+        } else if (sqlRun(db, QStringLiteral("select %1 from odanos where %1 IS NOT NULL AND TRIM(%1) <> '' "
+                                             "group by %1 having count(*) > 1").arg(c)).next()) {
+            Messages::information(poczatek + QStringLiteral(" nie może jednoznacznie identyfikować pracownika, ponieważ nie zawiera wartości unikalnych!") + koniec);
+        } else {
+            Openers::open(opener::kImport, this);
+            zaznaczPonownie();
+        }
+    } catch (const SqlFailure &blad) {
+        Messages::error(blad.text());
+    }
+    OdblokujFunkcje(kRodzajModulu, kBlokImport);
+}
+
+void TfrmStanowiska::bZawodyClick()
+{
+    if (brym::ZablokujFunkcje(brym::kRodzajModulu, brym::kBlokZawody, 0))
+        return;
+    brym::Openers::open(brym::opener::kZawody, this);
+    brym::OdblokujFunkcje(brym::kRodzajModulu, brym::kBlokZawody);
+    zaznaczPonownie();
+}
+
+void TfrmStanowiska::bAdministracjaClick()
+{
+    const int wybrany = StrukturaDrzewa::strukt(m_wybranyWezel) ? StrukturaDrzewa::strukt(m_wybranyWezel)->Id : -1;
+    const QVariant zmiana = brym::Openers::open(brym::opener::kAdministracja, this);
+    PokazDate();
+    if (zmiana.toBool()) {
+        m_ui->lbPracownicy->clear();
+        try {
+            OdswiezDrzewo(wybrany);
+        } catch (const brym::SqlFailure &blad) {
+            brym::Messages::error(blad.text());
+        }
+    } else {
+        zaznaczPonownie();
+    }
+}
+
+void TfrmStanowiska::bWydrukiClick()
+{
+    brym::Openers::open(brym::opener::kWydruki, this);
+    zaznaczPonownie();
+}
+
+void TfrmStanowiska::bHelpClick()
+{
+    brym::Openers::open(brym::opener::kPomoc, this, {kKontekstPomocy});
+}
+
+void TfrmStanowiska::bKoniecClick()
+{
+    close();
+}
+
+void TfrmStanowiska::rozwin(QTreeWidgetItem *node, bool rozwiniete)
+{
+    if (!node)
+        return;
+    QTreeWidget *tree = node->treeWidget();
+    tree->setUpdatesEnabled(false);
+    QList<QTreeWidgetItem *> doZrobienia{node};
+    while (!doZrobienia.isEmpty()) {
+        QTreeWidgetItem *n = doZrobienia.takeLast();
+        n->setExpanded(rozwiniete);
+        for (int i = 0; i < n->childCount(); ++i)
+            doZrobienia.append(n->child(i));
+    }
+    tree->setUpdatesEnabled(true);
+}
+
+void TfrmStanowiska::ShowElemStruktClick()
+{
+    rozwin(m_wybranyWezel, true);
+    zaznaczPonownie();
+}
+
+void TfrmStanowiska::HideElemStruktClick()
+{
+    rozwin(m_wybranyWezel, false);
+    zaznaczPonownie();
+}
+
+void TfrmStanowiska::WydrukiShowClick()
+{
+    if (m_drzewoWydrukow)
+        rozwin(m_drzewoWydrukow->currentItem(), true);
+}
+
+void TfrmStanowiska::WydrukiHideClick()
+{
+    if (m_drzewoWydrukow)
+        rozwin(m_drzewoWydrukow->currentItem(), false);
+}
+
+bool TfrmStanowiska::ModulClick(const QString &program)
+{
+    QString sciezka = QStandardPaths::findExecutable(program, {brym::SystemInfo::programFolder()});
+    if (sciezka.isEmpty())
+        sciezka = QStandardPaths::findExecutable(program);
+    if (sciezka.isEmpty())
+        return false;
+    const QString argument1 = brym::ProgramState::argument(1);
+    const QStringList argumenty = {argument1.isEmpty() ? QStringLiteral("0") : argument1,
+                                   QString::number(frmLogowanie ? frmLogowanie->idUzytkownika() : 0),
+                                   brym::ProgramState::archiwum() ? QStringLiteral("1") : QStringLiteral("0")};
+    if (!QProcess::startDetached(sciezka, argumenty, brym::SystemInfo::programFolder()))
+        return false;
+    emit modulUruchomiony(program);
+    QCoreApplication::quit();
+    return true;
+}
