@@ -1,0 +1,296 @@
+#include "core/FormatyProgramu.h"
+#include "core/Openers.h"
+#include "core/PolitykaHasel.h"
+#include "core/StrukturaDrzewa.h"
+#include "core/TMyIniFile.h"
+#include "core/TPrawaDostepu.h"
+#include "core/TStrukt.h"
+#include "core/TfrmLogowanie.h"
+#include "core/TfrmSort.h"
+#include "core/TfrmStanowiska.h"
+#include "locks_fixture.h"
+#include "ui_TfrmStanowiska.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTreeWidget>
+
+using namespace brym;
+using brym::test::ProgramDatabaseTest;
+
+namespace {
+
+void app()
+{
+    static int argc = 1;
+    static char name[] = "mainwindow_test";
+    static char *argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QApplication(argc, argv);
+}
+
+TPrawaDostepu prawa(std::initializer_list<std::pair<const char *, int>> wartosci)
+{
+    QList<int> lista(TPrawaDostepu::kLiczba, 2);
+    for (auto [nazwa, wartosc] : wartosci)
+        lista[TPrawaDostepu::nazwy().indexOf(QLatin1String(nazwa))] = wartosc;
+    return TPrawaDostepu(lista);
+}
+
+TEST(MainWindowRights, DisableButtonsByTheUsersRights)
+{
+    app();
+    TfrmStanowiska okno;
+    Ui::TfrmStanowiska *ui = okno.ui();
+    struct Case {
+        const char *prawo;
+        int wartosc;
+        QList<QPushButton *> wylaczone;
+    };
+    const Case cases[] = {
+        {"AZAKL", 0, {ui->bStrukt, ui->bZal}},
+        {"AZAKL", 1, {}},
+        {"AZAWODY", 0, {ui->bZawody}},
+        {"AOSOB", 0, {ui->bZatrudnienie, ui->bDaneOs, ui->bImport}},
+        {"AOSOB", 1, {ui->bImport}},
+        {"AWydruk", 0, {ui->bWydruki}},
+        {"AWydruk", 1, {}},
+    };
+    const QList<QPushButton *> wszystkie = {ui->bStrukt, ui->bZal, ui->bDaneOs, ui->bImport, ui->bZawody,
+                                            ui->bZatrudnienie, ui->bWydruki, ui->bDodOper, ui->bRyzyko,
+                                            ui->bHelp, ui->bKoniec};
+    for (const Case &c : cases) {
+        okno.UstawPrawa(prawa({{c.prawo, c.wartosc}}));
+        for (QPushButton *b : wszystkie)
+            EXPECT_EQ(b->isEnabled(), !c.wylaczone.contains(b))
+                << c.prawo << "=" << c.wartosc << " " << b->objectName().toStdString();
+    }
+}
+
+class MainWindowTest : public ProgramDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        app();
+        ProgramDatabaseTest::SetUp();
+        ProgramState::setComputerName(QStringLiteral("PC-A"));
+        TfrmSort::opcje() = OpcjeModulu();
+        FormatyProgramu::reset();
+        StrukturaDrzewa::reset();
+        ASSERT_TRUE(exec("INSERT INTO APRAWADOSTEPU (Id, NAZWAUZYTK, IMIE, NAZWISKO, HASLO, ZmianaHasla, "
+                         "AZAKL, AOSOB, AZAWODY, AWydruk, AOsobWysw) VALUES (7, 'jan', 'Jan', 'Nowak', ?, ?, 2, 2, 2, 2, 2)",
+                         {ZakodujHaslo("Tajne123"), clock.addDays(-3)}));
+        const QDateTime dawno(QDate(2020, 1, 1), QTime(0, 0));
+        ASSERT_TRUE(exec("INSERT INTO OStrukt (Id, IDRodzStrukt, NrPoz, TypStrukt, Kod, SkrotNazwa, DataUtw) "
+                         "VALUES (1, 0, 0, 0, 'A', 'Zakład', ?)", {dawno}));
+        ASSERT_TRUE(exec("INSERT INTO OStrukt (Id, IDRodzStrukt, NrPoz, TypStrukt, Kod, SkrotNazwa, DataUtw) "
+                         "VALUES (10, 1, 1, 1, 'S1', 'Tokarnia', ?)", {dawno}));
+        ASSERT_TRUE(exec("INSERT INTO OStanow (Id) VALUES (10)"));
+        ASSERT_TRUE(exec("INSERT INTO ODanOs (IdOsoby, Nazwisko, Imie, PESEL, NIP, NEP) VALUES (1, 'Łącka', 'Ewa', '1', 'n1', 'e1')"));
+        ASSERT_TRUE(exec("INSERT INTO ODanOs (IdOsoby, Nazwisko, Imie, PESEL, NIP, NEP) VALUES (2, 'Lis', 'Jan', '2', 'n2', 'e2')"));
+        ASSERT_TRUE(exec("INSERT INTO OPracow (IdPrac, IdStan, DataZatr) VALUES (1, 10, ?)", {dawno}));
+        ASSERT_TRUE(exec("INSERT INTO OPracow (IdPrac, IdStan, DataZatr) VALUES (2, 10, ?)", {dawno}));
+        ASSERT_TRUE(exec("INSERT INTO OStanZatr (IdPrac, DataZatr) VALUES (1, ?)", {dawno}));
+        ASSERT_TRUE(exec("INSERT INTO OStanZatr (IdPrac, DataZatr) VALUES (2, ?)", {dawno}));
+
+        logowanie = std::make_unique<TfrmLogowanie>();
+        frmLogowanie = logowanie.get();
+        logowanie->eNazwa()->setText("jan");
+        logowanie->eHaslo()->setText("Tajne123");
+        ASSERT_TRUE(logowanie->Zaloguj());
+        okno = std::make_unique<TfrmStanowiska>();
+        okno->FormShow();
+    }
+    void TearDown() override
+    {
+        okno.reset();
+        frmLogowanie = nullptr;
+        logowanie.reset();
+        StrukturaDrzewa::reset();
+        ProgramDatabaseTest::TearDown();
+    }
+    void wybierz(int id)
+    {
+        for (QTreeWidgetItemIterator it(okno->tvStruktPrzeds()); *it; ++it)
+            if (StrukturaDrzewa::strukt(*it)->Id == id)
+                okno->tvStruktPrzeds()->setCurrentItem(*it);
+        okno->tvStruktPrzedsClick();
+    }
+    int blokady() { return scalar("SELECT COUNT(*) FROM AdminBlock").toInt(); }
+
+    std::unique_ptr<TfrmLogowanie> logowanie;
+    std::unique_ptr<TfrmStanowiska> okno;
+};
+
+TEST_F(MainWindowTest, ShowsTheTreeTheDateAndTheEmployeesOfTheSelectedStation)
+{
+    EXPECT_EQ(okno->ui()->eData->text(), FormatyProgramu::formatDate(QDate::currentDate()));
+    EXPECT_EQ(okno->tvStruktPrzeds()->topLevelItemCount(), 1);
+    EXPECT_EQ(okno->ui()->lbPracownicy->count(), 0) << "the first node is not a station";
+    wybierz(10);
+    ASSERT_EQ(okno->ui()->lbPracownicy->count(), 2);
+    EXPECT_EQ(okno->ui()->lbPracownicy->item(0)->text(), "Lis Jan");
+    EXPECT_EQ(okno->ui()->lbPracownicy->item(1)->text(), "Łącka Ewa");
+    ASSERT_NE(okno->wybraneStanowisko(), nullptr);
+    EXPECT_EQ(okno->wybraneStanowisko()->Id, 10);
+
+    TfrmSort::ZastosujFormatDaty("dd.MM.yyyy");
+    okno->PokazDate();
+    EXPECT_EQ(okno->ui()->eData->text(), QDate::currentDate().toString("dd.MM.yyyy"));
+}
+
+TEST_F(MainWindowTest, EmploymentOnAnElementAsksForAStationAndTakesNoLock)
+{
+    wybierz(1);
+    okno->bZatrudnienieClick();
+    okno->bZalClick();
+    EXPECT_EQ(messages.texts(), QStringList({" Wybierz stanowisko ", " Wybierz stanowisko "}));
+    EXPECT_EQ(messages.messages().first().kind, MessageKind::Warning);
+    EXPECT_EQ(blokady(), 0);
+    EXPECT_TRUE(scalar("SELECT CompName FROM OStanow WHERE Id = 10").isNull());
+}
+
+TEST_F(MainWindowTest, EmploymentOnAStationOpensItsWindowUnderTheLocksAndReleasesThem)
+{
+    QList<QVariantList> otwarte;
+    int blokadyWOknie = -1;
+    Openers::registerOpener(opener::kZatrudnienie, [&](QWidget *, const QVariantList &args) {
+        otwarte << args;
+        blokadyWOknie = blokady();
+        return QVariant();
+    });
+    wybierz(10);
+    okno->bZatrudnienieClick();
+    Openers::unregisterOpener(opener::kZatrudnienie);
+    EXPECT_EQ(otwarte, QList<QVariantList>({{10}}));
+    EXPECT_EQ(blokadyWOknie, 1) << "the full personal-data lock (AOsobWysw 2)";
+    EXPECT_EQ(blokady(), 0);
+    EXPECT_EQ(scalar("SELECT CompName FROM OStanow WHERE Id = 10").toString(), "PC-A");
+    EXPECT_FALSE(scalar("SELECT CzasZak FROM OStanow WHERE Id = 10").isNull()) << "session released";
+}
+
+TEST_F(MainWindowTest, ImportPreChecksRefuseWithTheirMessagesAndLeaveNoLock)
+{
+    const QString koniec = "\n\rProszę zmienić opcję 'pole (numer) jednoznacznie identyfikujące pracownika', w oknie 'Dodatkowe czynności administracyjne'";
+    auto puste = [&](const QString &c) {
+        return "Nie można wczytać danych osobowych.\n\rNumer " + c
+               + " nie może jednoznacznie identyfikować pracownika, ponieważ zawiera wartości puste!" + koniec;
+    };
+    auto powtorzone = [&](const QString &c) {
+        return "Nie można wczytać danych osobowych.\n\rNumer " + c
+               + " nie może jednoznacznie identyfikować pracownika, ponieważ nie zawiera wartości unikalnych!" + koniec;
+    };
+    struct Case {
+        const char *co;
+        int unik;
+        QStringList zmiany;
+        QString komunikat; // empty: the import window opens
+    };
+    const Case cases[] = {
+        {"employed person without NIP", 2, {"UPDATE ODanOs SET NIP = NULL WHERE IdOsoby = 2"}, puste("NIP")},
+        {"employed person with a blank NEP", 3, {"UPDATE ODanOs SET NEP = '  ' WHERE IdOsoby = 1"}, puste("NEP")},
+        {"dismissed person without PESEL is not counted", 1,
+         {"UPDATE ODanOs SET PESEL = NULL WHERE IdOsoby = 2", "UPDATE OStanZatr SET DataZwol = DataZatr WHERE IdPrac = 2"}, {}},
+        {"shared PESEL with a dismissed person", 1,
+         {"UPDATE ODanOs SET PESEL = '1' WHERE IdOsoby = 2", "UPDATE OStanZatr SET DataZwol = DataZatr WHERE IdPrac = 2"},
+         powtorzone("PESEL")},
+        {"two empty NIPs are not duplicates", 2,
+         {"UPDATE ODanOs SET NIP = '' WHERE IdOsoby IN (1, 2)", "UPDATE OStanZatr SET DataZwol = DataZatr"}, {}},
+        {"all filled and unique", 1, {}, {}},
+    };
+    int otwarcia = 0;
+    Openers::registerOpener(opener::kImport, [&](QWidget *, const QVariantList &) {
+        ++otwarcia;
+        return QVariant();
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.co);
+        ASSERT_TRUE(exec("UPDATE ODanOs SET PESEL = IdOsoby, NIP = 'n' || IdOsoby, NEP = 'e' || IdOsoby"));
+        ASSERT_TRUE(exec("UPDATE OStanZatr SET DataZwol = NULL"));
+        for (const QString &zmiana : c.zmiany)
+            ASSERT_TRUE(exec(zmiana));
+        TfrmSort::opcje().UnikPracow = c.unik;
+        messages.clear();
+        const int przed = otwarcia;
+        okno->bImportClick();
+        if (c.komunikat.isEmpty()) {
+            EXPECT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();
+            EXPECT_EQ(otwarcia, przed + 1);
+        } else {
+            EXPECT_EQ(messages.texts(), QStringList{c.komunikat});
+            EXPECT_EQ(otwarcia, przed);
+        }
+        EXPECT_EQ(blokady(), 0);
+    }
+    Openers::unregisterOpener(opener::kImport);
+
+    // Another computer working with all persons blocks the import; nothing of ours is left.
+    ASSERT_TRUE(exec("INSERT INTO AdminBlock (CompName, CzasRozp, RodzBlok, FunkBlok) VALUES ('PC-B', ?, 5, 2)", {clock}));
+    messages.clear();
+    okno->bImportClick();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.last().startsWith("Dostęp do wybranej funkcji został zablokowany  o godzinie "));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM AdminBlock WHERE CompName = 'PC-A'").toInt(), 0);
+}
+
+class SiblingStartTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        qputenv("BRYM_HOME", folder.path().toLocal8Bit());
+        QFile skrypt(folder.filePath("roviduv"));
+        ASSERT_TRUE(skrypt.open(QIODevice::WriteOnly));
+        skrypt.write("#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/argumenty.tmp\"\n"
+                     "mv \"$(dirname \"$0\")/argumenty.tmp\" \"$(dirname \"$0\")/argumenty.txt\"\n");
+        skrypt.close();
+        skrypt.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QObject::connect(okno.get(), &TfrmStanowiska::modulUruchomiony, [this](const QString &p) { uruchomione << p; });
+    }
+    void TearDown() override
+    {
+        qunsetenv("BRYM_HOME");
+        MainWindowTest::TearDown();
+    }
+    QString argumenty()
+    {
+        QFile plik(folder.filePath("argumenty.txt"));
+        QElapsedTimer czas;
+        czas.start();
+        while (!plik.exists() && czas.elapsed() < 10000)
+            QThread::msleep(20);
+        if (!plik.open(QIODevice::ReadOnly))
+            return {};
+        const QString tekst = QString::fromUtf8(plik.readAll()).trimmed();
+        plik.close();
+        plik.remove();
+        return tekst;
+    }
+    QTemporaryDir folder;
+    QStringList uruchomione;
+};
+
+TEST_F(SiblingStartTest, PassesTheUsersIdentityAndEndsThisProgram)
+{
+    EXPECT_TRUE(okno->ModulClick("roviduv"));
+    EXPECT_EQ(argumenty(), "0 7 0");
+    ProgramState::setArchiwum(true);
+    EXPECT_TRUE(okno->ModulClick("roviduv"));
+    EXPECT_EQ(argumenty(), "0 7 1");
+    EXPECT_EQ(uruchomione, QStringList({"roviduv", "roviduv"}));
+}
+
+TEST_F(SiblingStartTest, AMissingProgramLeavesTheWindowAsItWas)
+{
+    EXPECT_FALSE(okno->ModulClick("virevar"));
+    EXPECT_TRUE(uruchomione.isEmpty());
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+} // namespace
