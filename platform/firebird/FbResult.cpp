@@ -695,6 +695,19 @@ bool Result::writeBlob(const QByteArray &bytes, ISC_QUAD *id)
     return true;
 }
 
+// Binding a position again only replaces its value: the bookkeeping Qt does for a new
+// position (a placeholder name made up for it, a hash look-up) costs more than an insert.
+void Result::bindValue(int pos, const QVariant &value, QSql::ParamType type)
+{
+    QVariantList &values = boundValues();
+    if (pos >= 0 && pos < values.size() && type == QSql::In && bindValueType(pos) == QSql::In
+        && bindingSyntax() == PositionalBinding) {
+        values[pos] = value;
+        return;
+    }
+    QSqlResult::bindValue(pos, value, type);
+}
+
 bool Result::bindParameters()
 {
     const QVariantList values = boundValues();
@@ -780,7 +793,17 @@ bool Result::bindParameter(int i, const QVariant &value)
         std::memcpy(p + 2, text.constData(), text.size());
         return true;
     }
-    case SQL_TEXT: bindAsText(i, textOf(value)); return true;
+    case SQL_TEXT: {
+        const QByteArray text = textOf(value);
+        if (isOctets(v) || text.size() > v.sqllen) {
+            bindAsText(i, text);
+            return true;
+        }
+        // CHAR(n) is padded with blanks, which the server drops again where they don't fit.
+        std::memcpy(p, text.constData(), text.size());
+        std::memset(p + text.size(), ' ', v.sqllen - text.size());
+        return true;
+    }
     case SQL_BLOB: {
         const QByteArray bytes = textOf(value);
         return writeBlob(bytes, reinterpret_cast<ISC_QUAD *>(p));
