@@ -40,18 +40,23 @@ QString otworzPolaczenie(const QString &serverName)
     QSqlDatabase karty = nowePolaczenie(kPolaczenie, serverName);
     if (!karty.open())
         return karty.lastError().text();
-    QSqlDatabase blokady = nowePolaczenie(kPolaczenieBlokad, serverName);
-    if (!blokady.open()) {
-        const QString text = blokady.lastError().text();
-        karty.close();
-        return text;
+    for (const char *nazwa : {kPolaczenieBlokad, kPolaczenieTabel}) {
+        QSqlDatabase db = nowePolaczenie(nazwa, serverName);
+        // Dropping a table waits until the other connections let go of it.
+        if (nazwa == kPolaczenieTabel)
+            db.setConnectOptions(QStringLiteral("LOCK_TIMEOUT=10"));
+        if (!db.open()) {
+            const QString text = db.lastError().text();
+            zamknijPolaczenie();
+            return text;
+        }
     }
     return QString();
 }
 
 void zamknijPolaczenie()
 {
-    for (const char *nazwa : {kPolaczenieBlokad, kPolaczenie}) {
+    for (const char *nazwa : {kPolaczenieTabel, kPolaczenieBlokad, kPolaczenie}) {
         const QString name = QLatin1String(nazwa);
         if (!QSqlDatabase::contains(name))
             continue;
@@ -176,7 +181,8 @@ std::unique_ptr<TabelaTymczasowa> &ostatniaTabela()
 TabelaTymczasowa::TabelaTymczasowa(const QString &lista)
     : m_nazwa(nowaNazwaTabeli())
 {
-    const QSqlDatabase db = PolaczenieBlokad();
+    PolaczenieBlokad();
+    const QSqlDatabase db = QSqlDatabase::database(QLatin1String(kPolaczenieTabel), false);
     sqlRun(db, QStringLiteral(" CREATE TABLE ") + m_nazwa + QStringLiteral(" (IdPom Integer)"));
     m_istnieje = true;
     try {
@@ -210,9 +216,9 @@ void TabelaTymczasowa::usun()
     if (!m_istnieje)
         return;
     m_istnieje = false;
-    if (!QSqlDatabase::contains(QLatin1String(kPolaczenieBlokad)))
+    if (!QSqlDatabase::contains(QLatin1String(kPolaczenieTabel)))
         return;
-    QSqlQuery q(QSqlDatabase::database(QLatin1String(kPolaczenieBlokad), false));
+    QSqlQuery q(QSqlDatabase::database(QLatin1String(kPolaczenieTabel), false));
     q.exec(QStringLiteral(" DROP TABLE ") + m_nazwa); // errors ignored: nothing to drop
 }
 

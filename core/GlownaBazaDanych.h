@@ -21,6 +21,9 @@ namespace brym {
 
 inline constexpr const char *kPolaczenie = "Karty";
 inline constexpr const char *kPolaczenieBlokad = "KartyBlokady";
+// Temporary tables: auto-committing too, but waiting (up to 10 s) for locks, since a DROP
+// must wait until other connections release the table.
+inline constexpr const char *kPolaczenieTabel = "KartyTabele";
 inline constexpr const char *kUzytkownikBazy = "otva";
 inline constexpr const char *kHasloBazy = "wqzd";
 

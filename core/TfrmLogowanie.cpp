@@ -138,22 +138,25 @@ bool TfrmLogowanie::ZmienHaslo(QLineEdit *aktualne, QLineEdit *nowe, QLineEdit *
     return true;
 }
 
-void TfrmLogowanie::SprawdzZnakiHasla(Qt::KeyboardModifiers stan, QLineEdit *edycja)
+bool TfrmLogowanie::SprawdzZnakiHasla(Qt::KeyboardModifiers stan, QLineEdit *edycja)
 {
     const Qt::KeyboardModifiers istotne = stan & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
     if (istotne != Qt::AltModifier && istotne != Qt::ControlModifier)
-        return;
+        return false;
     Messages::information(
         QStringLiteral(" Pole : 'Hasło' może zawierać tylko cyfry oraz znaki z alfabetu angielskiego !"));
     edycja->clear();
+    return true;
 }
 
 bool TfrmLogowanie::eventFilter(QObject *obj, QEvent *event)
 {
     if (obj == ui->eNoweHaslo && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Alt && key->key() != Qt::Key_Control)
-            SprawdzZnakiHasla(key->modifiers(), ui->eNoweHaslo);
+        // A refused key is swallowed, so the cleared edit stays empty.
+        if (key->key() != Qt::Key_Alt && key->key() != Qt::Key_Control
+            && SprawdzZnakiHasla(key->modifiers(), ui->eNoweHaslo))
+            return true;
     }
     return QDialog::eventFilter(obj, event);
 }

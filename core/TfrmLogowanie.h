@@ -30,8 +30,8 @@ public:
     // unknown Id).
     void WczytajUzytkownika(int id);
     bool ZmienHaslo(QLineEdit *aktualne, QLineEdit *nowe, QLineEdit *potwierdzenie, int idUzytkownika);
-    // Key guard of the new-password edit: Alt alone or Ctrl alone clears it.
-    void SprawdzZnakiHasla(Qt::KeyboardModifiers stan, QLineEdit *edycja);
+    // Key guard of the new-password edit: Alt alone or Ctrl alone clears it (true).
+    bool SprawdzZnakiHasla(Qt::KeyboardModifiers stan, QLineEdit *edycja);
 
     // Session data (valid once prawa() is set).
     const TPrawaDostepu *prawa() const { return m_prawa.get(); }

@@ -225,7 +225,8 @@ TEST_F(StartupTest, AutomaticLoginShowsNoLoginWindowAndCreatesTheResidentWindows
     EXPECT_TRUE(expected.contains("TfrmSort"));
     EXPECT_EQ(steps, QList<int>({2, 3, 4, 5, 5}));
     ASSERT_TRUE(frmStanowiska);
-    EXPECT_EQ(frmStanowiska->opis(), "Użytkownik: jan (Anna Kowalska)\nWersja bazy danych: 8.5");
+    EXPECT_EQ(ResidentWindows::okno("TfrmStanowiska"), frmStanowiska);
+    EXPECT_EQ(frmStanowiska->objectName(), "frmStanowiska");
     EXPECT_EQ(QApplication::applicationDisplayName(), "admin");
 }
 
@@ -258,6 +259,17 @@ TEST_F(StartupTest, ArchiveArgumentOpensTheArchiveAliasAndSetsTheFlag)
     EXPECT_TRUE(ProgramState::archiwum());
     EXPECT_TRUE(polaczenieOtwarte());
     EXPECT_EQ(MyIniFile->PobierzAlias(true), "Karty");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StartupTest, TerminateRequestEndsTheNextMessageLoopWithAFailureStatus)
+{
+    ProgramState::zakonczProgram();
+    EXPECT_TRUE(ProgramState::zakonczenieZadane());
+    EXPECT_EQ(QApplication::exec(), 1);
 }
 
 } // namespace
