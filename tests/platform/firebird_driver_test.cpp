@@ -169,6 +169,25 @@ TEST_F(FirebirdDriver, preparedOnceRunsManyTimesWithNewValues)
     EXPECT_TRUE(tdb.scalar(QStringLiteral("SELECT NOTE FROM T WHERE ID = 105")).isNull());
 }
 
+TEST_F(FirebirdDriver, oneQueryObjectServesPreparedAndDirectStatementsInTurn)
+{
+    QSqlQuery q(tdb.db());
+    ASSERT_TRUE(q.prepare(QStringLiteral("SELECT NAME FROM T WHERE ID = ?")));
+    q.addBindValue(3);
+    ASSERT_TRUE(q.exec() && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Lech"));
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM T"))) << q.lastError().text().toStdString();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 5);
+    ASSERT_TRUE(q.prepare(QStringLiteral("SELECT NAME FROM T WHERE ID = :id")));
+    q.bindValue(QStringLiteral(":id"), 5);
+    ASSERT_TRUE(q.exec() && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Adam"));
+    q.bindValue(0, 1);
+    ASSERT_TRUE(q.exec() && q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("Zenon"));
+}
+
 TEST_F(FirebirdDriver, numRowsAffectedCountsTheRowsWritten)
 {
     struct Case {

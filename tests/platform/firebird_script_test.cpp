@@ -60,7 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {Sql, "SET GENERATOR G TO 5", 6}}},
         SplitCase{"no final terminator", "SELECT 1 FROM T;\nSELECT 2 FROM T\n",
                   {{Sql, "SELECT 1 FROM T", 1}, {Sql, "SELECT 2 FROM T", 2}}},
-        SplitCase{"empty", "  \n-- nothing\n;;", {}}));
+        SplitCase{"empty", "  \n-- nothing\n;;", {}}),
+    [](const ::testing::TestParamInfo<SplitCase> &info) {
+        std::string name = info.param.name;
+        for (char &c : name)
+            if (c == ' ')
+                c = '_';
+        return name;
+    });
 
 TEST(FirebirdScript, runsDefinitionsTriggersAndRowsTogether)
 {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -77,6 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"TIMESTAMP", QDate(2021, 12, 31), QDateTime(QDate(2021, 12, 31), QTime(0, 0))},
         TypeCase{"BOOLEAN", true, true},
         TypeCase{"INTEGER", QStringLiteral("42"), 42},
-        TypeCase{"DATE", QStringLiteral("2020-01-02"), QDate(2020, 1, 2)}));
+        TypeCase{"DATE", QStringLiteral("2020-01-02"), QDate(2020, 1, 2)}),
+    [](const ::testing::TestParamInfo<TypeCase> &info) {
+        std::string name = std::to_string(info.index) + "_" + info.param.column;
+        for (char &c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 } // namespace
