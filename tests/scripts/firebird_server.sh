@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# A private Firebird server on the loopback interface for tests that run several
+# processes against one database.
+#   firebird_server.sh start <folder> <port>   prepares <folder> (its own configuration,
+#                                              lock folder and security database with the
+#                                              user OTVA) and starts the server; prints its pid
+#   firebird_server.sh stop <folder>           stops the server started there
+set -euo pipefail
+
+system_root=/usr/lib/x86_64-linux-gnu/firebird/3.0
+[ -d "$system_root" ] || system_root="$(dirname "$(readlink -f /usr/lib/*/firebird/3.0/firebird.msg 2>/dev/null | head -n1)")"
+server=/usr/sbin/firebird
+
+start() {
+  local dir="$1" port="$2"
+  local root="$dir/root"
+  mkdir -p "$root" "$dir/lock"
+  for item in firebird.msg intl lib plugins UDF plugins.conf fbtrace.conf; do
+    [ -e "$system_root/$item" ] && ln -sfn "$system_root/$item" "$root/$item"
+  done
+  cat >"$root/firebird.conf" <<CONF
+RemoteServicePort = $port
+RemoteBindAddress = 127.0.0.1
+IpcName = brym_test_$port
+RemotePipeName = brym_test_$port
+SecurityDatabase = $dir/security3.fdb
+AuthServer = Srp
+UserManager = Srp
+ServerMode = Super
+UdfAccess = None
+CONF
+  printf 'security.db = %s/security3.fdb\n' "$dir" >"$root/databases.conf"
+
+  # A security database of our own holding the program's user.
+  FIREBIRD="$root" FIREBIRD_LOCK="$dir/lock" isql-fb -q -user SYSDBA <<SQL >/dev/null
+CREATE DATABASE '$dir/security3.fdb';
+COMMIT;
+SQL
+  FIREBIRD="$root" FIREBIRD_LOCK="$dir/lock" isql-fb -q -user SYSDBA "$dir/security3.fdb" <<SQL >/dev/null
+CREATE USER OTVA PASSWORD 'wqzd' USING PLUGIN Srp;
+CREATE USER SYSDBA PASSWORD 'masterkey' USING PLUGIN Srp;
+COMMIT;
+SQL
+
+  FIREBIRD="$root" FIREBIRD_LOCK="$dir/lock" "$server" >"$dir/server.log" 2>&1 &
+  local pid=$!
+  echo "$pid" >"$dir/server.pid"
+  # Ready when the port accepts connections.
+  for _ in $(seq 1 100); do
+    if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+      echo "$pid"
+      return 0
+    fi
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "server exited: $(cat "$dir/server.log")" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+  echo "server did not open port $port" >&2
+  kill "$pid" 2>/dev/null || true
+  return 1
+}
+
+stop() {
+  local dir="$1"
+  [ -f "$dir/server.pid" ] || return 0
+  local pid
+  pid="$(cat "$dir/server.pid")"
+  kill "$pid" 2>/dev/null || true
+  for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null || true
+  rm -f "$dir/server.pid"
+}
+
+case "${1:-}" in
+  start) start "$2" "$3" ;;
+  stop) stop "$2" ;;
+  *) echo "usage: $0 start <folder> <port> | stop <folder>" >&2; exit 2 ;;
+esac

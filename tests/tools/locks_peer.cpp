@@ -1,0 +1,85 @@
+// One computer taking and releasing edit sessions and function locks through the
+// module's routines, driven line by line on standard input:
+//   locks_peer <connection string> <computer name>
+// Commands: "station <id>", "release-station <id>", "function <kind> <mask> <mode>",
+// "release-function <kind> <mask>", "quit". Each answers one line: "taken", "blocked",
+// "done" or "error <text>"; a refusal's message comes first as "message <text>" with its
+// line breaks written as "|".
+
+#include "core/Blokady.h"
+#include "core/GlownaBazaDanych.h"
+#include "core/ProgramState.h"
+#include "platform/Messages.h"
+#include "platform/SqlRun.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+void answer(const QString &line)
+{
+    std::cout << line.toStdString() << std::endl;
+}
+
+QString run(const QStringList &cmd)
+{
+    auto arg = [&](int i) { return cmd.value(i).toInt(); };
+    if (cmd.value(0) == QLatin1String("station"))
+        return brym::ZablokujStanowisko(arg(1)) ? QStringLiteral("blocked") : QStringLiteral("taken");
+    if (cmd.value(0) == QLatin1String("release-station")) {
+        brym::OdblokujStanowisko(arg(1));
+        return QStringLiteral("done");
+    }
+    if (cmd.value(0) == QLatin1String("function"))
+        return brym::ZablokujFunkcje(arg(1), arg(2), arg(3)) ? QStringLiteral("blocked")
+                                                            : QStringLiteral("taken");
+    if (cmd.value(0) == QLatin1String("release-function")) {
+        brym::OdblokujFunkcje(arg(1), arg(2));
+        return QStringLiteral("done");
+    }
+    return QStringLiteral("error unknown command");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: locks_peer <connection string> <computer name>\n");
+        return 2;
+    }
+    brym::ProgramState::setComputerName(args[2]);
+    const QString error = brym::otworzPolaczenie(args[1]);
+    if (!error.isEmpty()) {
+        answer(QStringLiteral("error ") + error);
+        return 1;
+    }
+    brym::MessageRecorder messages;
+    answer(QStringLiteral("ready"));
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QStringList cmd = QString::fromStdString(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (cmd.isEmpty())
+            continue;
+        if (cmd[0] == QLatin1String("quit"))
+            break;
+        messages.clear();
+        QString result;
+        try {
+            result = run(cmd);
+        } catch (const brym::SqlFailure &f) {
+            result = QStringLiteral("error ") + f.text().simplified();
+        }
+        for (const QString &m : messages.texts())
+            answer(QStringLiteral("message ") + QString(m).replace(QLatin1String("\n\r"), QLatin1String("|")));
+        answer(result);
+    }
+    brym::zamknijPolaczenie();
+    return 0;
+}
