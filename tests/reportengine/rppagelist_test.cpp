@@ -290,3 +290,49 @@ TEST(RpStream, MovesToATemporaryFilePastTheLimit)
 }
 
 } // namespace
+
+namespace {
+
+// Points the temporary folder where no file can be made (even by root) while it lives.
+struct UnwritableTemp {
+    QByteArray saved = qgetenv("TMPDIR");
+    UnwritableTemp() { qputenv("TMPDIR", "/proc"); }
+    ~UnwritableTemp()
+    {
+        if (saved.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", saved);
+    }
+};
+
+TEST(RpPageList, PageThatFailsToWriteIsNotCounted)
+{
+    ensureApp();
+    TRpStream stream(4000);
+    TRpPageList list;
+    list.SetStream(&stream);
+    list.AddPage(pageWithText("pierwsza"));
+    const qint64 sizeAfterFirst = stream.Size();
+
+    TRpMetafile big(2100, 2970);
+    TRpMetafileCanvas c(big);
+    for (int i = 0; i < 200; ++i)
+        c.TextOut(10, i * 10, QStringLiteral("wiersz %1").arg(i));
+    {
+        UnwritableTemp temp;
+        EXPECT_THROW(list.AddPage(big), ERpStreamError); // cannot spill to a file
+    }
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(stream.Size(), sizeAfterFirst);
+    EXPECT_EQ(firstText(*list.GetPage(1)), "pierwsza");
+
+    list.AddPage(big);
+    list.Finish();
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_FALSE(stream.InMemory());
+    EXPECT_EQ(list.GetPage(2)->Texts().size(), 200u);
+    EXPECT_EQ(firstText(*list.GetPage(1)), "pierwsza");
+}
+
+} // namespace

@@ -200,6 +200,22 @@ TEST_F(RpPrinterTest, FailedRunLeavesThePrinterReady)
     EXPECT_EQ(printer.GetPage(1)->Texts().front().text, "Strona 1");
 }
 
+TEST_F(RpPrinterTest, RunFailingOnTheStoreLeavesThePrinterReady)
+{
+    TRpPrinter printer;
+    printer.Settings().MemoryLimit = 10; // the first page spills to a temporary file
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/proc");
+    printer.BeginDoc();
+    printer.NewPage();
+    EXPECT_THROW(printer.NewPage(), ERpStreamError);
+    qputenv("TMPDIR", saved.isEmpty() ? QByteArray("/tmp") : saved);
+    EXPECT_EQ(printer.GetStatus(), TRpPrinter::rpsFinished);
+    runPages(printer, 3);
+    EXPECT_EQ(printer.PageCount(), 3);
+    EXPECT_EQ(printer.GetPage(3)->Texts().front().text, "Strona 3");
+}
+
 TEST_F(RpPrinterTest, LoadedFileSetsPaperAndOrientation)
 {
     struct Case {
