@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -333,6 +334,35 @@ TEST(RpPageList, PageThatFailsToWriteIsNotCounted)
     EXPECT_FALSE(stream.InMemory());
     EXPECT_EQ(list.GetPage(2)->Texts().size(), 200u);
     EXPECT_EQ(firstText(*list.GetPage(1)), "pierwsza");
+}
+
+} // namespace
+
+namespace {
+
+TEST(RpOutline, FillsTheTreeByLevels)
+{
+    ensureApp();
+    TRpOutline outline;
+    outline.Add("Wydział A", 0, QRect(0, 0, 10, 10), 1);
+    outline.Add("Stanowisko 1", 1, QRect(0, 10, 10, 10), 1);
+    outline.Add("Stanowisko 2", 1, QRect(0, 20, 10, 10), 2);
+    outline.Add("Wydział B", 0, QRect(0, 30, 10, 10), 3);
+    outline.Add(QString(60, 'x'), 1, QRect(), 3);
+    QTreeWidget tree;
+    outline.SetTreeNodes(&tree);
+    ASSERT_EQ(tree.topLevelItemCount(), 2);
+    EXPECT_EQ(tree.topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(tree.topLevelItem(1)->child(0)->text(0).size(), 51);
+    QRect rect;
+    int page = -1;
+    EXPECT_TRUE(outline.FindEntry(tree.topLevelItem(0)->child(1), rect, page));
+    EXPECT_EQ(rect, QRect(0, 20, 10, 10));
+    EXPECT_EQ(page, 2);
+    QTreeWidgetItem stranger;
+    EXPECT_FALSE(outline.FindEntry(&stranger, rect, page));
+    EXPECT_EQ(page, 0);
+    EXPECT_TRUE(rect.isNull());
 }
 
 } // namespace
