@@ -60,10 +60,12 @@ int utworzDemo(const QStringList &args)
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && QByteArray(argv[1]) == "--create-demo") {
+        QCoreApplication app(argc, argv); // no display needed
+        return utworzDemo(QCoreApplication::arguments());
+    }
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() > 1 && args[1] == QLatin1String("--create-demo"))
-        return utworzDemo(args);
 
     zarejestrujOkna();
     brym::Startup startup(args.mid(1));
