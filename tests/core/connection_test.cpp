@@ -1,6 +1,7 @@
 #include "core/GlownaBazaDanych.h"
 #include "locks_fixture.h"
 #include "platform/SqlRun.h"
+#include "startup_app.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -32,11 +33,7 @@ TEST(Sciezki, FolderAndNameOfAPath)
 
 TEST(Logo, FittedAndCentredInItsBox)
 {
-    static int argc = 1;
-    static char name[] = "test_core";
-    static char *argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
+    brym::test::ensureApplication();
     struct Case {
         QSize picture;
         bool narrow;

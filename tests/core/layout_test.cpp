@@ -1,5 +1,6 @@
 #include "core/LayoutPersistence.h"
 #include "platform/IniFile.h"
+#include "startup_app.h"
 
 #include <QApplication>
 #include <QFile>
@@ -13,15 +14,6 @@
 using namespace brym;
 
 namespace {
-
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_core";
-    static char *argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 // A window as the program's windows are: named, with a named component.
 struct Okno {
@@ -44,7 +36,7 @@ class LayoutTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureApp();
+        brym::test::ensureApplication();
         qputenv("BRYM_HOME", home.path().toUtf8());
         ustawPominUklad(false);
     }

@@ -2,6 +2,7 @@
 #include "core/TMyIniFile.h"
 #include "core/TfrmLogowanie.h"
 #include "locks_fixture.h"
+#include "startup_app.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,15 +14,6 @@ using brym::test::ProgramDatabaseTest;
 using brym::test::TestDatabase;
 
 namespace {
-
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "test_core";
-    static char *argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 TEST(Hasla, ScrambleCasesAndRoundTrips)
 {
@@ -102,7 +94,7 @@ class LoginTest : public ProgramDatabaseTest {
 protected:
     void SetUp() override
     {
-        ensureApp();
+        brym::test::ensureApplication();
         ProgramDatabaseTest::SetUp();
         ASSERT_TRUE(exec("INSERT INTO APRAWADOSTEPU (Id, NAZWAUZYTK, IMIE, NAZWISKO, HASLO, ZmianaHasla, "
                          "AZAKL, AOSOB, AWydruk, AOsobWysw, RRiskScore) VALUES (5, 'jan', 'Jan', 'Nowak', ?, ?, 1, 2, 1, 2, 2)",

@@ -7,6 +7,7 @@
 #include "core/TfrmLogowanie.h"
 #include "core/TfrmStanowiska.h"
 #include "platform/Messages.h"
+#include "startup_app.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -20,15 +21,6 @@ using brym::test::TestDatabase;
 
 namespace {
 
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "test_core";
-    static char *argv[] = {name, nullptr};
-    static QApplication *a = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-    return *static_cast<QApplication *>(QApplication::instance());
-}
-
 void writeFile(const QString &path, const QByteArray &text)
 {
     QFile f(path);
@@ -40,7 +32,7 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app();
+        brym::test::ensureApplication();
         ASSERT_TRUE(tdb.isValid());
         ProgramState::reset();
         ProgramState::setClock([this] { return clock; });
