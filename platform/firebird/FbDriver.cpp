@@ -51,7 +51,7 @@ bool Driver::open(const QString &db, const QString &user, const QString &passwor
 {
     if (isOpen())
         close();
-    lockTimeout_ = -1;
+    lockTimeout_ = 0;
     const QStringList opts = options.split(u';', Qt::SkipEmptyParts);
     for (const QString &opt : opts) {
         const QString name = opt.section(u'=', 0, 0).trimmed().toUpper();
@@ -123,17 +123,10 @@ bool Driver::startTransaction(isc_tr_handle *tr, ISC_STATUS *status)
     tpb.append(char(isc_tpb_write));
     tpb.append(char(isc_tpb_read_committed));
     tpb.append(char(isc_tpb_rec_version));
-    if (lockTimeout_ < 0) {
-        tpb.append(char(isc_tpb_nowait));
-    } else {
-        tpb.append(char(isc_tpb_wait));
-        if (lockTimeout_ > 0) {
-            tpb.append(char(isc_tpb_lock_timeout));
-            tpb.append(char(4));
-            for (int shift = 0; shift < 32; shift += 8)
-                tpb.append(char((lockTimeout_ >> shift) & 0xff));
-        }
-    }
+    // No wait in the engine: a conflict fails at once, and with a lock timeout the result
+    // tries again until the time is up (the engine counts its own timeout in coarse ticks,
+    // so that one second could end after a few milliseconds).
+    tpb.append(char(isc_tpb_nowait));
     *tr = 0;
     return !isc_start_transaction(status, tr, 1, &db_, short(tpb.size()), tpb.constData());
 }

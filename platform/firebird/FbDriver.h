@@ -32,6 +32,9 @@ public:
     isc_db_handle *database() { return &db_; }
     isc_tr_handle explicitTransaction() const { return transaction_; }
     bool startTransaction(isc_tr_handle *tr, ISC_STATUS *status);
+    // How long a statement meeting a row or object locked by another transaction keeps
+    // trying (connect option LOCK_TIMEOUT, in seconds); 0 = it fails at once.
+    int lockTimeoutMs() const { return lockTimeout_ * 1000; }
 
     void attach(Result *r) { results_.insert(r); }
     void detach(Result *r) { results_.remove(r); }
@@ -41,7 +44,7 @@ private:
 
     isc_db_handle db_ = 0;
     isc_tr_handle transaction_ = 0;
-    int lockTimeout_ = -1; // seconds; -1 = no wait
+    int lockTimeout_ = 0; // seconds; 0 = no wait
     QSet<Result *> results_;
 };
 

@@ -4,7 +4,11 @@
 #include "FbStatus.h"
 #include "FbValues.h"
 
+#include <QElapsedTimer>
 #include <QSqlField>
+#include <QThread>
+
+#include <algorithm>
 
 #include <cstring>
 #include <limits>
@@ -16,6 +20,8 @@ constexpr unsigned short kDialect = SQL_DIALECT_V6;
 constexpr int kCharsetOctets = 1;
 constexpr ISC_STATUS kEndOfCursor = 100;
 constexpr int kBlobSegment = 32 * 1024;
+constexpr int kLockConflictSqlCode = -913;
+constexpr unsigned long kLockRetryMs = 50;
 
 bool isOctets(const XSQLVAR &v) { return (v.sqlsubtype & 0xff) == kCharsetOctets; }
 
@@ -410,13 +416,9 @@ bool Result::exec()
         endOwnTransaction(false);
         return false;
     }
-    ISC_STATUS_ARRAY status;
     if (isSelectType(statementType_)) {
-        if (isc_dsql_execute(status, &transaction_, &statement_, kDialect, in_.get())) {
-            fail(status, QSqlError::StatementError);
-            endOwnTransaction(false);
+        if (!execute(nullptr))
             return false;
-        }
         cursorOpen_ = true;
         setSelect(true);
         setActive(true);
@@ -425,11 +427,8 @@ bool Result::exec()
         return true;
     }
     XSQLDA *out = out_.count() > 0 ? out_.get() : nullptr;
-    if (isc_dsql_execute2(status, &transaction_, &statement_, kDialect, in_.get(), out)) {
-        fail(status, QSqlError::StatementError);
-        endOwnTransaction(false);
+    if (!execute(out))
         return false;
-    }
     if (out) { // EXECUTE PROCEDURE or ... RETURNING: one row of output
         QVariantList row;
         row.reserve(out_.count());
@@ -443,6 +442,32 @@ bool Result::exec()
         return false;
     setActive(true);
     return true;
+}
+
+// Runs the bound statement. A statement that meets a lock of another transaction is tried
+// again, while the connection's lock timeout lasts; the engine undoes a failed statement,
+// so the transaction is as before each try.
+bool Result::execute(XSQLDA *out)
+{
+    QElapsedTimer waited;
+    waited.start();
+    ISC_STATUS_ARRAY status;
+    for (;;) {
+        if (!isc_dsql_execute2(status, &transaction_, &statement_, kDialect, in_.get(), out))
+            return true;
+        const bool conflict = isc_sqlcode(status) == kLockConflictSqlCode
+            || std::find(status, status + ISC_STATUS_LENGTH, isc_lock_conflict) != status + ISC_STATUS_LENGTH;
+        if (!conflict || waited.elapsed() >= driver_->lockTimeoutMs())
+            break;
+        QThread::msleep(kLockRetryMs);
+        if (!bindParameters()) { // BLOB parameters are written anew
+            endOwnTransaction(false);
+            return false;
+        }
+    }
+    fail(status, QSqlError::StatementError);
+    endOwnTransaction(false);
+    return false;
 }
 
 bool Result::fetchRow(bool *end)

@@ -65,6 +65,7 @@ private:
     bool writeBlob(const QByteArray &bytes, ISC_QUAD *id);
     QByteArray readBlob(const ISC_QUAD &id);
     QVariant readValue(int i);
+    bool execute(XSQLDA *out);
     bool fetchRow(bool *end);
     bool fetchAll();
     bool fail(const ISC_STATUS *status, QSqlError::ErrorType type);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -18,6 +19,11 @@ TEST(FirebirdConnection, newDatabaseIsDialect3Utf8WithUnicodeCollationOwnedByThe
 {
     TestDatabase tdb(TestDatabase::Empty);
     ASSERT_TRUE(tdb.isValid());
+    // A path with Polish letters works as well.
+    const QString polish = tdb.folder() + QStringLiteral("/Łódź.fdb");
+    const QSqlError created = brym::fb::createDatabase(polish, QStringLiteral("OTVA"), QString());
+    EXPECT_FALSE(created.isValid()) << created.text().toStdString();
+    EXPECT_TRUE(QFile::exists(polish));
     const QVariantList row = tdb.rows(QStringLiteral(
         "SELECT TRIM(D.RDB$CHARACTER_SET_NAME), TRIM(C.RDB$DEFAULT_COLLATE_NAME), M.MON$SQL_DIALECT, "
         "TRIM(M.MON$OWNER), CURRENT_USER FROM RDB$DATABASE D "

@@ -8,7 +8,11 @@
 
 #include <ibase.h>
 
+#include <atomic>
+#include <thread>
+
 #include <QElapsedTimer>
+#include <QThread>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -95,9 +99,8 @@ TEST_F(FirebirdDriver, conflictingUpdateFailsAtOnceWithDeadlockOrAfterTheLockTim
         const char *options;
         qint64 minMs, maxMs;
     };
-    // The engine counts a lock timeout in whole-second ticks: one second ends at the next
-    // tick, later than half a second but before the second is full.
-    const Case cases[] = {{"", 0, 300}, {"LOCK_TIMEOUT=1", 400, 2000}, {"LOCK_TIMEOUT=2", 1500, 3500}};
+    const Case cases[] = {{"", 0, 300}, {"LOCK_TIMEOUT=0", 0, 300}, {"LOCK_TIMEOUT=1", 1000, 1600},
+                          {"LOCK_TIMEOUT=2", 2000, 2600}};
     QSqlDatabase holder = tdb.db();
     ASSERT_TRUE(holder.transaction());
     ASSERT_TRUE(TestDatabase::exec(holder, QStringLiteral("UPDATE T SET NAME = 'held' WHERE ID = 2")));
@@ -122,6 +125,38 @@ TEST_F(FirebirdDriver, conflictingUpdateFailsAtOnceWithDeadlockOrAfterTheLockTim
         EXPECT_EQ(openTransactions(second), 0);
     }
     ASSERT_TRUE(holder.rollback());
+}
+
+TEST_F(FirebirdDriver, writeWithLockTimeoutGoesThroughOnceTheOtherTransactionRollsBack)
+{
+    std::atomic<bool> held{false};
+    std::thread holder([&] {
+        const QString name = QStringLiteral("holder");
+        {
+            QSqlDatabase h = QSqlDatabase::addDatabase(QString::fromLatin1(brym::fb::kDriverName), name);
+            h.setDatabaseName(tdb.path());
+            h.setUserName(QString::fromLatin1(TestDatabase::kUser));
+            h.setPassword(QString::fromLatin1(TestDatabase::kPassword));
+            const bool ok = h.open() && h.transaction()
+                && QSqlQuery(h).exec(QStringLiteral("UPDATE T SET NAME = 'held' WHERE ID = 2"));
+            EXPECT_TRUE(ok);
+            held = true;
+            QThread::msleep(400);
+            h.rollback();
+            h.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    while (!held)
+        QThread::msleep(5);
+    QSqlDatabase waiter = tdb.open(QStringLiteral("waiter"), QStringLiteral("KOMP2"), QStringLiteral("LOCK_TIMEOUT=3"));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(TestDatabase::exec(waiter, QStringLiteral("UPDATE T SET NAME = ? WHERE ID = 2"), {QStringLiteral("mine")}));
+    EXPECT_GE(timer.elapsed(), 200);
+    EXPECT_LT(timer.elapsed(), 2000);
+    holder.join();
+    EXPECT_EQ(count(tdb.db(), QStringLiteral("NAME = 'mine'")), 1);
 }
 
 TEST_F(FirebirdDriver, placeholdersPositionalNamedAndRepeated)

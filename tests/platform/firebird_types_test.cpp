@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"VARCHAR(40)", kPolish, kPolish},
         TypeCase{"VARCHAR(17)", kPolish, kPolish},
         TypeCase{"CHAR(20)", QStringLiteral("ab"), QStringLiteral("ab")},
+        TypeCase{"CHAR(4)", QStringLiteral("żółw"), QStringLiteral("żółw")},
+        TypeCase{"CHAR(3) CHARACTER SET OCTETS", QByteArray("\x01\x00\xfe", 3), QByteArray("\x01\x00\xfe", 3)},
         TypeCase{"VARCHAR(10) CHARACTER SET OCTETS", QByteArray("\x00\xff\x9c\x01", 4),
                  QByteArray("\x00\xff\x9c\x01", 4)},
         TypeCase{"BLOB SUB_TYPE TEXT", kPolish.repeated(5000), kPolish.repeated(5000)},

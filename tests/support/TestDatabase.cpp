@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <QDir>
 #include <QFile>
 #include <QSqlDriver>
@@ -44,6 +46,10 @@ int nextConnectionNumber()
 QString TestDatabase::lockFolder()
 {
     static const QString folder = [] {
+        // As the program's QCoreApplication does: the engine converts file names through the
+        // locale's character set, which must be UTF-8 for paths with Polish letters.
+        if (!QByteArray(std::setlocale(LC_CTYPE, nullptr)).toUpper().contains("UTF"))
+            std::setlocale(LC_CTYPE, "C.UTF-8");
         const QByteArray existing = qgetenv("FIREBIRD_LOCK");
         if (!existing.isEmpty())
             return QString::fromLocal8Bit(existing);
