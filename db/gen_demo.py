@@ -692,7 +692,6 @@ odanos_cols = ["IdOsoby", "Nazwisko", "Imie", "Pesel", "Plec", "ImOjca", "DataUr
                "NIP", "KodPocz", "Miejscow", "Wojew", "Ulica", "NrUl", "NrMiesz", "TypDok", "NrDok",
                "TypPrac", "StopSl", "TypSlBhp", "KompSlBhp", "NEP", "DataINSERT", "UzytkINSERT",
                "DataUPDATE", "UzytkUPDATE", "CompName", "CzasRozp", "CzasZak"]
-bhp_station_ids = set()
 for person in sorted(persons, key=lambda p: p["id"]):
     male = person["male"]
     surname = rnd.choice(SURNAMES)
