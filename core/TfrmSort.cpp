@@ -1,16 +1,93 @@
 #include "core/TfrmSort.h"
+#include "ui_TfrmSort.h"
 
 #include "core/FormatyProgramu.h"
+#include "core/GlownaBazaDanych.h"
+#include "core/LayoutPersistence.h"
 #include "core/TMyIniFile.h"
+#include "core/TPrawaDostepu.h"
+#include "core/TfrmLogowanie.h"
+#include "core/TfrmStanowiska.h"
+#include "platform/BgrColor.h"
+#include "platform/Messages.h"
 #include "platform/SqlRun.h"
 
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFocusEvent>
 #include <QSqlQuery>
+#include <QTabBar>
 
 TfrmSort *frmSort = nullptr;
 
-TfrmSort::TfrmSort(QWidget *parent) : QDialog(parent)
+namespace {
+
+const QString kGrupa = QStringLiteral("GLOBAL");
+const QStringList kIdentyfikatory = {QStringLiteral("PESEL"), QStringLiteral("NIP"), QStringLiteral("NEP")};
+constexpr int kKolorZakladek = 13692660;
+
+bool jestLiczba(const QString &tekst)
 {
-    setObjectName(QStringLiteral("frmSort"));
+    bool ok = false;
+    tekst.trimmed().toDouble(&ok);
+    return ok;
+}
+
+double liczbaLubDomyslna(const QString &tekst)
+{
+    bool ok = false;
+    const double wartosc = tekst.trimmed().toDouble(&ok);
+    return ok ? wartosc : 10.0;
+}
+
+QString takNie(bool wartosc)
+{
+    return wartosc ? QStringLiteral("T") : QStringLiteral("N");
+}
+
+} // namespace
+
+const QStringList &TfrmSort::moduly()
+{
+    static const QStringList nazwy = {QStringLiteral("Administracja"), QStringLiteral("Ryzyko"),
+                                      QStringLiteral("Wypadki"), QStringLiteral("BHP"), QStringLiteral("Dobór")};
+    return nazwy;
+}
+
+const QStringList &TfrmSort::plikiUkladuModulow()
+{
+    static const QStringList pliki = {QStringLiteral("zavevuziz.ini"), QStringLiteral("roviduv.ini"),
+                                      QStringLiteral("vaveriz.ini"), QStringLiteral("vadozad.ini"),
+                                      QStringLiteral("virevar.ini")};
+    return pliki;
+}
+
+TfrmSort::TfrmSort(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmSort>())
+{
+    m_ui->setupUi(this);
+    setProperty("HelpContext", kKontekstPomocy);
+    for (const QString &modul : moduly()) {
+        auto *pozycja = new QListWidgetItem(modul, m_ui->chlbModul);
+        pozycja->setFlags(pozycja->flags() | Qt::ItemIsUserCheckable);
+        pozycja->setCheckState(Qt::Unchecked);
+    }
+    const std::pair<brym::RadioGroup *, void (TfrmSort::*)()> grupy[] = {
+        {m_ui->rgStrukt, &TfrmSort::rgStruktClick},     {m_ui->rgLogo, &TfrmSort::rgLogoClick},
+        {m_ui->rgOcRyzKol, &TfrmSort::rgOcRyzKolClick}, {m_ui->rgNumStr, &TfrmSort::rgNumStrClick},
+        {m_ui->rgNoweOchr, &TfrmSort::rgNoweOchrClick}, {m_ui->rgKlasZawod, &TfrmSort::rgKlasZawodClick},
+        {m_ui->rgUnikPracow, &TfrmSort::rgUnikPracowClick}};
+    for (const auto &[grupa, obsluga] : grupy)
+        connect(grupa, &brym::RadioGroup::clicked, this, obsluga);
+    for (QCheckBox *pole : {m_ui->cbPESEL, m_ui->cbNIP, m_ui->cbNEP})
+        connect(pole, &QCheckBox::clicked, this, &TfrmSort::UstawRgUnikPracow);
+    connect(m_ui->cbFormDaty, &QComboBox::activated, this, &TfrmSort::cbFormDatyChange);
+    connect(m_ui->bOk, &QAbstractButton::clicked, this, &TfrmSort::bOkClick);
+    connect(m_ui->bPrzywrocRozmiar, &QAbstractButton::clicked, this, &TfrmSort::bPrzywrocRozmiarClick);
+    m_ui->eTopMargin->installEventFilter(this);
+    m_ui->eBottomMargin->installEventFilter(this);
+    pcUstawieniaDrawTab();
 }
 
 TfrmSort::~TfrmSort()
@@ -44,31 +121,284 @@ void TfrmSort::ZastosujFormatDaty(const QString &format)
 void TfrmSort::WczytajOpcje(const TMyIniFile &ini, const QSqlDatabase &db)
 {
     OpcjeModulu &o = opcje();
-    const QString grupa = QStringLiteral("GLOBAL");
-    auto tak = [&](const char *klucz) { return ini.CzytajStr(grupa, QLatin1String(klucz)) == QLatin1String("T"); };
-    auto liczba = [&](const char *klucz) {
-        const QString tekst = ini.CzytajStr(grupa, QLatin1String(klucz));
-        bool ok = false;
-        tekst.trimmed().toDouble(&ok);
-        return ok ? tekst : QStringLiteral("10.0");
+    auto tak = [&](const char *klucz) { return ini.CzytajStr(kGrupa, QLatin1String(klucz)) == QLatin1String("T"); };
+    auto margines = [&](const char *klucz) {
+        const QString tekst = ini.CzytajStr(kGrupa, QLatin1String(klucz));
+        return jestLiczba(tekst) ? tekst : QStringLiteral("10.0");
     };
-    o.SortStrukList = ini.CzytajStr(grupa, QStringLiteral("SortStrukList")) == QLatin1String("Kod");
+    o.SortStrukList = ini.CzytajStr(kGrupa, QStringLiteral("SortStrukList")) == QLatin1String("Kod");
     o.WydrZnakFirm = tak("WydrZnakFirm");
     o.WydrZatrOc = tak("WydrZatrOc");
     o.OcenaRyzKol = tak("OcenaRyzKol");
     o.NumStr = tak("NumStr");
     o.NoweOchr = tak("NoweOchr");
-    o.MetodPomiar = ini.CzytajStr(grupa, QStringLiteral("MetodPomiar")) == QLatin1String("Dozymetryczna");
-    ZastosujFormatDaty(ini.CzytajStr(grupa, QStringLiteral("FormDaty")));
+    o.MetodPomiar = ini.CzytajStr(kGrupa, QStringLiteral("MetodPomiar")) == QLatin1String("Dozymetryczna");
+    ZastosujFormatDaty(ini.CzytajStr(kGrupa, QStringLiteral("FormDaty")));
     o.Operacyjni = ini.JestSekcja(QStringLiteral("Operacyjni"));
-    o.TopMargin = liczba("TopMargin");
-    o.BottomMargin = liczba("BottomMargin");
+    o.TopMargin = margines("TopMargin");
+    o.BottomMargin = margines("BottomMargin");
     bool ok = false;
-    const int kzs = ini.CzytajStr(grupa, QStringLiteral("KZS")).toInt(&ok);
+    const int kzs = ini.CzytajStr(kGrupa, QStringLiteral("KZS")).toInt(&ok);
     o.KZS = ok ? kzs : 2;
     QSqlQuery q = brym::sqlRun(db, QStringLiteral(" SELECT IdentPracow, UnikPracow FROM OPARAM"));
     if (q.next()) {
         o.IdentPracow = q.value(0).toInt();
         o.UnikPracow = q.value(1).toInt();
     }
+}
+
+QString TfrmSort::kolumnaIdentyfikatora(int unikPracow)
+{
+    return kIdentyfikatory.value(unikPracow - 1, kIdentyfikatory.first());
+}
+
+TfrmSort::StanIdentyfikatora TfrmSort::SprawdzIdentyfikator(int unikPracow, const QSqlDatabase &db)
+{
+    // The column is one of three fixed names.
+    const QString c = kolumnaIdentyfikatora(unikPracow);
+    const int puste = brym::sqlScalar(db, QStringLiteral("SELECT count(*) FROM ODanOs,OStanZatr WHERE ODanOs.IdOsoby=OStanZatr.IdPrac "
+                                                         "AND (%1 IS NULL OR TRIM(%1) = '') AND DataZwol IS NULL").arg(c))
+                          .toInt();
+    if (puste > 0)
+        return StanIdentyfikatora::Puste;
+    if (brym::sqlRun(db, QStringLiteral("select %1 from odanos where %1 IS NOT NULL AND TRIM(%1) <> '' "
+                                        "group by %1 having count(*) > 1").arg(c)).next())
+        return StanIdentyfikatora::Powtorzone;
+    return StanIdentyfikatora::Poprawny;
+}
+
+QString TfrmSort::SciezkaLogo(const QString &nazwaPliku)
+{
+    QString folder = MyIniFile ? MyIniFile->CzytajStr(kGrupa, QStringLiteral("pathLogo")) : QString();
+    if (folder == QLatin1String(TMyIniFile::kBrakKlucza))
+        folder.clear();
+    return folder.isEmpty() ? nazwaPliku : QDir(folder).filePath(nazwaPliku);
+}
+
+double TfrmSort::marginesGorny() { return liczbaLubDomyslna(opcje().TopMargin); }
+double TfrmSort::marginesDolny() { return liczbaLubDomyslna(opcje().BottomMargin); }
+
+void TfrmSort::showEvent(QShowEvent *event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TfrmSort::FormShow()
+{
+    const OpcjeModulu &o = opcje();
+    m_zmienionoDrzewo = false;
+    m_sortPrzed = o.SortStrukList;
+    m_kolorPrzed = o.OcenaRyzKol;
+    m_ui->rgStrukt->setItemIndex(o.SortStrukList ? 1 : 0);
+    m_ui->rgLogo->setItemIndex(o.WydrZnakFirm ? 0 : 1);
+    m_ui->rgOcRyzKol->setItemIndex(o.OcenaRyzKol ? 0 : 1);
+    m_ui->rgNumStr->setItemIndex(o.NumStr ? 0 : 1);
+    m_ui->rgNoweOchr->setItemIndex(o.NoweOchr ? 0 : 1);
+    if (m_ui->cbFormDaty->findText(o.FormDaty) < 0)
+        m_ui->cbFormDaty->addItem(o.FormDaty);
+    m_ui->cbFormDaty->setCurrentIndex(m_ui->cbFormDaty->findText(o.FormDaty));
+    m_ui->eTopMargin->setText(o.TopMargin);
+    m_ui->eBottomMargin->setText(o.BottomMargin);
+    m_ui->cbPESEL->setChecked(o.IdentPracow & 1);
+    m_ui->cbNIP->setChecked(o.IdentPracow & 2);
+    m_ui->cbNEP->setChecked(o.IdentPracow & 4);
+    m_unikEdycja = o.UnikPracow;
+    UstawRgUnikPracow();
+    const TPrawaDostepu *prawa = frmLogowanie ? frmLogowanie->prawa() : nullptr;
+    m_ui->gbIdentPracow->setEnabled(prawa && prawa->AOSOB != 0);
+    m_ui->rgKlasZawod->setItemIndex(o.KZS);
+    m_ui->pcUstawienia->setCurrentIndex(0);
+}
+
+void TfrmSort::rgStruktClick() { opcje().SortStrukList = m_ui->rgStrukt->itemIndex() == 1; }
+void TfrmSort::rgLogoClick() { opcje().WydrZnakFirm = m_ui->rgLogo->itemIndex() == 0; }
+void TfrmSort::rgOcRyzKolClick() { opcje().OcenaRyzKol = m_ui->rgOcRyzKol->itemIndex() == 0; }
+void TfrmSort::rgNumStrClick() { opcje().NumStr = m_ui->rgNumStr->itemIndex() == 0; }
+void TfrmSort::rgNoweOchrClick() { opcje().NoweOchr = m_ui->rgNoweOchr->itemIndex() == 0; }
+
+void TfrmSort::rgKlasZawodClick()
+{
+    if (m_ui->rgKlasZawod->itemIndex() >= 0)
+        opcje().KZS = m_ui->rgKlasZawod->itemIndex();
+}
+
+void TfrmSort::cbFormDatyChange()
+{
+    ZastosujFormatDaty(m_ui->cbFormDaty->currentText());
+    if (frmStanowiska)
+        frmStanowiska->PokazDate();
+}
+
+bool TfrmSort::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && !m_sprawdzamMargines) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // Leaving the window (another window, a menu) is not leaving the edit.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            eTopMarginExit(qobject_cast<QLineEdit *>(watched));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TfrmSort::eTopMarginExit(QLineEdit *edit)
+{
+    if (!edit)
+        return true;
+    if (!jestLiczba(edit->text())) {
+        m_sprawdzamMargines = true; // the message box takes the focus
+        brym::Messages::warning(QStringLiteral("Zły format danych!"));
+        edit->setFocus();
+        m_sprawdzamMargines = false;
+        return false;
+    }
+    // Only numbers are taken over: a text being typed in the other edit waits for its own exit.
+    OpcjeModulu &o = opcje();
+    if (jestLiczba(m_ui->eTopMargin->text()))
+        o.TopMargin = m_ui->eTopMargin->text();
+    if (jestLiczba(m_ui->eBottomMargin->text()))
+        o.BottomMargin = m_ui->eBottomMargin->text();
+    return true;
+}
+
+void TfrmSort::UstawRgUnikPracow()
+{
+    brym::RadioGroup *grupa = m_ui->rgUnikPracow;
+    grupa->clear();
+    const QCheckBox *pola[] = {m_ui->cbPESEL, m_ui->cbNIP, m_ui->cbNEP};
+    for (int i = 0; i < 3; ++i) {
+        if (!pola[i]->isChecked())
+            continue;
+        grupa->addItem(kIdentyfikatory[i]);
+        if (m_unikEdycja == i + 1)
+            grupa->setItemIndex(grupa->count() - 1);
+    }
+}
+
+void TfrmSort::rgUnikPracowClick()
+{
+    const int indeks = int(kIdentyfikatory.indexOf(m_ui->rgUnikPracow->currentText()));
+    if (indeks >= 0)
+        m_unikEdycja = indeks + 1;
+}
+
+int TfrmSort::zaznaczoneIdentyfikatory() const
+{
+    return (m_ui->cbPESEL->isChecked() ? 1 : 0) | (m_ui->cbNIP->isChecked() ? 2 : 0)
+           | (m_ui->cbNEP->isChecked() ? 4 : 0);
+}
+
+bool TfrmSort::bOkClick()
+{
+    if (!eTopMarginExit(m_ui->eTopMargin) || !eTopMarginExit(m_ui->eBottomMargin))
+        return false;
+    OpcjeModulu &o = opcje();
+    if (o.SortStrukList != m_sortPrzed || o.OcenaRyzKol != m_kolorPrzed)
+        m_zmienionoDrzewo = true;
+    if (MyIniFile) {
+        const std::pair<const char *, QString> wartosci[] = {
+            {"SortStrukList", o.SortStrukList ? QStringLiteral("Kod") : QStringLiteral("Nazwa")},
+            {"WydrZnakFirm", takNie(o.WydrZnakFirm)},
+            {"OcenaRyzKol", takNie(o.OcenaRyzKol)},
+            {"NumStr", takNie(o.NumStr)},
+            {"NoweOchr", takNie(o.NoweOchr)},
+            {"FormDaty", o.FormDaty},
+            {"TopMargin", o.TopMargin},
+            {"BottomMargin", o.BottomMargin},
+            {"KZS", QString::number(o.KZS)}};
+        for (const auto &[klucz, wartosc] : wartosci)
+            MyIniFile->ZapiszStr(kGrupa, QLatin1String(klucz), wartosc);
+    }
+    if (frmStanowiska)
+        frmStanowiska->PokazDate();
+    try {
+        if (!zapiszIdentyfikatory() || !zapiszUnikalny())
+            return false;
+    } catch (const brym::SqlFailure &blad) {
+        brym::Messages::error(blad.text());
+        return false;
+    }
+    accept();
+    return true;
+}
+
+bool TfrmSort::zapiszIdentyfikatory()
+{
+    OpcjeModulu &o = opcje();
+    const int zbior = zaznaczoneIdentyfikatory();
+    if (zbior == o.IdentPracow)
+        return true;
+    if (zbior == 0) {
+        brym::Messages::warning(QStringLiteral("Proszę wybrać przynajmniej jedno pole (numer identyfikujący pracownika)\r\nuwzględniane w danych osobowych"));
+        return false;
+    }
+    brym::sqlRun(brym::GlownaBazaDanych(), QStringLiteral("UPDATE OPARAM SET IdentPracow = ?"), {zbior});
+    o.IdentPracow = zbior;
+    return true;
+}
+
+bool TfrmSort::zapiszUnikalny()
+{
+    OpcjeModulu &o = opcje();
+    if (m_ui->rgUnikPracow->itemIndex() < 0) {
+        brym::Messages::warning(QStringLiteral("Proszę wskazać numer jednoznacznie identyfikujący pracownika!"));
+        return false;
+    }
+    if (m_unikEdycja == o.UnikPracow)
+        return true;
+    const QSqlDatabase db = brym::GlownaBazaDanych();
+    const QString numer = QStringLiteral("Numer ") + kolumnaIdentyfikatora(m_unikEdycja);
+    switch (SprawdzIdentyfikator(m_unikEdycja, db)) {
+    case StanIdentyfikatora::Puste:
+        brym::Messages::warning(numer + QStringLiteral(" nie może jednoznacznie identyfikować pracownika, ponieważ zawiera wartości puste!"));
+        return false;
+    case StanIdentyfikatora::Powtorzone:
+        brym::Messages::warning(numer + QStringLiteral(" nie może jednoznacznie identyfikować pracownika, ponieważ nie zawiera wartości unikalnych!"));
+        return false;
+    case StanIdentyfikatora::Poprawny:
+        break;
+    }
+    brym::sqlRun(db, QStringLiteral("UPDATE OPARAM SET UnikPracow = ?"), {m_unikEdycja});
+    o.UnikPracow = m_unikEdycja;
+    return true;
+}
+
+void TfrmSort::pcUstawieniaDrawTab()
+{
+    const QColor tlo = brym::colorFromBgr(kKolorZakladek);
+    m_ui->pcUstawienia->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { background: %1; padding: 4px 14px; border: 1px solid #a0a0a0; }"
+                       " QTabBar::tab:selected { font-weight: bold; }").arg(tlo.name()));
+}
+
+void TfrmSort::bPrzywrocRozmiarClick()
+{
+    QList<int> zaznaczone;
+    for (int i = 0; i < m_ui->chlbModul->count(); ++i)
+        if (m_ui->chlbModul->item(i)->checkState() == Qt::Checked)
+            zaznaczone.append(i);
+    if (zaznaczone.isEmpty()) {
+        brym::Messages::warning(QStringLiteral("Proszę wybrać co najmniej 1 moduł."));
+        return;
+    }
+    // The layout files lie beside this program's own one.
+    const QDir folder = QFileInfo(brym::plikUkladu()).absoluteDir();
+    QString nieusuniete;
+    for (int i : zaznaczone) {
+        const QString nazwa = plikiUkladuModulow().value(i);
+        const QString sciezka = folder.filePath(nazwa);
+        if (!QFileInfo::exists(sciezka))
+            continue;
+        if (QFile::remove(sciezka))
+            brym::UsunKopieVirtualStore(nazwa);
+        else
+            nieusuniete += QLatin1Char(' ') + nazwa;
+    }
+    if (!nieusuniete.isEmpty()) {
+        brym::Messages::error(QStringLiteral("Wystąpił problem z usunięciem następujących plików:\r\n") + nieusuniete);
+        return;
+    }
+    if (zaznaczone.contains(0))
+        brym::ustawPominUklad(true);
+    brym::Messages::information(QStringLiteral("Po ponownym uruchomieniu zaznaczonego modułu, okna i niektóre obiekty rozszerzalne \r\nwrócą do ustawień domyślnych."));
 }

@@ -56,15 +56,6 @@ private:
     QStatusBar *m_bar;
 };
 
-QString kolumnaIdentyfikatora(int unikPracow)
-{
-    switch (unikPracow) {
-    case 2: return QStringLiteral("NIP");
-    case 3: return QStringLiteral("NEP");
-    default: return QStringLiteral("PESEL");
-    }
-}
-
 } // namespace
 
 TfrmStanowiska::TfrmStanowiska(QWidget *parent)
@@ -365,22 +356,21 @@ void TfrmStanowiska::bImportClick()
         || ZablokujFunkcje(kRodzajModulu, kBlokDaneOsoboweOgraniczone, 1)
         || ZablokujFunkcje(kRodzajModulu, kBlokImport, 0))
         return;
-    const QString c = kolumnaIdentyfikatora(TfrmSort::opcje().UnikPracow);
-    const QString poczatek = QStringLiteral("Nie można wczytać danych osobowych.\n\rNumer ") + c;
+    const int unik = TfrmSort::opcje().UnikPracow;
+    const QString poczatek = QStringLiteral("Nie można wczytać danych osobowych.\n\rNumer ") + TfrmSort::kolumnaIdentyfikatora(unik);
     const QString koniec = QStringLiteral("\n\rProszę zmienić opcję 'pole (numer) jednoznacznie identyfikujące pracownika', w oknie 'Dodatkowe czynności administracyjne'");
     try {
-        const QSqlDatabase db = GlownaBazaDanych();
-        // c is one of three fixed column names.
-        const int puste = sqlScalar(db, QStringLiteral("SELECT count(*) FROM ODanOs,OStanZatr WHERE ODanOs.IdOsoby=OStanZatr.IdPrac "
-                                                       "AND (%1 IS NULL OR TRIM(%1) = '') AND DataZwol IS NULL").arg(c)).toInt();
-        if (puste >= 1) {
+        switch (TfrmSort::SprawdzIdentyfikator(unik, GlownaBazaDanych())) {
+        case TfrmSort::StanIdentyfikatora::Puste:
             Messages::information(poczatek + QStringLiteral(" nie może jednoznacznie identyfikować pracownika, ponieważ zawiera wartości puste!") + koniec);
-        } else if (sqlRun(db, QStringLiteral("select %1 from odanos where %1 IS NOT NULL AND TRIM(%1) <> '' "
-                                             "group by %1 having count(*) > 1").arg(c)).next()) {
+            break;
+        case TfrmSort::StanIdentyfikatora::Powtorzone:
             Messages::information(poczatek + QStringLiteral(" nie może jednoznacznie identyfikować pracownika, ponieważ nie zawiera wartości unikalnych!") + koniec);
-        } else {
+            break;
+        case TfrmSort::StanIdentyfikatora::Poprawny:
             Openers::open(opener::kImport, this);
             zaznaczPonownie();
+            break;
         }
     } catch (const SqlFailure &blad) {
         Messages::error(blad.text());
