@@ -1,0 +1,141 @@
+#include "core/GlownaBazaDanych.h"
+#include "core/ProgramState.h"
+#include "core/ResidentPlaceholders.h"
+#include "core/ResidentWindows.h"
+#include "core/TMyIniFile.h"
+#include "platform/IniFile.h"
+#include "startup_app.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace brym;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ProgramState::reset();
+        qputenv("BRYM_HOME", home.path().toUtf8());
+    }
+    void TearDown() override
+    {
+        delete MyIniFile;
+        MyIniFile = nullptr;
+        ProgramState::reset();
+        qunsetenv("BRYM_HOME");
+    }
+    QTemporaryDir home;
+};
+
+TEST_F(SettingsTest, AliasFromTheFileOrTheArchiveArgument)
+{
+    writeFile(home.filePath("otva.ini"), "[Database]\nAliasName=Karty\n");
+    TMyIniFile ini(home.filePath("otva.ini"));
+    struct Case {
+        QStringList args;
+        bool fileOnly;
+        const char *alias;
+    } cases[] = {
+        {{}, false, "Karty"},           {{"0", "", "2"}, false, "Karty"},
+        {{"0", "", "1"}, false, "BrymArch"}, {{"0", "", "1"}, true, "Karty"},
+    };
+    for (const Case &c : cases) {
+        ProgramState::setArguments(c.args);
+        EXPECT_EQ(ini.PobierzAlias(c.fileOnly), c.alias) << c.args.join(' ').toStdString();
+    }
+    TMyIniFile missing(home.filePath("none.ini"));
+    ProgramState::setArguments({});
+    EXPECT_EQ(missing.PobierzAlias(false), "Invalid alias name");
+    ProgramState::setArguments({"0", "", "1"});
+    EXPECT_EQ(missing.PobierzAlias(false), "BrymArch"); // the file is never read
+}
+
+TEST_F(SettingsTest, SavedSettingsGoStraightToTheFile)
+{
+    const QString path = home.filePath("otva.ini");
+    writeFile(path, "[Database]\nAliasName=Karty\n[Operacyjni]\n");
+    TMyIniFile ini(path);
+    EXPECT_EQ(ini.CzytajStr("GLOBAL", "path"), "INI FILE ERROR");
+    EXPECT_TRUE(ini.JestSekcja("operacyjni"));
+    EXPECT_FALSE(ini.JestSekcja("RRiskScore"));
+    ini.ZapiszStr("GLOBAL", "path", QString::fromUtf8("/dane/Zażółć"));
+    EXPECT_EQ(ini.CzytajStr("GLOBAL", "path"), QString::fromUtf8("/dane/Zażółć"));
+    const IniFile onDisk(path);
+    EXPECT_EQ(onDisk.value("SavedSettings", "GLOBAL.path.Str"), QString::fromUtf8("/dane/Zażółć"));
+    EXPECT_EQ(onDisk.value("Database", "AliasName"), "Karty");
+}
+
+TEST_F(SettingsTest, DatabasePathFromTheSettingOrTheAlias)
+{
+    const QString db = home.filePath("karty.fdb");
+    writeFile(db, "x");
+    writeFile(home.filePath("aliases.ini"),
+              "[Karty]\nSERVER NAME=" + db.toUtf8() + "\n[Obca]\nSERVER NAME=/inny/folder/k.fdb\n");
+    struct Case {
+        const char *settings;
+        QString expected;
+    } cases[] = {
+        {"[Database]\nAliasName=Karty\n[SavedSettings]\nGLOBAL.path.Str=\n", db}, // the alias, our folder
+        {"[Database]\nAliasName=Obca\n[SavedSettings]\nGLOBAL.path.Str=\n", ""},  // elsewhere
+        {"[Database]\nAliasName=Nieznany\n[SavedSettings]\nGLOBAL.path.Str=\n", ""},
+        {"[Database]\nAliasName=Karty\n", ""}, // no saved key: "INI FILE ERROR" names no file
+        {"[SavedSettings]\nGLOBAL.path.Str=/brak/pliku.fdb\n", ""}, // set but missing
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.settings);
+        writeFile(home.filePath("otva.ini"), c.settings);
+        delete MyIniFile;
+        MyIniFile = new TMyIniFile(home.filePath("otva.ini"));
+        EXPECT_EQ(SciezkaBazy(), c.expected);
+    }
+    writeFile(home.filePath("otva.ini"), "[SavedSettings]\nGLOBAL.path.Str=" + db.toUtf8() + "\n");
+    delete MyIniFile;
+    MyIniFile = new TMyIniFile(home.filePath("otva.ini"));
+    EXPECT_EQ(SciezkaBazy(), db);
+}
+
+TEST(ListWidth, WidestItemPlusMargins)
+{
+    test::ensureApplication();
+    QListWidget list;
+    EXPECT_EQ(SzerokoscListy(&list), 14);
+    list.addItems({"a", "dłuższa pozycja listy", "b"});
+    const int widest = list.fontMetrics().horizontalAdvance("dłuższa pozycja listy");
+    EXPECT_EQ(SzerokoscListy(&list), widest + 28);
+}
+
+TEST(ResidentWindowsTest, StandInsCarryTheRealNamesAndAreDestroyedInReverseOrder)
+{
+    test::ensureApplication();
+    zarejestrujOknaZastepcze();
+    QStringList destroyed;
+    const QStringList names = {"TfrmAdministracja", "TfrmProgres", "TfrmHTMLHelp"};
+    for (const QString &name : names) {
+        QWidget *w = ResidentWindows::utworz(name);
+        ASSERT_TRUE(w) << name.toStdString();
+        EXPECT_EQ(QString(w->metaObject()->className()), name);
+        EXPECT_EQ(w->objectName(), name.mid(1));
+        EXPECT_EQ(ResidentWindows::utworz(name), w); // created once
+        QObject::connect(w, &QObject::destroyed, [&destroyed, name] { destroyed << name; });
+    }
+    EXPECT_EQ(frmAdministracja, ResidentWindows::okno("TfrmAdministracja"));
+    ResidentWindows::zniszczWszystkie();
+    EXPECT_EQ(destroyed, QStringList({"TfrmHTMLHelp", "TfrmProgres", "TfrmAdministracja"}));
+    EXPECT_EQ(frmAdministracja, nullptr);
+    EXPECT_FALSE(ResidentWindows::utworz("TfrmNieznane"));
+}
+
+} // namespace
