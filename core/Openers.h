@@ -44,8 +44,10 @@ inline const QString kZawody = QStringLiteral("TfrmAdminZawody");
 inline const QString kAdministracja = QStringLiteral("TfrmAdministracja");
 // Print menu: no arguments; result ignored.
 inline const QString kWydruki = QStringLiteral("TfrmWydruk");
-// Help: args (help context number); result ignored.
+// Help: args (help context number) shows that topic; args (kPomocZamknij) closes every
+// help window (the main window does it when destroyed). Result ignored.
 inline const QString kPomoc = QStringLiteral("Pomoc");
+inline const QString kPomocZamknij = QStringLiteral("HELP_QUIT");
 } // namespace opener
 
 } // namespace brym

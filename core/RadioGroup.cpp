@@ -21,8 +21,10 @@ void RadioGroup::setItems(const QStringList &items)
 
 void RadioGroup::addItem(const QString &text)
 {
+    const int chosen = itemIndex();
     m_items.append(text);
     rebuild();
+    setItemIndex(chosen);
 }
 
 void RadioGroup::setColumns(int columns)

@@ -1,6 +1,7 @@
 #include "core/ResidentPlaceholders.h"
 
 #include "core/ResidentWindows.h"
+#include "core/TfrmProgres.h"
 
 TfrmAdministracja *frmAdministracja = nullptr;
 TfrmAdministracja::TfrmAdministracja(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmAdministracja")); }
@@ -24,14 +25,6 @@ TfrmRpDaneABI::~TfrmRpDaneABI()
 {
     if (frmRpDaneABI == this)
         frmRpDaneABI = nullptr;
-}
-
-TfrmProgres *frmProgres = nullptr;
-TfrmProgres::TfrmProgres(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmProgres")); }
-TfrmProgres::~TfrmProgres()
-{
-    if (frmProgres == this)
-        frmProgres = nullptr;
 }
 
 TfrmStatRep *frmStatRep = nullptr;

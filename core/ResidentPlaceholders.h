@@ -35,14 +35,6 @@ public:
 };
 extern TfrmRpDaneABI *frmRpDaneABI;
 
-class TfrmProgres : public QDialog {
-    Q_OBJECT
-public:
-    explicit TfrmProgres(QWidget *parent = nullptr);
-    ~TfrmProgres() override;
-};
-extern TfrmProgres *frmProgres;
-
 class TfrmStatRep : public QDialog {
     Q_OBJECT
 public:

@@ -101,6 +101,7 @@ QStringList &StrukturaDrzewa::listaUkrytych() { return stan().ukryte; }
 void StrukturaDrzewa::setGlowneDrzewo(QTreeWidget *tree) { stan().glowneDrzewo = tree; }
 QTreeWidget *StrukturaDrzewa::glowneDrzewo() { return stan().glowneDrzewo; }
 void StrukturaDrzewa::setPostep(PostepDrzewa *postep) { stan().postep = postep; }
+PostepDrzewa *StrukturaDrzewa::postep() { return stan().postep; }
 int StrukturaDrzewa::najwiekszeId() { return stan().najwiekszeId; }
 const QList<QPair<int, QTreeWidgetItem *>> &StrukturaDrzewa::listaWezlow() { return stan().wezly; }
 

@@ -51,6 +51,7 @@ public:
     static void setGlowneDrzewo(QTreeWidget *tree);
     static QTreeWidget *glowneDrzewo();
     static void setPostep(PostepDrzewa *postep);
+    static PostepDrzewa *postep();
 
     // Largest element Id met by the last build (1 before any); new elements are numbered after it.
     static int najwiekszeId();

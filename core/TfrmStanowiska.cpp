@@ -6,10 +6,12 @@
 #include "core/LayoutPersistence.h"
 #include "core/Openers.h"
 #include "core/ProgramState.h"
+#include "core/RejestracjaPodgladu.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TMyIniFile.h"
 #include "core/TPrawaDostepu.h"
 #include "core/TStrukt.h"
+#include "core/TfrmProgres.h"
 #include "core/TfrmLogowanie.h"
 #include "core/TfrmSort.h"
 #include "core/FormatyProgramu.h"
@@ -19,7 +21,6 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QStatusBar>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QProcess>
@@ -44,18 +45,6 @@ QIcon obrazWezla(int indeks)
     return QIcon(pliki.value(std::clamp(indeks, 0, int(pliki.size()) - 1)));
 }
 
-// Progress of the tree builders in the status bar.
-class PostepWStatusie : public brym::PostepDrzewa {
-public:
-    explicit PostepWStatusie(QStatusBar *bar) : m_bar(bar) {}
-    void start(const QString &caption, int) override { m_bar->showMessage(caption); }
-    void step() override {}
-    void finish() override { m_bar->clearMessage(); }
-
-private:
-    QStatusBar *m_bar;
-};
-
 } // namespace
 
 TfrmStanowiska::TfrmStanowiska(QWidget *parent)
@@ -70,10 +59,6 @@ TfrmStanowiska::TfrmStanowiska(QWidget *parent)
     StrukturaDrzewa::setDataOdniesienia(QDate::currentDate());
     StrukturaDrzewa::setDataWydruku(QDate::currentDate());
     StrukturaDrzewa::setGlowneDrzewo(m_ui->tvStruktPrzeds);
-    static PostepWStatusie *postep = nullptr;
-    delete postep;
-    postep = new PostepWStatusie(m_ui->StatusBar1);
-    StrukturaDrzewa::setPostep(postep);
     setWindowTitle(m_ui->lTytul->text() + QStringLiteral(" - wersja ") + brym::ProgramState::wersjaBazy());
     m_ui->Splitter1->setStretchFactor(0, 3);
     m_ui->Splitter1->setStretchFactor(1, 2);
@@ -122,6 +107,9 @@ TfrmStanowiska::TfrmStanowiska(QWidget *parent)
 TfrmStanowiska::~TfrmStanowiska()
 {
     brym::ZapiszRozmiary(this, m_ui->tvStruktPrzeds);
+    // Help windows do not outlive the program.
+    if (brym::Openers::isRegistered(brym::opener::kPomoc))
+        brym::Openers::open(brym::opener::kPomoc, nullptr, {brym::opener::kPomocZamknij});
     if (StrukturaDrzewa::glowneDrzewo() == m_ui->tvStruktPrzeds)
         StrukturaDrzewa::setGlowneDrzewo(nullptr);
     if (frmStanowiska == this)
@@ -153,7 +141,10 @@ void TfrmStanowiska::closeEvent(QCloseEvent *event)
 void TfrmStanowiska::FormShow()
 {
     m_pokazane = true;
-    // The report engine's preview class is registered by the printouts when they land.
+    brym::ZarejestrujKlasePodgladu();
+    // The trees are built under the progress window (created after this window).
+    if (frmProgres)
+        StrukturaDrzewa::setPostep(frmProgres->postepDrzewa());
     if (brym::ProgramState::archiwum()) {
         m_ui->lWersja->setText(QStringLiteral("PRACA Z ARCHIWUM"));
         m_ui->lWersja->setVisible(true);
