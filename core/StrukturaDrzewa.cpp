@@ -67,7 +67,9 @@ void zapiszWezel(int id, QTreeWidgetItem *node)
         stan().pierwszyWezel.insert(id, node);
 }
 
-QString zapytaniePoziomu(int poziom)
+} // namespace
+
+QString StrukturaDrzewa::zapytaniePoziomu(int poziom)
 {
     const bool ocenaKompleksowa = TfrmSort::opcje().OcenaRyzKol;
     const QString ocena = ocenaKompleksowa ? QStringLiteral("OcenaKomp") : QStringLiteral("OcenaKonc");
@@ -85,8 +87,6 @@ QString zapytaniePoziomu(int poziom)
                ? QStringLiteral(" ORDER BY Kod, OStrukt.Id, OSesPom.Id DESC ")
                : QStringLiteral(" ORDER BY SkrotNazwa, OStrukt.Id, OSesPom.Id DESC"));
 }
-
-} // namespace
 
 QSqlDatabase StrukturaDrzewa::baza()
 {

@@ -58,6 +58,9 @@ public:
     // The node list of the tree built or copied last: (element Id, node) in creation order.
     static const QList<QPair<int, QTreeWidgetItem *>> &listaWezlow();
 
+    // The statement that reads one level of the structure (named parameter DataUtw, the
+    // reference date), by the options' colouring and order.
+    static QString zapytaniePoziomu(int poziom);
     // Clears the tree and builds the structure valid on the reference date.
     // Throws brym::SqlFailure.
     static void BudujDrzewoStruktury(QTreeWidget *tree, const QSqlDatabase &db);
