@@ -1,11 +1,13 @@
 #include "core/FormatyProgramu.h"
 #include "core/Openers.h"
 #include "core/PolitykaHasel.h"
+#include "core/RejestracjaPodgladu.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TMyIniFile.h"
 #include "core/TPrawaDostepu.h"
 #include "core/TStrukt.h"
 #include "core/TfrmLogowanie.h"
+#include "core/TfrmProgres.h"
 #include "core/TfrmSort.h"
 #include "core/TfrmStanowiska.h"
 #include "locks_fixture.h"
@@ -236,6 +238,56 @@ TEST_F(MainWindowTest, ImportPreChecksRefuseWithTheirMessagesAndLeaveNoLock)
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(messages.last().startsWith("Dostęp do wybranej funkcji został zablokowany  o godzinie "));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM AdminBlock WHERE CompName = 'PC-A'").toInt(), 0);
+}
+
+TEST_F(MainWindowTest, TreesAreBuiltAndCopiedUnderTheProgressWindow)
+{
+    TfrmProgres postep;
+    frmProgres = &postep;
+    okno->FormShow(); // the first showing puts the tree builders under the progress window
+    EXPECT_EQ(postep.tytul(), "Wczytywanie struktury przedsiębiorstwa");
+    EXPECT_EQ(postep.maksimum(), 2) << "the elements of OStrukt";
+    EXPECT_EQ(postep.pozycja(), 2) << "one step per row read";
+    EXPECT_FALSE(postep.isVisible()) << "closed when the tree is built";
+
+    QTreeWidget kopia;
+    StrukturaDrzewa::KopiujDrzewo(okno->tvStruktPrzeds(), &kopia);
+    EXPECT_EQ(postep.tytul(), "Uzupełnianie informacji o strukturze przedsiębiorstwa");
+    EXPECT_EQ(postep.maksimum(), 2);
+    EXPECT_EQ(postep.pozycja(), 2);
+    EXPECT_FALSE(postep.isVisible());
+    frmProgres = nullptr;
+    EXPECT_EQ(StrukturaDrzewa::postep(), postep.postepDrzewa());
+}
+
+TEST_F(MainWindowTest, TheFirstShowingRegistersThePreviewClassWhenOneIsInstalled)
+{
+    okno->FormShow(); // nothing installed: nothing happens
+    int rejestracje = 0;
+    ustawRejestracjePodgladu([&] { ++rejestracje; });
+    okno->FormShow();
+    ustawRejestracjePodgladu({});
+    EXPECT_EQ(rejestracje, 1);
+}
+
+TEST_F(MainWindowTest, HelpShowsTheWindowsTopicAndIsClosedWithTheWindow)
+{
+    EXPECT_EQ(okno->property("HelpContext").toInt(), 12000);
+    QList<QVariantList> prosby;
+    Openers::registerOpener(opener::kPomoc, [&](QWidget *, const QVariantList &args) {
+        prosby << args;
+        return QVariant();
+    });
+    okno->bHelpClick();
+    okno.reset();
+    Openers::unregisterOpener(opener::kPomoc);
+    EXPECT_EQ(prosby, QList<QVariantList>({{12000}, {opener::kPomocZamknij}}));
+
+    // Without a help system nothing is said at the end.
+    messages.clear();
+    okno = std::make_unique<TfrmStanowiska>();
+    okno.reset();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();
 }
 
 class SiblingStartTest : public MainWindowTest {
