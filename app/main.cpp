@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/ResidentWindows.h"
 #include "core/Startup.h"
+#include "core/TfrmtvStrukt.h"
 
 #if __has_include("core/DemoSetup.h")
 #include "core/DemoSetup.h"
@@ -27,6 +28,7 @@ namespace {
 // Windows of the later subsystems that stand among the resident windows.
 void zarejestrujOkna()
 {
+    brym::zarejestrujEdytorStruktury();
 #ifdef BRYM_HAS_DANOS
     brym::ResidentWindows::zarejestruj(QStringLiteral("TfrmDanOs"),
                                        [] { return frmDanOs = new TfrmDanOs; });
