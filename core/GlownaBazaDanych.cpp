@@ -44,7 +44,7 @@ QString otworzPolaczenie(const QString &serverName)
         QSqlDatabase db = nowePolaczenie(nazwa, serverName);
         // Dropping a table waits until the other connections let go of it.
         if (nazwa == kPolaczenieTabel)
-            db.setConnectOptions(QStringLiteral("LOCK_TIMEOUT=10"));
+            db.setConnectOptions(QStringLiteral("ENGINE_WAIT=10"));
         if (!db.open()) {
             const QString text = db.lastError().text();
             zamknijPolaczenie();

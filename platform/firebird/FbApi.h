@@ -10,6 +10,10 @@
 //   "LOCK_TIMEOUT=<s>"  a statement meeting a row (or object) locked by another
 //                       transaction keeps trying for up to s seconds before it fails;
 //                       without it, or with 0, it fails at once.
+//   "ENGINE_WAIT=<s>"   the engine itself waits up to s seconds for a lock (wait mode of
+//                       the transaction). Meant for a connection that drops tables: a DROP
+//                       TABLE succeeds only when the engine may wait for other connections
+//                       to release the table. Row conflicts then block for up to s seconds.
 //
 // Transactions: read committed, record version, no wait. QSqlDatabase::transaction(),
 // commit(), rollback() give an explicit one (one at a time per connection); a statement run

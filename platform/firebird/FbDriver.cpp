@@ -52,6 +52,7 @@ bool Driver::open(const QString &db, const QString &user, const QString &passwor
     if (isOpen())
         close();
     lockTimeout_ = 0;
+    engineWait_ = 0;
     const QStringList opts = options.split(u';', Qt::SkipEmptyParts);
     for (const QString &opt : opts) {
         const QString name = opt.section(u'=', 0, 0).trimmed().toUpper();
@@ -60,6 +61,8 @@ bool Driver::open(const QString &db, const QString &user, const QString &passwor
         const int seconds = value.toInt(&ok);
         if (name == u"LOCK_TIMEOUT" && ok && seconds >= 0) {
             lockTimeout_ = seconds;
+        } else if (name == u"ENGINE_WAIT" && ok && seconds >= 0) {
+            engineWait_ = seconds;
         } else {
             setLastError(driverError(QStringLiteral("Nieznana opcja połączenia: %1").arg(opt),
                                      QSqlError::ConnectionError));
@@ -126,7 +129,17 @@ bool Driver::startTransaction(isc_tr_handle *tr, ISC_STATUS *status)
     // No wait in the engine: a conflict fails at once, and with a lock timeout the result
     // tries again until the time is up (the engine counts its own timeout in coarse ticks,
     // so that one second could end after a few milliseconds).
-    tpb.append(char(isc_tpb_nowait));
+    if (engineWait_ > 0) {
+        // The engine itself waits: only then does it ask other connections to let go of a
+        // table that DROP TABLE needs (they keep it cached until asked).
+        tpb.append(char(isc_tpb_wait));
+        tpb.append(char(isc_tpb_lock_timeout));
+        tpb.append(char(4));
+        for (int i = 0; i < 4; ++i)
+            tpb.append(char((engineWait_ >> (8 * i)) & 0xFF));
+    } else {
+        tpb.append(char(isc_tpb_nowait));
+    }
     *tr = 0;
     return !isc_start_transaction(status, tr, 1, &db_, short(tpb.size()), tpb.constData());
 }

@@ -45,6 +45,7 @@ private:
     isc_db_handle db_ = 0;
     isc_tr_handle transaction_ = 0;
     int lockTimeout_ = 0; // seconds; 0 = no wait
+    int engineWait_ = 0;  // seconds the engine waits for a lock (ENGINE_WAIT); 0 = no wait
     QSet<Result *> results_;
 };
 
