@@ -3,13 +3,14 @@
 #include "ui_TfrmDanOs.h"
 
 #include "core/FormatyProgramu.h"
+#include "core/GlownaBazaDanych.h"
 #include "core/Openers.h"
 #include "core/PrzeliczenieZatrudn.h"
+#include "core/TransakcjaZapisu.h"
 #include "platform/BgrColor.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 #include "records/SrodowiskoOsob.h"
-#include "records/TabelaIdTymczasowa.h"
 #include "records/TfrmDanOsOgr.h"
 #include "records/TfrmPrzypPrac.h"
 #include "records/ZmianaStanuZatr.h"
@@ -101,7 +102,14 @@ QList<QueryTableModel::Column> kolumnySiatki()
 
 enum Kol { kNEP = 0, kPESEL = 3, kNIP = 8, kTypPrac = 17 };
 
-const QString kCzteryPrzyciski; // marker only
+// Work-station Ids as a comma list; "0" (no station) for none.
+QString listaId(const QList<int> &ids)
+{
+    QStringList t;
+    for (int id : ids)
+        t << QString::number(id);
+    return t.isEmpty() ? QStringLiteral("0") : t.join(QLatin1Char(','));
+}
 
 } // namespace
 
@@ -352,13 +360,10 @@ void TfrmDanOs::rgFiltrClick()
                         ids << env().stanowiskaWezla(i);
                 m_tabela.reset();
                 if (ids.size() <= 401) {
-                    QStringList t;
-                    for (int id : ids)
-                        t << QString::number(id);
                     m_idZatr[1] = QStringLiteral(" FROM ODanOs,OPracow");
-                    m_idZatr[6] = QStringLiteral(" AND (OPracow.IdStan IN (") + (t.isEmpty() ? QStringLiteral("0") : t.join(QLatin1Char(','))) + QStringLiteral("))");
+                    m_idZatr[6] = QStringLiteral(" AND (OPracow.IdStan IN (") + listaId(ids) + QStringLiteral("))");
                 } else {
-                    m_tabela = std::make_unique<TabelaIdTymczasowa>(env().db, ids);
+                    m_tabela = std::make_unique<TabelaTymczasowa>(listaId(ids));
                     m_idZatr[1] = QStringLiteral(" FROM ODanOs,OPracow,") + m_tabela->nazwa();
                     m_idZatr[6] = QStringLiteral(" AND (OPracow.IdStan =") + m_tabela->nazwa() + QStringLiteral(".IdPom)");
                 }
@@ -440,13 +445,10 @@ void TfrmDanOs::listaZeStruktury()
                             + QLatin1Char(' ') + w.skrotNazwa + QLatin1Char(' '));
     const QList<int> ids = env().stanowiskaWezla(wezel);
     if (ids.size() <= 401) {
-        QStringList t;
-        for (int id : ids)
-            t << QString::number(id);
         m_getIdPrac[1] = QStringLiteral("FROM ODanOs,OPracow");
-        m_getIdPrac[6] = QStringLiteral(" (OPracow.IdStan IN (") + (t.isEmpty() ? QStringLiteral("0") : t.join(QLatin1Char(','))) + QStringLiteral(")))");
+        m_getIdPrac[6] = QStringLiteral(" (OPracow.IdStan IN (") + listaId(ids) + QStringLiteral(")))");
     } else {
-        m_tabela = std::make_unique<TabelaIdTymczasowa>(env().db, ids);
+        m_tabela = std::make_unique<TabelaTymczasowa>(listaId(ids));
         m_getIdPrac[1] = QStringLiteral(" FROM ODanOs,OPracow,") + m_tabela->nazwa();
         m_getIdPrac[6] = QStringLiteral(" (OPracow.IdStan =") + m_tabela->nazwa() + QStringLiteral(".IdPom))");
     }
@@ -653,7 +655,7 @@ bool TfrmDanOs::tbDanOsPost()
         wartosci << v;
     }
     try {
-        inTransaction(env().db, [&] {
+        wTransakcji(env().db, [&] {
             if (m_nowy) {
                 id = sqlScalar(env().db, QStringLiteral("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE")).toInt();
                 QStringList znaki(kolumny.size() + 3, QStringLiteral("?"));
@@ -766,7 +768,7 @@ void TfrmDanOs::bUsunClick()
         }
         if (env().zablokujOsobe && env().zablokujOsobe(id))
             return;
-        inTransaction(env().db, [&] {
+        wTransakcji(env().db, [&] {
             sqlRun(env().db, QStringLiteral("delete from OStanZatr  where idPrac = ?"), {id});
             sqlRun(env().db, QStringLiteral("DELETE FROM ODanOs WHERE IdOsoby = ?"), {id});
         });

@@ -13,7 +13,7 @@
 namespace Ui { class TfrmDanOs; }
 class QButtonGroup;
 
-namespace brym { class TabelaIdTymczasowa; struct SrodowiskoOsob; }
+namespace brym { class TabelaTymczasowa; struct SrodowiskoOsob; }
 
 class TfrmDanOs : public QDialog {
     Q_OBJECT
@@ -89,7 +89,7 @@ private:
     bool zatrudnionyOkres(int id);
 
     std::unique_ptr<brym::QueryTableModel> m_tbDanOs, m_qryIdZatr, m_qryGetIdPrac, m_qryIdPrac;
-    std::unique_ptr<brym::TabelaIdTymczasowa> m_tabela;
+    std::unique_ptr<brym::TabelaTymczasowa> m_tabela;
     QButtonGroup *m_grupaListy = nullptr;
     QStringList m_idZatr, m_getIdPrac, m_idPrac;
     Zrodlo m_zrodlo = Zrodlo::Brak;

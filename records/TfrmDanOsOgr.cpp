@@ -4,6 +4,7 @@
 
 #include "core/FormatyProgramu.h"
 #include "core/PrzeliczenieZatrudn.h"
+#include "core/TransakcjaZapisu.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 #include "records/SrodowiskoOsob.h"
@@ -358,7 +359,7 @@ bool TfrmDanOsOgr::FormCloseQuery()
                             + QStringLiteral(" - istnieje już w bazie danych systemu !"));
             return false;
         }
-        inTransaction(env.db, [this] { zapisz(); });
+        wTransakcji(env.db, [this] { zapisz(); });
     } catch (const SqlFailure &e) {
         Messages::error(e.text());
         return false;

@@ -2,6 +2,8 @@
 // Rows of work stations, persons, assignments and assessment sessions for the tests of the
 // personal-data services and windows.
 
+#include "core/GlownaBazaDanych.h"
+#include "records/SrodowiskoOsob.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -19,6 +21,18 @@ inline void ensureApplication()
         new QApplication(argc, argv);
     }
 }
+
+// The program's own connections ("Karty" and its lock and temporary-table connections) on
+// the test database, for as long as the object lives.
+struct PolaczenieProgramu {
+    explicit PolaczenieProgramu(TestDatabase &t) { EXPECT_EQ(otworzPolaczenie(t.path()), QString()); }
+    ~PolaczenieProgramu()
+    {
+        srodowiskoOsob().db = QSqlDatabase();
+        zamknijPolaczenie();
+    }
+    QSqlDatabase db() const { return GlownaBazaDanych(); }
+};
 
 inline void dodajElement(TestDatabase &t, int id, int rodzic, int poziom, int typ, const QString &kod = {})
 {

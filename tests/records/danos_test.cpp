@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(t.isValid());
         SrodowiskoOsob &e = srodowiskoOsob();
         e = SrodowiskoOsob{};
-        e.db = t.db();
+        e.db = program.db();
         e.dataOdniesienia = kDzis;
         e.uzytkownik = QStringLiteral("admin");
         okno = std::make_unique<TfrmDanOs>();
@@ -55,6 +55,7 @@ protected:
     }
 
     TestDatabase t;
+    PolaczenieProgramu program{t};
     MessageRecorder wiadomosci;
     std::unique_ptr<TfrmDanOs> okno;
 };
@@ -164,10 +165,11 @@ TEST(DanOsLista, RestrictedListSameWithInlineAndTemporaryTable)
     for (int n : {401, 402}) {
         TestDatabase baza;
         ASSERT_TRUE(baza.isValid());
+        PolaczenieProgramu program(baza);
         SrodowiskoOsob &e = srodowiskoOsob();
         e = SrodowiskoOsob{};
         e.dataOdniesienia = kDzis;
-        e.db = baza.db();
+        e.db = program.db();
         e.aOsobWysw = 0;
         e.drzewo = {{1, 0, 0, 0, "F", "Firma", {}}};
         QList<QVariantList> stanowiska;

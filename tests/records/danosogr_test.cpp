@@ -27,6 +27,7 @@ protected:
         dodajElement(t, 1, 0, 0, 0);
         dodajElement(t, 10, 1, 1, 1);
     }
+    void TearDown() override { srodowiskoOsob().db = QSqlDatabase(); }
     void wypelnij(const QString &nazwisko, const QString &imie, const QString &pesel)
     {
         okno.ustawWartosc(2, nazwisko);

@@ -1,0 +1,82 @@
+#include "records/OtwarcieDanychOsobowych.h"
+
+#include "core/Blokady.h"
+#include "core/GlownaBazaDanych.h"
+#include "core/Openers.h"
+#include "core/StrukturaDrzewa.h"
+#include "core/TStrukt.h"
+#include "core/TfrmLogowanie.h"
+#include "core/TfrmSort.h"
+#include "core/TfrmStanowiska.h"
+#include "records/SrodowiskoOsob.h"
+#include "records/TfrmDanOs.h"
+
+#include <QTreeWidget>
+
+namespace brym {
+
+QList<WezelStruktury> wezlyDrzewa(const QTreeWidget *drzewo, const QTreeWidgetItem *wybrany,
+                                  int *indeksWybranego)
+{
+    QList<WezelStruktury> wezly;
+    if (indeksWybranego)
+        *indeksWybranego = -1;
+    if (!drzewo)
+        return wezly;
+    // Depth first, so every parent precedes its children.
+    QList<const QTreeWidgetItem *> stos;
+    for (int i = drzewo->topLevelItemCount() - 1; i >= 0; --i)
+        stos << drzewo->topLevelItem(i);
+    while (!stos.isEmpty()) {
+        const QTreeWidgetItem *item = stos.takeLast();
+        for (int i = item->childCount() - 1; i >= 0; --i)
+            stos << item->child(i);
+        const TStrukt *s = StrukturaDrzewa::strukt(item);
+        if (!s)
+            continue;
+        if (item == wybrany && indeksWybranego)
+            *indeksWybranego = int(wezly.size());
+        wezly.append({s->Id, s->IDRodzStrukt, s->NrPoz, s->TypStrukt, s->Kod, s->SkrotNazwa,
+                      item->text(0)});
+    }
+    return wezly;
+}
+
+void wypelnijSrodowiskoOsob()
+{
+    SrodowiskoOsob &e = srodowiskoOsob();
+    e.db = GlownaBazaDanych();
+    e.dataOdniesienia = frmStanowiska ? frmStanowiska->dataOdniesienia() : StrukturaDrzewa::dataOdniesienia();
+    e.drzewo = frmStanowiska ? wezlyDrzewa(frmStanowiska->tvStruktPrzeds(), frmStanowiska->wybranyWezel(),
+                                           &e.wybranyWezel)
+                             : QList<WezelStruktury>{};
+    if (!frmStanowiska)
+        e.wybranyWezel = -1;
+    if (frmLogowanie) {
+        e.uzytkownik = frmLogowanie->nazwaUzytkownika();
+        if (const TPrawaDostepu *prawa = frmLogowanie->prawa()) {
+            e.aOsobWysw = prawa->AOsobWysw;
+            e.aOsob = prawa->AOSOB;
+        }
+    }
+    const OpcjeModulu &opcje = TfrmSort::opcje();
+    e.identPracow = opcje.IdentPracow;
+    e.unikPracow = opcje.UnikPracow;
+    e.operacyjni = opcje.Operacyjni;
+    e.zablokujOsobe = [](int id) { return ZablokujOsobe(id); };
+    e.odblokujOsobe = [](int id) { OdblokujOsobe(id); };
+}
+
+void zarejestrujOknaDanychOsobowych(UruchomOkno uruchom)
+{
+    Openers::registerOpener(opener::kDaneOsobowe, [uruchom](QWidget *, const QVariantList &args) {
+        wypelnijSrodowiskoOsob();
+        if (!frmDanOs)
+            new TfrmDanOs; // owned by the application, like the resident windows
+        frmDanOs->przygotujListe(args.value(0).toBool());
+        uruchom(frmDanOs);
+        return QVariant();
+    });
+}
+
+} // namespace brym

@@ -1,0 +1,251 @@
+// The personal-data window as the main window opens it: the environment it is given, the
+// function locks held while it is open, and the person edit sessions between two computers.
+
+#include "OsobyFixture.h"
+
+#include "core/Blokady.h"
+#include "core/FormatyProgramu.h"
+#include "core/Openers.h"
+#include "core/PolitykaHasel.h"
+#include "core/ProgramState.h"
+#include "core/StrukturaDrzewa.h"
+#include "core/TfrmLogowanie.h"
+#include "core/TfrmSort.h"
+#include "core/TfrmStanowiska.h"
+#include "platform/Messages.h"
+#include "records/OtwarcieDanychOsobowych.h"
+#include "records/SrodowiskoOsob.h"
+#include "records/TfrmDanOs.h"
+#include "records/TfrmDanOsOgr.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace brym;
+using namespace brym::test;
+
+namespace {
+
+const QDateTime kTeraz(QDate(2024, 5, 6), QTime(10, 20, 30));
+const QString kOsobaZablokowana = QStringLiteral(
+    "Dostęp do rekordu danych osobowych został zablokowany  o godzinie 06.05.2024 10:20:30\n\r"
+    "przez użytkownika pracującego na komputerze PC-B.\n\rPonów próbę później.");
+
+// This program runs as computer PC-A with a logged-in user "jan" and its main window; the
+// fixture connection plays computer PC-B.
+class OtwarcieDanych : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApplication();
+        ASSERT_TRUE(t.isValid());
+        ProgramState::reset();
+        ProgramState::setComputerName(QStringLiteral("PC-A"));
+        ProgramState::setClock([] { return kTeraz; });
+        FormatyProgramu::setShortDateFormat(QStringLiteral("dd.MM.yyyy"));
+        TfrmSort::opcje() = OpcjeModulu();
+        StrukturaDrzewa::reset();
+        srodowiskoOsob() = SrodowiskoOsob{};
+        pcB = t.open(QStringLiteral("PC-B"), QStringLiteral("PC-B"));
+        ASSERT_TRUE(pcB.isOpen());
+        dodajElement(t, 1, 0, 0, 0, QStringLiteral("A"));
+        dodajElement(t, 10, 1, 1, 1, QStringLiteral("S1"));
+        dodajOsobe(t, 1, 1, QStringLiteral("Nowak"));
+        dodajOsobe(t, 2, 2, QStringLiteral("Wolna"));   // no assignment: can be deleted
+        przypisz(t, 1, 10, QDate(2020, 1, 1));
+        ASSERT_TRUE(t.insertRows(QStringLiteral("OStanZatr"), {"IdPrac", "DataZatr"},
+                                 {{1, QDate(2020, 1, 1)}, {2, QDate(2020, 1, 1)}}));
+        zarejestrujOknaDanychOsobowych([this](QDialog *okno) {
+            EXPECT_EQ(okno, frmDanOs);
+            otwarte = true;
+            if (wOknie)
+                wOknie();
+            return int(QDialog::Rejected);
+        });
+    }
+    void TearDown() override
+    {
+        Openers::unregisterOpener(opener::kDaneOsobowe);
+        glowne.reset();
+        frmLogowanie = nullptr;
+        logowanie.reset();
+        delete frmDanOs;
+        delete frmDanOsOgr;
+        StrukturaDrzewa::reset();
+        FormatyProgramu::reset();
+        ProgramState::reset();
+    }
+    // Logs "jan" in with the rights given and shows the main window.
+    void zaloguj(int aOsobWysw, int aOsob = 2)
+    {
+        ASSERT_TRUE(t.exec(QStringLiteral(
+            "INSERT INTO APRAWADOSTEPU (Id, NAZWAUZYTK, IMIE, NAZWISKO, HASLO, ZmianaHasla, AZAKL, AOSOB, "
+            "AZAWODY, AWydruk, AOsobWysw) VALUES (7, 'jan', 'Jan', 'Kowal', ?, ?, 2, ?, 2, 2, ?)"),
+            {ZakodujHaslo(QStringLiteral("Tajne123")), kTeraz.addDays(-3), aOsob, aOsobWysw}));
+        logowanie = std::make_unique<TfrmLogowanie>();
+        frmLogowanie = logowanie.get();
+        logowanie->eNazwa()->setText(QStringLiteral("jan"));
+        logowanie->eHaslo()->setText(QStringLiteral("Tajne123"));
+        ASSERT_TRUE(logowanie->Zaloguj());
+        glowne = std::make_unique<TfrmStanowiska>();
+        frmStanowiska = glowne.get();
+        glowne->FormShow();
+    }
+    void wyloguj()
+    {
+        glowne.reset();
+        frmLogowanie = nullptr;
+        logowanie.reset();
+        StrukturaDrzewa::reset();
+        otwarte = false;
+        ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM APRAWADOSTEPU")));
+    }
+    QStringList blokady()
+    {
+        QStringList out;
+        for (const QVariantList &r : t.rows(QStringLiteral(
+                 "SELECT CompName, RodzBlok, FunkBlok FROM AdminBlock ORDER BY CompName, FunkBlok")))
+            out << QStringLiteral("%1:%2:%3").arg(r[0].toString(), r[1].toString(), r[2].toString());
+        return out;
+    }
+    int wiersz(int id) { return frmDanOs->modelWidoczny()->findRow(QStringLiteral("IDOSOBY"), id); }
+
+    TestDatabase t;
+    PolaczenieProgramu program{t};
+    QSqlDatabase pcB;
+    MessageRecorder wiadomosci;
+    std::unique_ptr<TfrmLogowanie> logowanie;
+    std::unique_ptr<TfrmStanowiska> glowne;
+    bool otwarte = false;
+    std::function<void()> wOknie;   // what the user does while the window is open
+};
+
+TEST_F(OtwarcieDanych, ButtonOpensTheWindowWithTheMainWindowsStateAndTheOptions)
+{
+    OpcjeModulu &opcje = TfrmSort::opcje();
+    opcje.IdentPracow = 6;
+    opcje.UnikPracow = 3;
+    opcje.Operacyjni = true;
+    zaloguj(2, 1);
+    SrodowiskoOsob widziane;
+    wOknie = [&] { widziane = srodowiskoOsob(); };
+    glowne->bDaneOsClick();
+    ASSERT_TRUE(otwarte);
+    EXPECT_TRUE(widziane.db.isOpen());
+    EXPECT_EQ(widziane.dataOdniesienia, glowne->dataOdniesienia());
+    EXPECT_EQ(widziane.uzytkownik, QStringLiteral("jan"));
+    EXPECT_EQ(std::tuple(widziane.aOsobWysw, widziane.aOsob), std::tuple(2, 1));
+    EXPECT_EQ(std::tuple(widziane.identPracow, widziane.unikPracow, widziane.operacyjni),
+              std::tuple(6, 3, true));
+    QStringList wezly;
+    for (const WezelStruktury &w : widziane.drzewo)
+        wezly << QStringLiteral("%1/%2/%3/%4/%5 %6").arg(w.id).arg(w.idRodzica).arg(w.nrPoz).arg(w.typ)
+                     .arg(w.kod, w.skrotNazwa);
+    EXPECT_EQ(wezly, (QStringList{"1/0/0/0/A E1", "10/1/1/1/S1 E10"}));
+    EXPECT_EQ(widziane.wybranyWezel, 0) << "the main window selects its first node";
+    EXPECT_TRUE(widziane.zablokujOsobe && widziane.odblokujOsobe);
+}
+
+TEST_F(OtwarcieDanych, FunctionLocksWhileOpenByAccessAndEditingUnavailable)
+{
+    const QString zajete = QStringLiteral("Opcja modyfikacji i dodawania danych tymczasowo niedostępna. Spróbuj później.");
+    const struct {
+        const char *co;
+        int aOsobWysw;
+        bool innyKomputerEdytuje;
+        QStringList wOknie;
+        QString status;
+    } przypadki[] = {
+        {"all persons", 2, false, {"PC-A:5:2"}, {}},
+        {"all persons, another computer edits", 2, true, {"PC-B:5:2"}, zajete},
+        {"part of the structure", 0, false, {"PC-A:5:16"}, {}},
+        {"view of the structure without a lock", 1, false, {}, {}},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.co);
+        wyloguj();
+        ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM AdminBlock")));
+        if (p.innyKomputerEdytuje)
+            ASSERT_FALSE(Blokady(pcB, QStringLiteral("PC-B"), false).zablokujFunkcje(kRodzajModulu, kBlokDaneOsoboweWszystkie, 0));
+        zaloguj(p.aOsobWysw);
+        QStringList wOknieBlokady;
+        QString status;
+        wOknie = [&] {
+            wOknieBlokady = blokady();
+            frmDanOs->FormShow();
+            status = frmDanOs->tekstStatusu();
+        };
+        glowne->bDaneOsClick();
+        EXPECT_TRUE(otwarte);
+        EXPECT_EQ(wOknieBlokady, p.wOknie);
+        EXPECT_EQ(status, p.status);
+        EXPECT_EQ(blokady(), p.innyKomputerEdytuje ? QStringList{"PC-B:5:2"} : QStringList{})
+            << "the button releases what it took";
+        EXPECT_TRUE(wiadomosci.texts().isEmpty()) << wiadomosci.texts().join('|').toStdString();
+    }
+}
+
+TEST_F(OtwarcieDanych, SecondComputersEditOfTheSamePersonIsRefused)
+{
+    // PC-B holds the edit sessions of both persons.
+    for (int id : {1, 2})
+        ASSERT_FALSE(Blokady(pcB, QStringLiteral("PC-B"), false).zablokujOsobe(id));
+    const struct {
+        const char *co;
+        int aOsobWysw;
+        int lista;
+        int osoba;
+        std::function<void()> klik;
+    } przypadki[] = {
+        {"delete in the list of all persons", 2, 0, 2, [] { frmDanOs->bUsunClick(); }},
+        {"person editor of the restricted list", 0, 0, 1, [] { frmDanOs->bModyfClick(); }},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.co);
+        wyloguj();
+        zaloguj(p.aOsobWysw);
+        wiadomosci.clear();
+        wiadomosci.scriptAnswers({Answer::Yes});
+        bool edytorOtwarty = false;
+        wOknie = [&] {
+            frmDanOs->FormShow();
+            frmDanOs->ustawListe(p.lista);
+            ASSERT_GE(wiersz(p.osoba), 0);
+            frmDanOs->ustawBiezacyWiersz(wiersz(p.osoba));
+            // Should the editor open, it is closed at once and the test fails.
+            QTimer::singleShot(0, [&] {
+                if (QDialog *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                    edytorOtwarty = true;
+                    d->reject();
+                }
+            });
+            p.klik();
+            QCoreApplication::processEvents();
+        };
+        glowne->bDaneOsClick();
+        EXPECT_EQ(wiadomosci.last(), kOsobaZablokowana);
+        EXPECT_EQ(wiadomosci.messages().last().kind, MessageKind::Information);
+        EXPECT_FALSE(edytorOtwarty);
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs WHERE IdOsoby = ?"), {p.osoba}).toInt(), 1);
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT CompName FROM ODanOs WHERE IdOsoby = ?"), {p.osoba}).toString(),
+                  QStringLiteral("PC-B"));
+    }
+    // Once PC-B lets go, this computer deletes the person and the session goes with the row.
+    Blokady(pcB, QStringLiteral("PC-B"), false).odblokujOsobe(2);
+    wyloguj();
+    zaloguj(2);
+    wiadomosci.clear();
+    wiadomosci.scriptAnswers({Answer::Yes});
+    wOknie = [&] {
+        frmDanOs->FormShow();
+        frmDanOs->ustawBiezacyWiersz(wiersz(2));
+        frmDanOs->bUsunClick();
+    };
+    glowne->bDaneOsClick();
+    EXPECT_EQ(wiadomosci.texts(), QStringList{QStringLiteral("Usunąć pracownika z bazy danych?")});
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs WHERE IdOsoby = 2")).toInt(), 0);
+}
+
+} // namespace
