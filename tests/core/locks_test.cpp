@@ -7,6 +7,7 @@
 
 using namespace brym;
 using brym::test::ProgramDatabaseTest;
+using brym::test::TestDatabase;
 
 namespace {
 
@@ -189,6 +190,9 @@ TEST_F(LocksTest, TriggerIsSwitchedOffAroundSessionsAndAlwaysBackOn)
 {
     // A trigger that marks every row it sees.
     ASSERT_TRUE(exec("ALTER TRIGGER Trig_OStanow_Up AS BEGIN NEW.Blokada = 99; END"));
+    // Other connections have fired the trigger (and so keep it cached) before the switch.
+    ASSERT_TRUE(exec("UPDATE OStanow SET Lokalizacja = 'x' WHERE Id = 11"));
+    ASSERT_TRUE(TestDatabase::exec(b, "UPDATE OStanow SET Lokalizacja = 'y' WHERE Id = 11"));
     Blokady withFlag(a, "PC-A", true);
     EXPECT_FALSE(withFlag.zablokujStanowisko(10));
     withFlag.odblokujStanowisko(10);
