@@ -229,3 +229,47 @@ TEST_F(DanOs, NameFilterIsCaseInsensitiveForPolishLetters)
 }
 
 } // namespace
+
+namespace {
+
+// The employment window keeps a transaction open on the shared connection while the
+// window chooses a person: lists with a temporary Id table and grid writes run inside it.
+TEST_F(DanOs, ChooserAndWritesWorkInsideTheCallersOpenTransaction)
+{
+    SrodowiskoOsob &e = srodowiskoOsob();
+    e.drzewo = {{1, 0, 0, 0, "F", "Firma", {}}};
+    for (int i = 0; i < 402; ++i)
+        e.drzewo.append({100 + i, 1, 1, 1, QString::number(i), QStringLiteral("S%1").arg(i), {}});
+    e.wybranyWezel = 1;   // a station: the chooser lists its parent's persons
+    dodajOsobe(t, 11, 1, QStringLiteral("Adamski"));
+    dodajOsobe(t, 12, 1, QStringLiteral("Bury"));
+    dodajOsobe(t, 13, 1, QStringLiteral("Cichy"));
+    przypisz(t, 11, 100, QDate(2020, 1, 1));
+    przypisz(t, 12, 501, QDate(2020, 1, 1));
+    QSqlDatabase inny = t.open(QStringLiteral("Inny"));
+    auto osob = [&](const QSqlDatabase &db) { return TestDatabase::scalar(db, QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(); };
+
+    QSqlDatabase karty = program.db();
+    ASSERT_TRUE(karty.transaction());
+    okno->przygotujWybor([](int id) { return id != 12; });   // person 12 is on the station already
+    okno->FormShow();
+    EXPECT_EQ(okno->zrodlo(), TfrmDanOs::Zrodlo::qryGetIdPrac);
+    EXPECT_FALSE(okno->tabelaTymczasowa().isEmpty());
+    ASSERT_EQ(okno->modelWidoczny()->rowCount(), 1);
+    EXPECT_EQ(okno->modelWidoczny()->value(0, QStringLiteral("NAZWISKO")).toString(), QStringLiteral("Adamski"));
+
+    okno->ustawListe(0);
+    okno->bDodajClick();
+    const int w = okno->biezacyWiersz();
+    EXPECT_TRUE(wpisz(w, 1, QStringLiteral("Dudek")));
+    EXPECT_TRUE(wpisz(w, 2, QStringLiteral("Jan")));
+    EXPECT_TRUE(wpisz(w, 3, QStringLiteral("123")));
+    EXPECT_TRUE(okno->tbDanOsPost()) << wiadomosci.texts().join('|').toStdString();
+    EXPECT_EQ(osob(karty), 4);
+    EXPECT_EQ(osob(inny), 3) << "not committed by the window";
+    ASSERT_TRUE(karty.rollback());
+    EXPECT_EQ(osob(inny), 3);
+    EXPECT_EQ(TestDatabase::scalar(inny, QStringLiteral("SELECT COUNT(*) FROM OStanZatr")).toInt(), 0);
+}
+
+} // namespace
