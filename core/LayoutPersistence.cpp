@@ -4,6 +4,7 @@
 #include "platform/SystemInfo.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QSplitter>
 #include <QWidget>
@@ -38,6 +39,18 @@ int wartosc(const Geometria &g, int i)
     }
 }
 
+// Lays out a window not shown yet down to the widget, so that the widget has its real size.
+void rozmiesc(QWidget *okno, QWidget *w)
+{
+    QList<QWidget *> przodkowie;
+    for (QWidget *p = w; p && p != okno; p = p->parentWidget())
+        przodkowie.prepend(p);
+    przodkowie.prepend(okno);
+    for (QWidget *p : przodkowie)
+        if (p->layout())
+            p->layout()->activate();
+}
+
 // A component inside a splitter keeps its size through the splitter's sizes.
 void ustawWSplitterze(QSplitter *splitter, QWidget *w, int width, int height)
 {
@@ -45,7 +58,19 @@ void ustawWSplitterze(QSplitter *splitter, QWidget *w, int width, int height)
     QList<int> sizes = splitter->sizes();
     if (index < 0 || index >= sizes.size())
         return;
-    const int wanted = splitter->orientation() == Qt::Horizontal ? width : height;
+    const bool poziomy = splitter->orientation() == Qt::Horizontal;
+    const int wanted = poziomy ? width : height;
+    // A splitter not shown yet has no sizes: share out its own length instead, or a
+    // neighbour would be squeezed out.
+    if (std::all_of(sizes.cbegin(), sizes.cend(), [](int s) { return s == 0; })) {
+        const int dlugosc = (poziomy ? splitter->width() : splitter->height())
+                            - splitter->handleWidth() * int(sizes.size() - 1);
+        const int reszta = std::max(1, dlugosc - wanted) / std::max(1, int(sizes.size() - 1));
+        sizes.fill(reszta);
+        sizes[index] = wanted;
+        splitter->setSizes(sizes);
+        return;
+    }
     const int delta = wanted - sizes[index];
     sizes[index] = wanted;
     const int neighbour = index + 1 < sizes.size() ? index + 1 : index - 1;
@@ -87,6 +112,7 @@ void zastosuj(QWidget *okno, QWidget *w, const IniFile &ini, const QString &sekc
     if (!zmiana)
         return;
     if (auto *splitter = qobject_cast<QSplitter *>(w->parentWidget()); splitter && w != okno) {
+        rozmiesc(okno, splitter);
         ustawWSplitterze(splitter, w, g.width, g.height);
         return;
     }

@@ -74,6 +74,28 @@ TEST(MainWindowRights, DisableButtonsByTheUsersRights)
     }
 }
 
+TEST(MainWindowLayout, ARestoredTreeWidthLeavesTheEmployeeListItsShare)
+{
+    app();
+    QTemporaryDir home;
+    qputenv("BRYM_HOME", home.path().toUtf8());
+    QFile plik(home.filePath("zavevuziz.ini"));
+    ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+    plik.write("[frmStanowiska]\nfrmStanowiska.ClassName=TfrmStanowiska\nfrmStanowiska.Top=10\nfrmStanowiska.Left=10\n"
+               "frmStanowiska.Width=900\nfrmStanowiska.Height=600\ntvStruktPrzeds.ClassName=QTreeWidget\n"
+               "tvStruktPrzeds.Top=0\ntvStruktPrzeds.Left=0\ntvStruktPrzeds.Width=420\ntvStruktPrzeds.Height=500\n");
+    plik.close();
+    {
+        TfrmStanowiska okno;
+        okno.layout()->activate();
+        const QList<int> szerokosci = okno.ui()->Splitter1->sizes();
+        ASSERT_EQ(szerokosci.size(), 2);
+        EXPECT_EQ(szerokosci[0], 420);
+        EXPECT_GT(szerokosci[1], 100) << "the employee list is not squeezed out";
+    }
+    qunsetenv("BRYM_HOME");
+}
+
 class MainWindowTest : public ProgramDatabaseTest {
 protected:
     void SetUp() override
