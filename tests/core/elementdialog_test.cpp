@@ -1,0 +1,294 @@
+#include "core/TMyIniFile.h"
+#include "core/TfrmStrukt.h"
+#include "core/TfrmtvStrukt.h"
+#include "editor_fixture.h"
+#include "platform/Dialogs.h"
+#include "ui_TfrmStrukt.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+using namespace brym;
+using brym::test::EditorDatabaseTest;
+
+namespace {
+
+class ElementDialogTest : public EditorDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        EditorDatabaseTest::SetUp();
+        ini = std::make_unique<TMyIniFile>(folder.filePath("otva.ini"));
+        MyIniFile = ini.get();
+    }
+    void TearDown() override
+    {
+        dlg.reset();
+        MyIniFile = nullptr;
+        EditorDatabaseTest::TearDown();
+    }
+    TfrmStrukt &dialog()
+    {
+        if (!dlg)
+            dlg = std::make_unique<TfrmStrukt>();
+        return *dlg;
+    }
+    Ui::TfrmStrukt *ui() { return dialog().ui(); }
+    void folderLogo(const QString &sciezka) { ini->ZapiszStr("GLOBAL", "pathLogo", sciezka); }
+    QString logo(const QString &nazwa, QSize rozmiar)
+    {
+        QImage obraz(rozmiar, QImage::Format_RGB32);
+        obraz.fill(Qt::red);
+        const QString sciezka = folder.filePath(nazwa);
+        EXPECT_TRUE(obraz.save(sciezka));
+        return sciezka;
+    }
+    std::unique_ptr<TStrukt> stanowisko(int kontynuacja)
+    {
+        auto s = std::make_unique<TStrukt>();
+        s->Id = 40;
+        s->TypStrukt = 1;
+        s->SkrotNazwa = "Nowa";
+        s->DataUtw = kDawno;
+        s->Stanowisko()->IDKontynStan = kontynuacja;
+        return s;
+    }
+    QStringList kontynuacje()
+    {
+        QStringList lista;
+        for (int i = 0; i < ui()->cmbStareStanowisko->count(); ++i)
+            lista << ui()->cmbStareStanowisko->itemText(i);
+        return lista;
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<TMyIniFile> ini;
+    std::unique_ptr<TfrmStrukt> dlg;
+};
+
+TEST_F(ElementDialogTest, ANewElementOrStationStartsEmptyOnTheReferenceDate)
+{
+    przedsiebiorstwo();
+    struct Case {
+        int typ;
+        bool panelStanowiska, zakladkaDodatkowa;
+    } cases[] = {{0, false, true}, {1, true, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typ);
+        ui()->mNazSkr->setText("stare");
+        ui()->mmOpis->setPlainText("stary opis");
+        ASSERT_TRUE(dialog().WczytajElement(nullptr, c.typ));
+        EXPECT_EQ(ui()->mNazSkr->text(), "");
+        EXPECT_EQ(ui()->mmOpis->toPlainText(), "");
+        EXPECT_EQ(ui()->eDataUtw->text(), "2024-05-06");
+        EXPECT_EQ(ui()->cmbStareStanowisko->currentText(), "Bez kontynuacji");
+        EXPECT_EQ(ui()->pStanow->isVisibleTo(&dialog()), c.panelStanowiska);
+        EXPECT_EQ(ui()->pgStrukt->isTabVisible(1), c.zakladkaDodatkowa);
+    }
+    EXPECT_TRUE(messages.messages().isEmpty()) << "a new element has no logo to miss";
+}
+
+TEST_F(ElementDialogTest, TheContinuationListIsReadAfreshForEveryElement)
+{
+    przedsiebiorstwo();
+    element(20, 5, 1, 1, "S4", "Lakiernia");
+    ASSERT_TRUE(exec("UPDATE OStrukt SET DataUtw = ? WHERE Id = 20", {QDateTime(QDate(2024, 6, 1), QTime(0, 0))}));
+    auto nowa = stanowisko(20);
+    folderLogo(folder.path());
+    EXPECT_FALSE(dialog().WczytajElement(nowa.get(), 1)) << "created after the reference date";
+    EXPECT_EQ(messages.last(), " Nieznany identyfikator stanowiska! : 20");
+    EXPECT_EQ(kontynuacje(), QStringList({"Bez kontynuacji", "Magazyn", "Spawalnia", "Tokarnia"}));
+
+    StrukturaDrzewa::setDataOdniesienia(QDate(2024, 6, 1));
+    ASSERT_TRUE(dialog().WczytajElement(nowa.get(), 1));
+    EXPECT_EQ(ui()->cmbStareStanowisko->currentText(), "Lakiernia");
+    EXPECT_EQ(ui()->cmbStareStanowisko->currentData().toInt(), 20);
+}
+
+TEST_F(ElementDialogTest, AnUnknownContinuationKeyLeavesTheEditorCleanly)
+{
+    przedsiebiorstwo();
+    ASSERT_TRUE(exec("UPDATE OStanow SET IDKontynStan = 999 WHERE Id = 10"));
+    zaloguj(2);
+    TfrmtvStrukt okno;
+    int pokazania = 0;
+    okno.setPokazDialog([&](TfrmStrukt &) { return ++pokazania, true; });
+    okno.Przygotuj();
+    okno.tvStrukt()->setCurrentItem(wezel(okno.tvStrukt(), 10));
+    okno.tvStruktClick();
+    okno.bModyfClick();
+    EXPECT_EQ(messages.last(), " Nieznany identyfikator stanowiska! : 999");
+    EXPECT_EQ(pokazania, 0);
+    EXPECT_FALSE(okno.zmieniono());
+    EXPECT_TRUE(otwarteSesje().isEmpty());
+}
+
+TEST_F(ElementDialogTest, TheLogoIsLoadedFromItsFolderOrItsAbsenceReported)
+{
+    auto element = std::make_unique<TStrukt>();
+    element->SkrotNazwa = "Zakład";
+    element->DataUtw = kDawno;
+    folderLogo(folder.path());
+    struct Case {
+        const char *plik;
+        QSize obraz;
+        bool komunikat;
+        QRect ramka;
+    } cases[] = {
+        {"", {}, true, QRect(0, 0, 200, 100)},
+        {"brak.png", {}, true, QRect(0, 0, 200, 100)},
+        {"szeroki.png", {400, 100}, false, QRect(0, 25, 200, 50)},
+        {"maly.png", {50, 20}, false, QRect(75, 40, 50, 20)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.plik);
+        messages.clear();
+        if (!c.obraz.isEmpty())
+            logo(c.plik, c.obraz);
+        element->PlikLogo = c.plik;
+        ASSERT_TRUE(dialog().WczytajElement(element.get(), 0));
+        if (c.komunikat)
+            EXPECT_EQ(messages.texts(), QStringList({"Brak pliku ze znakiem firmowym w następującej lokalizacji :\r\n"
+                                                     + folder.path() + "/" + c.plik}));
+        else
+            EXPECT_TRUE(messages.messages().isEmpty());
+        EXPECT_EQ(ui()->imLogo->pixmap().isNull(), c.komunikat);
+        EXPECT_EQ(ui()->imLogo->geometry(), c.ramka);
+        EXPECT_EQ(dialog().plikLogo(), c.plik);
+    }
+}
+
+TEST_F(ElementDialogTest, TheLogoMustBeChosenFromTheLogoFolder)
+{
+    DialogRecorder wybory;
+    QTemporaryDir inny;
+    const QString wPorzadku = logo("znak.png", {80, 40});
+    struct Case {
+        QString folder, wybor, komunikat, plik;
+    } cases[] = {
+        {"", "", "Skontaktuj się z administratorem, \n\rw celu ustalenia ścieżki dostępu do znaku firmowego!", ""},
+        {folder.path(), inny.filePath("znak.png"), "Błąd ! Proszę wybrać nastepującą lokalizację: \n\r" + folder.path(), ""},
+        {folder.path(), "", "", ""},
+        {folder.path(), wPorzadku, "", "znak.png"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.wybor.toStdString());
+        messages.clear();
+        dialog().WczytajElement(nullptr, 0);
+        folderLogo(c.folder);
+        if (!c.folder.isEmpty()) // without a folder no dialog opens
+            wybory.queueAnswers({c.wybor});
+        dialog().bZnakFirmClick();
+        EXPECT_EQ(messages.last(), c.komunikat);
+        EXPECT_EQ(dialog().plikLogo(), c.plik);
+    }
+    EXPECT_EQ(wybory.calls().last().caption, "Wybierz plik ze znakiem firmowym");
+    EXPECT_EQ(wybory.calls().last().dir, folder.path());
+}
+
+TEST_F(ElementDialogTest, NameAndADateOfTheProgramsFormatAreRequired)
+{
+    struct Case {
+        const char *nazwa, *data;
+        bool ok;
+    } cases[] = {
+        {"Zakład", "2024-05-06", true},
+        {"", "2024-05-06", false},
+        {"Zakład", "", false},
+        {"Zakład", "06.05.2024", false},
+        {"Zakład", "2024-13-45", false},
+    };
+    dialog().show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.nazwa) + " " + c.data);
+        messages.clear();
+        ui()->pgStrukt->setCurrentIndex(1);
+        ui()->mKod->setFocus();
+        ui()->mNazSkr->setText(c.nazwa);
+        ui()->eDataUtw->setText(c.data);
+        EXPECT_EQ(dialog().bOkClick(), c.ok);
+        if (c.ok)
+            continue;
+        ASSERT_EQ(messages.messages().size(), 1);
+        EXPECT_EQ(messages.last(), "Element struktury musi posiadać określoną nazwę i datę utworzenia");
+        EXPECT_EQ(messages.messages().first().caption, "Uwaga!");
+        EXPECT_EQ(ui()->pgStrukt->currentIndex(), 0);
+        EXPECT_EQ(dialog().focusWidget(), ui()->mNazSkr);
+    }
+}
+
+TEST_F(ElementDialogTest, EveryFieldGoesBackToItsColumn)
+{
+    przedsiebiorstwo();
+    dialog().WczytajElement(nullptr, 1);
+    for (QLineEdit *pole : dialog().findChildren<QLineEdit *>())
+        pole->setText(pole->objectName());
+    ui()->eDataUtw->setText("2023-02-03");
+    ui()->mmOpis->setPlainText("opis");
+    ui()->cmbStareStanowisko->setCurrentIndex(ui()->cmbStareStanowisko->findData(11));
+    TStrukt s;
+    s.Id = 40;
+    s.TypStrukt = 1;
+    dialog().ZapiszElement(&s, 1);
+    // Each edit holds its own name (cut to its limit): a value from the wrong edit shows.
+    Ui::TfrmStrukt *u = ui();
+    const std::pair<QString, QLineEdit *> pola[] = {
+        {s.SkrotNazwa, u->mNazSkr}, {s.Kod, u->mKod},           {s.Nazwa, u->mNazwa},     {s.Gmina, u->mGmina},
+        {s.Miejscow, u->mMiejscowosc}, {s.Adres, u->mAdres},   {s.KodPocz, u->eKodPocz}, {s.Telefon, u->eTelefon},
+        {s.Fax, u->eFax},             {s.Email, u->eEmail},    {s.NIP, u->eNIP},         {s.NrRegon, u->eNrRegon},
+        {s.KodEKD, u->eKodEKD},       {s.KodPKD, u->eKodPKD},  {s.NrPIS, u->eNrPIS},     {s.BranzaKGN, u->eBranzaKGN},
+        {s.Stanowisko()->Lokalizacja, u->eLokalizacja}, {s.Stanowisko()->NumerRej, u->eNumerRej},
+    };
+    for (const auto &[wartosc, pole] : pola) {
+        EXPECT_FALSE(pole->text().isEmpty());
+        EXPECT_EQ(wartosc, pole->text()) << pole->objectName().toStdString();
+    }
+    EXPECT_EQ(s.Stanowisko()->Opis, "opis");
+    EXPECT_EQ(s.DataUtw, QDateTime(QDate(2023, 2, 3), QTime(0, 0)));
+    EXPECT_EQ(s.Stanowisko()->IDKontynStan, 11);
+}
+
+TEST_F(ElementDialogTest, AViewOnlyUserGetsCloseAndCannotChangeAnything)
+{
+    struct Case {
+        int azakl;
+        bool podglad;
+    } cases[] = {{2, false}, {1, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.azakl);
+        ASSERT_TRUE(exec("DELETE FROM APRAWADOSTEPU"));
+        zaloguj(c.azakl);
+        dialog().WczytajElement(nullptr, 1);
+        dialog().Przygotuj();
+        EXPECT_EQ(ui()->bZamknij->isVisibleTo(&dialog()), c.podglad);
+        EXPECT_EQ(ui()->bOk->isVisibleTo(&dialog()), !c.podglad);
+        EXPECT_EQ(ui()->bAnul->isVisibleTo(&dialog()), !c.podglad);
+        EXPECT_EQ(ui()->bZnakFirm->isEnabled(), !c.podglad);
+        EXPECT_EQ(ui()->cmbStareStanowisko->isEnabled(), !c.podglad);
+        EXPECT_EQ(ui()->mmOpis->isReadOnly(), c.podglad);
+        for (QLineEdit *pole : dialog().findChildren<QLineEdit *>())
+            EXPECT_EQ(pole->isReadOnly(), c.podglad) << pole->objectName().toStdString();
+        EXPECT_EQ(ui()->pgStrukt->currentIndex(), 0);
+    }
+}
+
+TEST(ElementDialogLimits, FieldsKeepTheirColumnsLimits)
+{
+    brym::test::aplikacjaEdytora();
+    TfrmStrukt d;
+    const std::pair<QLineEdit *, int> limity[] = {
+        {d.ui()->mNazSkr, 100},   {d.ui()->mKod, 50},       {d.ui()->eDataUtw, 10},  {d.ui()->eLokalizacja, 200},
+        {d.ui()->eNumerRej, 50},  {d.ui()->mNazwa, 250},    {d.ui()->mGmina, 80},    {d.ui()->mMiejscowosc, 80},
+        {d.ui()->mAdres, 80},     {d.ui()->eKodPocz, 6},    {d.ui()->eTelefon, 12},  {d.ui()->eFax, 12},
+        {d.ui()->eNIP, 20},       {d.ui()->eNrRegon, 16},   {d.ui()->eNrPIS, 8},     {d.ui()->eKodEKD, 8},
+        {d.ui()->eKodPKD, 7},     {d.ui()->eBranzaKGN, 3},  {d.ui()->eEmail, 38},
+    };
+    for (const auto &[pole, limit] : limity)
+        EXPECT_EQ(pole->maxLength(), limit) << pole->objectName().toStdString();
+}
+
+} // namespace
