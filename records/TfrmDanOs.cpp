@@ -4,6 +4,7 @@
 
 #include "core/FormatyProgramu.h"
 #include "core/GlownaBazaDanych.h"
+#include "core/LayoutPersistence.h"
 #include "core/Openers.h"
 #include "core/PrzeliczenieZatrudn.h"
 #include "core/TransakcjaZapisu.h"
@@ -168,17 +169,18 @@ TfrmDanOs::TfrmDanOs(QWidget *parent)
     connect(ui->grDanOs, &QAbstractItemView::doubleClicked, this, [this] { grDanOsDblClick(); });
     ui->grDanOs->installEventFilter(this);
     ui->bModyf->setVisible(false);
-    ui->StatusBar1->setStyleSheet(QStringLiteral("color: red; padding-left: 10px;"));
     for (QWidget *w : {static_cast<QWidget *>(ui->bOK), static_cast<QWidget *>(ui->bAnuluj),
                        static_cast<QWidget *>(ui->eFiltr), static_cast<QWidget *>(ui->bPokaz),
                        static_cast<QWidget *>(ui->rgPoleFiltr)})
         w->setVisible(false);
     if (!frmDanOs)
         frmDanOs = this;
+    OdtworzRozmiary(this);
 }
 
 TfrmDanOs::~TfrmDanOs()
 {
+    ZapiszRozmiary(this);
     if (frmDanOs == this)
         frmDanOs = nullptr;
     delete ui;

@@ -3,6 +3,7 @@
 #include "ui_TfrmDanOsOgr.h"
 
 #include "core/FormatyProgramu.h"
+#include "core/LayoutPersistence.h"
 #include "core/PrzeliczenieZatrudn.h"
 #include "core/TransakcjaZapisu.h"
 #include "platform/Messages.h"
@@ -124,10 +125,12 @@ TfrmDanOsOgr::TfrmDanOsOgr(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmDa
     connect(ui->bAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     if (!frmDanOsOgr)
         frmDanOsOgr = this;
+    OdtworzRozmiary(this);
 }
 
 TfrmDanOsOgr::~TfrmDanOsOgr()
 {
+    ZapiszRozmiary(this);
     if (frmDanOsOgr == this)
         frmDanOsOgr = nullptr;
     delete ui;

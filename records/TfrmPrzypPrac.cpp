@@ -3,6 +3,7 @@
 #include "ui_TfrmPrzypPrac.h"
 
 #include "core/FormatyProgramu.h"
+#include "core/LayoutPersistence.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 
@@ -36,9 +37,14 @@ TfrmPrzypPrac::TfrmPrzypPrac(QWidget *parent) : QDialog(parent), ui(new Ui::Tfrm
     ui->setupUi(this);
     setProperty("HelpContext", 31400);
     connect(ui->bZamknij, &QPushButton::clicked, this, &QDialog::reject);
+    OdtworzRozmiary(this);
 }
 
-TfrmPrzypPrac::~TfrmPrzypPrac() { delete ui; }
+TfrmPrzypPrac::~TfrmPrzypPrac()
+{
+    ZapiszRozmiary(this);
+    delete ui;
+}
 
 QString TfrmPrzypPrac::tekst() const { return ui->mPrzypPrac->toPlainText(); }
 

@@ -8,12 +8,17 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace brym::test {
 
 inline void ensureApplication()
 {
+    // Window layouts go to a folder of this run, not beside the test program.
+    static QTemporaryDir home;
+    if (qEnvironmentVariableIsEmpty("BRYM_HOME"))
+        qputenv("BRYM_HOME", home.path().toUtf8());
     if (!QApplication::instance()) {
         static int argc = 1;
         static char name[] = "test_records";
