@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
 
 using namespace brym;
 using brym::test::EditorDatabaseTest;
@@ -438,6 +439,31 @@ TEST_F(EditorTest, WhileOneComputerEditsTheStructureTheOtherIsRefusedByTheFuncti
     EXPECT_EQ(messages.last(), tekstOdmowy(QStringLiteral("Dostęp do wybranej funkcji został zablokowany  o godzinie "),
                                            clock, QStringLiteral("PC-A")));
     EXPECT_FALSE(inny.zablokujFunkcje(kRodzajModulu, kBlokStruktura, 0)) << "released when the editor closed";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditorTest, DraggingNearTheTopOrBottomEdgeScrollsOneLine)
+{
+    for (int i = 1; i <= 60; ++i)
+        element(i, 0, 0, 0, qPrintable(QString::number(100 + i)), "Element");
+    otworz();
+    okno->resize(700, 520);
+    okno->show();
+    QScrollBar *pasek = tree()->verticalScrollBar();
+    ASSERT_GT(pasek->maximum(), 2);
+    pasek->setValue(2);
+    const int wysokosc = tree()->viewport()->height();
+    struct Case {
+        int y, wartosc;
+        bool przewinieto;
+    } cases[] = {{3, 1, true}, {TfrmtvStrukt::kMargines, 1, false}, {wysokosc / 2, 1, false}, {wysokosc - 3, 2, true}};
+    for (const Case &c : cases) {
+        EXPECT_EQ(okno->przewinPrzyKrawedzi(c.y), c.przewinieto) << c.y;
+        EXPECT_EQ(pasek->value(), c.wartosc) << c.y;
+    }
 }
 
 } // namespace
