@@ -1,8 +1,9 @@
 #pragma once
 // Progress window of long operations (building or saving the structure, recounts): a
 // caption and a bar. One resident instance, frmProgres; the tree builders reach it through
-// postepDrzewa().
+// postepDrzewa(), the staffing recount through postepPrzeliczenia().
 
+#include "core/PrzeliczenieZatrudn.h"
 #include "core/StrukturaDrzewa.h"
 
 #include <QDialog>
@@ -27,6 +28,8 @@ public:
 
     // Progress of the tree builders shown in this window.
     brym::PostepDrzewa *postepDrzewa() { return &m_postepDrzewa; }
+    // Progress of the staffing recount shown in this window.
+    brym::PostepPrzeliczenia *postepPrzeliczenia() { return &m_postepPrzeliczenia; }
 
 private:
     class PostepDrzewa : public brym::PostepDrzewa {
@@ -40,11 +43,23 @@ private:
         TfrmProgres *m_okno;
     };
 
+    class PostepPrzeliczenia : public brym::PostepPrzeliczenia {
+    public:
+        explicit PostepPrzeliczenia(TfrmProgres *okno) : m_okno(okno) {}
+        void rozpocznij(const QString &opis, int kroki) override { m_okno->Pokaz(opis, kroki); }
+        void krok() override { m_okno->Krok(); }
+        void zakoncz() override { m_okno->Zamknij(); }
+
+    private:
+        TfrmProgres *m_okno;
+    };
+
     QLabel *m_tytul;
     QProgressBar *m_pasek;
     int m_pozycja = 0;
     int m_narysowane = -1; // the percentage drawn last
     PostepDrzewa m_postepDrzewa{this};
+    PostepPrzeliczenia m_postepPrzeliczenia{this};
 };
 
 extern TfrmProgres *frmProgres;

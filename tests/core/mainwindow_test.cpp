@@ -1,6 +1,7 @@
 #include "core/FormatyProgramu.h"
 #include "core/Openers.h"
 #include "core/PolitykaHasel.h"
+#include "core/PrzeliczenieZatrudn.h"
 #include "core/RejestracjaPodgladu.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TMyIniFile.h"
@@ -280,6 +281,17 @@ TEST_F(MainWindowTest, TreesAreBuiltAndCopiedUnderTheProgressWindow)
     EXPECT_FALSE(postep.isVisible());
     frmProgres = nullptr;
     EXPECT_EQ(StrukturaDrzewa::postep(), postep.postepDrzewa());
+}
+
+TEST_F(MainWindowTest, TheStaffingRecountRunsUnderTheProgressWindow)
+{
+    ASSERT_TRUE(exec("INSERT INTO OZatrudn (IDStan, Rok) VALUES (10, 2023)"));
+    TfrmProgres postep;
+    WeryfikujZatrudn(GlownaBazaDanych(), 0, postep.postepPrzeliczenia());
+    EXPECT_EQ(postep.tytul(), "Weryfikacja danych o zatrudnieniu.");
+    EXPECT_EQ(postep.maksimum(), 1) << "one step per work station";
+    EXPECT_EQ(postep.pozycja(), 1);
+    EXPECT_FALSE(postep.isVisible());
 }
 
 TEST_F(MainWindowTest, TheFirstShowingRegistersThePreviewClassWhenOneIsInstalled)
