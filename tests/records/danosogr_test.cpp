@@ -1,5 +1,6 @@
 #include "OsobyFixture.h"
 
+#include "core/FormatyProgramu.h"
 #include "platform/Messages.h"
 #include "records/SrodowiskoOsob.h"
 #include "records/TfrmDanOsOgr.h"
@@ -118,6 +119,42 @@ TEST_F(DanOsOgr, ModifyMovesPeriodBackOnlyForEarlierStart)
         EXPECT_EQ(t.scalar(QStringLiteral("SELECT CAST(DataZatr AS DATE) FROM OStanZatr WHERE IdPrac = 1")).toDate(), p.okres);
     }
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT UzytkUPDATE FROM ODanOs WHERE IdOsoby = 1")).toString(), "kadra");
+}
+
+// Mode 1: the station is the latest open assignment in the tree (a later closed one or one
+// outside the tree does not count); a date left alone is not rewritten; a change of sex
+// recounts the yearly staffing of the person's stations; a birth date that is no date is
+// refused and nothing is written.
+TEST_F(DanOsOgr, ModifyTakesLatestOpenAssignmentAndRecountsOnSexChange)
+{
+    srodowiskoOsob().drzewo.append({11, 1, 1, 1, "T", "Tokarz", {}});
+    dodajElement(t, 11, 1, 1, 1);
+    dodajOsobe(t, 1, 1, QStringLiteral("Nowak"), QStringLiteral("555"));
+    const QDateTime poczatek(QDate(2020, 1, 1), QTime(8, 30));
+    ASSERT_TRUE(t.insert(QStringLiteral("OPracow"), {{"IdPrac", 1}, {"IdStan", 10}, {"DataZatr", poczatek}}));
+    przypisz(t, 1, 11, QDate(2022, 1, 1), QDate(2023, 1, 1));   // later, but closed
+    przypisz(t, 1, 77, QDate(2021, 1, 1));                      // open, not in the tree
+    ASSERT_TRUE(t.insert(QStringLiteral("OZatrudn"), {{"IDStan", 10}, {"Rok", 2022}, {"Mezczyzni", 1}}));
+    const QVariantMap osoba{{"IDOSOBY", 1}, {"NAZWISKO", "Nowak"}, {"IMIE", "Ewa"}, {"PESEL", "555"},
+                            {"PLEC", 1}, {"TYPDOK", 0}, {"TYPPRAC", 0}, {"TYPSLBHP", 0}, {"KOMPSLBHP", 0}};
+
+    okno.przygotuj(1, osoba, false);
+    EXPECT_EQ(okno.wybraneStanowisko(), 10);
+    EXPECT_EQ(okno.dataZatr(), QDate(2020, 1, 1));
+    okno.ustawWartosc(7, QStringLiteral("31.02.1980"));
+    EXPECT_FALSE(okno.FormCloseQuery());
+    EXPECT_EQ(wiadomosci.last(), QStringLiteral(" Niepoprawny format daty !!!\n\r Prawidłowy format daty : ")
+                                     + FormatyProgramu::shortDateFormat());
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT Imie FROM ODanOs WHERE IdOsoby = 1")).toString(), QStringLiteral("I1"));
+
+    okno.ustawWartosc(7, QString());
+    okno.ustawWartosc(5, QStringLiteral("kobieta"));
+    ASSERT_TRUE(okno.FormCloseQuery()) << wiadomosci.last().toStdString();
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT DataZatr FROM OPracow WHERE IdStan = 10")).toDateTime(), poczatek);
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT Imie, Plec FROM ODanOs WHERE IdOsoby = 1")),
+              (QList<QVariantList>{{"Ewa", 2}}));
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT Mezczyzni, Kobiety FROM OZatrudn WHERE IDStan = 10 AND Rok = 2022")),
+              (QList<QVariantList>{{0, 1}}));
 }
 
 } // namespace
