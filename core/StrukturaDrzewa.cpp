@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTreeWidget>
 #include <cmath>
 #include <deque>
@@ -179,6 +180,7 @@ void StrukturaDrzewa::BudujDrzewoStruktury(QTreeWidget *tree, const QSqlDatabase
     tree->setUpdatesEnabled(false);
     for (int poziom = 0;; ++poziom) {
         QSqlQuery q = sqlRunNamed(db, zapytaniePoziomu(poziom), parametry);
+        const TStrukt::Kolumny kolumny(q.record());
         bool saWiersze = false;
         std::optional<int> poprzednieId;
         std::vector<Wiersz> wiersze;
@@ -192,7 +194,7 @@ void StrukturaDrzewa::BudujDrzewoStruktury(QTreeWidget *tree, const QSqlDatabase
             QTreeWidgetItem *wezelRodzica = WezelRodzica(tree, poziom, q.value(2).toInt());
             if ((!wezelRodzica && poziom != 0) || ukryte.contains(id))
                 continue;
-            std::unique_ptr<TStrukt> dane(TStrukt::zWiersza(q));
+            std::unique_ptr<TStrukt> dane(TStrukt::zWiersza(q, kolumny));
             wiersze.push_back({porzadek.sortKey(wgKodu ? dane->Kod : dane->SkrotNazwa), wezelRodzica,
                                std::move(dane)});
         }

@@ -26,23 +26,38 @@ TStrukt::TStrukt(int id, int idRodzStrukt, int nrPoz, int typStrukt, int ocenaKo
 
 TStrukt::~TStrukt() = default;
 
+namespace {
+// The columns in the order of TStrukt's constructor (the key first: IdStrukt, else Id).
+const char *const kKolumny[] = {"IdStrukt", "IDRodzStrukt", "NrPoz", "TypStrukt", "OcenaKol", "SkrotNazwa",
+                                "Kod", "Nazwa", "Gmina", "Miejscow", "Adres", "KodPocz", "Telefon", "Fax",
+                                "Nip", "NrRegon", "KodEKD", "NrPIS", "BranzaKGN", "Usuniety", "DataUtw",
+                                "DataUsun", "Email", "PlikLogo", "KodPKD"};
+} // namespace
+
+TStrukt::Kolumny::Kolumny(const QSqlRecord &r)
+{
+    static_assert(std::size(kKolumny) == std::tuple_size_v<decltype(pozycje)>);
+    for (size_t i = 0; i < pozycje.size(); ++i)
+        pozycje[i] = r.indexOf(QLatin1String(kKolumny[i]));
+    if (pozycje[0] < 0)
+        pozycje[0] = r.indexOf(QLatin1String("Id"));
+}
+
 TStrukt *TStrukt::zWiersza(const QSqlQuery &q)
 {
-    const QSqlRecord r = q.record();
-    auto tekst = [&](const char *kolumna) { return q.value(r.indexOf(QLatin1String(kolumna))).toString(); };
-    auto liczba = [&](const char *kolumna) {
-        const int i = r.indexOf(QLatin1String(kolumna));
-        return i < 0 ? 0 : q.value(i).toInt();
-    };
-    auto data = [&](const char *kolumna) { return q.value(r.indexOf(QLatin1String(kolumna))).toDateTime(); };
-    const int id = r.indexOf(QLatin1String("IdStrukt")) >= 0 ? liczba("IdStrukt") : liczba("Id");
-    return new TStrukt(id, liczba("IDRodzStrukt"), liczba("NrPoz"), liczba("TypStrukt"),
-                       liczba("OcenaKol"), tekst("SkrotNazwa"), tekst("Kod"), tekst("Nazwa"),
-                       tekst("Gmina"), tekst("Miejscow"), tekst("Adres"), tekst("KodPocz"),
-                       tekst("Telefon"), tekst("Fax"), tekst("Nip"), tekst("NrRegon"),
-                       tekst("KodEKD"), tekst("NrPIS"), tekst("BranzaKGN"), liczba("Usuniety"),
-                       data("DataUtw"), data("DataUsun"), tekst("Email"), tekst("PlikLogo"),
-                       tekst("KodPKD"));
+    return zWiersza(q, Kolumny(q.record()));
+}
+
+TStrukt *TStrukt::zWiersza(const QSqlQuery &q, const Kolumny &k)
+{
+    auto wartosc = [&](int i) { return k.pozycje[i] < 0 ? QVariant() : q.value(k.pozycje[i]); };
+    auto tekst = [&](int i) { return wartosc(i).toString(); };
+    auto liczba = [&](int i) { return wartosc(i).toInt(); };
+    auto data = [&](int i) { return wartosc(i).toDateTime(); };
+    return new TStrukt(liczba(0), liczba(1), liczba(2), liczba(3), liczba(4), tekst(5), tekst(6), tekst(7),
+                       tekst(8), tekst(9), tekst(10), tekst(11), tekst(12), tekst(13), tekst(14), tekst(15),
+                       tekst(16), tekst(17), tekst(18), liczba(19), data(20), data(21), tekst(22), tekst(23),
+                       tekst(24));
 }
 
 TStanowisko *TStrukt::Stanowisko()

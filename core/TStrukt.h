@@ -6,9 +6,11 @@
 
 #include <QDateTime>
 #include <QString>
+#include <array>
 #include <memory>
 
 class QSqlQuery;
+class QSqlRecord;
 
 class TStrukt {
 public:
@@ -29,6 +31,13 @@ public:
     // An element from the current row of a query that selects the OStrukt columns by name
     // (IdStrukt or Id for the key; OcenaKol when present, else 0).
     static TStrukt *zWiersza(const QSqlQuery &query);
+    // The positions of those columns in a query's record (-1 when absent), found once for
+    // reading many rows of one query.
+    struct Kolumny {
+        explicit Kolumny(const QSqlRecord &record);
+        std::array<int, 25> pozycje;
+    };
+    static TStrukt *zWiersza(const QSqlQuery &query, const Kolumny &kolumny);
 
     int Id = -1;
     int IDRodzStrukt = 0;
