@@ -47,11 +47,8 @@ void wypelnijSrodowiskoOsob()
     SrodowiskoOsob &e = srodowiskoOsob();
     e.db = GlownaBazaDanych();
     e.dataOdniesienia = frmStanowiska ? frmStanowiska->dataOdniesienia() : StrukturaDrzewa::dataOdniesienia();
-    e.drzewo = frmStanowiska ? wezlyDrzewa(frmStanowiska->tvStruktPrzeds(), frmStanowiska->wybranyWezel(),
-                                           &e.wybranyWezel)
-                             : QList<WezelStruktury>{};
-    if (!frmStanowiska)
-        e.wybranyWezel = -1;
+    e.drzewo = wezlyDrzewa(frmStanowiska ? frmStanowiska->tvStruktPrzeds() : nullptr,
+                           frmStanowiska ? frmStanowiska->wybranyWezel() : nullptr, &e.wybranyWezel);
     if (frmLogowanie) {
         e.uzytkownik = frmLogowanie->nazwaUzytkownika();
         if (const TPrawaDostepu *prawa = frmLogowanie->prawa()) {
