@@ -51,6 +51,9 @@ void wybierzStanowiskoZPracownikami(QWidget *okno)
     }
     if (!najlepszy)
         return;
+    tree->collapseAll();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        tree->topLevelItem(i)->setExpanded(true);
     for (QTreeWidgetItem *p = najlepszy->parent(); p; p = p->parent())
         p->setExpanded(true);
     tree->setCurrentItem(najlepszy);
