@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 namespace brym::test {
 
 inline void ensureApplication()
@@ -38,6 +41,16 @@ struct PolaczenieProgramu {
     }
     QSqlDatabase db() const { return GlownaBazaDanych(); }
 };
+
+// A test name from a case description: letters and digits kept, the rest as "_".
+inline std::string nazwaPrzypadku(const char *opis)
+{
+    std::string n(opis);
+    for (char &c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return n;
+}
 
 inline void dodajElement(TestDatabase &t, int id, int rodzic, int poziom, int typ, const QString &kod = {})
 {

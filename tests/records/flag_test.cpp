@@ -23,6 +23,8 @@ struct Dodanie {
     bool flaga;
 };
 
+void PrintTo(const Dodanie &d, std::ostream *os) { *os << d.opis; }
+
 class FlagaDodania : public ::testing::TestWithParam<Dodanie> {};
 
 TEST_P(FlagaDodania, PersonAddedToStation)
@@ -61,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Tabela, FlagaDodania, ::testing::Values(
     Dodanie{"second juvenile does not", Sesja::Oceniona, {1, 4}, 4, QDate(2021, 1, 1), false},
     Dodanie{"first code 5 flags (class 5)", Sesja::Oceniona, {4}, 5, QDate(2021, 1, 1), true},
     Dodanie{"juvenile after the session date does not count", Sesja::Oceniona, {1}, 4, QDate(2023, 7, 1), false},
-    Dodanie{"first man flags", Sesja::Oceniona, {2}, 1, QDate(2021, 1, 1), true}));
+    Dodanie{"first man flags", Sesja::Oceniona, {2}, 1, QDate(2021, 1, 1), true}),
+    [](const auto &info) { return nazwaPrzypadku(info.param.opis); });
 
 TEST(LiczZatrPlec, CountsEndOnSessionDateAndBothJuvenileClasses)
 {
@@ -93,6 +96,8 @@ struct ZmianaPlci {
     bool flaga;
 };
 
+void PrintTo(const ZmianaPlci &z, std::ostream *os) { *os << z.opis; }
+
 class FlagaZmianyPlci : public ::testing::TestWithParam<ZmianaPlci> {};
 
 TEST_P(FlagaZmianyPlci, SexCodeChanged)
@@ -122,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Tabela, FlagaZmianyPlci, ::testing::Values(
     ZmianaPlci{"pregnant back to woman among women, another code 3 stays", {2, 3}, 3, 2, false},
     ZmianaPlci{"pregnant back to woman, the first code 2", {3}, 3, 2, true},
     ZmianaPlci{"code 4 to 5 keeps juveniles, first code 5", {1}, 4, 5, true},
-    ZmianaPlci{"no change of code", {}, 2, 2, false}));
+    ZmianaPlci{"no change of code", {}, 2, 2, false}),
+    [](const auto &info) { return nazwaPrzypadku(info.param.opis); });
 
 TEST(ZmStrZatrOsoby, IgnoresClosedBeforeSessionAndDeletedStations)
 {
