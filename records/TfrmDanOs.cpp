@@ -729,18 +729,26 @@ void TfrmDanOs::bModyfClick()
     if (w < 0)
         return;
     const int id = m_qryIdZatr->value(w, QStringLiteral("IDOSOBY")).toInt();
-    if (env().zablokujOsobe && env().zablokujOsobe(id))
+    try {
+        if (env().zablokujOsobe && env().zablokujOsobe(id))
+            return;
+    } catch (const SqlFailure &e) {
+        Messages::error(e.text());
         return;
+    }
     QVariantMap osoba;
     for (const QString &f : m_qryIdZatr->fields())
         osoba.insert(f, m_qryIdZatr->value(w, f));
     if (!frmDanOsOgr)
         new TfrmDanOsOgr(nullptr);
     const bool ok = frmDanOsOgr->WykonajForm(1, osoba, ui->cbOperacyjni->isChecked() && !ui->cbCywilni->isChecked());
-    if (env().odblokujOsobe)
-        env().odblokujOsobe(id);
-    if (ok) {
-        try { otworzIdZatr(); } catch (const SqlFailure &e) { Messages::error(e.text()); }
+    try {
+        if (env().odblokujOsobe)
+            env().odblokujOsobe(id);
+        if (ok)
+            otworzIdZatr();
+    } catch (const SqlFailure &e) {
+        Messages::error(e.text());
     }
 }
 
@@ -763,6 +771,7 @@ void TfrmDanOs::bUsunClick()
     if (Messages::question(QStringLiteral("Usunąć pracownika z bazy danych?"), zatr) != Answer::Yes)
         return;
     const int id = m_tbDanOs->value(w, QStringLiteral("IDOSOBY")).toInt();
+    bool sesja = false;   // the session is ours: a failed delete releases it, a done one takes it along
     try {
         if (sqlScalar(env().db, QStringLiteral("select idPrac from OPracow  where idPrac = ?"), {id}).isValid()) {
             Messages::error(QStringLiteral("Brak możliwości usunięcia pracownika - jest/był zatrudniony na stanowisku !!!"));
@@ -770,14 +779,19 @@ void TfrmDanOs::bUsunClick()
         }
         if (env().zablokujOsobe && env().zablokujOsobe(id))
             return;
+        sesja = true;
         wTransakcji(env().db, [&] {
             sqlRun(env().db, QStringLiteral("delete from OStanZatr  where idPrac = ?"), {id});
             sqlRun(env().db, QStringLiteral("DELETE FROM ODanOs WHERE IdOsoby = ?"), {id});
         });
     } catch (const SqlFailure &e) {
-        if (env().odblokujOsobe)
-            env().odblokujOsobe(id);
         Messages::error(e.text());
+        try {
+            if (sesja && env().odblokujOsobe)
+                env().odblokujOsobe(id);
+        } catch (const SqlFailure &) {
+            // the session stays open until this computer's next start
+        }
         return;
     }
     if (m_wierszEdycji == w)

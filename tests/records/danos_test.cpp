@@ -1,6 +1,7 @@
 #include "OsobyFixture.h"
 
 #include "platform/Messages.h"
+#include "platform/SqlRun.h"
 #include "records/SrodowiskoOsob.h"
 #include "records/TfrmDanOs.h"
 
@@ -270,6 +271,61 @@ TEST_F(DanOs, ChooserAndWritesWorkInsideTheCallersOpenTransaction)
     ASSERT_TRUE(karty.rollback());
     EXPECT_EQ(osob(inny), 3);
     EXPECT_EQ(TestDatabase::scalar(inny, QStringLiteral("SELECT COUNT(*) FROM OStanZatr")).toInt(), 0);
+}
+
+// A delete that fails leaves the person and his periods and releases the session it took;
+// a session that cannot be taken for a database error deletes nothing and releases nothing.
+TEST_F(DanOs, FailedDeleteKeepsEverythingAndReleasesOnlyItsOwnSession)
+{
+    ASSERT_TRUE(t.exec(QStringLiteral("CREATE EXCEPTION E_TEST 'blad testowy'")));
+    ASSERT_TRUE(t.exec(QStringLiteral("CREATE TRIGGER T_TEST FOR ODanOs BEFORE DELETE AS BEGIN EXCEPTION E_TEST; END")));
+    dodajOsobe(t, 1, 1);
+    ASSERT_TRUE(t.insertRows(QStringLiteral("OStanZatr"), {"IdPrac", "DataZatr"}, {{1, QDate(2020, 1, 1)}}));
+    const struct { const char *co; bool sesjaZawodzi; QList<int> zwolnione; } przypadki[] = {
+        {"the delete fails", false, {1}},
+        {"the session fails", true, {}},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.co);
+        QList<int> zwolnione;
+        srodowiskoOsob().zablokujOsobe = [&](int) -> bool {
+            if (p.sesjaZawodzi)
+                throw SqlFailure(QSqlError(QStringLiteral("sesja"), {}, QSqlError::StatementError), {});
+            return false;
+        };
+        srodowiskoOsob().odblokujOsobe = [&](int id) { zwolnione << id; };
+        pokaz();
+        okno->ustawBiezacyWiersz(wiersz(1));
+        wiadomosci.clear();
+        wiadomosci.scriptAnswers({Answer::Yes});
+        okno->bUsunClick();
+        EXPECT_EQ(wiadomosci.messages().last().kind, MessageKind::Error);
+        EXPECT_EQ(zwolnione, p.zwolnione);
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), 1);
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OStanZatr")).toInt(), 1);
+        EXPECT_GE(wiersz(1), 0);
+    }
+}
+
+TEST_F(DanOs, EditorNotOpenedWhenTheSessionCannotBeTaken)
+{
+    SrodowiskoOsob &e = srodowiskoOsob();
+    e.aOsobWysw = 0;
+    e.drzewo = {{1, 0, 0, 0, "F", "Firma", {}}, {10, 1, 1, 1, "S", "Spawacz", {}}};
+    dodajElement(t, 10, 0, 0, 1);
+    dodajOsobe(t, 1, 1);
+    przypisz(t, 1, 10, QDate(2020, 1, 1));
+    bool zwolniona = false;
+    e.zablokujOsobe = [](int) -> bool {
+        throw SqlFailure(QSqlError(QStringLiteral("sesja"), {}, QSqlError::StatementError), {});
+    };
+    e.odblokujOsobe = [&](int) { zwolniona = true; };
+    pokaz(0);
+    okno->ustawBiezacyWiersz(wiersz(1));
+    okno->bModyfClick();
+    EXPECT_EQ(wiadomosci.messages().last().kind, MessageKind::Error);
+    EXPECT_TRUE(wiadomosci.last().contains(QStringLiteral("sesja")));
+    EXPECT_FALSE(zwolniona);
 }
 
 } // namespace
