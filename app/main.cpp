@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/ResidentWindows.h"
 #include "core/Startup.h"
+#include "platform/QuitOnSignal.h"
 #include "core/TfrmtvStrukt.h"
 
 #if __has_include("core/DemoSetup.h")
@@ -75,6 +76,7 @@ int main(int argc, char **argv)
     if (status == 0) {
         QWidget *glowne = brym::ResidentWindows::okno(QStringLiteral("TfrmStanowiska"));
         glowne->show();
+        brym::quitOnTerminationSignals(); // after the database engine has set its own
         status = app.exec();
         if (brym::ProgramState::zakonczenieZadane() && status == 0)
             status = 1;
