@@ -1,24 +1,15 @@
 // zavevuziz: the administration module. Starts as described in core/Startup.h, or with
 // "--create-demo <folder> <dbdir>" creates the demo settings and database and ends.
 
+#include "core/DemoSetup.h"
 #include "core/ProgramState.h"
 #include "core/ResidentWindows.h"
 #include "core/Startup.h"
-#include "platform/QuitOnSignal.h"
 #include "core/TfrmtvStrukt.h"
-
-#if __has_include("core/DemoSetup.h")
-#include "core/DemoSetup.h"
-#define BRYM_HAS_DEMO 1
-#endif
-#if __has_include("records/TfrmDanOs.h")
+#include "platform/QuitOnSignal.h"
+#include "records/OtwarcieDanychOsobowych.h"
 #include "records/TfrmDanOs.h"
-#define BRYM_HAS_DANOS 1
-#endif
-#if __has_include("records/TfrmDanOsOgr.h")
 #include "records/TfrmDanOsOgr.h"
-#define BRYM_HAS_DANOSOGR 1
-#endif
 
 #include <QApplication>
 #include <QDialog>
@@ -26,23 +17,20 @@
 
 namespace {
 
-// Windows of the later subsystems that stand among the resident windows.
+// Windows of the later subsystems: the resident ones among the start-up windows, and those
+// that the main window opens by name.
 void zarejestrujOkna()
 {
-    brym::zarejestrujEdytorStruktury();
-#ifdef BRYM_HAS_DANOS
     brym::ResidentWindows::zarejestruj(QStringLiteral("TfrmDanOs"),
                                        [] { return frmDanOs = new TfrmDanOs; });
-#endif
-#ifdef BRYM_HAS_DANOSOGR
     brym::ResidentWindows::zarejestruj(QStringLiteral("TfrmDanOsOgr"),
                                        [] { return frmDanOsOgr = new TfrmDanOsOgr; });
-#endif
+    brym::zarejestrujEdytorStruktury();
+    brym::zarejestrujOknaDanychOsobowych();
 }
 
 int utworzDemo(const QStringList &args)
 {
-#ifdef BRYM_HAS_DEMO
     if (args.size() < 4) {
         std::fprintf(stderr, "usage: zavevuziz --create-demo <folder> <dbdir>\n");
         return 1;
@@ -53,10 +41,6 @@ int utworzDemo(const QStringList &args)
         return 1;
     }
     return 0;
-#else
-    std::fprintf(stderr, "demo creation is not available in this build\n");
-    return 1;
-#endif
 }
 
 } // namespace
