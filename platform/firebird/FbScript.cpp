@@ -121,6 +121,19 @@ QList<ScriptStatement> splitScript(const QString &script)
     return out;
 }
 
+namespace {
+// Commits the script's transaction; when the engine refuses (a definition it checks only
+// now), the transaction is rolled back so that none stays open, and the error is returned.
+QSqlError commitOrRollBack(QSqlDatabase &db)
+{
+    if (db.commit())
+        return {};
+    const QSqlError e = db.lastError();
+    db.rollback();
+    return e;
+}
+} // namespace
+
 QSqlError runScript(QSqlDatabase &db, const QString &script)
 {
     const QList<ScriptStatement> statements = splitScript(script);
@@ -129,8 +142,8 @@ QSqlError runScript(QSqlDatabase &db, const QString &script)
     for (const ScriptStatement &st : statements) {
         bool restart = false;
         if (st.kind == ScriptStatement::Commit) {
-            if (!db.commit())
-                return statementError(db.lastError(), st);
+            if (const QSqlError e = commitOrRollBack(db); e.isValid())
+                return statementError(e, st);
             restart = true;
         } else if (st.kind == ScriptStatement::Rollback) {
             db.rollback();
@@ -147,17 +160,15 @@ QSqlError runScript(QSqlDatabase &db, const QString &script)
             const auto *result = dynamic_cast<const Result *>(query.result());
             if (result && result->statementType() == isc_info_sql_stmt_ddl) {
                 query.clear();
-                if (!db.commit())
-                    return statementError(db.lastError(), st);
+                if (const QSqlError e = commitOrRollBack(db); e.isValid())
+                    return statementError(e, st);
                 restart = true;
             }
         }
         if (restart && !db.transaction())
             return db.lastError();
     }
-    if (!db.commit())
-        return db.lastError();
-    return {};
+    return commitOrRollBack(db);
 }
 
 QSqlError runScriptFile(QSqlDatabase &db, const QString &path)

@@ -127,3 +127,32 @@ TEST(FirebirdScript, stopsAtTheFailingStatementAndNamesIt)
 }
 
 } // namespace
+
+namespace {
+
+// A definition the engine refuses only when it is committed (the table is in use by another
+// connection) still stops the script at that statement and leaves no transaction open.
+TEST(FirebirdScript, definitionRefusedAtCommitStopsTheScriptAndLeavesNothingOpen)
+{
+    TestDatabase tdb(TestDatabase::Empty, QStringLiteral("CREATE TABLE A (ID INTEGER);"));
+    ASSERT_TRUE(tdb.isValid());
+    QSqlDatabase other = tdb.open(QStringLiteral("other"), QStringLiteral("KOMP2"));
+    ASSERT_EQ(TestDatabase::scalar(other, QStringLiteral("SELECT COUNT(*) FROM A")).toInt(), 0);
+
+    QSqlDatabase db = tdb.db();
+    const QSqlError e = brym::fb::runScript(db, QStringLiteral("CREATE TABLE B (X INTEGER);\n"
+                                                               "DROP TABLE A;\n"
+                                                               "CREATE TABLE NEVER (X INTEGER);\n"));
+    ASSERT_TRUE(e.isValid());
+    EXPECT_TRUE(e.text().contains(QStringLiteral("wierszu 2"))) << e.text().toStdString();
+    EXPECT_TRUE(e.text().contains(QStringLiteral("DROP TABLE A"))) << e.text().toStdString();
+    EXPECT_TRUE(e.text().contains(QStringLiteral("in use"))) << e.text().toStdString();
+    EXPECT_TRUE(db.transaction()) << "the script left no transaction open";
+    db.rollback();
+    EXPECT_EQ(tdb.scalar(QStringLiteral("SELECT LIST(TRIM(RDB$RELATION_NAME), ',') FROM "
+                                        "(SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
+                                        "ORDER BY RDB$RELATION_NAME)")).toString(),
+              QStringLiteral("A,B"));
+}
+
+} // namespace
