@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -314,6 +315,22 @@ int StrukturaDrzewa::indeksObrazu(const QTreeWidgetItem *node)
     if (dane && dane->TypStrukt == 1)
         return int(std::lrint(dane->OcenaKol / 10.0)) + 2; // halves to even
     return 1;
+}
+
+QIcon StrukturaDrzewa::obrazWezla(int indeks)
+{
+    static const QStringList pliki = {
+        QStringLiteral(":/icons/folder_zamkniety.png"), QStringLiteral(":/icons/folder_otwarty.png"),
+        QStringLiteral(":/icons/stanowisko_0.png"),     QStringLiteral(":/icons/stanowisko_1.png"),
+        QStringLiteral(":/icons/stanowisko_2.png"),     QStringLiteral(":/icons/stanowisko_3.png"),
+        QStringLiteral(":/icons/stanowisko_4.png")};
+    return QIcon(pliki.value(std::clamp(indeks, 0, int(pliki.size()) - 1)));
+}
+
+void StrukturaDrzewa::ustawObrazy(QTreeWidget *tree)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        (*it)->setIcon(0, obrazWezla(indeksObrazu(*it)));
 }
 
 } // namespace brym

@@ -7,6 +7,7 @@
 // shared by copied trees and live until the end of the run.
 
 #include <QDate>
+#include <QIcon>
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
@@ -84,6 +85,11 @@ public:
     // Image of a node: with children 0 collapsed, 1 expanded; a leaf station
     // OcenaKol / 10 rounded half to even, plus 2; any other leaf 1.
     static int indeksObrazu(const QTreeWidgetItem *node);
+    // The picture of an image index: closed folder, open folder, then a station by its mark.
+    static QIcon obrazWezla(int indeks);
+    // Gives every node of the tree the picture of its image index (after building, expanding,
+    // collapsing or changing the tree).
+    static void ustawObrazy(QTreeWidget *tree);
 
     // Back to the state before start-up (for tests).
     static void reset();

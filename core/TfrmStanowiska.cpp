@@ -35,16 +35,6 @@ namespace {
 
 const QString kWybierzStanowisko = QStringLiteral(" Wybierz stanowisko ");
 
-QIcon obrazWezla(int indeks)
-{
-    static const QStringList pliki = {
-        QStringLiteral(":/icons/folder_zamkniety.png"), QStringLiteral(":/icons/folder_otwarty.png"),
-        QStringLiteral(":/icons/stanowisko_0.png"),     QStringLiteral(":/icons/stanowisko_1.png"),
-        QStringLiteral(":/icons/stanowisko_2.png"),     QStringLiteral(":/icons/stanowisko_3.png"),
-        QStringLiteral(":/icons/stanowisko_4.png")};
-    return QIcon(pliki.value(std::clamp(indeks, 0, int(pliki.size()) - 1)));
-}
-
 } // namespace
 
 TfrmStanowiska::TfrmStanowiska(QWidget *parent)
@@ -84,8 +74,8 @@ TfrmStanowiska::TfrmStanowiska(QWidget *parent)
             [this, tree](const QPoint &p) { m_struktPopupMenu->popup(tree->viewport()->mapToGlobal(p)); });
     connect(tree, &QTreeWidget::itemClicked, this, [this] { tvStruktPrzedsClick(); });
     connect(tree, &QTreeWidget::currentItemChanged, this, [this] { tvStruktPrzedsClick(); });
-    connect(tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *) { ustawObrazy(); });
-    connect(tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *) { ustawObrazy(); });
+    connect(tree, &QTreeWidget::itemExpanded, this, [tree] { StrukturaDrzewa::ustawObrazy(tree); });
+    connect(tree, &QTreeWidget::itemCollapsed, this, [tree] { StrukturaDrzewa::ustawObrazy(tree); });
 
     const std::pair<TBitBtnWithColor *, void (TfrmStanowiska::*)()> przyciski[] = {
         {m_ui->bStrukt, &TfrmStanowiska::bStruktClick},       {m_ui->bZal, &TfrmStanowiska::bZalClick},
@@ -195,7 +185,7 @@ void TfrmStanowiska::OdswiezDrzewo(int idWybranego)
         }
     if (!node)
         node = tree->topLevelItem(0);
-    ustawObrazy();
+    StrukturaDrzewa::ustawObrazy(m_ui->tvStruktPrzeds);
     if (node)
         zaznacz(node);
 }
@@ -213,12 +203,6 @@ void TfrmStanowiska::zaznaczPonownie()
 {
     zaznacz(m_wybranyWezel);
     m_ui->tvStruktPrzeds->setFocus();
-}
-
-void TfrmStanowiska::ustawObrazy()
-{
-    for (QTreeWidgetItemIterator it(m_ui->tvStruktPrzeds); *it; ++it)
-        (*it)->setIcon(0, obrazWezla(StrukturaDrzewa::indeksObrazu(*it)));
 }
 
 void TfrmStanowiska::tvStruktPrzedsClick()

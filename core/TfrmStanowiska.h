@@ -76,7 +76,6 @@ protected:
 private:
     void zaznacz(QTreeWidgetItem *node);
     void zaznaczPonownie();
-    void ustawObrazy();
     void rozwin(QTreeWidgetItem *node, bool rozwiniete);
     bool wybranoStanowisko();
     // Personal-data locks by AOsobWysw (none for 1, the restricted one for 0, the full one

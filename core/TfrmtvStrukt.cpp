@@ -31,16 +31,6 @@ const QString kCzyPrzemiescic = QStringLiteral("Czy na pewno przemieścić wskaz
 
 TStrukt *strukt(const QTreeWidgetItem *node) { return StrukturaDrzewa::strukt(node); }
 
-QIcon obrazWezla(int indeks)
-{
-    static const QStringList pliki = {
-        QStringLiteral(":/icons/folder_zamkniety.png"), QStringLiteral(":/icons/folder_otwarty.png"),
-        QStringLiteral(":/icons/stanowisko_0.png"),     QStringLiteral(":/icons/stanowisko_1.png"),
-        QStringLiteral(":/icons/stanowisko_2.png"),     QStringLiteral(":/icons/stanowisko_3.png"),
-        QStringLiteral(":/icons/stanowisko_4.png")};
-    return QIcon(pliki.value(std::clamp(indeks, 0, int(pliki.size()) - 1)));
-}
-
 // The node and its descendants, parents before their children.
 QList<QTreeWidgetItem *> galaz(QTreeWidgetItem *node)
 {
@@ -132,8 +122,8 @@ TfrmtvStrukt::TfrmtvStrukt(QWidget *parent)
     tree->viewport()->installEventFilter(this);
     connect(tree, &QTreeWidget::itemClicked, this, chron(&TfrmtvStrukt::tvStruktClick));
     connect(tree, &QTreeWidget::currentItemChanged, this, chron(&TfrmtvStrukt::tvStruktClick));
-    connect(tree, &QTreeWidget::itemExpanded, this, [this] { ustawObrazy(); });
-    connect(tree, &QTreeWidget::itemCollapsed, this, [this] { ustawObrazy(); });
+    connect(tree, &QTreeWidget::itemExpanded, this, [tree] { StrukturaDrzewa::ustawObrazy(tree); });
+    connect(tree, &QTreeWidget::itemCollapsed, this, [tree] { StrukturaDrzewa::ustawObrazy(tree); });
     connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint &p) {
         if (m_ui->cbStanMove->isChecked())
             m_pomMenu->popup(tree->viewport()->mapToGlobal(p));
@@ -220,7 +210,7 @@ void TfrmtvStrukt::Przygotuj(QTreeWidget *zrodlo)
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         strukt(*it)->FlagaEdytora = false;
     m_usuniete.clear();
-    ustawObrazy();
+    StrukturaDrzewa::ustawObrazy(m_ui->tvStrukt);
     if (tree->topLevelItemCount() > 0)
         wybierz(tree->topLevelItem(0));
     FormShow();
@@ -271,12 +261,6 @@ void TfrmtvStrukt::ustawPoz0(bool zaznaczony)
         return;
     m_ui->cbPoz0->setChecked(zaznaczony);
     cbPoz0Click();
-}
-
-void TfrmtvStrukt::ustawObrazy()
-{
-    for (QTreeWidgetItemIterator it(m_ui->tvStrukt); *it; ++it)
-        (*it)->setIcon(0, obrazWezla(StrukturaDrzewa::indeksObrazu(*it)));
 }
 
 void TfrmtvStrukt::rgTypStruktClick()
@@ -355,7 +339,7 @@ void TfrmtvStrukt::bDodajClick()
     node->setText(0, StrukturaDrzewa::tekstWezla(*nowy));
     if (rodzic)
         rodzic->setExpanded(true);
-    ustawObrazy();
+    StrukturaDrzewa::ustawObrazy(m_ui->tvStrukt);
     if (m_biezacy)
         wybierz(m_biezacy);
 }
@@ -418,7 +402,7 @@ void TfrmtvStrukt::bUsunClick()
     wybierz(rodzic);
     if (m_ui->tvStrukt->topLevelItemCount() == 0)
         ustawPoz0(true);
-    ustawObrazy();
+    StrukturaDrzewa::ustawObrazy(m_ui->tvStrukt);
     m_zmieniono = true;
 }
 
@@ -444,7 +428,7 @@ void TfrmtvStrukt::przenies(QTreeWidgetItem *node, QTreeWidgetItem *nowyRodzic)
             strukt(w)->NrPoz = strukt(w->parent())->NrPoz + 1;
         strukt(w)->FlagaEdytora = true;
     }
-    ustawObrazy();
+    StrukturaDrzewa::ustawObrazy(m_ui->tvStrukt);
 }
 
 bool TfrmtvStrukt::tvStruktDragOver(QTreeWidgetItem *przeciagany, QTreeWidgetItem *cel) const

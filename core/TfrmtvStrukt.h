@@ -84,7 +84,6 @@ private:
     bool pokazDialog(int kontekst);
     void wybierz(QTreeWidgetItem *node);
     void ustawPoz0(bool zaznaczony);
-    void ustawObrazy();
     // Moves the node under the new parent (nullptr: the top level), renumbers and marks its branch.
     void przenies(QTreeWidgetItem *node, QTreeWidgetItem *nowyRodzic);
     void zapisz();

@@ -263,6 +263,46 @@ TEST_F(MainWindowTest, ImportPreChecksRefuseWithTheirMessagesAndLeaveNoLock)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM AdminBlock WHERE CompName = 'PC-A'").toInt(), 0);
 }
 
+TEST_F(MainWindowTest, AfterTheEditorOrAChangedOperationTheTreeIsReadAgainAndTheNodeReselectedById)
+{
+    struct Case {
+        const char *co;
+        QString okno;
+        QVariant wynik;
+        bool odczytane; // the tree shows the database again
+    };
+    const Case cases[] = {
+        {"editor confirmed", opener::kStrukturaEdytor, true, true},
+        {"editor cancelled", opener::kStrukturaEdytor, false, true},
+        {"operation with a change", opener::kAdministracja, true, true},
+        {"operation without a change", opener::kAdministracja, false, false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.co);
+        const QString nazwa = QStringLiteral("Tokarnia %1").arg(++n);
+        Openers::registerOpener(c.okno, [&](QWidget *, const QVariantList &) {
+            // Meanwhile the database changed: a new first element and the station renamed.
+            EXPECT_TRUE(exec("UPDATE OStrukt SET SkrotNazwa = ? WHERE Id = 10", {nazwa}));
+            EXPECT_TRUE(exec("INSERT INTO OStrukt (Id, IDRodzStrukt, NrPoz, TypStrukt, Kod, SkrotNazwa, DataUtw) "
+                             "VALUES (?, 0, 0, 0, '0', 'Nowy', ?)", {100 + n, QDateTime(QDate(2020, 1, 1), QTime(0, 0))}));
+            return c.wynik;
+        });
+        wybierz(10);
+        const QString przed = okno->wybranyWezel()->text(0);
+        c.okno == opener::kStrukturaEdytor ? okno->bStruktClick() : okno->bAdministracjaClick();
+        Openers::unregisterOpener(c.okno);
+        QTreeWidgetItem *wybrany = okno->wybranyWezel();
+        ASSERT_NE(wybrany, nullptr);
+        EXPECT_EQ(StrukturaDrzewa::strukt(wybrany)->Id, 10);
+        EXPECT_EQ(okno->tvStruktPrzeds()->currentItem(), wybrany);
+        EXPECT_EQ(wybrany->text(0), c.odczytane ? "[S1] " + nazwa : przed);
+        EXPECT_EQ(okno->tvStruktPrzeds()->topLevelItemCount(), c.odczytane ? n + 1 : n);
+        EXPECT_EQ(okno->ui()->lbPracownicy->count(), 2);
+        EXPECT_EQ(blokady(), 0);
+    }
+}
+
 TEST_F(MainWindowTest, TreesAreBuiltAndCopiedUnderTheProgressWindow)
 {
     TfrmProgres postep;
