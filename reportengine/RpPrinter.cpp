@@ -203,21 +203,13 @@ void TRpPrinter::Print()
         m_backend->abortJob();
     m_settings.ApplyToPrinter();
     m_cancelled = false;
-    bool started = false;
-    for (int p = first; p <= last; ++p) {
-        QCoreApplication::processEvents();
-        if (m_cancelled)
-            break;
-        SetProgress(int(std::lround(double(p) / (last - first + 1) * 100)));
-        std::unique_ptr<TRpMetafile> page = m_pages.GetPage(p);
-        if (!started) {
-            if (!m_backend->beginJob(m_title))
-                break;
-            started = true;
-        } else {
-            m_backend->newPage();
-        }
-        page->Play(m_backend->painter(), m_backend->paperRect());
+    try {
+        printStoredPages(first, last);
+    } catch (...) {
+        m_backend->abortJob();
+        if (OnProgressForm)
+            OnProgressForm(this, false);
+        throw;
     }
     if (m_cancelled)
         m_backend->abortJob();
@@ -226,6 +218,24 @@ void TRpPrinter::Print()
     if (OnAfterPrint)
         OnAfterPrint(this);
     m_backend->endJob();
+}
+
+void TRpPrinter::printStoredPages(int first, int last)
+{
+    for (int p = first; p <= last; ++p) {
+        QCoreApplication::processEvents();
+        if (m_cancelled)
+            return;
+        SetProgress(int(std::lround(double(p - first + 1) / (last - first + 1) * 100)));
+        const std::unique_ptr<TRpMetafile> page = m_pages.GetPage(p);
+        if (p == first) {
+            if (!m_backend->beginJob(m_title))
+                throw ERpError(QStringLiteral("Cannot start the print job"));
+        } else {
+            m_backend->newPage();
+        }
+        page->Play(m_backend->painter(), m_backend->paperRect());
+    }
 }
 
 void TRpPrinter::Preview()

@@ -113,6 +113,8 @@ signals:
 private:
     void storeOpenPage();
     void playOnPrinter(const TRpMetafile &page);
+    // One print job of the stored pages first..last; stops early when cancelled.
+    void printStoredPages(int first, int last);
     bool inRange(int page) const;
     void freePage();
 

@@ -187,6 +187,47 @@ TEST_F(RpPrinterTest, CancelledPrintStops)
     EXPECT_FALSE(QFile::exists(path)) << "an aborted job leaves no file";
 }
 
+TEST_F(RpPrinterTest, ProgressCountsThePagesOfTheRange)
+{
+    TRpPrinter printer;
+    runPages(printer, 4);
+    struct Case {
+        int first, last;
+        std::vector<int> progress;
+    } cases[] = {{2, 3, {50, 100}}, {4, 0, {100}}, {0, 0, {25, 50, 75, 100}}};
+    for (const Case &c : cases) {
+        printer.SetBackend(brym::PrinterBackend::pdfFile(pdf("progress.pdf")));
+        printer.SetPageRange(c.first, c.last);
+        std::vector<int> progress;
+        const QMetaObject::Connection connection = QObject::connect(
+            &printer, &TRpPrinter::progressChanged, [&](int percent) { progress.push_back(percent); });
+        printer.Print();
+        QObject::disconnect(connection);
+        EXPECT_EQ(progress, c.progress) << c.first << "-" << c.last;
+    }
+}
+
+TEST_F(RpPrinterTest, PrintJobThatCannotStartIsAnError)
+{
+    TRpPrinter printer;
+    runPages(printer, 2);
+    printer.SetBackend(brym::PrinterBackend::pdfFile(dir.filePath("no/such/folder/x.pdf")));
+    int afterPrint = 0;
+    std::vector<bool> progressForm;
+    printer.OnAfterPrint = [&](TRpPrinter *) { ++afterPrint; };
+    printer.OnProgressForm = [&](TRpPrinter *, bool show) { progressForm.push_back(show); };
+    EXPECT_THROW(printer.Print(), ERpError);
+    EXPECT_EQ(afterPrint, 0);
+    EXPECT_EQ(progressForm, (std::vector<bool>{true, false})) << "the progress form is closed";
+    EXPECT_FALSE(printer.Backend().printing());
+
+    const QString path = pdf("after_failure.pdf");
+    printer.SetBackend(brym::PrinterBackend::pdfFile(path));
+    printer.Print();
+    EXPECT_EQ(pdfPages(path), 2);
+    EXPECT_EQ(afterPrint, 1);
+}
+
 TEST_F(RpPrinterTest, FailedRunLeavesThePrinterReady)
 {
     TRpPrinter printer;
