@@ -1,5 +1,6 @@
 #include "reportengine/RpExpr.h"
 
+#include "platform/Cp1250.h"
 #include "reportengine/RpError.h"
 #include "reportengine/RpMessages.h"
 
@@ -99,6 +100,11 @@ QString RpResultToText(const TRpEvResult &r)
     default:
         return r.text;
     }
+}
+
+int RpCompareTexts(const QString &a, const QString &b)
+{
+    return brym::toWindows1250(a).compare(brym::toWindows1250(b));
 }
 
 namespace {
@@ -219,8 +225,8 @@ TRpEvResult TRpEvElementOperator::Apply(TRpOperator op, TRpEvResult left, TRpEvR
     case rpvString: {
         if (op == rpoEqual || op == rpoNotEqual)
             return compare(op, left.text, right.text);
-        if (comparison) // code-unit order, a prefix first
-            return compare(op, left.text, right.text);
+        if (comparison)
+            return compare(op, RpCompareTexts(left.text, right.text), 0);
         switch (op) {
         case rpoAdd: return TRpEvResult::String(left.text + right.text);
         case rpoOr:

@@ -37,6 +37,9 @@ struct TRpEvResult {
 QString RpFloatToText(double v);
 // A result as text: integer digits, float general form, the boolean texts, string or message.
 QString RpResultToText(const TRpEvResult &r);
+// Orders two texts byte by byte in the program's single-byte code page (a prefix first):
+// negative, 0 or positive.
+int RpCompareTexts(const QString &a, const QString &b);
 
 class TRpFiFo;
 class TRpEvEnvironment;

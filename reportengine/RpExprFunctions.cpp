@@ -219,7 +219,7 @@ public:
             replace = isNumber(v) && better(asFloat(v), m_value.floatValue);
             break;
         case rpvString:
-            replace = v.kind == rpvString && better(v.text, m_value.text);
+            replace = v.kind == rpvString && better(RpCompareTexts(v.text, m_value.text), 0);
             break;
         case rpvBool:
             replace = v.kind == rpvBool && better(v.boolValue, m_value.boolValue);

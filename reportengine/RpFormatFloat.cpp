@@ -54,7 +54,7 @@ QString group(const QString &digits)
 QString formatSection(const QString &section, double value)
 {
     // Placeholders and where the number sits among the literal text.
-    int firstPlaceholder = -1, lastPlaceholder = -1;
+    int firstPlaceholder = -1;
     int intZeros = 0, fracZeros = 0, fracHashes = 0, expDigits = 0;
     bool thousands = false, point = false, scientific = false, expPlus = false;
     QString prefix, suffix;
@@ -75,7 +75,6 @@ QString formatSection(const QString &section, double value)
         if (scientific) {
             if (c == u'0') {
                 ++expDigits;
-                lastPlaceholder = i;
                 continue;
             }
         }
@@ -89,7 +88,6 @@ QString formatSection(const QString &section, double value)
         if (c == u'0' || c == u'#') {
             if (firstPlaceholder < 0)
                 firstPlaceholder = i;
-            lastPlaceholder = i;
             if (!point)
                 intZeros += c == u'0' ? 1 : 0;
             else if (c == u'0')
@@ -102,7 +100,6 @@ QString formatSection(const QString &section, double value)
             point = true;
             if (firstPlaceholder < 0)
                 firstPlaceholder = i;
-            lastPlaceholder = i;
             continue;
         }
         if (c == u',') {

@@ -50,6 +50,9 @@ TEST(RpExpr, Expressions)
         {"'abc'<'abd'", B(true)},
         {"'ab'<'abc'", B(true)},
         {"'B'<'a'", B(true)},
+        {"'ś'<'ł'", B(true)},   // byte order of the single-byte code page
+        {"'ó'>'ł'", B(true)},
+        {"'Wię'>='Wiś'", B(true)},
         {"'5'+3", S("53")},
         {"1+2.5", F(3.5)},
         {"2.5*'x'", E("Cannot multiply string expressions")},
@@ -207,6 +210,8 @@ TEST(RpExpr, AggregatesAccumulateUntilReset)
         {"SUM(X)", {I(1), B(true), I(2)}, I(3)},
         {"AVERAGE(X)", {I(1), I(2)}, F(1.5)},
         {"MAX(X)", {S("b"), S("a")}, S("b")},
+        {"MAX(X)", {S("ł"), S("ś")}, S("ł")},
+        {"MIN(X)", {S("ł"), S("ś"), S("łb")}, S("ś")},
         {"MIN(X)", {B(true), B(false)}, B(false)},
         {"MIN(X)", {I(5), I(-2), I(3)}, I(-2)},
         {"MAX(X)", {F(1.5), F(7.25)}, F(7.25)},
