@@ -129,6 +129,70 @@ TEST(RpPageList, ThreePageFileLayout)
     }
 }
 
+// Record starts of a stored stream, and its size last.
+std::vector<qint64> recordStarts(const QByteArray &bytes, int pages)
+{
+    std::vector<qint64> starts{128};
+    for (int i = 0; i < pages; ++i)
+        starts.push_back(int32At(bytes, starts.back() + 4));
+    return starts;
+}
+
+TEST(RpPageList, SeekWalksForwardAndBackFromAnyRecord)
+{
+    ensureApp();
+    Store s(false, {"1", "2", "3", "4", "5"});
+    s.list.Finish();
+    const std::vector<qint64> rec = recordStarts(streamBytes(s.stream), 5);
+    ASSERT_EQ(rec[5], s.stream.Size());
+    struct Case {
+        int from; // record the position stands on (6: the end of the stream)
+        int target;
+    } cases[] = {{2, 3}, {2, 5}, {3, 2}, {4, 2}, {5, 4}, {6, 4}, {6, 5}, {6, 2}, {3, 3}, {4, 1}};
+    for (const Case &c : cases) {
+        s.stream.Seek(rec[c.from - 1]);
+        s.list.SeekToPage(c.target);
+        EXPECT_EQ(s.stream.Position(), rec[c.target - 1]) << c.from << " -> " << c.target;
+    }
+}
+
+TEST(RpPageList, WalksStopAtBrokenLinks)
+{
+    ensureApp();
+    Store s(false, {"1", "2", "3", "4", "5"});
+    s.list.Finish();
+    const QByteArray good = streamBytes(s.stream);
+    const std::vector<qint64> rec = recordStarts(good, 5);
+    auto patch = [&](qint64 offset, qint64 value) {
+        return QByteArray(good).replace(offset, 4, int32Bytes(qint32(value)));
+    };
+    // Page 3 is met on the walks from page 2 to page 5 and from page 5 to page 2.
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        int from, target;
+    } cases[] = {
+        {"forward link back to the previous record", patch(rec[2] + 4, rec[1]), 2, 5},
+        {"forward link onto its own record", patch(rec[2] + 4, rec[2]), 2, 5},
+        {"forward link past the end", patch(rec[2] + 4, good.size() + 100), 2, 5},
+        {"page number beyond the target", patch(rec[2], 7), 2, 5},
+        {"page number going back", patch(rec[2], 1), 2, 5},
+        {"back link pointing forward", patch(rec[3] - 4, rec[4]), 5, 2},
+        {"back link onto the next record", patch(rec[3] - 4, rec[3]), 5, 2},
+        {"back link into the header", patch(rec[3] - 4, 4), 5, 2},
+        {"back link skipping the target", patch(rec[3] - 4, rec[0]), 5, 2},
+    };
+    for (const Case &c : cases) {
+        TRpStream stream;
+        stream.Write(c.bytes.constData(), c.bytes.size());
+        TRpPageList list;
+        list.SetStream(&stream);
+        list.ReadFileHeader();
+        stream.Seek(rec[c.from - 1]);
+        EXPECT_THROW(list.SeekToPage(c.target), ERpStreamError) << c.what;
+    }
+}
+
 TEST(RpPageList, SaveLoadAndClear)
 {
     ensureApp();
