@@ -73,3 +73,43 @@ TEST(FirebirdIsql, readsWhatOurDriverWroteAndWeReadWhatItWrote)
 }
 
 } // namespace
+
+namespace {
+
+// A database built from db/schema.sql by our driver: isql-fb sees the same tables, each
+// with the same number of rows, and the same constant rows.
+TEST(FirebirdIsql, seesTheTablesAndConstantRowsOfTheSchemaAsOurDriverDoes)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
+        GTEST_SKIP() << "isql-fb is not installed";
+    TestDatabase tdb;
+    ASSERT_TRUE(tdb.isValid());
+    QStringList ours;
+    QString counts;
+    for (const QVariantList &row : tdb.rows(QStringLiteral(
+             "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
+             "AND RDB$VIEW_BLR IS NULL ORDER BY RDB$RELATION_NAME"))) {
+        const QString table = row[0].toString();
+        ours << table;
+        // Table names come from the catalogue, not from a user.
+        counts += QStringLiteral("SELECT '%1', COUNT(*) FROM %1;\n").arg(table);
+    }
+    ASSERT_GE(ours.size(), 55);
+    QStringList ourCounts;
+    for (const QString &table : std::as_const(ours))
+        ourCounts << table << tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toString();
+    const QVariantList access = tdb.rows(QStringLiteral("SELECT Dostep, Wersja, Blokada FROM ADostep")).value(0);
+    tdb.closeAll();
+
+    const QString tablesOut = runIsql(tdb, QStringLiteral(
+        "SET LIST ON;\nSELECT TRIM(RDB$RELATION_NAME) AS T FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 "
+        "AND RDB$VIEW_BLR IS NULL ORDER BY RDB$RELATION_NAME;\n"));
+    EXPECT_EQ(listValues(tablesOut), ours);
+    EXPECT_EQ(listValues(runIsql(tdb, QStringLiteral("SET LIST ON;\n") + counts)), ourCounts);
+    const QStringList isqlAccess = listValues(runIsql(
+        tdb, QStringLiteral("SET LIST ON;\nSELECT Dostep, Wersja, Blokada FROM ADostep;\n")));
+    ASSERT_EQ(access.size(), 3);
+    EXPECT_EQ(isqlAccess, (QStringList{access[0].toString(), access[1].toString(), access[2].toString()}));
+}
+
+} // namespace
