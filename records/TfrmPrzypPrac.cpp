@@ -4,33 +4,11 @@
 
 #include "core/FormatyProgramu.h"
 #include "core/LayoutPersistence.h"
+#include "core/StrukturaDrzewa.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 
-#include <QSet>
-
 using namespace brym;
-
-namespace {
-
-// Short names of the element and its ancestors, the top first; stops at a loop.
-QStringList sciezka(const QSqlDatabase &db, int idElementu)
-{
-    QStringList nazwy;
-    QSet<int> odwiedzone;
-    while (idElementu != 0 && !odwiedzone.contains(idElementu)) {
-        odwiedzone.insert(idElementu);
-        QSqlQuery q = sqlRun(db, QStringLiteral("SELECT SkrotNazwa, IdRodzStrukt FROM OStrukt WHERE Id = ?"),
-                             {idElementu});
-        if (!q.next())
-            break;
-        nazwy.prepend(q.value(0).toString());
-        idElementu = q.value(1).toInt();
-    }
-    return nazwy;
-}
-
-} // namespace
 
 TfrmPrzypPrac::TfrmPrzypPrac(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmPrzypPrac)
 {
@@ -59,7 +37,9 @@ void TfrmPrzypPrac::wypelnij(const QSqlDatabase &db, int idOsoby)
                            "(Opracow.IdStan = OStrukt.Id))\nORDER BY OPracow.DataZatr DESC"),
             {idOsoby});
         while (q.next()) {
-            const QStringList przodkowie = sciezka(db, q.value(3).toInt());
+            QStringList przodkowie = StrukturaDrzewa::SciezkaStruktury(q.value(3).toInt(), db)
+                                         .split(QLatin1Char('\r'));
+            przodkowie.removeLast();   // each name ends with "\r"
             for (int i = 0; i < przodkowie.size(); ++i)
                 linie << QString(3 * i, QLatin1Char(' ')) + przodkowie.at(i);
             const QString wciecie(3 * int(przodkowie.size()), QLatin1Char(' '));

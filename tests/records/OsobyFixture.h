@@ -42,6 +42,21 @@ struct PolaczenieProgramu {
     QSqlDatabase db() const { return GlownaBazaDanych(); }
 };
 
+// The reference date of the person-window tests.
+inline const QDate kDzis(2024, 5, 10);
+
+// A fresh environment of the person windows on the connection: the reference date kDzis,
+// the user given, the other fields at their defaults.
+inline SrodowiskoOsob &noweSrodowisko(const QSqlDatabase &db, const QString &uzytkownik)
+{
+    SrodowiskoOsob &e = srodowiskoOsob();
+    e = SrodowiskoOsob{};
+    e.db = db;
+    e.dataOdniesienia = kDzis;
+    e.uzytkownik = uzytkownik;
+    return e;
+}
+
 // A test name from a case description: letters and digits kept, the rest as "_".
 inline std::string nazwaPrzypadku(const char *opis)
 {

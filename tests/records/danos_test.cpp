@@ -1,20 +1,23 @@
 #include "OsobyFixture.h"
 
+#include "core/FormatyProgramu.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 #include "records/SrodowiskoOsob.h"
 #include "records/TfrmDanOs.h"
+#include "records/TfrmPrzypPrac.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 
 using namespace brym;
 using namespace brym::test;
 
 namespace {
-
-const QDate kDzis(2024, 5, 10);
 
 // Rows as texts, NULL as "<null>", so that typed and untyped nulls compare alike.
 QStringList teksty(const QList<QVariantList> &rows)
@@ -35,11 +38,7 @@ protected:
     {
         ensureApplication();
         ASSERT_TRUE(t.isValid());
-        SrodowiskoOsob &e = srodowiskoOsob();
-        e = SrodowiskoOsob{};
-        e.db = program.db();
-        e.dataOdniesienia = kDzis;
-        e.uzytkownik = QStringLiteral("admin");
+        noweSrodowisko(program.db(), QStringLiteral("admin"));
         okno = std::make_unique<TfrmDanOs>();
     }
     void pokaz(int lista = 0)
@@ -167,10 +166,7 @@ TEST(DanOsLista, RestrictedListSameWithInlineAndTemporaryTable)
         TestDatabase baza;
         ASSERT_TRUE(baza.isValid());
         PolaczenieProgramu program(baza);
-        SrodowiskoOsob &e = srodowiskoOsob();
-        e = SrodowiskoOsob{};
-        e.dataOdniesienia = kDzis;
-        e.db = program.db();
+        SrodowiskoOsob &e = noweSrodowisko(program.db(), {});
         e.aOsobWysw = 0;
         e.drzewo = {{1, 0, 0, 0, "F", "Firma", {}}};
         QList<QVariantList> stanowiska;
@@ -326,6 +322,198 @@ TEST_F(DanOs, EditorNotOpenedWhenTheSessionCannotBeTaken)
     EXPECT_EQ(wiadomosci.messages().last().kind, MessageKind::Error);
     EXPECT_TRUE(wiadomosci.last().contains(QStringLiteral("sesja")));
     EXPECT_FALSE(zwolniona);
+}
+
+} // namespace
+
+namespace {
+
+QStringList nazwiskaListy(const TfrmDanOs &o)
+{
+    QStringList n;
+    for (int r = 0; r < o.modelWidoczny()->rowCount(); ++r)
+        n << o.modelWidoczny()->value(r, QStringLiteral("NAZWISKO")).toString();
+    return n;
+}
+
+// A user who sees all persons: which persons each list shows, its caption, whether the four
+// editing buttons are on, and the person read back when the window closes. Adamski is on a
+// station of the chosen element, Daleki on a station outside the tree, Bury has an open
+// period in the enterprise and only an ended assignment, Cichy nothing at all.
+TEST_F(DanOs, ListsOfAllPersonsUser)
+{
+    SrodowiskoOsob &e = srodowiskoOsob();
+    e.drzewo = {{1, 0, 0, 0, "F", "Firma", {}}, {10, 1, 1, 1, "S", "Spawacz", {}}};
+    dodajOsobe(t, 1, 1, QStringLiteral("Adamski"));
+    dodajOsobe(t, 2, 1, QStringLiteral("Bury"));
+    dodajOsobe(t, 3, 1, QStringLiteral("Cichy"));
+    dodajOsobe(t, 4, 1, QStringLiteral("Daleki"));
+    przypisz(t, 1, 10, QDate(2020, 1, 1));
+    przypisz(t, 2, 10, QDate(2020, 1, 1), QDate(2021, 1, 1));
+    przypisz(t, 4, 20, QDate(2020, 1, 1), kDzis.addDays(1));   // ends after the reference date
+    ASSERT_TRUE(t.insertRows(QStringLiteral("OStanZatr"), {"IdPrac", "DataZatr"}, {{2, QDate(2020, 1, 1)}}));
+    const struct {
+        const char *co;
+        int lista, wezel;
+        TfrmDanOs::Zrodlo zrodlo;
+        QStringList osoby;
+        QString tytul;
+        bool cztery;
+        int ostatnia;   // Id of the last person listed
+    } przypadki[] = {
+        {"wszystkie", 0, 0, TfrmDanOs::Zrodlo::tbDanOs, {"Adamski", "Bury", "Cichy", "Daleki"},
+         " Dane osobowe wszystkich pracowników ", true, 4},
+        {"zatrudnione", 1, 0, TfrmDanOs::Zrodlo::qryIdZatr, {"Adamski", "Daleki"},
+         " Dane osobowe pracowników zatrudnionych na stanowiskach z dostępnej struktury organizacyjnej ", false, 4},
+        {"ze struktury", 2, 0, TfrmDanOs::Zrodlo::qryGetIdPrac, {"Adamski"},
+         " Dane osobowe pracowników zatrudnionych w: F Firma ", false, 1},
+        {"ze struktury without a node falls back", 2, -1, TfrmDanOs::Zrodlo::tbDanOs,
+         {"Adamski", "Bury", "Cichy", "Daleki"}, " Dane osobowe wszystkich pracowników ", true, 4},
+        {"bez przydziału", 3, 0, TfrmDanOs::Zrodlo::qryIdPrac, {"Bury"},
+         " Dane osobowe pracowników nie przypisanych do stanowisk ", false, 2},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.co);
+        e.wybranyWezel = p.wezel;
+        pokaz(p.lista);
+        EXPECT_EQ(okno->zrodlo(), p.zrodlo);
+        EXPECT_EQ(nazwiskaListy(*okno), p.osoby);
+        EXPECT_EQ(okno->findChild<QGroupBox *>(QStringLiteral("rgDanOsob"))->title(), p.tytul);
+        for (const char *b : {"bDodaj", "bUsun", "bUsun_jk"})
+            EXPECT_EQ(okno->findChild<QPushButton *>(QString::fromLatin1(b))->isEnabled(), p.cztery) << b;
+        okno->ustawBiezacyWiersz(p.osoby.size() - 1);
+        okno->reject();
+        EXPECT_EQ(okno->wybranaOsoba(), p.ostatnia);
+    }
+    EXPECT_TRUE(wiadomosci.texts().isEmpty()) << wiadomosci.texts().join('|').toStdString();
+}
+
+// The type filter on the check boxes and the name filter on the PESEL, combined.
+TEST_F(DanOs, TypeAndPeselFilters)
+{
+    srodowiskoOsob().operacyjni = true;
+    dodajOsobe(t, 1, 1, QStringLiteral("Adamski"), QStringLiteral("8001"));
+    dodajOsobe(t, 2, 1, QStringLiteral("Bury"), QStringLiteral("8002"));
+    dodajOsobe(t, 3, 1, QStringLiteral("Cichy"), QStringLiteral("9001"));
+    ASSERT_TRUE(t.exec(QStringLiteral("UPDATE ODanOs SET TypPrac = 1 WHERE IdOsoby IN (2, 3)")));
+    pokaz();
+    auto *cywilni = okno->findChild<QCheckBox *>(QStringLiteral("cbCywilni"));
+    auto *operacyjni = okno->findChild<QCheckBox *>(QStringLiteral("cbOperacyjni"));
+    const struct { bool c, o; QString pesel; QStringList osoby; } przypadki[] = {
+        {true, true, {}, {"Adamski", "Bury", "Cichy"}},
+        {true, false, {}, {"Adamski"}},
+        {false, true, {}, {"Bury", "Cichy"}},
+        {false, false, {}, {"Adamski", "Bury", "Cichy"}},
+        {false, true, "80", {"Bury"}},
+        {true, true, "80", {"Adamski", "Bury"}},
+    };
+    for (const auto &p : przypadki) {
+        cywilni->setChecked(p.c);
+        operacyjni->setChecked(p.o);
+        okno->TypPracFiltr();
+        okno->findChild<QCheckBox *>(QStringLiteral("cbFiltr"))->setChecked(!p.pesel.isEmpty());
+        okno->cbFiltrClick();
+        if (!p.pesel.isEmpty()) {
+            okno->findChild<QRadioButton *>(QStringLiteral("rbPesel"))->setChecked(true);
+            okno->findChild<QLineEdit *>(QStringLiteral("eFiltr"))->setText(p.pesel);
+            okno->bPokazClick();
+        }
+        EXPECT_EQ(nazwiskaListy(*okno), p.osoby) << p.c << p.o << p.pesel.toStdString();
+    }
+}
+
+// A grid insert whose period cannot be written leaves no person behind and says why.
+TEST_F(DanOs, GridInsertFailingOnThePeriodLeavesNothing)
+{
+    ASSERT_TRUE(t.exec(QStringLiteral("CREATE EXCEPTION E_TEST 'blad testowy'")));
+    ASSERT_TRUE(t.exec(QStringLiteral("CREATE TRIGGER T_TEST FOR OStanZatr BEFORE INSERT AS BEGIN EXCEPTION E_TEST; END")));
+    pokaz();
+    okno->bDodajClick();
+    const int w = okno->biezacyWiersz();
+    EXPECT_TRUE(wpisz(w, 1, QStringLiteral("Dudek")));
+    EXPECT_TRUE(wpisz(w, 2, QStringLiteral("Jan")));
+    EXPECT_TRUE(wpisz(w, 3, QStringLiteral("123")));
+    EXPECT_FALSE(okno->tbDanOsPost());
+    EXPECT_EQ(wiadomosci.messages().last().kind, MessageKind::Error);
+    EXPECT_TRUE(wiadomosci.last().contains(QStringLiteral("blad testowy")));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), 0);
+}
+
+// A birth date that is no date is refused with the window's date message and the old value
+// kept; pasted text longer than its column is cut to the column's length.
+TEST_F(DanOs, GridRefusesNoDateAndCutsLongText)
+{
+    FormatyProgramu::setShortDateFormat(QStringLiteral("dd.MM.yyyy"));
+    dodajOsobe(t, 1, 1, QStringLiteral("Nowak"));
+    pokaz();
+    const int w = wiersz(1);
+    EXPECT_TRUE(wpisz(w, 6, QStringLiteral("01.03.1980")));
+    EXPECT_FALSE(wpisz(w, 6, QStringLiteral("31.02.1980")));
+    EXPECT_EQ(wiadomosci.messages().last().kind, MessageKind::Warning);
+    EXPECT_EQ(wiadomosci.last(), QStringLiteral(" Niepoprawny format daty !!!\n\r Prawidłowy format daty : dd.MM.yyyy"));
+    EXPECT_TRUE(wpisz(w, 1, QString(60, QChar(u'Ż'))));
+    EXPECT_TRUE(wpisz(w, 12, QStringLiteral("Ulica o nazwie znacznie dłuższej niż trzydzieści dwa znaki")));
+    EXPECT_TRUE(okno->tbDanOsPost());
+    FormatyProgramu::reset();
+    const auto r = t.rows(QStringLiteral("SELECT Nazwisko, Ulica, CAST(DataUr AS DATE) FROM ODanOs WHERE IdOsoby = 1"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0][0].toString(), QString(50, QChar(u'Ż')));
+    EXPECT_EQ(r[0][1].toString(), QStringLiteral("Ulica o nazwie znacznie dłuższej"));
+    EXPECT_EQ(r[0][2].toDate(), QDate(1980, 3, 1));
+}
+
+// A restricted user's list through a temporary Id table drops the table it made before it
+// makes the next one.
+TEST_F(DanOs, TemporaryTableDroppedBeforeTheNextIsMade)
+{
+    SrodowiskoOsob &e = srodowiskoOsob();
+    e.aOsobWysw = 0;
+    e.drzewo = {{1, 0, 0, 0, "F", "Firma", {}}};
+    for (int i = 0; i < 402; ++i)
+        e.drzewo.append({100 + i, 1, 1, 1, QString::number(i), QStringLiteral("S%1").arg(i), {}});
+    e.wybranyWezel = 0;
+    auto istnieje = [&](const QString &nazwa) {
+        return t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
+                        {nazwa.toUpper()}).toInt() == 1;
+    };
+    pokaz(0);
+    QString poprzednia = okno->tabelaTymczasowa();
+    ASSERT_FALSE(poprzednia.isEmpty());
+    EXPECT_TRUE(istnieje(poprzednia));
+    for (int lista : {1, 0, 1}) {
+        okno->ustawListe(lista);
+        const QString nowa = okno->tabelaTymczasowa();
+        ASSERT_FALSE(nowa.isEmpty());
+        EXPECT_TRUE(istnieje(nowa));
+        if (nowa != poprzednia)
+            EXPECT_FALSE(istnieje(poprzednia)) << poprzednia.toStdString();
+        poprzednia = nowa;
+    }
+    okno.reset();
+    EXPECT_FALSE(istnieje(poprzednia));
+    EXPECT_TRUE(wiadomosci.texts().isEmpty()) << wiadomosci.texts().join('|').toStdString();
+}
+
+// The assignments memo: each assignment under the path of its station's parents, indented by
+// three spaces a level, the latest first, an open one without an end date.
+TEST_F(DanOs, AssignmentsMemoShowsPathsAndDates)
+{
+    FormatyProgramu::setShortDateFormat(QStringLiteral("dd.MM.yyyy"));
+    dodajElement(t, 1, 0, 0, 0);
+    dodajElement(t, 2, 1, 1, 0);
+    dodajElement(t, 10, 2, 2, 1);
+    dodajElement(t, 11, 0, 0, 1);
+    dodajOsobe(t, 1, 1);
+    przypisz(t, 1, 10, QDate(2019, 2, 1), QDate(2020, 3, 4));
+    przypisz(t, 1, 11, QDate(2021, 5, 6));
+    TfrmPrzypPrac memo;
+    memo.wypelnij(t.db(), 1);
+    FormatyProgramu::reset();
+    const QString kreska = QStringLiteral(" --------------------------------------------------------------------- ");
+    EXPECT_EQ(memo.tekst().split(QLatin1Char('\n')),
+              (QStringList{QString(), QStringLiteral("   E11"), QStringLiteral("   06.05.2021 - "), kreska,
+                           QStringLiteral("E1"), QStringLiteral("   E2"), QStringLiteral("      E10"),
+                           QStringLiteral("      01.02.2019 - 04.03.2020"), kreska}));
 }
 
 } // namespace

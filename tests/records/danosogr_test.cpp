@@ -5,12 +5,13 @@
 #include "records/SrodowiskoOsob.h"
 #include "records/TfrmDanOsOgr.h"
 
+#include <QComboBox>
+#include <QTableWidget>
+
 using namespace brym;
 using namespace brym::test;
 
 namespace {
-
-const QDate kDzis(2024, 5, 10);
 
 class DanOsOgr : public ::testing::Test {
 protected:
@@ -18,11 +19,7 @@ protected:
     {
         ensureApplication();
         ASSERT_TRUE(t.isValid());
-        SrodowiskoOsob &e = srodowiskoOsob();
-        e = SrodowiskoOsob{};
-        e.db = t.db();
-        e.dataOdniesienia = kDzis;
-        e.uzytkownik = QStringLiteral("kadra");
+        SrodowiskoOsob &e = noweSrodowisko(t.db(), QStringLiteral("kadra"));
         e.aOsobWysw = 0;
         e.drzewo = {{1, 0, 0, 0, "F", "Firma", {}}, {10, 1, 1, 1, "S", "Spawacz", {}}};
         dodajElement(t, 1, 0, 0, 0);
@@ -155,6 +152,64 @@ TEST_F(DanOsOgr, ModifyTakesLatestOpenAssignmentAndRecountsOnSexChange)
               (QList<QVariantList>{{"Ewa", 2}}));
     EXPECT_EQ(t.rows(QStringLiteral("SELECT Mezczyzni, Kobiety FROM OZatrudn WHERE IDStan = 10 AND Rok = 2022")),
               (QList<QVariantList>{{0, 1}}));
+}
+
+} // namespace
+
+namespace {
+
+// The grid shows the identifiers in use and the service values only with "Operacyjni"; a
+// coded cell gets its drop-down list over it, with the cell's width and the cell's item.
+TEST_F(DanOsOgr, ColumnsByOptionsAndListsOverCodedCells)
+{
+    const struct { int ident; bool operacyjni; QList<int> mapa; } przypadki[] = {
+        {1, false, {2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17}},
+        {6, false, {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}},
+        {7, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21}},
+    };
+    for (const auto &p : przypadki) {
+        srodowiskoOsob().identPracow = p.ident;
+        srodowiskoOsob().operacyjni = p.operacyjni;
+        okno.przygotuj(0, {}, false);
+        EXPECT_EQ(okno.mapaKolumn(), p.mapa) << p.ident;
+        QTableWidget *g = okno.findChild<QTableWidget *>(QStringLiteral("strGrdMain"));
+        ASSERT_EQ(g->columnCount(), p.mapa.size());
+        EXPECT_EQ(g->horizontalHeaderItem(int(p.mapa.indexOf(7)))->text(), QStringLiteral("Data urodzenia"));
+    }
+    okno.resize(1400, 600);
+    okno.show();
+    QTableWidget *g = okno.findChild<QTableWidget *>(QStringLiteral("strGrdMain"));
+    okno.ustawWartosc(16, QStringLiteral("Paszport"));
+    const struct { int indeks; const char *lista; QString tekst; QString kod; } listy[] = {
+        {5, "cbPlec", "mężczyzna", "1"}, {16, "cbTypDok", "Paszport", "2"}, {21, "cbKompSluzb", "", "0"},
+    };
+    for (const auto &l : listy) {
+        const int kol = int(okno.mapaKolumn().indexOf(l.indeks));
+        g->setCurrentCell(0, kol);
+        auto *c = okno.findChild<QComboBox *>(QString::fromLatin1(l.lista));
+        EXPECT_TRUE(c->isVisible()) << l.lista;
+        EXPECT_EQ(c->geometry(), g->visualRect(g->model()->index(0, kol))) << l.lista;
+        EXPECT_EQ(c->currentText(), l.tekst) << l.lista;
+        EXPECT_EQ(g->item(0, kol)->text(), l.tekst) << l.lista;
+        EXPECT_EQ(okno.wartosc(l.indeks), l.kod) << l.lista;
+    }
+    g->setCurrentCell(0, int(okno.mapaKolumn().indexOf(2)));
+    for (const char *lista : {"cbPlec", "cbTypDok", "cbTypPrac", "cbTypSluzb", "cbKompSluzb"})
+        EXPECT_FALSE(okno.findChild<QComboBox *>(QString::fromLatin1(lista))->isVisible()) << lista;
+    okno.hide();
+}
+
+// Identifiers go to the database as values: a PESEL that reads like a condition is just a
+// PESEL, neither taken for an existing person nor breaking the statement.
+TEST_F(DanOsOgr, IdentifierIsABoundValue)
+{
+    dodajOsobe(t, 500, 1, QStringLiteral("Stary"), QStringLiteral("123"));
+    okno.przygotuj(0, {}, false);
+    ASSERT_TRUE(okno.kliknijWezel(10));
+    wypelnij(QStringLiteral("O'Brien"), QStringLiteral("Jan"), QStringLiteral("1' OR '1'='1"));
+    ASSERT_TRUE(okno.FormCloseQuery()) << wiadomosci.last().toStdString();
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT Nazwisko, Pesel FROM ODanOs WHERE IdOsoby <> 500")),
+              (QList<QVariantList>{{"O'Brien", "1' OR '1'='1"}}));
 }
 
 } // namespace
