@@ -106,8 +106,9 @@ TEST(RpPageList, ThreePageFileLayout)
                                   .msecsTo(QDateTime::currentDateTime()) / 86400000.0,
                     1.0 / 24);
 
-        if (!compressed)
+        if (!compressed) {
             EXPECT_EQ(bytes.mid(128).toHex(), rawRecords({"one", "two", "three"}, 128).toHex());
+        }
         // Links: forward to the next record, back to the record's own start.
         qint64 pos = 128;
         for (int page = 1; page <= 3; ++page) {
