@@ -59,12 +59,15 @@ TEST(FirebirdConnection, badDatabasesGiveFirebirdsTextAndNoCrash)
         QString database;
         QString options;
         const char *text;
+        QString host = {}; // through setHostName()/setPort()
+        int port = 0;
     };
     const Case cases[] = {
         {dir.filePath(QStringLiteral("missing.fdb")), {}, "No such file or directory"},
         {dir.filePath(QStringLiteral("no/such/folder/x.fdb")), {}, "I/O error"},
         {garbage, {}, "not a valid database"},
         {QStringLiteral("localhost/3999:/tmp/x.fdb"), {}, "Unable to complete network request"},
+        {QStringLiteral("/tmp/x.fdb"), {}, "Unable to complete network request", QStringLiteral("localhost"), 3999},
         {dir.filePath(QStringLiteral("missing.fdb")), QStringLiteral("LOCK_TIMEOUT=abc"), "LOCK_TIMEOUT=abc"},
     };
     int n = 0;
@@ -74,6 +77,8 @@ TEST(FirebirdConnection, badDatabasesGiveFirebirdsTextAndNoCrash)
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(brym::fb::kDriverName), name);
             db.setDatabaseName(c.database);
+            db.setHostName(c.host);
+            db.setPort(c.port > 0 ? c.port : -1);
             db.setUserName(QStringLiteral("OTVA"));
             db.setPassword(QStringLiteral("wqzd"));
             db.setConnectOptions(c.options);
