@@ -324,6 +324,20 @@ std::unique_ptr<TRpMetafile> TRpPageList::GetPage(int n)
         return nullptr;
     QMutexLocker locker(&m_lock);
     TRpStreamLocker streamLock(*m_stream);
+    try {
+        return readPage(n);
+    } catch (const ERpError &) {
+        // The next seek starts from the last record, not from inside the damaged one.
+        try {
+            m_stream->Seek(m_stream->Size());
+        } catch (const ERpError &) {
+        }
+        throw;
+    }
+}
+
+std::unique_ptr<TRpMetafile> TRpPageList::readPage(int n)
+{
     SeekToPage(n);
     const qint64 start = m_stream->Position();
     if (m_stream->ReadInt32() != n)

@@ -90,6 +90,7 @@ public:
 private:
     qint64 headerSize() const;
     void checkRecordStart(qint64 position) const;
+    std::unique_ptr<TRpMetafile> readPage(int n);
     void writeHeader(qint32 count);
 
     QRecursiveMutex m_lock;

@@ -194,6 +194,31 @@ TEST(RpPageList, WalksStopAtBrokenLinks)
     }
 }
 
+TEST(RpPageList, DamagedPageLeavesTheOthersReadable)
+{
+    ensureApp();
+    for (bool compressed : {false, true}) {
+        SCOPED_TRACE(compressed ? "compressed" : "raw");
+        Store s(compressed, {"1", "2", "3"});
+        s.list.Finish();
+        const QByteArray good = streamBytes(s.stream);
+        const std::vector<qint64> rec = recordStarts(good, 3);
+        // Page 2's data size (raw: the page's own size; compressed: the byte count) is absurd.
+        const QByteArray bad =
+            QByteArray(good).replace(rec[1] + (compressed ? 8 : 16), 4, int32Bytes(0x7ffffff0));
+        TRpStream stream;
+        stream.Write(bad.constData(), bad.size());
+        TRpPageList list;
+        list.SetStream(&stream);
+        list.ReadFileHeader();
+        EXPECT_EQ(firstText(*list.GetPage(1)), "1");
+        EXPECT_THROW(list.GetPage(2), ERpStreamError);
+        EXPECT_EQ(firstText(*list.GetPage(3)), "3");
+        EXPECT_THROW(list.GetPage(2), ERpStreamError);
+        EXPECT_EQ(firstText(*list.GetPage(1)), "1");
+    }
+}
+
 TEST(RpPageList, SaveLoadAndClear)
 {
     ensureApp();
