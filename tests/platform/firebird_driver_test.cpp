@@ -285,6 +285,8 @@ TEST_F(FirebirdDriver, badStatementsGiveFirebirdsTextAndCodes)
         {"INSERT INTO T (ID, NAME) VALUES (?, ?)", {77, QString(31, u'a')}, -802, isc_arith_except, "truncation"},
         {"UPDATE T SET AMOUNT = ? WHERE ID = 1", {QStringLiteral("dużo")}, -303, isc_dsql_error, "conversion error from string \"dużo\""},
         {"UPDATE T SET ID = ? WHERE ID = 1", {QStringLiteral("3000000000")}, -303, isc_dsql_error, "out of range"},
+        // A placeholder left without a value is refused, not run as NULL.
+        {"UPDATE T SET NAME = ? WHERE ID = ?", {QStringLiteral("x")}, 0, 0, "Liczba parametrów (1) nie zgadza się z poleceniem (2)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sql);
