@@ -164,7 +164,7 @@ bool Blokady::zablokujFunkcje(int rodzaj, int maska, int tryb)
     const std::optional<Blokujacy> blokujacy = ponawiaj([&]() -> std::optional<Blokujacy> {
         std::optional<Blokujacy> wynik;
         inTransaction(m_db, [&] {
-            // Every take of a function lock changes the one ADostep row first, so two
+            // Every take of a function lock holds the one ADostep row first, so two
             // computers cannot both find the function free and both insert.
             sqlRun(m_db, QStringLiteral("UPDATE ADostep SET Blokada = Blokada"));
             QSqlQuery q = sqlRun(m_db, select, values);
@@ -175,6 +175,8 @@ bool Blokady::zablokujFunkcje(int rodzaj, int maska, int tryb)
                 }
             }
             q.finish();
+            if (const auto przerwa = poSprawdzeniuFunkcji) // a copy: it may clear itself
+                przerwa();
             if (!wynik && tryb != 1)
                 sqlRun(m_db, insert, {m_komputer, ProgramState::now(), rodzaj, maska});
         });

@@ -3,13 +3,20 @@
 // (AdminBlock), which keep copies of the program on different computers apart.
 //
 // Every take is atomic: a session is taken by one conditional UPDATE, a function lock by a
-// check and insert in one short transaction serialised on the ADostep row. All of it runs
-// on the auto-committing connection, so a lock is seen by other computers at once and
-// survives the rollback of a window's transaction.
+// check and insert in one short transaction that first updates the one ADostep row to its
+// own value, so takes of function locks by different computers follow one another (a take
+// meeting another one under way tries again for a while). AdminBlock itself offers nothing
+// to hold: it has no key and its rows come and go, and a conditional insert (INSERT ...
+// SELECT ... WHERE NOT EXISTS) does not see another computer's insert before it commits,
+// so two computers could both win. ADostep has its one row in every database the program
+// runs on (the start-up refuses one without it) and the update changes no value. All of
+// it runs on the auto-committing connection, so a lock is seen by other computers at once
+// and survives the rollback of a window's transaction.
 
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 namespace brym {
 
@@ -65,6 +72,10 @@ public:
     bool flagaTriggera() const { return m_flagaTriggera; }
 
     struct Tabela; // the session columns of one table
+
+    // Called inside a take of a function lock between the check and the insert, when set
+    // (tests let a second computer take its lock at that moment).
+    inline static std::function<void()> poSprawdzeniuFunkcji;
 
 private:
     bool zablokuj(const Tabela &t, int id);

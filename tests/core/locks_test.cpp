@@ -186,6 +186,28 @@ TEST_F(LocksTest, InterleavedTakesOfOneFreeStationHaveExactlyOneWinner)
     EXPECT_TRUE(pcA().zablokujStanowisko(11));
 }
 
+TEST_F(LocksTest, FunctionTakenByAnotherComputerInTheMiddleOfATakeHasOneWinner)
+{
+    // PC-B asks for the function while PC-A has found it free but not yet written its row.
+    bool bBlocked = false;
+    bool bFailedBusy = false;
+    Blokady::poSprawdzeniuFunkcji = [&] {
+        Blokady::poSprawdzeniuFunkcji = nullptr;
+        try {
+            bBlocked = pcB().zablokujFunkcje(5, 1, 0);
+        } catch (const SqlFailure &f) {
+            bFailedBusy = jestZajetoscSerwera(f.error());
+        }
+    };
+    const bool aBlocked = pcA().zablokujFunkcje(5, 1, 0);
+    Blokady::poSprawdzeniuFunkcji = nullptr;
+    EXPECT_FALSE(aBlocked);
+    EXPECT_TRUE(bBlocked || bFailedBusy); // refused, or the server reported busy
+    EXPECT_EQ(rows("SELECT CompName FROM AdminBlock"), QList<QVariantList>({{"PC-A"}}));
+    EXPECT_TRUE(pcB().zablokujFunkcje(5, 1, 0));
+    EXPECT_EQ(scalar("SELECT Blokada FROM ADostep").toInt(), 0);
+}
+
 TEST_F(LocksTest, TriggerIsSwitchedOffAroundSessionsAndAlwaysBackOn)
 {
     // A trigger that marks every row it sees.

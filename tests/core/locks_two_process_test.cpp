@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -81,7 +82,13 @@ public:
     // Sends a command; returns its answer lines (messages, then the result).
     QStringList send(const QString &command)
     {
-        process.write((command + QLatin1Char('\n')).toUtf8());
+        post(command);
+        return answer();
+    }
+    // Sends a command without waiting, so that two computers run theirs at the same time.
+    void post(const QString &command) { process.write((command + QLatin1Char('\n')).toUtf8()); }
+    QStringList answer()
+    {
         QStringList lines;
         for (;;) {
             const QString line = readLine();
@@ -142,6 +149,25 @@ TEST(LocksTwoProcesses, SecondComputerIsRefusedWhileTheFirstHoldsAndSucceedsAfte
         EXPECT_EQ(b.send("station 10"), QStringList{"taken"});
         EXPECT_EQ(b.send("function 5 1 0"), QStringList{"taken"});
         EXPECT_EQ(a.send("function 5 1 0").value(1), "blocked");
+        EXPECT_EQ(b.send("release-station 10"), QStringList{"done"});
+        EXPECT_EQ(b.send("release-function 5 1"), QStringList{"done"});
+
+        // Both computers ask for the free station, then for the free function, at the same
+        // moment: exactly one of them wins each time.
+        for (const QString &kind : {QStringLiteral("station"), QStringLiteral("function")}) {
+            const QString take = kind == u"station" ? "station 10" : "function 5 1 0";
+            const QString release = kind == u"station" ? "release-station 10" : "release-function 5 1";
+            for (int round = 0; round < 25; ++round) {
+                SCOPED_TRACE((kind + QString::number(round)).toStdString());
+                a.post(take);
+                b.post(take);
+                const QString wonA = a.answer().last(), wonB = b.answer().last();
+                ASSERT_EQ(QSet<QString>({wonA, wonB}), QSet<QString>({"taken", "blocked"}));
+                EXPECT_EQ((wonA == u"taken" ? a : b).send(release), QStringList{"done"});
+            }
+        }
+        EXPECT_EQ(b.send("station 10"), QStringList{"taken"});
+        EXPECT_EQ(b.send("function 5 1 0"), QStringList{"taken"});
     }
     server.stop();
 
