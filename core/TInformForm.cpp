@@ -2,11 +2,16 @@
 
 #include "ui_TInformForm.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 TInformForm::TInformForm(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), ui(std::make_unique<Ui::TInformForm>())
 {
     ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
+    if (const QScreen *ekran = QGuiApplication::primaryScreen())
+        move(ekran->availableGeometry().center() - rect().center());
 }
 
 TInformForm::~TInformForm() = default;

@@ -2,11 +2,15 @@
 #include "core/ProgramState.h"
 #include "core/ResidentPlaceholders.h"
 #include "core/ResidentWindows.h"
+#include "core/TInformForm.h"
 #include "core/TMyIniFile.h"
 #include "platform/IniFile.h"
 #include "startup_app.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -136,6 +140,34 @@ TEST(ResidentWindowsTest, StandInsCarryTheRealNamesAndAreDestroyedInReverseOrder
     EXPECT_EQ(destroyed, QStringList({"TfrmHTMLHelp", "TfrmProgres", "TfrmAdministracja"}));
     EXPECT_EQ(frmAdministracja, nullptr);
     EXPECT_FALSE(ResidentWindows::utworz("TfrmNieznane"));
+}
+
+TEST(InformFormTest, BorderlessCentredWindowWithItsTextsAndMessageLine)
+{
+    test::ensureApplication();
+    TInformForm f;
+    EXPECT_EQ(f.windowTitle(), "Informacja");
+    EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(f.property("HelpContext").toInt(), 1000);
+    QStringList texts;
+    for (const QLabel *l : f.findChildren<QLabel *>())
+        texts << l->text();
+    for (const char *t : {"Moduł administracyjny systemu BRYM", "BRYM - Administracja", "Wersja :   8.5",
+                          "Proszę chwilę poczekać..."})
+        EXPECT_TRUE(texts.contains(t)) << t;
+    EXPECT_EQ(f.maksimum(), 5);
+    EXPECT_EQ(f.postep(), 1);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((f.geometry().center() - screen.center()).manhattanLength(), 2);
+
+    auto *line = f.findChild<QLabel *>("LabelTitle");
+    ASSERT_TRUE(line);
+    line->resize(100, line->height());
+    f.UstawKomunikat("Przygotowanie programu i bazy danych");
+    EXPECT_EQ(line->text(), "Przygotowanie programu i bazy danych");
+    EXPECT_EQ(line->width(), 360);
+    f.krok();
+    EXPECT_EQ(f.postep(), 2);
 }
 
 } // namespace

@@ -220,6 +220,8 @@ TEST_F(StartupTest, AutomaticLoginShowsNoLoginWindowAndCreatesTheResidentWindows
     EXPECT_EQ(ResidentWindows::okno("TfrmStanowiska"), frmStanowiska);
     EXPECT_EQ(frmStanowiska->objectName(), "frmStanowiska");
     EXPECT_EQ(QApplication::applicationDisplayName(), "admin");
+    for (QWidget *w : QApplication::topLevelWidgets()) // the information window is gone
+        EXPECT_STRNE(w->metaObject()->className(), "TInformForm");
 }
 
 TEST_F(StartupTest, AutomaticLoginOfAnUnknownUserEndsTheProgram)
