@@ -517,3 +517,31 @@ TEST_F(DanOs, AssignmentsMemoShowsPathsAndDates)
 }
 
 } // namespace
+
+namespace {
+
+// Inside the caller's open transaction a write that fails undoes its own statements only:
+// the caller's earlier work stays and commits, the half-written person does not.
+TEST_F(DanOs, FailedWriteInsideTheCallersTransactionUndoesOnlyItself)
+{
+    ASSERT_TRUE(t.exec(QStringLiteral("CREATE EXCEPTION E_TEST 'blad testowy'")));
+    ASSERT_TRUE(t.exec(QStringLiteral("CREATE TRIGGER T_TEST FOR OStanZatr BEFORE INSERT AS BEGIN EXCEPTION E_TEST; END")));
+    pokaz();
+    QSqlDatabase karty = program.db();
+    ASSERT_TRUE(karty.transaction());
+    ASSERT_TRUE(TestDatabase::exec(karty, QStringLiteral("INSERT INTO OPracow (IdPrac, IdStan, DataZatr) VALUES (7, 10, ?)"),
+                                   {kDzis}));
+    okno->bDodajClick();
+    const int w = okno->biezacyWiersz();
+    EXPECT_TRUE(wpisz(w, 1, QStringLiteral("Dudek")));
+    EXPECT_TRUE(wpisz(w, 2, QStringLiteral("Jan")));
+    EXPECT_TRUE(wpisz(w, 3, QStringLiteral("123")));
+    EXPECT_FALSE(okno->tbDanOsPost());
+    EXPECT_TRUE(wiadomosci.last().contains(QStringLiteral("blad testowy")));
+    EXPECT_EQ(TestDatabase::scalar(karty, QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), 0);
+    ASSERT_TRUE(karty.commit());
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), 0);
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT IdPrac FROM OPracow")), (QList<QVariantList>{{7}}));
+}
+
+} // namespace
