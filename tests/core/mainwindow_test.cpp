@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace brym;
@@ -398,6 +399,17 @@ protected:
         plik.remove();
         return tekst;
     }
+    // Starts the module from the program's event loop, as a button does. The loop's result:
+    // 0 when this program was asked to end, -1 when it was left running.
+    int zPetliProgramu(const QString &program)
+    {
+        QObject kontekst;
+        QTimer::singleShot(0, &kontekst, [&] {
+            okno->ModulClick(program);
+            QTimer::singleShot(0, &kontekst, [] { QCoreApplication::exit(-1); });
+        });
+        return QCoreApplication::exec();
+    }
     QTemporaryDir folder;
     QStringList uruchomione;
 };
@@ -410,12 +422,15 @@ TEST_F(SiblingStartTest, PassesTheUsersIdentityAndEndsThisProgram)
     EXPECT_TRUE(okno->ModulClick("roviduv"));
     EXPECT_EQ(argumenty(), "0 7 1");
     EXPECT_EQ(uruchomione, QStringList({"roviduv", "roviduv"}));
+    EXPECT_EQ(zPetliProgramu("roviduv"), 0) << "this program is asked to end";
+    EXPECT_EQ(argumenty(), "0 7 1");
 }
 
 TEST_F(SiblingStartTest, AMissingProgramLeavesTheWindowAsItWas)
 {
     EXPECT_FALSE(okno->ModulClick("virevar"));
     EXPECT_TRUE(uruchomione.isEmpty());
+    EXPECT_EQ(zPetliProgramu("virevar"), -1) << "the program goes on";
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
