@@ -637,11 +637,10 @@ bool TfrmDanOs::tbDanOsPost()
     const int w = m_wierszEdycji;
     if (!SprawdzPoleWymagane(w))
         return false;
-    for (const char *wymagane : {"NAZWISKO", "IMIE"}) {
-        if (m_tbDanOs->value(w, QString::fromLatin1(wymagane)).toString().isEmpty()) {
-            Messages::error(QStringLiteral("Field '%1' must have a value").arg(QString::fromLatin1(wymagane)));
-            return false;
-        }
+    if (m_tbDanOs->value(w, QStringLiteral("NAZWISKO")).toString().isEmpty()
+        || m_tbDanOs->value(w, QStringLiteral("IMIE")).toString().isEmpty()) {
+        Messages::error(QStringLiteral("Pola: Nazwisko i Imię muszą być wypełnione !"));
+        return false;
     }
     const QDateTime teraz = QDateTime::currentDateTime();
     const QString uzytkownik = env().uzytkownik;

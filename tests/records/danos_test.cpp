@@ -545,3 +545,24 @@ TEST_F(DanOs, FailedWriteInsideTheCallersTransactionUndoesOnlyItself)
 }
 
 } // namespace
+
+namespace {
+
+// Surname and first name are required in the grid as in the person editor.
+TEST_F(DanOs, GridPostNeedsSurnameAndFirstName)
+{
+    pokaz();
+    for (int brak : {1, 2}) {
+        okno->bDodajClick();
+        const int w = okno->biezacyWiersz();
+        for (int kolumna : {1, 2, 3})
+            if (kolumna != brak)
+                EXPECT_TRUE(wpisz(w, kolumna, QStringLiteral("X%1").arg(kolumna)));
+        EXPECT_FALSE(okno->tbDanOsPost());
+        EXPECT_EQ(wiadomosci.last(), QStringLiteral("Pola: Nazwisko i Imię muszą być wypełnione !"));
+        okno->bUsunClick();   // drops the unposted row
+    }
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), 0);
+}
+
+} // namespace
