@@ -213,3 +213,21 @@ TEST_F(DanOsOgr, IdentifierIsABoundValue)
 }
 
 } // namespace
+
+namespace {
+
+// Modifying a person to another person's identifier is refused and writes nothing.
+TEST_F(DanOsOgr, ModifyToAnotherPersonsIdentifierRefused)
+{
+    dodajOsobe(t, 1, 1, QStringLiteral("Nowak"), QStringLiteral("555"));
+    dodajOsobe(t, 2, 1, QStringLiteral("Inny"), QStringLiteral("777"));
+    przypisz(t, 1, 10, QDate(2020, 1, 1));
+    okno.przygotuj(1, {{"IDOSOBY", 1}, {"NAZWISKO", "Nowak"}, {"IMIE", "I1"}, {"PESEL", "555"}, {"PLEC", 1},
+                       {"TYPDOK", 0}, {"TYPPRAC", 0}, {"TYPSLBHP", 0}, {"KOMPSLBHP", 0}}, false);
+    okno.ustawWartosc(4, QStringLiteral("777"));
+    EXPECT_FALSE(okno.FormCloseQuery());
+    EXPECT_EQ(wiadomosci.last(), QStringLiteral("Pracownik o identyfikatorze Pesel : 777 - istnieje już w bazie danych systemu !"));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT Pesel FROM ODanOs WHERE IdOsoby = 1")).toString(), QStringLiteral("555"));
+}
+
+} // namespace
