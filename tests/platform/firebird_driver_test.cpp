@@ -85,6 +85,30 @@ TEST_F(FirebirdDriver, rollbackLeavesNothingAndCommitKeepsAll)
     EXPECT_FALSE(db.commit()) << "commit without a transaction";
 }
 
+// Savepoints act inside the explicit transaction: undoing to one keeps what came before it.
+TEST_F(FirebirdDriver, savepointsUndoPartOfTheExplicitTransaction)
+{
+    QSqlDatabase db = tdb.db();
+    ASSERT_TRUE(db.transaction());
+    const char *statements[] = {
+        "UPDATE T SET NAME = 'before' WHERE ID = 1",
+        "SAVEPOINT S1",
+        "UPDATE T SET NAME = 'undone' WHERE ID = 2",
+        "SAVEPOINT S2",
+        "DELETE FROM T WHERE ID = 3",
+        "ROLLBACK TO SAVEPOINT S1",
+        "SAVEPOINT S3",
+        "UPDATE T SET NAME = 'kept' WHERE ID = 4",
+        "RELEASE SAVEPOINT S3 ONLY",
+    };
+    for (const char *sql : statements)
+        ASSERT_TRUE(TestDatabase::exec(db, QString::fromLatin1(sql)));
+    ASSERT_TRUE(db.commit());
+    EXPECT_EQ(tdb.rows(QStringLiteral("SELECT NAME FROM T WHERE ID <= 4 ORDER BY ID")),
+              (QList<QVariantList>{{QStringLiteral("before")}, {QStringLiteral("Łukasz")}, {QStringLiteral("Lech")},
+                                   {QStringLiteral("kept")}}));
+}
+
 TEST_F(FirebirdDriver, statementsOutsideATransactionAreCommittedAtOnce)
 {
     QSqlDatabase other = tdb.open(QStringLiteral("other"), QStringLiteral("KOMP2"));
