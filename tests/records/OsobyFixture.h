@@ -102,6 +102,14 @@ inline void dodajSesje(TestDatabase &t, int id, int stan, const QDate &data, boo
          {"DataPom", oceniona ? QVariant(data) : QVariant(QMetaType(QMetaType::QDate))}}));
 }
 
+// Every insert into the table fails with the database error "blad testowy".
+inline void wstawianieZawodzi(TestDatabase &t, const char *tabela)
+{
+    ASSERT_TRUE(t.exec(QStringLiteral("CREATE EXCEPTION E_TEST 'blad testowy'")));
+    ASSERT_TRUE(t.exec(QStringLiteral("CREATE TRIGGER T_TEST FOR %1 BEFORE INSERT AS BEGIN EXCEPTION E_TEST; END")
+                           .arg(QLatin1String(tabela))));
+}
+
 inline int flaga(TestDatabase &t, int stan)
 {
     return t.scalar(QStringLiteral("SELECT ZmStrZatr FROM OStanow WHERE Id = ?"), {stan}).toInt();

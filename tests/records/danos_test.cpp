@@ -48,6 +48,15 @@ protected:
         okno->ustawListe(lista);
     }
     int wiersz(int id) { return okno->modelWidoczny()->findRow(QStringLiteral("IDOSOBY"), id); }
+    // A new grid row with surname, first name and PESEL typed, not yet posted.
+    void dopiszOsobe()
+    {
+        okno->bDodajClick();
+        const int w = okno->biezacyWiersz();
+        EXPECT_TRUE(wpisz(w, 1, QStringLiteral("Dudek")));
+        EXPECT_TRUE(wpisz(w, 2, QStringLiteral("Jan")));
+        EXPECT_TRUE(wpisz(w, 3, QStringLiteral("123")));
+    }
     bool wpisz(int w, int kolumna, const QString &tekst)
     {
         QueryTableModel *m = okno->modelWidoczny();
@@ -425,14 +434,9 @@ TEST_F(DanOs, TypeAndPeselFilters)
 // A grid insert whose period cannot be written leaves no person behind and says why.
 TEST_F(DanOs, GridInsertFailingOnThePeriodLeavesNothing)
 {
-    ASSERT_TRUE(t.exec(QStringLiteral("CREATE EXCEPTION E_TEST 'blad testowy'")));
-    ASSERT_TRUE(t.exec(QStringLiteral("CREATE TRIGGER T_TEST FOR OStanZatr BEFORE INSERT AS BEGIN EXCEPTION E_TEST; END")));
+    wstawianieZawodzi(t, "OStanZatr");
     pokaz();
-    okno->bDodajClick();
-    const int w = okno->biezacyWiersz();
-    EXPECT_TRUE(wpisz(w, 1, QStringLiteral("Dudek")));
-    EXPECT_TRUE(wpisz(w, 2, QStringLiteral("Jan")));
-    EXPECT_TRUE(wpisz(w, 3, QStringLiteral("123")));
+    dopiszOsobe();
     EXPECT_FALSE(okno->tbDanOsPost());
     EXPECT_EQ(wiadomosci.messages().last().kind, MessageKind::Error);
     EXPECT_TRUE(wiadomosci.last().contains(QStringLiteral("blad testowy")));
@@ -524,18 +528,13 @@ namespace {
 // the caller's earlier work stays and commits, the half-written person does not.
 TEST_F(DanOs, FailedWriteInsideTheCallersTransactionUndoesOnlyItself)
 {
-    ASSERT_TRUE(t.exec(QStringLiteral("CREATE EXCEPTION E_TEST 'blad testowy'")));
-    ASSERT_TRUE(t.exec(QStringLiteral("CREATE TRIGGER T_TEST FOR OStanZatr BEFORE INSERT AS BEGIN EXCEPTION E_TEST; END")));
+    wstawianieZawodzi(t, "OStanZatr");
     pokaz();
     QSqlDatabase karty = program.db();
     ASSERT_TRUE(karty.transaction());
     ASSERT_TRUE(TestDatabase::exec(karty, QStringLiteral("INSERT INTO OPracow (IdPrac, IdStan, DataZatr) VALUES (7, 10, ?)"),
                                    {kDzis}));
-    okno->bDodajClick();
-    const int w = okno->biezacyWiersz();
-    EXPECT_TRUE(wpisz(w, 1, QStringLiteral("Dudek")));
-    EXPECT_TRUE(wpisz(w, 2, QStringLiteral("Jan")));
-    EXPECT_TRUE(wpisz(w, 3, QStringLiteral("123")));
+    dopiszOsobe();
     EXPECT_FALSE(okno->tbDanOsPost());
     EXPECT_TRUE(wiadomosci.last().contains(QStringLiteral("blad testowy")));
     EXPECT_EQ(TestDatabase::scalar(karty, QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), 0);

@@ -86,8 +86,7 @@ TEST_F(DanOsOgr, NewPersonWritesPersonAssignmentAndPeriod)
 
 TEST_F(DanOsOgr, FailureInThirdStatementLeavesNothing)
 {
-    ASSERT_TRUE(t.exec(QStringLiteral("CREATE EXCEPTION E_TEST 'blad testowy'")));
-    ASSERT_TRUE(t.exec(QStringLiteral("CREATE TRIGGER T_TEST FOR OStanZatr BEFORE INSERT AS BEGIN EXCEPTION E_TEST; END")));
+    wstawianieZawodzi(t, "OStanZatr");
     okno.przygotuj(0, {}, false);
     ASSERT_TRUE(okno.kliknijWezel(10));
     wypelnij(QStringLiteral("Kowalska"), QStringLiteral("Anna"), QStringLiteral("85020212345"));
