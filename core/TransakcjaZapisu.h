@@ -14,6 +14,15 @@ inline bool maOtwartaTransakcje(const QSqlDatabase &db)
     return driver && driver->explicitTransaction() != 0;
 }
 
+// A savepoint name not used before in this program: one counter for every kind of write
+// (a counter in the template would be one per kind, and a nested write of another kind
+// would take the same name, which replaces the outer savepoint).
+inline QString nowyPunktZapisu()
+{
+    static int licznik = 0;
+    return QStringLiteral("ZAPIS_%1").arg(++licznik);
+}
+
 template <typename Body>
 void wTransakcji(const QSqlDatabase &db, Body &&body)
 {
@@ -21,8 +30,7 @@ void wTransakcji(const QSqlDatabase &db, Body &&body)
         inTransaction(db, std::forward<Body>(body));
         return;
     }
-    static int licznik = 0;   // nested writes take savepoints of their own
-    const QString punkt = QStringLiteral("ZAPIS_%1").arg(++licznik);
+    const QString punkt = nowyPunktZapisu(); // nested writes take savepoints of their own
     sqlRun(db, QStringLiteral("SAVEPOINT ") + punkt);
     try {
         body();
