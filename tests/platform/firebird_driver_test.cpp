@@ -98,7 +98,9 @@ TEST_F(FirebirdDriver, savepointsUndoPartOfTheExplicitTransaction)
         "DELETE FROM T WHERE ID = 3",
         "ROLLBACK TO SAVEPOINT S1",
         "SAVEPOINT S3",
+        "SAVEPOINT S4",
         "UPDATE T SET NAME = 'kept' WHERE ID = 4",
+        "RELEASE SAVEPOINT S4 ONLY",
         "RELEASE SAVEPOINT S3 ONLY",
     };
     for (const char *sql : statements)
