@@ -7,17 +7,11 @@
 #include <QDialog>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include "support/QtApplication.h"
 
 namespace {
 
-void app()
-{
-    static int argc = 1;
-    static char name[] = "button_test";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
+void app() { brym::test::ensureApplication(); }
 
 using B = TBitBtnWithColor;
 

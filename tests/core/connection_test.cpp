@@ -1,7 +1,7 @@
 #include "core/GlownaBazaDanych.h"
 #include "locks_fixture.h"
 #include "platform/SqlRun.h"
-#include "startup_app.h"
+#include "support/QtApplication.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -21,17 +21,11 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <memory>
+#include "support/QtApplication.h"
 
 namespace brym::test {
 
-inline void aplikacjaEdytora()
-{
-    static int argc = 1;
-    static char name[] = "editor_test";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
+inline void aplikacjaEdytora() { brym::test::ensureApplication(); }
 
 class EditorDatabaseTest : public ProgramDatabaseTest {
 protected:

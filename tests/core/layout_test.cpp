@@ -1,6 +1,6 @@
 #include "core/LayoutPersistence.h"
 #include "platform/IniFile.h"
-#include "startup_app.h"
+#include "support/QtApplication.h"
 
 #include <QApplication>
 #include <QFile>

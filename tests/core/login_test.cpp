@@ -2,7 +2,7 @@
 #include "core/TMyIniFile.h"
 #include "core/TfrmLogowanie.h"
 #include "locks_fixture.h"
-#include "startup_app.h"
+#include "support/QtApplication.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -23,20 +23,14 @@
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
+#include "support/QtApplication.h"
 
 using namespace brym;
 using brym::test::ProgramDatabaseTest;
 
 namespace {
 
-void app()
-{
-    static int argc = 1;
-    static char name[] = "mainwindow_test";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
+void app() { brym::test::ensureApplication(); }
 
 TPrawaDostepu prawa(std::initializer_list<std::pair<const char *, int>> wartosci)
 {

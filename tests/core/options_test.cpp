@@ -6,7 +6,7 @@
 #include "core/TfrmSort.h"
 #include "core/TfrmStanowiska.h"
 #include "locks_fixture.h"
-#include "startup_app.h"
+#include "support/QtApplication.h"
 #include "support/TestDatabase.h"
 #include "ui_TfrmSort.h"
 #include "ui_TfrmStanowiska.h"

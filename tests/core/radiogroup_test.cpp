@@ -1,5 +1,5 @@
 #include "core/RadioGroup.h"
-#include "startup_app.h"
+#include "support/QtApplication.h"
 
 #include <QRadioButton>
 #include <gtest/gtest.h>

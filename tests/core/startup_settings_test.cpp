@@ -5,7 +5,7 @@
 #include "core/TInformForm.h"
 #include "core/TMyIniFile.h"
 #include "platform/IniFile.h"
-#include "startup_app.h"
+#include "support/QtApplication.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 #include "core/TfrmLogowanie.h"
 #include "core/TfrmStanowiska.h"
 #include "platform/Messages.h"
-#include "startup_app.h"
+#include "support/QtApplication.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>

@@ -6,20 +6,14 @@
 #include <QApplication>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include "support/QtApplication.h"
 
 using brym::StrukturaDrzewa;
 using brym::test::TestDatabase;
 
 namespace {
 
-void app()
-{
-    static int argc = 1;
-    static char name[] = "tree_test";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
+void app() { brym::test::ensureApplication(); }
 
 const QDate kDzien(2024, 3, 15);
 QDateTime o(const QDate &d) { return QDateTime(d, QTime(0, 0)); }

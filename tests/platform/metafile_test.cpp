@@ -4,17 +4,11 @@
 #include <QApplication>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include "support/QtApplication.h"
 
 namespace {
 
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "metafile_test";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
+void ensureApp() { brym::test::ensureApplication(); }
 
 // A page using every kind of record: A4 in native units.
 TRpMetafile samplePage()

@@ -14,20 +14,18 @@
 #include <cctype>
 #include <string>
 
+#include "support/QtApplication.h"
+
 namespace brym::test {
 
-inline void ensureApplication()
+// The test program's application, with window layouts kept in a folder of this run rather
+// than beside the test program.
+inline void ensureRecordsApplication()
 {
-    // Window layouts go to a folder of this run, not beside the test program.
     static QTemporaryDir home;
     if (qEnvironmentVariableIsEmpty("BRYM_HOME"))
         qputenv("BRYM_HOME", home.path().toUtf8());
-    if (!QApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_records";
-        static char *argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
+    ensureApplication();
 }
 
 // The program's own connections ("Karty" and its lock and temporary-table connections) on

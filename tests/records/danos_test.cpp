@@ -36,7 +36,7 @@ class DanOs : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureApplication();
+        ensureRecordsApplication();
         ASSERT_TRUE(t.isValid());
         noweSrodowisko(program.db(), QStringLiteral("admin"));
         okno = std::make_unique<TfrmDanOs>();
@@ -169,7 +169,7 @@ TEST_F(DanOs, EmployAgainAsksAndWritesPeriod)
 
 TEST(DanOsLista, RestrictedListSameWithInlineAndTemporaryTable)
 {
-    ensureApplication();
+    ensureRecordsApplication();
     MessageRecorder wiadomosci;
     for (int n : {401, 402}) {
         TestDatabase baza;

@@ -17,7 +17,7 @@ class DanOsOgr : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureApplication();
+        ensureRecordsApplication();
         ASSERT_TRUE(t.isValid());
         SrodowiskoOsob &e = noweSrodowisko(t.db(), QStringLiteral("kadra"));
         e.aOsobWysw = 0;
@@ -34,7 +34,7 @@ protected:
     }
     int liczba(const char *tabela) { return t.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt(); }
 
-    struct Aplikacja { Aplikacja() { ensureApplication(); } } aplikacja;
+    struct Aplikacja { Aplikacja() { ensureRecordsApplication(); } } aplikacja;
     TestDatabase t;
     MessageRecorder wiadomosci;
     TfrmDanOsOgr okno;

@@ -34,7 +34,7 @@ const Okno kOkna[] = {
 
 TEST(OknaOsob, LayoutSurvivesRecreationAndSizeKeepsItsMinimum)
 {
-    ensureApplication();
+    ensureRecordsApplication();
     QFile::remove(plikUkladu());
     for (const Okno &o : kOkna) {
         SCOPED_TRACE(o.klasa);
@@ -52,7 +52,7 @@ TEST(OknaOsob, LayoutSurvivesRecreationAndSizeKeepsItsMinimum)
 
 TEST(OknaOsob, ButtonsAreColouredOnesAndEndTheWindowWithTheirResults)
 {
-    ensureApplication();
+    ensureRecordsApplication();
     srodowiskoOsob() = SrodowiskoOsob{};
     const struct { const char *przycisk; int wynik; } przypadki[] = {
         {"bOK", QDialog::Accepted}, {"bAnuluj", QDialog::Rejected}, {"bZamknij", QDialog::Rejected},
@@ -75,7 +75,7 @@ TEST(OknaOsob, ButtonsAreColouredOnesAndEndTheWindowWithTheirResults)
 
 TEST(OknaOsob, StatusLineDrawsItsTextInRedTenPixelsInOnTheButtonFace)
 {
-    ensureApplication();
+    ensureRecordsApplication();
     PanelStatusu panel;
     panel.resize(300, 22);
     const QColor tlo = panel.palette().color(QPalette::Button);

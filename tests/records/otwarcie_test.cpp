@@ -39,7 +39,7 @@ class OtwarcieDanych : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureApplication();
+        ensureRecordsApplication();
         ASSERT_TRUE(t.isValid());
         ProgramState::reset();
         ProgramState::setComputerName(QStringLiteral("PC-A"));

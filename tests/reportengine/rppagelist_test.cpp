@@ -8,17 +8,11 @@
 #include <QTreeWidget>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include "support/QtApplication.h"
 
 namespace {
 
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "rppagelist_test";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
+void ensureApp() { brym::test::ensureApplication(); }
 
 TRpMetafile pageWithText(const QString &text)
 {

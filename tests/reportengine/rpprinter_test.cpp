@@ -8,17 +8,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "support/QtApplication.h"
 
 namespace {
 
-void ensureApp()
-{
-    static int argc = 1;
-    static char name[] = "rpprinter_test";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
+void ensureApp() { brym::test::ensureApplication(); }
 
 QString run(const QString &program, const QStringList &args, int *exitCode = nullptr)
 {

@@ -8,7 +8,7 @@ namespace brym::test {
 inline QApplication *ensureApplication()
 {
     static int argc = 1;
-    static char name[] = "test_core";
+    static char name[] = "brym_test";
     static char *argv[] = {name, nullptr};
     if (!QApplication::instance())
         new QApplication(argc, argv);
