@@ -46,8 +46,6 @@ void TRpPrinter::SetBackend(std::unique_ptr<brym::PrinterBackend> backend)
     m_backend = std::move(backend);
     m_printersExist = m_backend->printersExist();
     m_settings.SetPrinter(m_backend.get());
-    m_leftOffset = 0; // pages are recorded in paper coordinates
-    m_topOffset = 0;
 }
 
 void TRpPrinter::Reset()
@@ -78,7 +76,6 @@ void TRpPrinter::BeginDoc()
         Reset();
     freePage();
     m_availablePages = 0;
-    m_progress = 0;
     m_cancelled = false;
     m_printedAPage = false;
     if (m_destination == rpdPrinter)
@@ -96,15 +93,14 @@ bool TRpPrinter::inRange(int page) const
     return (m_firstPage == 0 || m_firstPage <= page) && (m_lastPage == 0 || m_lastPage >= page);
 }
 
-void TRpPrinter::playOnPrinter(const TRpMetafile &page)
+void TRpPrinter::playOnSheet(const TRpMetafile &page, bool firstSheet)
 {
-    if (!m_printedAPage) {
+    if (firstSheet) {
         if (!m_backend->beginJob(m_title))
             throw ERpError(QStringLiteral("Cannot start the print job"));
     } else {
         m_backend->newPage();
     }
-    m_printedAPage = true;
     page.Play(m_backend->painter(), m_backend->paperRect());
 }
 
@@ -115,8 +111,10 @@ void TRpPrinter::storeOpenPage()
     try {
         if (m_destination == rpdPageStore)
             m_pages.AddPage(*m_page);
-        else if (inRange(m_pageCount))
-            playOnPrinter(*m_page);
+        else if (inRange(m_pageCount)) {
+            playOnSheet(*m_page, !m_printedAPage);
+            m_printedAPage = true;
+        }
     } catch (...) {
         freePage();
         AbortDoc();
@@ -227,14 +225,7 @@ void TRpPrinter::printStoredPages(int first, int last)
         if (m_cancelled)
             return;
         SetProgress(int(std::lround(double(p - first + 1) / (last - first + 1) * 100)));
-        const std::unique_ptr<TRpMetafile> page = m_pages.GetPage(p);
-        if (p == first) {
-            if (!m_backend->beginJob(m_title))
-                throw ERpError(QStringLiteral("Cannot start the print job"));
-        } else {
-            m_backend->newPage();
-        }
-        page->Play(m_backend->painter(), m_backend->paperRect());
+        playOnSheet(*m_pages.GetPage(p), p == first);
     }
 }
 
@@ -267,7 +258,6 @@ void TRpPrinter::SetPreviewShown(bool shown)
 
 void TRpPrinter::SetProgress(int percent)
 {
-    m_progress = percent;
     emit progressChanged(percent);
 }
 
@@ -309,15 +299,11 @@ void TRpPrinter::Save(const QString &fileName)
         m_pages.SaveToFile(fileName);
 }
 
-int TRpPrinter::XPos(double v) const
-{
-    return int(std::lround((v - m_leftOffset) * m_xFactor));
-}
+// Pages are recorded in paper coordinates (no unprintable margin to take off), so a
+// position converts like a size.
+int TRpPrinter::XPos(double v) const { return XSize(v); }
 
-int TRpPrinter::YPos(double v) const
-{
-    return int(std::lround((v - m_topOffset) * m_yFactor));
-}
+int TRpPrinter::YPos(double v) const { return YSize(v); }
 
 int TRpPrinter::XSize(double v) const
 {
@@ -329,24 +315,15 @@ int TRpPrinter::YSize(double v) const
     return int(std::lround(v * m_yFactor));
 }
 
-int TRpPrinter::OrientedPaperWidth() const
+QSize TRpPrinter::orientedPaper() const
 {
-    int w = m_settings.PaperWidth, l = m_settings.PaperLength;
+    QSize paper(m_settings.PaperWidth, m_settings.PaperLength);
     const QSizeF d = RpPaperDimensions(m_settings.PaperSize);
-    if (!d.isEmpty()) {
-        w = int(std::lround(d.width() * 10));
-        l = int(std::lround(d.height() * 10));
-    }
-    return m_settings.Orientation == rpOrientationLandscape ? l : w;
+    if (!d.isEmpty())
+        paper = QSize(int(std::lround(d.width() * 10)), int(std::lround(d.height() * 10)));
+    return m_settings.Orientation == rpOrientationLandscape ? paper.transposed() : paper;
 }
 
-int TRpPrinter::OrientedPaperLength() const
-{
-    int w = m_settings.PaperWidth, l = m_settings.PaperLength;
-    const QSizeF d = RpPaperDimensions(m_settings.PaperSize);
-    if (!d.isEmpty()) {
-        w = int(std::lround(d.width() * 10));
-        l = int(std::lround(d.height() * 10));
-    }
-    return m_settings.Orientation == rpOrientationLandscape ? w : l;
-}
+int TRpPrinter::OrientedPaperWidth() const { return orientedPaper().width(); }
+
+int TRpPrinter::OrientedPaperLength() const { return orientedPaper().height(); }

@@ -112,7 +112,9 @@ signals:
 
 private:
     void storeOpenPage();
-    void playOnPrinter(const TRpMetafile &page);
+    // Plays page on the printer: as the first sheet of a new job, or on a new sheet.
+    void playOnSheet(const TRpMetafile &page, bool firstSheet);
+    QSize orientedPaper() const;
     // One print job of the stored pages first..last; stops early when cancelled.
     void printStoredPages(int first, int last);
     bool inRange(int page) const;
@@ -126,13 +128,10 @@ private:
     std::unique_ptr<TRpMetafile> m_page;
     std::unique_ptr<TRpMetafileCanvas> m_canvas;
     Destination m_destination = rpdPageStore;
-    int m_leftOffset = 0;
-    int m_topOffset = 0;
     int m_firstPage = 0;
     int m_lastPage = 0;
     int m_pageCount = 0;
     bool m_printersExist = false;
-    int m_progress = 0;
     QString m_title;
     double m_xFactor = 1.0;
     double m_yFactor = 1.0;
