@@ -9,23 +9,6 @@
 
 namespace brym::fb {
 
-namespace {
-void addText(QByteArray &dpb, char tag, const QByteArray &value)
-{
-    dpb.append(tag);
-    dpb.append(char(value.size()));
-    dpb.append(value);
-}
-
-void addNumber(QByteArray &dpb, char tag, int value)
-{
-    dpb.append(tag);
-    dpb.append(char(4));
-    for (int shift = 0; shift < 32; shift += 8)
-        dpb.append(char((value >> shift) & 0xff));
-}
-} // namespace
-
 void registerDriver()
 {
     static const bool registered = [] {
@@ -44,14 +27,14 @@ QSqlError createDatabase(const QString &connectionString, const QString &user,
     dpb.append(char(isc_dpb_version1));
     dpb.append(char(isc_dpb_utf8_filename));
     dpb.append(char(0));
-    addText(dpb, isc_dpb_user_name, user.toUtf8());
+    appendParameter(dpb, isc_dpb_user_name, user.toUtf8());
     if (!password.isEmpty())
-        addText(dpb, isc_dpb_password, password.toUtf8());
-    addText(dpb, isc_dpb_lc_ctype, "UTF8");
-    addText(dpb, isc_dpb_set_db_charset, "UTF8");
-    addNumber(dpb, isc_dpb_sql_dialect, SQL_DIALECT_V6);
+        appendParameter(dpb, isc_dpb_password, password.toUtf8());
+    appendParameter(dpb, isc_dpb_lc_ctype, "UTF8");
+    appendParameter(dpb, isc_dpb_set_db_charset, "UTF8");
+    appendParameter(dpb, isc_dpb_sql_dialect, SQL_DIALECT_V6);
     if (!forcedWrites)
-        addNumber(dpb, isc_dpb_force_write, 0);
+        appendParameter(dpb, isc_dpb_force_write, 0);
 
     const QByteArray path = connectionString.toUtf8();
     ISC_STATUS_ARRAY status;

@@ -10,13 +10,6 @@ namespace brym::fb {
 namespace {
 constexpr char kConnectionCharset[] = "UTF8";
 
-void addItem(QByteArray &dpb, char tag, const QByteArray &value)
-{
-    dpb.append(tag);
-    dpb.append(char(value.size()));
-    dpb.append(value);
-}
-
 QString connectionString(const QString &db, const QString &host, int port)
 {
     if (host.isEmpty())
@@ -25,6 +18,21 @@ QString connectionString(const QString &db, const QString &host, int port)
                     : QStringLiteral("%1:%2").arg(host, db);
 }
 } // namespace
+
+void appendParameter(QByteArray &block, char tag, const QByteArray &value)
+{
+    block.append(tag);
+    block.append(char(value.size()));
+    block.append(value);
+}
+
+void appendParameter(QByteArray &block, char tag, int value)
+{
+    block.append(tag);
+    block.append(char(4));
+    for (int shift = 0; shift < 32; shift += 8)
+        block.append(char((value >> shift) & 0xff));
+}
 
 Driver::Driver(QObject *parent) : QSqlDriver(parent) {}
 
@@ -76,10 +84,10 @@ bool Driver::open(const QString &db, const QString &user, const QString &passwor
     dpb.append(char(isc_dpb_utf8_filename));
     dpb.append(char(0));
     if (!user.isEmpty())
-        addItem(dpb, isc_dpb_user_name, user.toUtf8());
+        appendParameter(dpb, isc_dpb_user_name, user.toUtf8());
     if (!password.isEmpty())
-        addItem(dpb, isc_dpb_password, password.toUtf8());
-    addItem(dpb, isc_dpb_lc_ctype, kConnectionCharset);
+        appendParameter(dpb, isc_dpb_password, password.toUtf8());
+    appendParameter(dpb, isc_dpb_lc_ctype, kConnectionCharset);
 
     const QByteArray path = connectionString(db, host, port).toUtf8();
     ISC_STATUS_ARRAY status;
@@ -133,10 +141,7 @@ bool Driver::startTransaction(isc_tr_handle *tr, ISC_STATUS *status)
         // The engine itself waits: only then does it ask other connections to let go of a
         // table that DROP TABLE needs (they keep it cached until asked).
         tpb.append(char(isc_tpb_wait));
-        tpb.append(char(isc_tpb_lock_timeout));
-        tpb.append(char(4));
-        for (int i = 0; i < 4; ++i)
-            tpb.append(char((engineWait_ >> (8 * i)) & 0xFF));
+        appendParameter(tpb, isc_tpb_lock_timeout, engineWait_);
     } else {
         tpb.append(char(isc_tpb_nowait));
     }

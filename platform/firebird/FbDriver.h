@@ -10,6 +10,11 @@ namespace brym::fb {
 
 class Result;
 
+// Items of the parameter blocks given to attach, create and start a transaction: a tag,
+// the length of its value, the value (text as given; a number as 4 bytes, low byte first).
+void appendParameter(QByteArray &block, char tag, const QByteArray &value);
+void appendParameter(QByteArray &block, char tag, int value);
+
 class Driver : public QSqlDriver {
     Q_OBJECT
 public:
