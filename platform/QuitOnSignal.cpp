@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,8 +16,10 @@ int g_pipe[2] = {-1, -1};
 
 void onSignal(int signo)
 {
+    const int savedErrno = errno; // the interrupted code may be about to read it
     const char byte = static_cast<char>(signo);
     [[maybe_unused]] const auto written = ::write(g_pipe[1], &byte, 1);
+    errno = savedErrno;
 }
 
 void installHandler(int signo)

@@ -3,8 +3,6 @@
 // engine installs its own handlers for these signals when it first attaches a database and
 // then leaves the process running, so the handlers are (re)installed after that moment.
 
-class QObject;
-
 namespace brym {
 
 // Installs the handlers; the signal makes QCoreApplication::exit(128 + signal) run at the
