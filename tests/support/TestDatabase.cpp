@@ -12,7 +12,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QSqlResult>
 
 namespace brym::test {
 
@@ -88,7 +87,7 @@ bool TestDatabase::build(Content content, const QString &extraScript)
         QSqlDatabase setup = open(name);
         connections_.removeAll(name);
         ok = setup.isOpen();
-        if (ok && content == Schema && QFile::exists(schemaPath())) {
+        if (ok && content == Schema) {
             const QSqlError e = fb::runScriptFile(setup, schemaPath());
             if (e.isValid()) {
                 ADD_FAILURE() << "db/schema.sql failed: " << e.text().toStdString();

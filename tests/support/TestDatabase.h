@@ -29,7 +29,7 @@ namespace brym::test {
 class TestDatabase {
 public:
     enum Content {
-        Schema, // db/schema.sql (an empty database while that file is missing)
+        Schema, // db/schema.sql
         Empty,  // nothing but the database itself
     };
 
