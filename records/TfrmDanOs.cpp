@@ -6,6 +6,7 @@
 #include "core/GlownaBazaDanych.h"
 #include "core/LayoutPersistence.h"
 #include "core/Openers.h"
+#include "core/ProgramState.h"
 #include "core/PrzeliczenieZatrudn.h"
 #include "core/TransakcjaZapisu.h"
 #include "platform/BgrColor.h"
@@ -17,7 +18,6 @@
 #include "records/ZmianaStanuZatr.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QRadioButton>
@@ -617,8 +617,7 @@ bool TfrmDanOs::edycjaPola(int wiersz, const QString &pole, const QVariant &wart
                 QStringLiteral("select IdOsoby from odanos where %1 = ? AND IdOsoby <> ?").arg(p.toLower()),
                 {wartosc.toString(), m_tbDanOs->value(wiersz, QStringLiteral("IDOSOBY")).toInt()});
             if (inna.isValid()) {
-                const QString nazwa = p == QLatin1String("PESEL") ? QStringLiteral("PESEL") : p;
-                Messages::error(QStringLiteral("Pracownik o takim numerem ") + nazwa
+                Messages::error(QStringLiteral("Pracownik o takim numerem ") + p
                                 + QStringLiteral(" istnieje już w bazie danych"));
                 return false;
             }
@@ -642,7 +641,7 @@ bool TfrmDanOs::tbDanOsPost()
         Messages::error(QStringLiteral("Pola: Nazwisko i Imię muszą być wypełnione !"));
         return false;
     }
-    const QDateTime teraz = QDateTime::currentDateTime();
+    const QDateTime teraz = ProgramState::now();
     const QString uzytkownik = env().uzytkownik;
     int id = m_tbDanOs->value(w, QStringLiteral("IDOSOBY")).toInt();
     const int plecPo = m_tbDanOs->value(w, QStringLiteral("PLEC")).toInt();
@@ -905,9 +904,4 @@ void TfrmDanOs::done(int result)
 {
     FormClose();
     QDialog::done(result);
-}
-
-void TfrmDanOs::closeEvent(QCloseEvent *event)
-{
-    QDialog::closeEvent(event);
 }
