@@ -4,6 +4,7 @@
 
 #include "core/FormatyProgramu.h"
 #include "core/LayoutPersistence.h"
+#include "core/ProgramState.h"
 #include "core/PrzeliczenieZatrudn.h"
 #include "core/TransakcjaZapisu.h"
 #include "platform/Messages.h"
@@ -391,7 +392,7 @@ void TfrmDanOsOgr::zapisz()
     const QString kolumny = QStringLiteral(
         "Nazwisko,Imie,Pesel,Plec,ImOjca,DataUr,MiejsceUr,NIP,KodPocz,Miejscow,Wojew,Ulica,NrUl,"
         "NrMiesz,TypDok,NrDok,TypPrac,StopSl,KompSlBhp,TypSlBhp,NEP");
-    const QDateTime teraz = QDateTime::currentDateTime();
+    const QDateTime teraz = ProgramState::now();
     if (m_tryb == 1) {
         QStringList przypisania;
         for (const QString &k : kolumny.split(QLatin1Char(',')))

@@ -3,6 +3,7 @@
 // personal-data services and windows.
 
 #include "core/GlownaBazaDanych.h"
+#include "core/ProgramState.h"
 #include "records/SrodowiskoOsob.h"
 #include "support/TestDatabase.h"
 
@@ -40,6 +41,12 @@ struct PolaczenieProgramu {
     QSqlDatabase db() const { return GlownaBazaDanych(); }
 };
 
+// The program's clock stopped at a moment for as long as the object lives.
+struct StalyZegar {
+    explicit StalyZegar(const QDateTime &chwila) { ProgramState::setClock([chwila] { return chwila; }); }
+    ~StalyZegar() { ProgramState::setClock(nullptr); }
+};
+
 // The reference date of the person-window tests.
 inline const QDate kDzis(2024, 5, 10);
 
@@ -71,8 +78,9 @@ inline void dodajElement(TestDatabase &t, int id, int rodzic, int poziom, int ty
         {{"Id", id}, {"IDRodzStrukt", rodzic}, {"NrPoz", poziom}, {"TypStrukt", typ},
          {"SkrotNazwa", QStringLiteral("E%1").arg(id)}, {"Kod", kod.isEmpty() ? QString::number(id) : kod},
          {"Usuniety", 0}, {"DataUtw", QDate(2000, 1, 1)}}));
-    if (typ == 1)
+    if (typ == 1) {
         ASSERT_TRUE(t.insert(QStringLiteral("OStanow"), {{"Id", id}, {"ZmStrZatr", 0}}));
+    }
 }
 
 inline void dodajOsobe(TestDatabase &t, int id, int plec, const QString &nazwisko = {},

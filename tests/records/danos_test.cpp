@@ -108,6 +108,8 @@ TEST_F(DanOs, ReleaseRefusals)
 
 TEST_F(DanOs, DuplicateIdentifiersRefusedAndNothingStored)
 {
+    const QDateTime chwila(QDate(2024, 5, 10), QTime(8, 15, 0));
+    const StalyZegar zegar(chwila);
     srodowiskoOsob().identPracow = 7;
     ASSERT_TRUE(t.insert(QStringLiteral("ODanOs"), {{"IdOsoby", 1}, {"Nazwisko", "A"}, {"Imie", "A"}, {"Plec", 1},
                                                     {"TypDok", 0}, {"Pesel", "111"}, {"NIP", "222"}, {"NEP", "333"}}));
@@ -129,6 +131,7 @@ TEST_F(DanOs, DuplicateIdentifiersRefusedAndNothingStored)
     EXPECT_EQ(teksty(t.rows(QStringLiteral("SELECT Pesel, NIP, NEP FROM ODanOs WHERE IdOsoby = 2"))),
               QStringList{QStringLiteral("1' OR '1'='1|<null>|<null>")});
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT UzytkUPDATE FROM ODanOs WHERE IdOsoby = 2")).toString(), "admin");
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT DataUPDATE FROM ODanOs WHERE IdOsoby = 2")).toDateTime(), chwila);
 }
 
 TEST_F(DanOs, GridInsertWritesPersonAndPeriodAndNeedsIdentifier)
@@ -489,8 +492,9 @@ TEST_F(DanOs, TemporaryTableDroppedBeforeTheNextIsMade)
         const QString nowa = okno->tabelaTymczasowa();
         ASSERT_FALSE(nowa.isEmpty());
         EXPECT_TRUE(istnieje(nowa));
-        if (nowa != poprzednia)
+        if (nowa != poprzednia) {
             EXPECT_FALSE(istnieje(poprzednia)) << poprzednia.toStdString();
+        }
         poprzednia = nowa;
     }
     okno.reset();
@@ -554,9 +558,11 @@ TEST_F(DanOs, GridPostNeedsSurnameAndFirstName)
     for (int brak : {1, 2}) {
         okno->bDodajClick();
         const int w = okno->biezacyWiersz();
-        for (int kolumna : {1, 2, 3})
-            if (kolumna != brak)
+        for (int kolumna : {1, 2, 3}) {
+            if (kolumna != brak) {
                 EXPECT_TRUE(wpisz(w, kolumna, QStringLiteral("X%1").arg(kolumna)));
+            }
+        }
         EXPECT_FALSE(okno->tbDanOsPost());
         EXPECT_EQ(wiadomosci.last(), QStringLiteral("Pola: Nazwisko i Imię muszą być wypełnione !"));
         okno->bUsunClick();   // drops the unposted row

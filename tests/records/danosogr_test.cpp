@@ -53,8 +53,9 @@ TEST_F(DanOsOgr, RefusalsWriteNothing)
     for (const auto &p : przypadki) {
         srodowiskoOsob().unikPracow = p.unik;
         okno.przygotuj(0, {}, false);
-        if (p.stanowisko)
+        if (p.stanowisko) {
             ASSERT_TRUE(okno.kliknijWezel(10));
+        }
         wypelnij(p.nazwisko, QStringLiteral("Jan"), p.pesel);
         EXPECT_FALSE(okno.FormCloseQuery());
         EXPECT_EQ(wiadomosci.last(), p.tekst);
@@ -97,6 +98,8 @@ TEST_F(DanOsOgr, FailureInThirdStatementLeavesNothing)
 
 TEST_F(DanOsOgr, ModifyMovesPeriodBackOnlyForEarlierStart)
 {
+    const QDateTime chwila(QDate(2024, 5, 10), QTime(8, 15, 0));
+    const StalyZegar zegar(chwila);
     const struct { QDate nowa; QDate okres; } przypadki[] = {
         {QDate(2019, 6, 1), QDate(2019, 6, 1)},   // earlier: the period moves back
         {QDate(2021, 6, 1), QDate(2019, 6, 1)},   // later: the period stays
@@ -115,6 +118,7 @@ TEST_F(DanOsOgr, ModifyMovesPeriodBackOnlyForEarlierStart)
         EXPECT_EQ(t.scalar(QStringLiteral("SELECT CAST(DataZatr AS DATE) FROM OStanZatr WHERE IdPrac = 1")).toDate(), p.okres);
     }
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT UzytkUPDATE FROM ODanOs WHERE IdOsoby = 1")).toString(), "kadra");
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT DataUPDATE FROM ODanOs WHERE IdOsoby = 1")).toDateTime(), chwila);
 }
 
 // Mode 1: the station is the latest open assignment in the tree (a later closed one or one
