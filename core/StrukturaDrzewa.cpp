@@ -1,5 +1,6 @@
 #include "core/StrukturaDrzewa.h"
 
+#include "core/GlownaBazaDanych.h"
 #include "core/PolskiPorzadek.h"
 #include "core/TStrukt.h"
 #include "core/TfrmSort.h"
@@ -92,7 +93,7 @@ QString StrukturaDrzewa::zapytaniePoziomu(int poziom)
 
 QSqlDatabase StrukturaDrzewa::baza()
 {
-    return QSqlDatabase::database(QStringLiteral("Karty"), false);
+    return QSqlDatabase::database(QLatin1String(kPolaczenie), false);
 }
 
 QDate StrukturaDrzewa::dataOdniesienia() { return stan().dataOdniesienia; }

@@ -43,11 +43,6 @@ TStrukt::Kolumny::Kolumny(const QSqlRecord &r)
         pozycje[0] = r.indexOf(QLatin1String("Id"));
 }
 
-TStrukt *TStrukt::zWiersza(const QSqlQuery &q)
-{
-    return zWiersza(q, Kolumny(q.record()));
-}
-
 TStrukt *TStrukt::zWiersza(const QSqlQuery &q, const Kolumny &k)
 {
     auto wartosc = [&](int i) { return k.pozycje[i] < 0 ? QVariant() : q.value(k.pozycje[i]); };

@@ -28,15 +28,13 @@ public:
     TStrukt(const TStrukt &) = delete;
     TStrukt &operator=(const TStrukt &) = delete;
 
-    // An element from the current row of a query that selects the OStrukt columns by name
-    // (IdStrukt or Id for the key; OcenaKol when present, else 0).
-    static TStrukt *zWiersza(const QSqlQuery &query);
-    // The positions of those columns in a query's record (-1 when absent), found once for
-    // reading many rows of one query.
+    // The positions of the OStrukt columns in a query's record, selected by name (IdStrukt or
+    // Id for the key; -1 when absent), found once for reading many rows of one query.
     struct Kolumny {
         explicit Kolumny(const QSqlRecord &record);
         std::array<int, 25> pozycje;
     };
+    // An element from the current row of such a query (OcenaKol 0 when it is not selected).
     static TStrukt *zWiersza(const QSqlQuery &query, const Kolumny &kolumny);
 
     int Id = -1;
