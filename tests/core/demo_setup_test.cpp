@@ -64,8 +64,9 @@ protected:
         d.setDatabaseName(dbPath());
         d.setUserName(QStringLiteral("otva"));
         d.setPassword(QStringLiteral("wqzd"));
-        if (!d.isOpen())
+        if (!d.isOpen()) {
             EXPECT_TRUE(d.open()) << d.lastError().text().toStdString();
+        }
         return d;
     }
     static QVariant scalar(const QString &sql, const QVariantList &params = {})

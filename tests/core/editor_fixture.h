@@ -55,9 +55,10 @@ protected:
         ASSERT_TRUE(exec("INSERT INTO OStrukt (Id, IDRodzStrukt, NrPoz, TypStrukt, Kod, SkrotNazwa, DataUtw, Stat) "
                          "VALUES (?, ?, ?, ?, ?, ?, ?, 1)",
                          {id, rodzic, poziom, typ, QString::fromUtf8(kod), QString::fromUtf8(nazwa), kDawno}));
-        if (typ == 1)
+        if (typ == 1) {
             ASSERT_TRUE(exec("INSERT INTO OStanow (Id, Lokalizacja, CompName, CzasRozp, CzasZak) "
                              "VALUES (?, 'Hala', 'PC-A', ?, ?)", {id, kDawno, kDawno}));
+        }
     }
     void przedsiebiorstwo()
     {

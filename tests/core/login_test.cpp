@@ -184,8 +184,9 @@ TEST_F(LoginTest, ModuleVersionIsRaisedOrRefused)
         form = std::make_unique<TfrmLogowanie>();
         messages.clear();
         ASSERT_TRUE(exec("DELETE FROM AWersjaMod WHERE Modul = 'zavevuziz'"));
-        if (c.stored >= 0)
+        if (c.stored >= 0) {
             ASSERT_TRUE(exec("INSERT INTO AWersjaMod (Modul, Numer) VALUES ('zavevuziz', ?)", {c.stored}));
+        }
         type("jan", "Tajne123");
         form->bOkClick();
         EXPECT_EQ(form->prawa() != nullptr, c.loggedIn);

@@ -167,8 +167,9 @@ TEST_F(OtwarcieDanych, FunctionLocksWhileOpenByAccessAndEditingUnavailable)
         SCOPED_TRACE(p.co);
         wyloguj();
         ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM AdminBlock")));
-        if (p.innyKomputerEdytuje)
+        if (p.innyKomputerEdytuje) {
             ASSERT_FALSE(Blokady(pcB, QStringLiteral("PC-B"), false).zablokujFunkcje(kRodzajModulu, kBlokDaneOsoboweWszystkie, 0));
+        }
         zaloguj(p.aOsobWysw);
         QStringList wOknieBlokady;
         QString status;
