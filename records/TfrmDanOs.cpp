@@ -32,17 +32,6 @@ const QString kKolumnyOsoby = QStringLiteral(
     "Nazwisko, Imie, IdOsoby, Pesel, Plec, ImOjca, DataUr, MiejsceUr, NIP, KodPocz, Miejscow, "
     "Wojew, Ulica, NrUl, NrMiesz, TypDok, NrDok, TypPrac, StopSl, TypSlBhp, KompSlBhp, NEP");
 
-// Columns of ODanOs written by the grid, with their length limits (0: a code or a date).
-struct PoleOsoby {
-    const char *pole;
-    int limit;
-};
-const PoleOsoby kPolaZapisu[] = {
-    {"NAZWISKO", 50}, {"IMIE", 30}, {"PESEL", 15}, {"PLEC", 0}, {"IMOJCA", 15}, {"DATAUR", 0},
-    {"MIEJSCEUR", 50}, {"NIP", 15}, {"KODPOCZ", 6}, {"MIEJSCOW", 32}, {"WOJEW", 32},
-    {"ULICA", 32}, {"NRUL", 9}, {"NRMIESZ", 9}, {"TYPDOK", 0}, {"NRDOK", 15}, {"TYPPRAC", 0},
-    {"STOPSL", 30}, {"TYPSLBHP", 0}, {"KOMPSLBHP", 0}, {"NEP", 15}};
-
 QueryTableModel::Column tekstowa(const char *pole, const QString &tytul, int limit)
 {
     QueryTableModel::Column c;
@@ -62,6 +51,7 @@ QueryTableModel::Column kodowana(const char *pole, const QString &tytul, QString
     return c;
 }
 
+// The grid's columns: the ODanOs columns it writes, each text cut to its column's length.
 QList<QueryTableModel::Column> kolumnySiatki()
 {
     QueryTableModel::Column data;
@@ -647,12 +637,9 @@ bool TfrmDanOs::tbDanOsPost()
     const int plecPo = m_tbDanOs->value(w, QStringLiteral("PLEC")).toInt();
     QStringList kolumny;
     QVariantList wartosci;
-    for (const PoleOsoby &p : kPolaZapisu) {
-        kolumny << QString::fromLatin1(p.pole);
-        QVariant v = m_tbDanOs->value(w, QString::fromLatin1(p.pole));
-        if (p.limit > 0 && !v.isNull())
-            v = v.toString().left(p.limit);
-        wartosci << v;
+    for (const QueryTableModel::Column &k : m_tbDanOs->columns()) {
+        kolumny << k.field;
+        wartosci << m_tbDanOs->value(w, k.field);
     }
     try {
         wTransakcji(env().db, [&] {
