@@ -1,5 +1,7 @@
 #include "platform/SqlRun.h"
 
+#include "platform/firebird/FbDriver.h"
+
 namespace brym {
 
 SqlFailure::SqlFailure(const QSqlError &error, const QString &statement)
@@ -56,5 +58,56 @@ QVariant sqlScalar(const QSqlDatabase &db, const QString &sql, const QVariantLis
     QSqlQuery query = sqlRun(db, sql, values);
     return query.next() ? query.value(0) : QVariant();
 }
+
+bool hasOpenTransaction(const QSqlDatabase &db)
+{
+    const auto *driver = qobject_cast<const fb::Driver *>(db.driver());
+    return driver && driver->explicitTransaction() != 0;
+}
+
+namespace detail {
+
+QString beginWrite(QSqlDatabase &db)
+{
+    if (hasOpenTransaction(db)) {
+        // One counter for every write: a nested write never takes the name of an outer
+        // one, which would replace the outer savepoint.
+        static int counter = 0;
+        const QString savepoint = QStringLiteral("WRITE_%1").arg(++counter);
+        sqlRun(db, QStringLiteral("SAVEPOINT ") + savepoint);
+        return savepoint;
+    }
+    if (!db.transaction())
+        throw SqlFailure(db.lastError(), QStringLiteral("BEGIN TRANSACTION"));
+    return {};
+}
+
+void keepWrite(QSqlDatabase &db, const QString &savepoint)
+{
+    if (!savepoint.isEmpty()) {
+        sqlRun(db, QStringLiteral("RELEASE SAVEPOINT ") + savepoint + QStringLiteral(" ONLY"));
+        return;
+    }
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        db.rollback();
+        throw SqlFailure(error, QStringLiteral("COMMIT"));
+    }
+}
+
+void undoWrite(QSqlDatabase &db, const QString &savepoint) noexcept
+{
+    if (savepoint.isEmpty()) {
+        db.rollback();
+        return;
+    }
+    try {
+        sqlRun(db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+    } catch (...) {
+        // the caller's rollback undoes it all the same
+    }
+}
+
+} // namespace detail
 
 } // namespace brym

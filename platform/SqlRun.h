@@ -38,24 +38,33 @@ QSqlQuery sqlRunNamed(const QSqlDatabase &db, const QString &sql, const QVariant
 // First column of the first row, or an invalid QVariant when there is no row.
 QVariant sqlScalar(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 
+// True when db has an explicit transaction open (QSqlDatabase::transaction()).
+bool hasOpenTransaction(const QSqlDatabase &db);
+
+namespace detail {
+// The three steps of inTransaction: a new transaction, or, when db has one open, a savepoint
+// of a name not used before in this program (returned; empty for a transaction); keeping
+// the work (commit or release of the savepoint); undoing it (never throws).
+QString beginWrite(QSqlDatabase &db);
+void keepWrite(QSqlDatabase &db, const QString &savepoint);
+void undoWrite(QSqlDatabase &db, const QString &savepoint) noexcept;
+} // namespace detail
+
 // Runs body inside a transaction of db: commits when it returns, rolls back and rethrows
-// when it throws. Failing to start or to commit is a SqlFailure too.
+// when it throws. Failing to start or to commit is a SqlFailure too. When db already has a
+// transaction open, body runs in it under a savepoint of its own: a throw undoes body's
+// statements and nothing else, a return leaves them to the caller's commit.
 template <typename Body>
 void inTransaction(QSqlDatabase db, Body &&body)
 {
-    if (!db.transaction())
-        throw SqlFailure(db.lastError(), QStringLiteral("BEGIN TRANSACTION"));
+    const QString savepoint = detail::beginWrite(db);
     try {
         body();
     } catch (...) {
-        db.rollback();
+        detail::undoWrite(db, savepoint);
         throw;
     }
-    if (!db.commit()) {
-        const QSqlError error = db.lastError();
-        db.rollback();
-        throw SqlFailure(error, QStringLiteral("COMMIT"));
-    }
+    detail::keepWrite(db, savepoint);
 }
 
 } // namespace brym
