@@ -26,7 +26,7 @@ bool AliasRegistry::contains(const QString &alias) const
 
 QString AliasRegistry::unknownAliasText(const QString &alias)
 {
-    return QStringLiteral("Unknown database alias: %1").arg(alias);
+    return QStringLiteral("Nieznany alias bazy danych: %1").arg(alias);
 }
 
 QString AliasRegistry::serverName(const QString &alias, QString *error) const

@@ -46,7 +46,7 @@ bool IniFile::load(const QString &path)
     m_encoding = Encoding::Utf8;
     QFile f(path);
     if (!f.exists()) {
-        m_error = QStringLiteral("File not found: %1").arg(path);
+        m_error = QStringLiteral("Brak pliku %1").arg(path);
         return false;
     }
     if (!f.open(QIODevice::ReadOnly)) {
