@@ -179,6 +179,18 @@ struct BareSqlda {
     }
 };
 
+// A transaction as the driver starts one: read committed, record version, no wait.
+isc_tr_handle beginBare(Fixture &f)
+{
+    static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                               isc_tpb_rec_version, isc_tpb_nowait};
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle tr = 0;
+    isc_start_transaction(status, &tr, 1, &f.bare, short(sizeof tpb), tpb);
+    checkStatus(status, "bare begin");
+    return tr;
+}
+
 QDate bareDate(ISC_DATE d) { return QDate::fromJulianDay(2400001 + d); }
 QTime bareTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
 
@@ -187,11 +199,7 @@ void BM_FetchBare(benchmark::State &state)
     Fixture &f = Fixture::get();
     ISC_STATUS_ARRAY status;
     for (auto _ : state) {
-        isc_tr_handle tr = 0;
-        static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                   isc_tpb_rec_version, isc_tpb_nowait};
-        isc_start_transaction(status, &tr, 1, &f.bare, short(sizeof tpb), tpb);
-        checkStatus(status, "bare begin");
+        isc_tr_handle tr = beginBare(f);
         isc_stmt_handle stmt = 0;
         isc_dsql_allocate_statement(status, &f.bare, &stmt);
         BareSqlda out(kColumns);
@@ -313,11 +321,7 @@ void BM_InsertBare(benchmark::State &state)
     ISC_STATUS_ARRAY status;
     for (auto _ : state) {
         const QString table = freshTable(state, f);
-        isc_tr_handle tr = 0;
-        static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
-                                   isc_tpb_rec_version, isc_tpb_nowait};
-        isc_start_transaction(status, &tr, 1, &f.bare, short(sizeof tpb), tpb);
-        checkStatus(status, "bare begin");
+        isc_tr_handle tr = beginBare(f);
         isc_stmt_handle stmt = 0;
         isc_dsql_allocate_statement(status, &f.bare, &stmt);
         const QByteArray sql = QString::fromLatin1(kInsert).arg(table).toUtf8();
