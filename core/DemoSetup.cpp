@@ -1,5 +1,6 @@
 #include "DemoSetup.h"
 
+#include "platform/AliasRegistry.h"
 #include "platform/firebird/FbApi.h"
 
 #include <QDir>
@@ -90,8 +91,11 @@ QString createDemo(const QString &folder, const QString &dbDir)
                                             .arg(alias));
         !error.isEmpty())
         return error;
-    return writeText(QDir(folder).filePath(QStringLiteral("aliases.ini")),
-                     QStringLiteral("[%1]\nSERVER NAME=%2\n").arg(alias, dbPath));
+    AliasRegistry aliasy(QDir(folder).filePath(QStringLiteral("aliases.ini")));
+    aliasy.add(alias, dbPath);
+    if (!aliasy.save())
+        return QStringLiteral("Nie można zapisać pliku %1: %2").arg(aliasy.path(), aliasy.errorString());
+    return {};
 }
 
 } // namespace brym
