@@ -3,7 +3,7 @@
 #include "core/PolskiPorzadek.h"
 #include "core/ProgramState.h"
 #include "core/StrukturaDrzewa.h"
-#include "core/TransakcjaZapisu.h"
+#include "platform/SqlRun.h"
 
 TStanowisko::TStanowisko() = default;
 
@@ -75,7 +75,7 @@ void TStanowisko::Zapisz(int nowyId)
                            ":opis, :Blokada, :CompName, :czasrozp, :czaszak )"),
             w);
     };
-    brym::wTransakcji(db, [&] {
+    brym::inTransaction(db, [&] {
         if (Id == -1) {
             wstaw(nowyId);
             return;

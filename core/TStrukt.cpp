@@ -1,7 +1,7 @@
 #include "core/TStrukt.h"
 
 #include "core/StrukturaDrzewa.h"
-#include "core/TransakcjaZapisu.h"
+#include "platform/SqlRun.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -108,7 +108,7 @@ void TStrukt::Zapisz()
         {QStringLiteral("PlikLogo"), tekst(PlikLogo)},
         {QStringLiteral("KodPKD"), tekst(KodPKD)},
     };
-    brym::wTransakcji(db, [&] {
+    brym::inTransaction(db, [&] {
         QSqlQuery q = brym::sqlRunNamed(db,
             QStringLiteral(" UPDATE OStrukt SET \n"
                            "  IDRodzStrukt = :IDRodzStrukt\n, NrPoz = :NrPoz\n, TypStrukt = :TypStrukt\n"

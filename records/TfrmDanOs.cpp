@@ -8,10 +8,9 @@
 #include "core/Openers.h"
 #include "core/ProgramState.h"
 #include "core/PrzeliczenieZatrudn.h"
-#include "core/TransakcjaZapisu.h"
+#include "platform/SqlRun.h"
 #include "platform/BgrColor.h"
 #include "platform/Messages.h"
-#include "platform/SqlRun.h"
 #include "records/SrodowiskoOsob.h"
 #include "records/TfrmDanOsOgr.h"
 #include "records/TfrmPrzypPrac.h"
@@ -642,7 +641,7 @@ bool TfrmDanOs::tbDanOsPost()
         wartosci << m_tbDanOs->value(w, k.field);
     }
     try {
-        wTransakcji(env().db, [&] {
+        inTransaction(env().db, [&] {
             if (m_nowy) {
                 id = sqlScalar(env().db, QStringLiteral("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE")).toInt();
                 QStringList znaki(kolumny.size() + 3, QStringLiteral("?"));
@@ -765,7 +764,7 @@ void TfrmDanOs::bUsunClick()
         if (env().zablokujOsobe && env().zablokujOsobe(id))
             return;
         sesja = true;
-        wTransakcji(env().db, [&] {
+        inTransaction(env().db, [&] {
             sqlRun(env().db, QStringLiteral("delete from OStanZatr  where idPrac = ?"), {id});
             sqlRun(env().db, QStringLiteral("DELETE FROM ODanOs WHERE IdOsoby = ?"), {id});
         });

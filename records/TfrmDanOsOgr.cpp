@@ -6,9 +6,8 @@
 #include "core/LayoutPersistence.h"
 #include "core/ProgramState.h"
 #include "core/PrzeliczenieZatrudn.h"
-#include "core/TransakcjaZapisu.h"
-#include "platform/Messages.h"
 #include "platform/SqlRun.h"
+#include "platform/Messages.h"
 #include "records/SrodowiskoOsob.h"
 #include "records/ZmianaStanuZatr.h"
 
@@ -363,7 +362,7 @@ bool TfrmDanOsOgr::FormCloseQuery()
                             + QStringLiteral(" - istnieje już w bazie danych systemu !"));
             return false;
         }
-        wTransakcji(env.db, [this] { zapisz(); });
+        inTransaction(env.db, [this] { zapisz(); });
     } catch (const SqlFailure &e) {
         Messages::error(e.text());
         return false;
