@@ -38,33 +38,6 @@ int SrodowiskoOsob::indeksElementu(int id) const
     return -1;
 }
 
-namespace kody {
-
-QStringList plec()
-{
-    return {QStringLiteral("mężczyzna"), QStringLiteral("kobieta"), QStringLiteral("kob. w ciąży"),
-            QStringLiteral("młodociany"), QStringLiteral("młodociana")};
-}
-QStringList typDok() { return {QStringLiteral(" - "), QStringLiteral("Dowód"), QStringLiteral("Paszport")}; }
-QStringList typPrac() { return {QStringLiteral("cywilny"), QStringLiteral("operacyjny")}; }
-QStringList typSlBhp() { return {QString(), QStringLiteral("etatowa"), QStringLiteral("nie etatowa")}; }
-QStringList kompSlBhp() { return {QString(), QStringLiteral("posiada"), QStringLiteral("nie posiada")}; }
-
-QString tekst(const QStringList &lista, int first, const QVariant &kod)
-{
-    bool ok = false;
-    const int i = kod.toInt(&ok) - first;
-    return ok && !kod.isNull() && i >= 0 && i < lista.size() ? lista.at(i) : QString();
-}
-
-QVariant kod(const QStringList &lista, int first, const QString &tekst)
-{
-    const int i = int(lista.indexOf(tekst));
-    return i < 0 ? QVariant() : QVariant(i + first);
-}
-
-} // namespace kody
-
 QString nazwaIdentyfikatora(int unikPracow)
 {
     switch (unikPracow) {

@@ -48,19 +48,6 @@ struct SrodowiskoOsob {
 // The environment the windows use.
 SrodowiskoOsob &srodowiskoOsob();
 
-// Display texts of the coded person fields; a code outside the list shows an empty text.
-namespace kody {
-QStringList plec();        // codes 1..5
-QStringList typDok();      // codes 0..2
-QStringList typPrac();     // codes 0..1
-QStringList typSlBhp();    // codes 0..2 (0 an empty text)
-QStringList kompSlBhp();   // codes 0..2 (0 an empty text)
-// Text of a code for a list whose first item has code first.
-QString tekst(const QStringList &lista, int first, const QVariant &kod);
-// Code of a text, or an invalid QVariant when the text is not on the list.
-QVariant kod(const QStringList &lista, int first, const QString &tekst);
-} // namespace kody
-
 // Identifier named by OPARAM.UnikPracow: "PESEL", "NIP", "NEP", or empty for another value.
 QString nazwaIdentyfikatora(int unikPracow);
 

@@ -11,6 +11,7 @@
 #include "platform/SqlRun.h"
 #include "platform/BgrColor.h"
 #include "platform/Messages.h"
+#include "records/PolaOsoby.h"
 #include "records/SrodowiskoOsob.h"
 #include "records/TfrmDanOsOgr.h"
 #include "records/TfrmPrzypPrac.h"
@@ -31,66 +32,42 @@ const QString kKolumnyOsoby = QStringLiteral(
     "Nazwisko, Imie, IdOsoby, Pesel, Plec, ImOjca, DataUr, MiejsceUr, NIP, KodPocz, Miejscow, "
     "Wojew, Ulica, NrUl, NrMiesz, TypDok, NrDok, TypPrac, StopSl, TypSlBhp, KompSlBhp, NEP");
 
-QueryTableModel::Column tekstowa(const char *pole, const QString &tytul, int limit)
+// A typed birth date: an empty text is NULL, a text that is no date is refused with a warning.
+QVariant dataUrodzenia(const QString &tekst)
 {
-    QueryTableModel::Column c;
-    c.field = QString::fromLatin1(pole);
-    c.title = tytul;
-    c.value = [limit](const QString &t) { return QVariant(limit > 0 ? t.left(limit) : t); };
-    return c;
+    if (tekst.trimmed().isEmpty())
+        return QVariant(QMetaType(QMetaType::QDateTime));
+    const QDate d = FormatyProgramu::parseDate(tekst.trimmed());
+    if (d.isValid())
+        return QDateTime(d, QTime(0, 0));
+    Messages::warning(QStringLiteral(" Niepoprawny format daty !!!\n\r Prawidłowy format daty : ")
+                      + FormatyProgramu::shortDateFormat());
+    return {};
 }
 
-QueryTableModel::Column kodowana(const char *pole, const QString &tytul, QStringList lista, int first)
-{
-    QueryTableModel::Column c;
-    c.field = QString::fromLatin1(pole);
-    c.title = tytul;
-    c.text = [lista, first](const QVariant &v) { return kody::tekst(lista, first, v); };
-    c.value = [lista, first](const QString &t) { return kody::kod(lista, first, t); };
-    return c;
-}
-
-// The grid's columns: the ODanOs columns it writes, each text cut to its column's length.
+// The grid's columns: the person's values in their order, each text cut to its column's
+// length, the coded ones shown by their texts, the birth date in the short date format.
 QList<QueryTableModel::Column> kolumnySiatki()
 {
-    QueryTableModel::Column data;
-    data.field = QStringLiteral("DATAUR");
-    data.title = QStringLiteral("Data urodzenia");
-    data.text = [](const QVariant &v) { return v.isNull() ? QString() : FormatyProgramu::formatDate(v.toDate()); };
-    data.value = [](const QString &t) -> QVariant {
-        if (t.trimmed().isEmpty())
-            return QVariant(QMetaType(QMetaType::QDateTime));
-        const QDate d = FormatyProgramu::parseDate(t.trimmed());
-        if (d.isValid())
-            return QDateTime(d, QTime(0, 0));
-        Messages::warning(QStringLiteral(" Niepoprawny format daty !!!\n\r Prawidłowy format daty : ")
-                          + FormatyProgramu::shortDateFormat());
-        return {};
-    };
-    return {tekstowa("NEP", QStringLiteral("NEP"), 15),
-            tekstowa("NAZWISKO", QStringLiteral("Nazwisko"), 50),
-            tekstowa("IMIE", QStringLiteral("Imię"), 30),
-            tekstowa("PESEL", QStringLiteral("PESEL"), 15),
-            kodowana("PLEC", QStringLiteral("Płeć"), kody::plec(), 1),
-            tekstowa("IMOJCA", QStringLiteral("Imię ojca"), 15),
-            data,
-            tekstowa("MIEJSCEUR", QStringLiteral("Miejsce urodzenia"), 50),
-            tekstowa("NIP", QStringLiteral("NIP"), 15),
-            tekstowa("KODPOCZ", QStringLiteral("Kod"), 6),
-            tekstowa("MIEJSCOW", QStringLiteral("Miejscowość"), 32),
-            tekstowa("WOJEW", QStringLiteral("Województwo"), 32),
-            tekstowa("ULICA", QStringLiteral("Ulica"), 32),
-            tekstowa("NRUL", QStringLiteral("Nr domu"), 9),
-            tekstowa("NRMIESZ", QStringLiteral("Nr miesz."), 9),
-            kodowana("TYPDOK", QStringLiteral("Typ dokumentu"), kody::typDok(), 0),
-            tekstowa("NRDOK", QStringLiteral("Nr dokumentu"), 15),
-            kodowana("TYPPRAC", QStringLiteral("Typ Pracownika"), kody::typPrac(), 0),
-            tekstowa("STOPSL", QStringLiteral("Stopień służbowy"), 30),
-            kodowana("TYPSLBHP", QStringLiteral("Typ służby bhp"), kody::typSlBhp(), 0),
-            kodowana("KOMPSLBHP", QStringLiteral("Kompetencje"), kody::kompSlBhp(), 0)};
+    QList<QueryTableModel::Column> kolumny;
+    for (int i = 1; i <= pola::kLiczba; ++i) {
+        const PoleOsoby &pole = poleOsoby(i);
+        QueryTableModel::Column c;
+        c.field = pole.kolumna;
+        c.title = pole.tytul;
+        if (i == pola::DataUr) {
+            c.text = [](const QVariant &v) { return v.isNull() ? QString() : FormatyProgramu::formatDate(v.toDate()); };
+            c.value = dataUrodzenia;
+        } else if (pole.kodowane()) {
+            c.text = [&pole](const QVariant &v) { return pole.tekstKodu(v); };
+            c.value = [&pole](const QString &t) { return pole.kodTekstu(t); };
+        } else {
+            c.value = [&pole](const QString &t) { return QVariant(pole.przytnij(t)); };
+        }
+        kolumny << c;
+    }
+    return kolumny;
 }
-
-enum Kol { kNEP = 0, kPESEL = 3, kNIP = 8, kTypPrac = 17 };
 
 // Work-station Ids as a comma list; "0" (no station) for none.
 QString listaId(const QList<int> &ids)
@@ -298,12 +275,8 @@ void TfrmDanOs::FormShow()
 
 void TfrmDanOs::ustawKolumny()
 {
-    QTableView *g = ui->grDanOs;
-    for (int k = kTypPrac; k < kTypPrac + 4; ++k)
-        g->setColumnHidden(k, !env().operacyjni);
-    g->setColumnHidden(kPESEL, !(env().identPracow & 1));
-    g->setColumnHidden(kNIP, !(env().identPracow & 2));
-    g->setColumnHidden(kNEP, !(env().identPracow & 4));
+    for (int i = 1; i <= pola::kLiczba; ++i)
+        ui->grDanOs->setColumnHidden(i - 1, !poleOsobyWidoczne(i, env().identPracow, env().operacyjni));
 }
 
 void TfrmDanOs::ustawCztery(bool wlaczone)

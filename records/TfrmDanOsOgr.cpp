@@ -8,6 +8,7 @@
 #include "core/PrzeliczenieZatrudn.h"
 #include "platform/SqlRun.h"
 #include "platform/Messages.h"
+#include "records/PolaOsoby.h"
 #include "records/SrodowiskoOsob.h"
 #include "records/ZmianaStanuZatr.h"
 
@@ -24,26 +25,9 @@ TfrmDanOsOgr *frmDanOsOgr = nullptr;
 
 namespace {
 
-struct Wartosc {
-    const char *tytul;
-    int szerokosc;
-    int limit;
-    const char *pole;   // field of the person list and column of ODanOs
-};
-
-const Wartosc kOpisy[TfrmDanOsOgr::kWartosci] = {
-    {"NEP", 94, 15, "NEP"}, {"Nazwisko", 90, 50, "NAZWISKO"}, {"Imię", 80, 30, "IMIE"},
-    {"PESEL", 75, 15, "PESEL"}, {"Płeć", 70, 0, "PLEC"}, {"Imię ojca", 80, 15, "IMOJCA"},
-    {"Data urodzenia", 80, 0, "DATAUR"}, {"Miejsce urodzenia", 95, 50, "MIEJSCEUR"},
-    {"NIP", 80, 15, "NIP"}, {"Kod", 40, 6, "KODPOCZ"}, {"Miejscowość", 110, 32, "MIEJSCOW"},
-    {"Województwo", 100, 32, "WOJEW"}, {"Ulica", 100, 32, "ULICA"}, {"Nr domu", 45, 9, "NRUL"},
-    {"Nr miesz.", 58, 9, "NRMIESZ"}, {"Typ dokumentu", 78, 0, "TYPDOK"},
-    {"Nr dokumentu", 80, 15, "NRDOK"}, {"Typ Pracownika", 81, 0, "TYPPRAC"},
-    {"Stopień służbowy", 184, 30, "STOPSL"}, {"Typ służby bhp", 77, 0, "TYPSLBHP"},
-    {"Kompetencje", 66, 0, "KOMPSLBHP"}};
-
-enum Indeks { iNEP = 1, iNazwisko = 2, iImie = 3, iPESEL = 4, iPlec = 5, iDataUr = 7, iNIP = 9,
-              iTypDok = 16, iTypPrac = 18, iTypSlBhp = 20, iKompSlBhp = 21 };
+// Width in pixels of each value's column, in the order of the values.
+constexpr int kSzerokosci[pola::kLiczba] = {94, 90, 80, 75, 70, 80, 80, 95, 80, 40, 110,
+                                            100, 100, 45, 58, 78, 80, 81, 184, 77, 66};
 
 constexpr int kRolaId = Qt::UserRole;
 constexpr int kRolaTyp = Qt::UserRole + 1;
@@ -74,29 +58,27 @@ TfrmDanOsOgr::TfrmDanOsOgr(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmDa
     ui->dtDataZatr->setDisplayFormat(FormatyProgramu::shortDateFormat());
     ui->strGrdMain->setRowCount(1);
     ui->strGrdMain->setItemDelegate(new DelegatLimitu(
-        [this](int k) { return k >= 0 && k < m_mapa.size() ? limit(m_mapa.at(k)) : 0; }, this));
-    auto lista = [this](const char *nazwa, const QStringList &pozycje) {
+        [this](int k) { return k >= 0 && k < m_mapa.size() ? poleOsoby(m_mapa.at(k)).limit : 0; }, this));
+    // The drop-down list of a coded value: a choice stores the code and shows its text.
+    auto lista = [this](const char *nazwa, int indeks) {
         auto *c = new QComboBox(ui->strGrdMain->viewport());
         c->setObjectName(QString::fromLatin1(nazwa));
-        c->addItems(pozycje);
+        c->addItems(poleOsoby(indeks).pozycje);
         c->hide();
-        return c;
-    };
-    cbPlec = lista("cbPlec", kody::plec());
-    cbTypDok = lista("cbTypDok", kody::typDok());
-    cbTypPrac = lista("cbTypPrac", kody::typPrac());
-    cbTypSluzb = lista("cbTypSluzb", kody::typSlBhp());
-    cbKompSluzb = lista("cbKompSluzb", kody::kompSlBhp());
-    for (auto [c, indeks] : {std::pair{cbPlec, int(iPlec)}, {cbTypDok, int(iTypDok)}, {cbTypPrac, int(iTypPrac)},
-                              {cbTypSluzb, int(iTypSlBhp)}, {cbKompSluzb, int(iKompSlBhp)}}) {
         connect(c, &QComboBox::activated, this, [this, c, indeks](int pozycja) {
-            m_wartosci[indeks - 1] = QString::number(indeks == iPlec ? pozycja + 1 : pozycja);
+            m_wartosci[indeks - 1] = QString::number(pozycja + poleOsoby(indeks).pierwszyKod);
             const int kol = int(m_mapa.indexOf(indeks));
             if (kol >= 0 && ui->strGrdMain->item(0, kol))
                 ui->strGrdMain->item(0, kol)->setText(c->itemText(pozycja));
             c->hide();
         });
-    }
+        return c;
+    };
+    cbPlec = lista("cbPlec", pola::Plec);
+    cbTypDok = lista("cbTypDok", pola::TypDok);
+    cbTypPrac = lista("cbTypPrac", pola::TypPrac);
+    cbTypSluzb = lista("cbTypSluzb", pola::TypSlBhp);
+    cbKompSluzb = lista("cbKompSluzb", pola::KompSlBhp);
     connect(ui->strGrdMain, &QTableWidget::currentCellChanged, this,
             [this](int, int kol) { pokazListe(kol); });
     connect(ui->strGrdMain, &QTableWidget::cellChanged, this, [this](int, int kol) {
@@ -105,10 +87,7 @@ TfrmDanOsOgr::TfrmDanOsOgr(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmDa
         const int indeks = m_mapa.at(kol);
         if (listaKolumny(indeks))
             return;
-        QString t = ui->strGrdMain->item(0, kol)->text();
-        if (limit(indeks) > 0)
-            t = t.left(limit(indeks));
-        m_wartosci[indeks - 1] = t;
+        m_wartosci[indeks - 1] = poleOsoby(indeks).przytnij(ui->strGrdMain->item(0, kol)->text());
     });
     connect(ui->tvStrukt, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i) { wybierzWezel(i); });
     connect(ui->tvStrukt, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *i) { wybierzWezel(i); });
@@ -136,16 +115,14 @@ TfrmDanOsOgr::~TfrmDanOsOgr()
     delete ui;
 }
 
-int TfrmDanOsOgr::limit(int indeks) { return kOpisy[indeks - 1].limit; }
-
 QComboBox *TfrmDanOsOgr::listaKolumny(int indeks) const
 {
     switch (indeks) {
-    case iPlec: return cbPlec;
-    case iTypDok: return cbTypDok;
-    case iTypPrac: return cbTypPrac;
-    case iTypSlBhp: return cbTypSluzb;
-    case iKompSlBhp: return cbKompSluzb;
+    case pola::Plec: return cbPlec;
+    case pola::TypDok: return cbTypDok;
+    case pola::TypPrac: return cbTypPrac;
+    case pola::TypSlBhp: return cbTypSluzb;
+    case pola::KompSlBhp: return cbKompSluzb;
     default: return nullptr;
     }
 }
@@ -162,11 +139,11 @@ void TfrmDanOsOgr::przygotuj(int tryb, const QVariantMap &osoba, bool tylkoOpera
     m_tryb = tryb;
     m_tylkoOperacyjni = tylkoOperacyjni;
     m_wartosci.fill(QString());
-    m_wartosci[iPlec - 1] = QStringLiteral("1");
-    m_wartosci[iTypDok - 1] = QStringLiteral("0");
-    m_wartosci[iTypPrac - 1] = QStringLiteral("1");
-    m_wartosci[iTypSlBhp - 1] = QStringLiteral("0");
-    m_wartosci[iKompSlBhp - 1] = QStringLiteral("0");
+    m_wartosci[pola::Plec - 1] = QStringLiteral("1");
+    m_wartosci[pola::TypDok - 1] = QStringLiteral("0");
+    m_wartosci[pola::TypPrac - 1] = QStringLiteral("1");
+    m_wartosci[pola::TypSlBhp - 1] = QStringLiteral("0");
+    m_wartosci[pola::KompSlBhp - 1] = QStringLiteral("0");
     m_idOsoby = 0;
     m_plecPrzed = 0;
     m_idStan = 0;
@@ -179,14 +156,14 @@ void TfrmDanOsOgr::przygotuj(int tryb, const QVariantMap &osoba, bool tylkoOpera
         ui->tvStrukt->setEnabled(false);
         ui->lKomentarz->setVisible(true);
         for (int i = 1; i <= kWartosci; ++i) {
-            const QVariant v = osoba.value(QString::fromLatin1(kOpisy[i - 1].pole));
-            if (i == iDataUr)
+            const QVariant v = osoba.value(poleOsoby(i).kolumna);
+            if (i == pola::DataUr)
                 m_wartosci[i - 1] = v.isNull() ? QString() : FormatyProgramu::formatDate(v.toDate());
             else
                 m_wartosci[i - 1] = v.isNull() && listaKolumny(i) ? m_wartosci[i - 1] : v.toString();
         }
         m_idOsoby = osoba.value(QStringLiteral("IDOSOBY")).toInt();
-        m_plecPrzed = m_wartosci[iPlec - 1].toInt();
+        m_plecPrzed = m_wartosci[pola::Plec - 1].toInt();
         try {
             // The latest open assignment on a station of the tree.
             QSqlQuery q = sqlRun(env.db,
@@ -236,23 +213,19 @@ void TfrmDanOsOgr::ulozKolumny()
     QSignalBlocker b(g);
     m_mapa.clear();
     for (int i = 1; i <= kWartosci; ++i) {
-        if ((i == iNEP && !(env.identPracow & 4)) || (i == iPESEL && !(env.identPracow & 1))
-            || (i == iNIP && !(env.identPracow & 2)) || (i >= iTypPrac && !env.operacyjni))
-            continue;
-        m_mapa << i;
+        if (poleOsobyWidoczne(i, env.identPracow, env.operacyjni))
+            m_mapa << i;
     }
     g->clear();
     g->setColumnCount(int(m_mapa.size()));
     g->setRowCount(1);
     for (int k = 0; k < m_mapa.size(); ++k) {
         const int i = m_mapa.at(k);
-        g->setHorizontalHeaderItem(k, new QTableWidgetItem(QString::fromUtf8(kOpisy[i - 1].tytul)));
-        g->setColumnWidth(k, kOpisy[i - 1].szerokosc);
-        QString tekst = m_wartosci[i - 1];
-        if (QComboBox *c = listaKolumny(i))
-            tekst = c->itemText(tekst.toInt() - (i == iPlec ? 1 : 0));
-        auto *item = new QTableWidgetItem(tekst);
-        if (listaKolumny(i))
+        const PoleOsoby &pole = poleOsoby(i);
+        g->setHorizontalHeaderItem(k, new QTableWidgetItem(pole.tytul));
+        g->setColumnWidth(k, kSzerokosci[i - 1]);
+        auto *item = new QTableWidgetItem(pole.kodowane() ? pole.tekstKodu(m_wartosci[i - 1].toInt()) : m_wartosci[i - 1]);
+        if (pole.kodowane())
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         g->setItem(0, k, item);
     }
@@ -270,7 +243,7 @@ void TfrmDanOsOgr::pokazListe(int kol)
         return;
     const QRect r = ui->strGrdMain->visualRect(ui->strGrdMain->model()->index(0, kol));
     c->setGeometry(r);
-    c->setCurrentIndex(m_wartosci[indeks - 1].toInt() - (indeks == iPlec ? 1 : 0));
+    c->setCurrentIndex(m_wartosci[indeks - 1].toInt() - poleOsoby(indeks).pierwszyKod);
     c->show();
     c->setFocus();
 }
@@ -287,7 +260,7 @@ void TfrmDanOsOgr::ustawWartosc(int indeks, const QString &tekst)
     if (kol >= 0)
         ui->strGrdMain->item(0, kol)->setText(tekst);   // stored through cellChanged
     else
-        m_wartosci[indeks - 1] = limit(indeks) > 0 ? tekst.left(limit(indeks)) : tekst;
+        m_wartosci[indeks - 1] = poleOsoby(indeks).przytnij(tekst);
 }
 
 bool TfrmDanOsOgr::kliknijWezel(int idElementu)
@@ -327,26 +300,26 @@ bool TfrmDanOsOgr::FormCloseQuery()
         Messages::error(QStringLiteral("Proszę wskazać numer jednoznacznie identyfikujący pracownika!"));
         return false;
     }
-    const int indeksIdent = env.unikPracow == 1 ? iPESEL : (env.unikPracow == 2 ? iNIP : iNEP);
+    const int indeksIdent = env.unikPracow == 1 ? pola::PESEL : (env.unikPracow == 2 ? pola::NIP : pola::NEP);
     const QString wartoscIdent = m_wartosci[indeksIdent - 1];
     if (wartoscIdent.trimmed().isEmpty()) {
         Messages::error(QStringLiteral("Proszę uzupełnić pole wymagane: ") + ident);
         return false;
     }
-    if (m_wartosci[iNazwisko - 1].isEmpty() || m_wartosci[iImie - 1].isEmpty()) {
+    if (m_wartosci[pola::Nazwisko - 1].isEmpty() || m_wartosci[pola::Imie - 1].isEmpty()) {
         Messages::error(QStringLiteral("Pola: Nazwisko i Imię muszą być wypełnione !"));
         return false;
     }
-    const QString dataUr = m_wartosci[iDataUr - 1].trimmed();
+    const QString dataUr = m_wartosci[pola::DataUr - 1].trimmed();
     if (!dataUr.isEmpty() && !FormatyProgramu::parseDate(dataUr).isValid()) {
         Messages::warning(QStringLiteral(" Niepoprawny format daty !!!\n\r Prawidłowy format daty : ")
                           + FormatyProgramu::shortDateFormat());
         return false;
     }
     if (m_tylkoOperacyjni) {
-        m_wartosci[iTypPrac - 1] = QStringLiteral("1");
-        m_wartosci[iTypSlBhp - 1] = QStringLiteral("0");
-        m_wartosci[iKompSlBhp - 1] = QStringLiteral("0");
+        m_wartosci[pola::TypPrac - 1] = QStringLiteral("1");
+        m_wartosci[pola::TypSlBhp - 1] = QStringLiteral("0");
+        m_wartosci[pola::KompSlBhp - 1] = QStringLiteral("0");
     }
     const QString kolumnaIdent = env.unikPracow == 1 ? QStringLiteral("Pesel") : ident;
     const QString etykieta = (env.unikPracow == 1 ? QStringLiteral("Pesel") : ident)
@@ -377,7 +350,7 @@ void TfrmDanOsOgr::zapisz()
     const SesjaOceny sesja = DataOstSesji(db, m_idStan);
     const LiczbyPlci przed = sesja.istnieje() ? LiczZatrPlec(db, m_idStan, sesja.data) : LiczbyPlci{};
     const QDate data = ui->dtDataZatr->date();
-    const QDate ur = FormatyProgramu::parseDate(m_wartosci[iDataUr - 1].trimmed());
+    const QDate ur = FormatyProgramu::parseDate(m_wartosci[pola::DataUr - 1].trimmed());
     const QVariant dataUr = ur.isValid() ? QVariant(QDateTime(ur, QTime(0, 0))) : QVariant(QMetaType(QMetaType::QDateTime));
     auto v = [this](int i) -> QVariant {
         const QString &t = m_wartosci[i - 1];
@@ -408,7 +381,7 @@ void TfrmDanOsOgr::zapisz()
                 sqlRun(db, QStringLiteral(" UPDATE OStanZatr SET  DataZatr  = ?  WHERE IdPrac = ? AND DataZwol IS NULL "),
                        {data, m_idOsoby});
         }
-        if (m_wartosci[iPlec - 1].toInt() != m_plecPrzed) {
+        if (m_wartosci[pola::Plec - 1].toInt() != m_plecPrzed) {
             ZmStrZatrOsoby(db, m_idOsoby, m_plecPrzed);
             WeryfikujZatrudn(db, m_idOsoby);
         }

@@ -4,6 +4,8 @@
 // the date of employment. OK writes the person, the assignment and the period in one
 // transaction.
 
+#include "records/PolaOsoby.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QStringList>
@@ -16,7 +18,7 @@ class QComboBox;
 class TfrmDanOsOgr : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kWartosci = 21;
+    static constexpr int kWartosci = brym::pola::kLiczba;
 
     explicit TfrmDanOsOgr(QWidget *parent = nullptr);
     ~TfrmDanOsOgr() override;
@@ -49,7 +51,6 @@ private:
     void pokazListe(int kolumna);
     void zapisz();
     QComboBox *listaKolumny(int indeks) const;
-    static int limit(int indeks);
 
     int m_tryb = 0;
     bool m_tylkoOperacyjni = false;

@@ -5,6 +5,7 @@
 #include "platform/SqlRun.h"
 #include "records/SrodowiskoOsob.h"
 #include "records/TfrmDanOs.h"
+#include "records/TfrmDanOsOgr.h"
 #include "records/TfrmPrzypPrac.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTableWidget>
 
 using namespace brym;
 using namespace brym::test;
@@ -568,6 +570,65 @@ TEST_F(DanOs, GridPostNeedsSurnameAndFirstName)
         okno->bUsunClick();   // drops the unposted row
     }
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The grid and the person editor show a person's values in the same columns under the same
+// titles, with the same texts: the identifiers by those in use, the service values only with
+// the section "Operacyjni".
+TEST_F(DanOs, GridAndPersonEditorShowTheSameColumns)
+{
+    FormatyProgramu::setShortDateFormat(QStringLiteral("dd.MM.yyyy"));
+    ASSERT_TRUE(t.insert(QStringLiteral("ODanOs"),
+        {{"IdOsoby", 1}, {"Nazwisko", "Nowak"}, {"Imie", "Anna"}, {"Pesel", "801"}, {"Plec", 3},
+         {"DataUr", QDate(1980, 3, 1)}, {"NIP", "555"}, {"KodPocz", "00-950"}, {"TypDok", 2},
+         {"TypPrac", 1}, {"StopSl", "kapitan"}, {"TypSlBhp", 1}, {"KompSlBhp", 2}, {"NEP", "N7"}}));
+    const QStringList tytuly{"NEP", "Nazwisko", "Imię", "PESEL", "Płeć", "Imię ojca", "Data urodzenia",
+                             "Miejsce urodzenia", "NIP", "Kod", "Miejscowość", "Województwo", "Ulica",
+                             "Nr domu", "Nr miesz.", "Typ dokumentu", "Nr dokumentu", "Typ Pracownika",
+                             "Stopień służbowy", "Typ służby bhp", "Kompetencje"};
+    const struct { int ident; bool operacyjni; QList<int> ukryte; } przypadki[] = {
+        {1, false, {0, 8, 17, 18, 19, 20}},
+        {6, false, {3, 17, 18, 19, 20}},
+        {4, true, {3, 8}},
+        {7, true, {}},
+    };
+    auto *g = okno->findChild<QTableView *>(QStringLiteral("grDanOs"));
+    TfrmDanOsOgr edytor;
+    auto *e = edytor.findChild<QTableWidget *>(QStringLiteral("strGrdMain"));
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.ident);
+        srodowiskoOsob().identPracow = p.ident;
+        srodowiskoOsob().operacyjni = p.operacyjni;
+        pokaz();
+        QueryTableModel *m = okno->modelWidoczny();
+        const int w = wiersz(1);
+        QVariantMap osoba;
+        for (const QString &f : m->fields())
+            osoba.insert(f, m->value(w, f));
+        edytor.przygotuj(1, osoba, false);
+        QStringList oczekiwane, siatka, wSiatce, wEdytorze;
+        for (int k = 0; k < tytuly.size(); ++k) {
+            if (!p.ukryte.contains(k))
+                oczekiwane << tytuly.at(k);
+            if (!g->isColumnHidden(k)) {
+                siatka << m->headerData(k, Qt::Horizontal).toString();
+                wSiatce << m->index(w, k).data().toString();
+            }
+        }
+        QStringList tytulyEdytora;
+        for (int k = 0; k < e->columnCount(); ++k) {
+            tytulyEdytora << e->horizontalHeaderItem(k)->text();
+            wEdytorze << e->item(0, k)->text();
+        }
+        EXPECT_EQ(siatka, oczekiwane);
+        EXPECT_EQ(tytulyEdytora, oczekiwane);
+        EXPECT_EQ(wEdytorze, wSiatce);
+    }
+    FormatyProgramu::reset();
 }
 
 } // namespace

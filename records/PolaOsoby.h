@@ -1,0 +1,44 @@
+#pragma once
+// The person's 21 values of ODanOs as the person windows show them: numbered 1 to 21 in the
+// column order of both the personal-data grid and the person editor, each with its column,
+// title, length limit and, for a coded value, the texts of its codes.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace brym {
+
+struct PoleOsoby {
+    QString kolumna;        // column of ODanOs, upper case as the person lists name their fields
+    QString tytul;          // column title
+    int limit = 0;          // length limit of a text, 0 none
+    QStringList pozycje;    // texts of a coded value's codes, empty for a text value
+    int pierwszyKod = 0;    // code of the first text
+
+    bool kodowane() const { return !pozycje.isEmpty(); }
+    // The text cut to the limit.
+    QString przytnij(const QString &tekst) const { return limit > 0 ? tekst.left(limit) : tekst; }
+    // Text of a code; a code outside the list shows an empty text.
+    QString tekstKodu(const QVariant &kod) const;
+    // Code of a text, or an invalid QVariant when the text is not on the list.
+    QVariant kodTekstu(const QString &tekst) const;
+};
+
+namespace pola {
+enum Indeks {
+    NEP = 1, Nazwisko, Imie, PESEL, Plec, ImOjca, DataUr, MiejsceUr, NIP, KodPocz, Miejscow,
+    Wojew, Ulica, NrUl, NrMiesz, TypDok, NrDok, TypPrac, StopSl, TypSlBhp, KompSlBhp
+};
+constexpr int kLiczba = KompSlBhp;
+} // namespace pola
+
+// The value of that number (1 to pola::kLiczba).
+const PoleOsoby &poleOsoby(int indeks);
+
+// Whether the person grids show the value: an identifier only when it is in use (IdentPracow
+// bits 1 PESEL, 2 NIP, 4 NEP), the service values from "Typ Pracownika" on only with the
+// settings section "Operacyjni".
+bool poleOsobyWidoczne(int indeks, int identPracow, bool operacyjni);
+
+} // namespace brym
