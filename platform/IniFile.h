@@ -27,7 +27,6 @@ public:
     QString path() const { return m_path; }
     QString errorString() const { return m_error; }
     Encoding encoding() const { return m_encoding; }
-    void setEncoding(Encoding e) { m_encoding = e; }
 
     QStringList sections() const;
     bool hasSection(const QString &section) const;

@@ -48,7 +48,6 @@ public:
     // Rows shown: those the filter accepts (all without a filter).
     using Filter = std::function<bool(const QueryTableModel &, const Row &)>;
     void setFilter(Filter filter);
-    int totalRows() const { return int(m_rows.size()); }
 
     // Values of a shown row.
     QVariant value(int row, const QString &field) const;
