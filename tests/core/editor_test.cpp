@@ -5,6 +5,7 @@
 #include "core/TfrmtvStrukt.h"
 #include "editor_fixture.h"
 #include "platform/SqlRun.h"
+#include "support/Need.h"
 #include "ui_TfrmStrukt.h"
 #include "ui_TfrmtvStrukt.h"
 
@@ -15,6 +16,7 @@
 
 using namespace brym;
 using brym::test::EditorDatabaseTest;
+using brym::test::need;
 
 namespace {
 
@@ -131,7 +133,7 @@ TEST_F(EditorTest, NewKeysFollowTheLargestIdAndGoUnderTheCurrentElement)
     nazwij("Sekcja 2", "D2");
     okno->bDodajClick();
     EXPECT_EQ(okno->biezacyWezel(), wezel(3)) << "the parent stays current";
-    EXPECT_TRUE(wezel(3)->isExpanded());
+    EXPECT_TRUE(need(wezel(3))->isExpanded());
     ASSERT_TRUE(okno->bOkClick());
     EXPECT_EQ(rows("SELECT Id, IDRodzStrukt, NrPoz FROM OStrukt WHERE Id > 12 ORDER BY Id"),
               QList<QVariantList>({{13, 3, 3}, {14, 3, 3}}));
@@ -166,6 +168,7 @@ TEST_F(EditorTest, DeletingABranchSoftDeletesItAndEndsOpenAssignmentsOnTheRefere
     wybierz(2);
     messages.scriptAnswers({Answer::Yes});
     okno->bUsunClick();
+    ASSERT_FALSE(messages.messages().isEmpty());
     EXPECT_EQ(messages.messages().first().text, "Czy na pewno usunąć wskazany element struktury ? :\r[W] Wydział");
     EXPECT_EQ(messages.messages().first().caption, "Usunąć element ?");
     QStringList klucze = okno->usunieteKlucze();
@@ -229,6 +232,7 @@ TEST_F(EditorTest, AStationHeldByAnotherComputerCannotBeModifiedOrDeleted)
         wybierz(c.wybrany);
         (okno.get()->*c.akcja)();
         EXPECT_EQ(messages.last(), odmowaSesji());
+        ASSERT_FALSE(messages.messages().isEmpty());
         EXPECT_EQ(messages.messages().last().kind, MessageKind::Information);
         EXPECT_EQ(pokazania, 0);
         EXPECT_NE(wezel(c.wybrany), nullptr);
@@ -256,7 +260,7 @@ TEST_F(EditorTest, ModifyHoldsTheStationsSessionWhileTheDialogIsOpenAndWritesAtO
     okno->bModyfClick();
     EXPECT_EQ(sesjeWDialogu, QList<QVariantList>({{10, "PC-A"}}));
     EXPECT_TRUE(otwarteSesje().isEmpty());
-    EXPECT_EQ(wezel(10)->text(0), "[S1] Tokarnia CNC");
+    EXPECT_EQ(need(wezel(10))->text(0), "[S1] Tokarnia CNC");
     EXPECT_EQ(okno->biezacyWezel(), wezel(10));
 
     ASSERT_TRUE(okno->bOkClick());
@@ -296,7 +300,7 @@ TEST_F(EditorTest, AMoveRenumbersTheWholeBranch)
     messages.scriptAnswers({Answer::Yes});
     okno->tvStruktDragDrop(wezel(3), wezel(5));
     EXPECT_EQ(messages.last(), "Czy na pewno przemieścić wskazany element struktury ? :\r[D] Dział\rdo \r[B] Biuro");
-    EXPECT_EQ(wezel(3)->parent(), wezel(5));
+    EXPECT_EQ(need(wezel(3))->parent(), wezel(5));
     EXPECT_EQ(okno->biezacyWezel(), wezel(5));
 
     ASSERT_TRUE(okno->bOkClick());
@@ -314,8 +318,9 @@ TEST_F(EditorTest, AMoveToLevelZeroRenumbersTheBranchFromZero)
     messages.scriptAnswers({Answer::Yes});
     okno->PrzenMenuClick();
     EXPECT_EQ(messages.last(), "Czy na pewno przemieścić wskazany element struktury ? :\r[W] Wydział\rna poziom zerowy");
+    ASSERT_FALSE(messages.messages().isEmpty());
     EXPECT_EQ(messages.messages().last().caption, "Przemieścić element ?");
-    EXPECT_EQ(wezel(2)->parent(), nullptr);
+    EXPECT_EQ(need(wezel(2))->parent(), nullptr);
     ASSERT_TRUE(okno->bOkClick());
     EXPECT_EQ(rows("SELECT Id, IDRodzStrukt, NrPoz FROM OStrukt WHERE Id IN (2, 3, 10, 11) ORDER BY Id"),
               QList<QVariantList>({{2, 0, 0}, {3, 2, 1}, {10, 2, 1}, {11, 3, 2}}));
@@ -335,16 +340,17 @@ TEST_F(EditorTest, MovesOntoAStationOntoItselfOrIntoItsOwnBranchAreRefused)
 
     messages.scriptAnswers({Answer::Yes, Answer::Yes, Answer::Yes});
     okno->tvStruktDragDrop(wezel(3), wezel(5));
-    EXPECT_EQ(wezel(3)->parent(), wezel(2)) << "nothing is dropped outside move mode";
+    EXPECT_EQ(need(wezel(3))->parent(), wezel(2)) << "nothing is dropped outside move mode";
     trybPrzenoszenia();
     okno->tvStruktDragDrop(wezel(3), wezel(12));
     EXPECT_EQ(messages.last(), "    Brak możliwości przypisania elementu struktury do stanowiska :\r[S3] Magazyn");
+    ASSERT_FALSE(messages.messages().isEmpty());
     EXPECT_EQ(messages.messages().last().caption, "Uwaga!");
     for (const Case &c : odrzucone)
         okno->tvStruktDragDrop(wezel(c.przeciagany), wezel(c.cel));
     EXPECT_EQ(messages.messages().size(), 1);
-    EXPECT_EQ(wezel(3)->parent(), wezel(2));
-    EXPECT_EQ(wezel(2)->parent(), wezel(1));
+    EXPECT_EQ(need(wezel(3))->parent(), wezel(2));
+    EXPECT_EQ(need(wezel(2))->parent(), wezel(1));
     ASSERT_TRUE(okno->bOkClick());
     EXPECT_EQ(wiersz(3).mid(0, 2), QVariantList({2, 2}));
 }

@@ -186,6 +186,7 @@ TEST_F(ElementDialogTest, TheLogoMustBeChosenFromTheLogoFolder)
         EXPECT_EQ(messages.last(), c.komunikat);
         EXPECT_EQ(dialog().plikLogo(), c.plik);
     }
+    ASSERT_FALSE(wybory.calls().isEmpty());
     EXPECT_EQ(wybory.calls().last().caption, "Wybierz plik ze znakiem firmowym");
     EXPECT_EQ(wybory.calls().last().dir, folder.path());
 }

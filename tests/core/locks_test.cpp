@@ -43,7 +43,7 @@ TEST_F(LocksTest, StationSessionRefusedWithTheHoldersTimeAndComputer)
     EXPECT_TRUE(messages.texts().isEmpty());
     clock = clock.addSecs(60);
     EXPECT_TRUE(pcB().zablokujStanowisko(10));
-    EXPECT_EQ(messages.texts(),
+    ASSERT_EQ(messages.texts(),
               QStringList({kStanowiskoZablokowane + "06.05.2024 10:20:30\n\r"
                            "przez użytkownika pracującego na komputerze PC-A.\n\r"
                            "Ponów próbę później."}));

@@ -169,7 +169,7 @@ TEST_F(MainWindowTest, EmploymentOnAnElementAsksForAStationAndTakesNoLock)
     wybierz(1);
     okno->bZatrudnienieClick();
     okno->bZalClick();
-    EXPECT_EQ(messages.texts(), QStringList({" Wybierz stanowisko ", " Wybierz stanowisko "}));
+    ASSERT_EQ(messages.texts(), QStringList({" Wybierz stanowisko ", " Wybierz stanowisko "}));
     EXPECT_EQ(messages.messages().first().kind, MessageKind::Warning);
     EXPECT_EQ(blokady(), 0);
     EXPECT_TRUE(scalar("SELECT CompName FROM OStanow WHERE Id = 10").isNull());

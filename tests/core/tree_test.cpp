@@ -1,6 +1,7 @@
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
 #include "core/TfrmSort.h"
+#include "support/Need.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -145,6 +146,18 @@ TEST_F(TreeTest, SortByCodeAndComplexColouringFollowTheOptions)
     }));
 }
 
+TEST_F(TreeTest, StationColourComesFromTheLatestSessionUpToTheDateItself)
+{
+    // Station 22: an older session (mark 10) and one on the reference date (mark 40).
+    ASSERT_TRUE(tdb.insertRows("OSesPom", {"Id", "IdStan", "Data"},
+                               {{120, 22, o(kDzien.addDays(-20))}, {121, 22, o(kDzien)}}));
+    ASSERT_TRUE(tdb.insertRows("PCzynSes", {"Id", "IdSesjaPom", "OcenaKonc", "OcenaKomp"},
+                               {{7, 120, 10, 10}, {8, 121, 40, 40}}));
+    buduj();
+    ASSERT_NE(wezel(22), nullptr);
+    EXPECT_EQ(StrukturaDrzewa::indeksObrazu(wezel(22)), 6);
+}
+
 TEST_F(TreeTest, StationListsOfNodesAndElements)
 {
     buduj();
@@ -198,7 +211,7 @@ TEST_F(TreeTest, CopySharesTheElementsAndRebuildsTheNodeList)
     for (const auto &[id, node] : StrukturaDrzewa::listaWezlow())
         EXPECT_EQ(node->treeWidget(), &kopia);
     EXPECT_EQ(StrukturaDrzewa::WezelRodzica(&kopia, 0, 1), nullptr);
-    EXPECT_EQ(StrukturaDrzewa::strukt(StrukturaDrzewa::WezelRodzica(&kopia, 2, 2))->Id, 2);
+    EXPECT_EQ(brym::test::need(StrukturaDrzewa::strukt(StrukturaDrzewa::WezelRodzica(&kopia, 2, 2)))->Id, 2);
 }
 
 TEST(NodeImages, FollowChildrenExpansionAndTheStationsMark)

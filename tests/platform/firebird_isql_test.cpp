@@ -42,8 +42,8 @@ QStringList listValues(const QString &output)
 
 TEST(FirebirdIsql, readsWhatOurDriverWroteAndWeReadWhatItWrote)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
-        GTEST_SKIP() << "isql-fb is not installed";
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
+        << "isql-fb is not installed (scripts/deps.sh installs it)";
     TestDatabase tdb(TestDatabase::Empty,
                      QStringLiteral("CREATE TABLE P (ID INTEGER NOT NULL, NAME VARCHAR(40), AMOUNT NUMERIC(15,2), "
                                     "BORN DATE, SEEN TIMESTAMP, NOTE BLOB SUB_TYPE TEXT);"));
@@ -80,8 +80,8 @@ namespace {
 // with the same number of rows, and the same constant rows.
 TEST(FirebirdIsql, seesTheTablesAndConstantRowsOfTheSchemaAsOurDriverDoes)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
-        GTEST_SKIP() << "isql-fb is not installed";
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
+        << "isql-fb is not installed (scripts/deps.sh installs it)";
     TestDatabase tdb;
     ASSERT_TRUE(tdb.isValid());
     QStringList ours;

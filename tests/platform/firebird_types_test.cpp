@@ -91,4 +91,20 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Dates the server itself wrote (SQL literals, no conversion of ours on the way in) read
+// back as the same days: a shift in the reading alone shows here.
+TEST(FirebirdTypes, literalsWrittenByTheServerReadAsTheSameDay)
+{
+    TestDatabase tdb(TestDatabase::Empty, QStringLiteral("CREATE TABLE T (D DATE, S TIMESTAMP, H TIME);"));
+    ASSERT_TRUE(tdb.isValid());
+    ASSERT_TRUE(tdb.exec(QStringLiteral(
+        "INSERT INTO T (D, S, H) VALUES (DATE '2024-03-15', TIMESTAMP '1899-12-30 23:59:59', TIME '00:00:01')")));
+    const QList<QVariantList> rows = tdb.rows(QStringLiteral("SELECT D, S, H FROM T"));
+    ASSERT_EQ(rows.size(), 1);
+    ASSERT_EQ(rows[0].size(), 3);
+    EXPECT_EQ(rows[0][0], QVariant(QDate(2024, 3, 15)));
+    EXPECT_EQ(rows[0][1], QVariant(QDateTime(QDate(1899, 12, 30), QTime(23, 59, 59))));
+    EXPECT_EQ(rows[0][2], QVariant(QTime(0, 0, 1)));
+}
+
 } // namespace

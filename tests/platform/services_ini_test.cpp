@@ -116,7 +116,7 @@ TEST(AliasRegistry, ReadAddDeleteSave)
     AliasRegistry reg(path);
     EXPECT_EQ(reg.names(), QStringList({"Karty", "Zdalna"}));
     EXPECT_EQ(reg.serverName("karty"), "/data/karty.fdb");
-    EXPECT_EQ(reg.parameters("Karty"),
+    ASSERT_EQ(reg.parameters("Karty"),
               QStringList({"SERVER NAME=/data/karty.fdb", "USER NAME=otva"}));
     // The path after the 12 characters of "SERVER NAME=".
     EXPECT_EQ(reg.parameters("Karty").first().trimmed().mid(12), "/data/karty.fdb");

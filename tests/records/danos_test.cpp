@@ -7,6 +7,7 @@
 #include "records/TfrmDanOs.h"
 #include "records/TfrmDanOsOgr.h"
 #include "records/TfrmPrzypPrac.h"
+#include "support/Need.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -227,10 +228,11 @@ TEST_F(DanOs, NameFilterIsCaseInsensitiveForPolishLetters)
     dodajOsobe(t, 1, 1, QStringLiteral("Łukasiewicz"));
     dodajOsobe(t, 2, 1, QStringLiteral("Lis"));
     dodajOsobe(t, 3, 1, QStringLiteral("łuczak"));
+    dodajOsobe(t, 4, 1, QStringLiteral("Kałuża")); // holds the text, but not at the start
     pokaz();
-    okno->findChild<QCheckBox *>(QStringLiteral("cbFiltr"))->setChecked(true);
+    need(okno->findChild<QCheckBox *>(QStringLiteral("cbFiltr")))->setChecked(true);
     okno->cbFiltrClick();
-    okno->findChild<QLineEdit *>(QStringLiteral("eFiltr"))->setText(QStringLiteral("ŁU"));
+    need(okno->findChild<QLineEdit *>(QStringLiteral("eFiltr")))->setText(QStringLiteral("ŁU"));
     okno->bPokazClick();
     QStringList nazwiska;
     for (int r = 0; r < okno->modelWidoczny()->rowCount(); ++r)
@@ -309,6 +311,7 @@ TEST_F(DanOs, FailedDeleteKeepsEverythingAndReleasesOnlyItsOwnSession)
         wiadomosci.clear();
         wiadomosci.scriptAnswers({Answer::Yes});
         okno->bUsunClick();
+        ASSERT_FALSE(wiadomosci.messages().isEmpty());
         EXPECT_EQ(wiadomosci.messages().last().kind, MessageKind::Error);
         EXPECT_EQ(zwolnione, p.zwolnione);
         EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), 1);
@@ -333,6 +336,7 @@ TEST_F(DanOs, EditorNotOpenedWhenTheSessionCannotBeTaken)
     pokaz(0);
     okno->ustawBiezacyWiersz(wiersz(1));
     okno->bModyfClick();
+    ASSERT_FALSE(wiadomosci.messages().isEmpty());
     EXPECT_EQ(wiadomosci.messages().last().kind, MessageKind::Error);
     EXPECT_TRUE(wiadomosci.last().contains(QStringLiteral("sesja")));
     EXPECT_FALSE(zwolniona);
@@ -392,9 +396,9 @@ TEST_F(DanOs, ListsOfAllPersonsUser)
         pokaz(p.lista);
         EXPECT_EQ(okno->zrodlo(), p.zrodlo);
         EXPECT_EQ(nazwiskaListy(*okno), p.osoby);
-        EXPECT_EQ(okno->findChild<QGroupBox *>(QStringLiteral("rgDanOsob"))->title(), p.tytul);
+        EXPECT_EQ(need(okno->findChild<QGroupBox *>(QStringLiteral("rgDanOsob")))->title(), p.tytul);
         for (const char *b : {"bDodaj", "bUsun", "bUsun_jk"})
-            EXPECT_EQ(okno->findChild<QPushButton *>(QString::fromLatin1(b))->isEnabled(), p.cztery) << b;
+            EXPECT_EQ(need(okno->findChild<QPushButton *>(QString::fromLatin1(b)))->isEnabled(), p.cztery) << b;
         okno->ustawBiezacyWiersz(p.osoby.size() - 1);
         okno->reject();
         EXPECT_EQ(okno->wybranaOsoba(), p.ostatnia);
@@ -408,11 +412,12 @@ TEST_F(DanOs, TypeAndPeselFilters)
     srodowiskoOsob().operacyjni = true;
     dodajOsobe(t, 1, 1, QStringLiteral("Adamski"), QStringLiteral("8001"));
     dodajOsobe(t, 2, 1, QStringLiteral("Bury"), QStringLiteral("8002"));
-    dodajOsobe(t, 3, 1, QStringLiteral("Cichy"), QStringLiteral("9001"));
+    dodajOsobe(t, 3, 1, QStringLiteral("Cichy"), QStringLiteral("9080")); // "80" not at the start
     ASSERT_TRUE(t.exec(QStringLiteral("UPDATE ODanOs SET TypPrac = 1 WHERE IdOsoby IN (2, 3)")));
     pokaz();
     auto *cywilni = okno->findChild<QCheckBox *>(QStringLiteral("cbCywilni"));
     auto *operacyjni = okno->findChild<QCheckBox *>(QStringLiteral("cbOperacyjni"));
+    ASSERT_TRUE(cywilni && operacyjni);
     const struct { bool c, o; QString pesel; QStringList osoby; } przypadki[] = {
         {true, true, {}, {"Adamski", "Bury", "Cichy"}},
         {true, false, {}, {"Adamski"}},
@@ -425,11 +430,11 @@ TEST_F(DanOs, TypeAndPeselFilters)
         cywilni->setChecked(p.c);
         operacyjni->setChecked(p.o);
         okno->TypPracFiltr();
-        okno->findChild<QCheckBox *>(QStringLiteral("cbFiltr"))->setChecked(!p.pesel.isEmpty());
+        need(okno->findChild<QCheckBox *>(QStringLiteral("cbFiltr")))->setChecked(!p.pesel.isEmpty());
         okno->cbFiltrClick();
         if (!p.pesel.isEmpty()) {
-            okno->findChild<QRadioButton *>(QStringLiteral("rbPesel"))->setChecked(true);
-            okno->findChild<QLineEdit *>(QStringLiteral("eFiltr"))->setText(p.pesel);
+            need(okno->findChild<QRadioButton *>(QStringLiteral("rbPesel")))->setChecked(true);
+            need(okno->findChild<QLineEdit *>(QStringLiteral("eFiltr")))->setText(p.pesel);
             okno->bPokazClick();
         }
         EXPECT_EQ(nazwiskaListy(*okno), p.osoby) << p.c << p.o << p.pesel.toStdString();
@@ -443,6 +448,7 @@ TEST_F(DanOs, GridInsertFailingOnThePeriodLeavesNothing)
     pokaz();
     dopiszOsobe();
     EXPECT_FALSE(okno->tbDanOsPost());
+    ASSERT_FALSE(wiadomosci.messages().isEmpty());
     EXPECT_EQ(wiadomosci.messages().last().kind, MessageKind::Error);
     EXPECT_TRUE(wiadomosci.last().contains(QStringLiteral("blad testowy")));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), 0);
@@ -458,6 +464,7 @@ TEST_F(DanOs, GridRefusesNoDateAndCutsLongText)
     const int w = wiersz(1);
     EXPECT_TRUE(wpisz(w, 6, QStringLiteral("01.03.1980")));
     EXPECT_FALSE(wpisz(w, 6, QStringLiteral("31.02.1980")));
+    ASSERT_FALSE(wiadomosci.messages().isEmpty());
     EXPECT_EQ(wiadomosci.messages().last().kind, MessageKind::Warning);
     EXPECT_EQ(wiadomosci.last(), QStringLiteral(" Niepoprawny format daty !!!\n\r Prawidłowy format daty : dd.MM.yyyy"));
     EXPECT_TRUE(wpisz(w, 1, QString(60, QChar(u'Ż'))));
@@ -599,6 +606,7 @@ TEST_F(DanOs, GridAndPersonEditorShowTheSameColumns)
     auto *g = okno->findChild<QTableView *>(QStringLiteral("grDanOs"));
     TfrmDanOsOgr edytor;
     auto *e = edytor.findChild<QTableWidget *>(QStringLiteral("strGrdMain"));
+    ASSERT_TRUE(g && e);
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.ident);
         srodowiskoOsob().identPracow = p.ident;
@@ -621,8 +629,8 @@ TEST_F(DanOs, GridAndPersonEditorShowTheSameColumns)
         }
         QStringList tytulyEdytora;
         for (int k = 0; k < e->columnCount(); ++k) {
-            tytulyEdytora << e->horizontalHeaderItem(k)->text();
-            wEdytorze << e->item(0, k)->text();
+            tytulyEdytora << need(e->horizontalHeaderItem(k))->text();
+            wEdytorze << need(e->item(0, k))->text();
         }
         EXPECT_EQ(siatka, oczekiwane);
         EXPECT_EQ(tytulyEdytora, oczekiwane);

@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 #include "records/SrodowiskoOsob.h"
 #include "records/TfrmDanOsOgr.h"
+#include "support/Need.h"
 
 #include <QComboBox>
 #include <QTableWidget>
@@ -176,12 +177,14 @@ TEST_F(DanOsOgr, ColumnsByOptionsAndListsOverCodedCells)
         okno.przygotuj(0, {}, false);
         EXPECT_EQ(okno.mapaKolumn(), p.mapa) << p.ident;
         QTableWidget *g = okno.findChild<QTableWidget *>(QStringLiteral("strGrdMain"));
+        ASSERT_NE(g, nullptr);
         ASSERT_EQ(g->columnCount(), p.mapa.size());
-        EXPECT_EQ(g->horizontalHeaderItem(int(p.mapa.indexOf(7)))->text(), QStringLiteral("Data urodzenia"));
+        EXPECT_EQ(need(g->horizontalHeaderItem(int(p.mapa.indexOf(7))))->text(), QStringLiteral("Data urodzenia"));
     }
     okno.resize(1400, 600);
     okno.show();
     QTableWidget *g = okno.findChild<QTableWidget *>(QStringLiteral("strGrdMain"));
+    ASSERT_NE(g, nullptr);
     okno.ustawWartosc(16, QStringLiteral("Paszport"));
     const struct { int indeks; const char *lista; QString tekst; QString kod; } listy[] = {
         {5, "cbPlec", "mężczyzna", "1"}, {16, "cbTypDok", "Paszport", "2"}, {21, "cbKompSluzb", "", "0"},
@@ -190,15 +193,16 @@ TEST_F(DanOsOgr, ColumnsByOptionsAndListsOverCodedCells)
         const int kol = int(okno.mapaKolumn().indexOf(l.indeks));
         g->setCurrentCell(0, kol);
         auto *c = okno.findChild<QComboBox *>(QString::fromLatin1(l.lista));
+        ASSERT_NE(c, nullptr) << l.lista;
         EXPECT_TRUE(c->isVisible()) << l.lista;
         EXPECT_EQ(c->geometry(), g->visualRect(g->model()->index(0, kol))) << l.lista;
         EXPECT_EQ(c->currentText(), l.tekst) << l.lista;
-        EXPECT_EQ(g->item(0, kol)->text(), l.tekst) << l.lista;
+        EXPECT_EQ(need(g->item(0, kol))->text(), l.tekst) << l.lista;
         EXPECT_EQ(okno.wartosc(l.indeks), l.kod) << l.lista;
     }
     g->setCurrentCell(0, int(okno.mapaKolumn().indexOf(2)));
     for (const char *lista : {"cbPlec", "cbTypDok", "cbTypPrac", "cbTypSluzb", "cbKompSluzb"})
-        EXPECT_FALSE(okno.findChild<QComboBox *>(QString::fromLatin1(lista))->isVisible()) << lista;
+        EXPECT_FALSE(need(okno.findChild<QComboBox *>(QString::fromLatin1(lista)))->isVisible()) << lista;
     okno.hide();
 }
 

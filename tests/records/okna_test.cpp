@@ -11,6 +11,7 @@
 #include "records/TfrmDanOs.h"
 #include "records/TfrmDanOsOgr.h"
 #include "records/TfrmPrzypPrac.h"
+#include "support/Need.h"
 
 #include <QFile>
 #include <QImage>
@@ -69,7 +70,7 @@ TEST(OknaOsob, ButtonsAreColouredOnesAndEndTheWindowWithTheirResults)
         EXPECT_NE(TfrmDanOs().findChild<TBitBtnWithColor *>(QString::fromLatin1(nazwa)), nullptr) << nazwa;
     TfrmPrzypPrac przyp;
     przyp.setResult(-1);
-    przyp.findChild<TBitBtnWithColor *>(QStringLiteral("bZamknij"))->click();
+    need(przyp.findChild<TBitBtnWithColor *>(QStringLiteral("bZamknij")))->click();
     EXPECT_EQ(przyp.result(), QDialog::Rejected);
 }
 

@@ -227,6 +227,7 @@ TEST_F(OtwarcieDanych, SecondComputersEditOfTheSamePersonIsRefused)
         };
         glowne->bDaneOsClick();
         EXPECT_EQ(wiadomosci.last(), kOsobaZablokowana);
+        ASSERT_FALSE(wiadomosci.messages().isEmpty());
         EXPECT_EQ(wiadomosci.messages().last().kind, MessageKind::Information);
         EXPECT_FALSE(edytorOtwarty);
         EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs WHERE IdOsoby = ?"), {p.osoba}).toInt(), 1);

@@ -2,6 +2,7 @@
 #include "reportengine/RpExpr.h"
 #include "reportengine/RpFormatFloat.h"
 #include "reportengine/RpMessages.h"
+#include "support/TestDatabase.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -61,6 +62,8 @@ TEST(RpExpr, Expressions)
         {"NOTE", E("Invalid use of NOT")},
         {"(1=1) and (2>3)", B(false)},
         {"(1=1) OR (2>3)", B(true)},
+        {"1 or 2 and 4", I(1)},                 // AND binds tighter than OR
+        {"(1=1) or (1=1) and (1=2)", B(true)},
         {"6 and 3", I(2)},
         {"6 or 3", I(7)},
         {"1.5 or 2.5", E("Operator OR is not compatible with numeric expressions")},
@@ -267,6 +270,7 @@ TEST(RpExpr, Environments)
     env.AddFunction("Twice", "PageNumber*2");
     env.AddFunction("pagenumber", "99"); // an existing name keeps its first expression
     EXPECT_EQ(env.Names(), QStringList({"PAGENUMBER", "REPORTTITLE", "SELF", "TWICE"}));
+    ASSERT_FALSE(env.Data().isEmpty());
     EXPECT_EQ(env.Data()[0], "0");
 
     EXPECT_EQ(env.GetFunctionElement("PAGENUMBER"), nullptr) << "not prepared yet";
@@ -319,20 +323,21 @@ TEST(RpExpr, FunctionLibraryHoldsTheBuiltIns)
     EXPECT_EQ(iff->signature, "5BVV");
 }
 
-// Fields of datasets over an in-memory SQLite table (the Firebird table test is apart).
+// Fields of datasets over a table of the embedded Firebird fixture.
 class RpExprFields : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db = QSqlDatabase::addDatabase("QSQLITE", "rpexpr");
-        db.setDatabaseName(":memory:");
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec("CREATE TABLE osoby (nazwisko TEXT, wiek INTEGER, placa REAL)"));
-        ASSERT_TRUE(q.exec("INSERT INTO osoby VALUES ('Kowalski', 40, 3500.5), "
-                           "('Nowak', 30, 4200.25), ('Wiśniewska', 50, 5100)"));
-        QSqlQuery select(db);
-        select.prepare("SELECT nazwisko, wiek, placa FROM osoby ORDER BY wiek");
+        tdb = std::make_unique<brym::test::TestDatabase>(
+            brym::test::TestDatabase::Empty,
+            "CREATE TABLE OSOBY (NAZWISKO VARCHAR(40), WIEK INTEGER, PLACA DOUBLE PRECISION);");
+        ASSERT_TRUE(tdb->isValid());
+        ASSERT_TRUE(tdb->insertRows("OSOBY", {"NAZWISKO", "WIEK", "PLACA"},
+                                    {{"Kowalski", 40, 3500.5},
+                                     {"Nowak", 30, 4200.25},
+                                     {QString::fromUtf8("Wiśniewska"), 50, 5100.0}}));
+        QSqlQuery select(tdb->db());
+        ASSERT_TRUE(select.prepare("SELECT nazwisko, wiek, placa FROM osoby ORDER BY wiek"));
         people = std::make_unique<brym::RpSqlDataSet>("OSOBY", std::move(select));
         ASSERT_TRUE(people->open());
         sets = {people.get()};
@@ -340,10 +345,9 @@ protected:
     void TearDown() override
     {
         people.reset();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase("rpexpr");
+        tdb.reset();
     }
-    QSqlDatabase db;
+    std::unique_ptr<brym::test::TestDatabase> tdb;
     std::unique_ptr<brym::RpSqlDataSet> people;
     brym::RpDataSetList sets;
 };

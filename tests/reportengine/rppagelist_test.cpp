@@ -9,6 +9,9 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include "support/QtApplication.h"
+#include "support/Need.h"
+
+using brym::test::need;
 
 namespace {
 
@@ -115,7 +118,7 @@ TEST(RpPageList, ThreePageFileLayout)
 
         // From the end backwards, then forward from the middle, then back from the middle.
         for (int n : {3, 2, 1, 3, 2, 3, 1, 2, 1})
-            EXPECT_EQ(firstText(*s.list.GetPage(n)), QStringList({"one", "two", "three"})[n - 1]);
+            EXPECT_EQ(firstText(*need(s.list.GetPage(n))), QStringList({"one", "two", "three"})[n - 1]);
         s.list.GetPage(2);
         s.list.SeekToPage(3);
         EXPECT_EQ(s.stream.Position(), int32At(bytes, int32At(bytes, 128 + 4) + 4));
@@ -205,11 +208,11 @@ TEST(RpPageList, DamagedPageLeavesTheOthersReadable)
         TRpPageList list;
         list.SetStream(&stream);
         list.ReadFileHeader();
-        EXPECT_EQ(firstText(*list.GetPage(1)), "1");
+        EXPECT_EQ(firstText(*need(list.GetPage(1))), "1");
         EXPECT_THROW(list.GetPage(2), ERpStreamError);
-        EXPECT_EQ(firstText(*list.GetPage(3)), "3");
+        EXPECT_EQ(firstText(*need(list.GetPage(3))), "3");
         EXPECT_THROW(list.GetPage(2), ERpStreamError);
-        EXPECT_EQ(firstText(*list.GetPage(1)), "1");
+        EXPECT_EQ(firstText(*need(list.GetPage(1))), "1");
     }
 }
 
@@ -226,13 +229,13 @@ TEST(RpPageList, SaveLoadAndClear)
     loaded.LoadFromFile(path);
     EXPECT_EQ(loaded.Count(), 2);
     EXPECT_TRUE(loaded.Compressed());
-    EXPECT_EQ(firstText(*loaded.GetPage(1)), "alfa");
+    EXPECT_EQ(firstText(*need(loaded.GetPage(1))), "alfa");
     // Saving onto the very file being read keeps it whole and readable.
     loaded.SaveToFile(path);
-    EXPECT_EQ(firstText(*loaded.GetPage(2)), "beta");
+    EXPECT_EQ(firstText(*need(loaded.GetPage(2))), "beta");
     TRpPageList again;
     again.LoadFromFile(path);
-    EXPECT_EQ(firstText(*again.GetPage(2)), "beta");
+    EXPECT_EQ(firstText(*need(again.GetPage(2))), "beta");
 
     s.list.Clear();
     EXPECT_EQ(s.list.Count(), 0);
@@ -240,7 +243,7 @@ TEST(RpPageList, SaveLoadAndClear)
     s.list.AddPage(pageWithText("nowa"));
     s.list.Finish();
     EXPECT_EQ(int32At(streamBytes(s.stream), 8), 1);
-    EXPECT_EQ(firstText(*s.list.GetPage(1)), "nowa");
+    EXPECT_EQ(firstText(*need(s.list.GetPage(1))), "nowa");
 }
 
 TEST(RpPageList, OldHeadersAreRead)
@@ -266,9 +269,9 @@ TEST(RpPageList, OldHeadersAreRead)
         list.LoadFromFile(path);
         EXPECT_EQ(list.Count(), 2) << c.headerSize;
         EXPECT_FALSE(list.Compressed());
-        EXPECT_EQ(firstText(*list.GetPage(1)), "stary");
-        EXPECT_EQ(firstText(*list.GetPage(2)), "plik");
-        EXPECT_EQ(firstText(*list.GetPage(1)), "stary");
+        EXPECT_EQ(firstText(*need(list.GetPage(1))), "stary");
+        EXPECT_EQ(firstText(*need(list.GetPage(2))), "plik");
+        EXPECT_EQ(firstText(*need(list.GetPage(1))), "stary");
     }
 }
 
@@ -410,14 +413,14 @@ TEST(RpPageList, PageThatFailsToWriteIsNotCounted)
     }
     EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(stream.Size(), sizeAfterFirst);
-    EXPECT_EQ(firstText(*list.GetPage(1)), "pierwsza");
+    EXPECT_EQ(firstText(*need(list.GetPage(1))), "pierwsza");
 
     list.AddPage(big);
     list.Finish();
     EXPECT_EQ(list.Count(), 2);
     EXPECT_FALSE(stream.InMemory());
-    EXPECT_EQ(list.GetPage(2)->Texts().size(), 200u);
-    EXPECT_EQ(firstText(*list.GetPage(1)), "pierwsza");
+    EXPECT_EQ(need(list.GetPage(2))->Texts().size(), 200u);
+    EXPECT_EQ(firstText(*need(list.GetPage(1))), "pierwsza");
 }
 
 } // namespace
@@ -436,8 +439,8 @@ TEST(RpOutline, FillsTheTreeByLevels)
     QTreeWidget tree;
     outline.SetTreeNodes(&tree);
     ASSERT_EQ(tree.topLevelItemCount(), 2);
-    EXPECT_EQ(tree.topLevelItem(0)->childCount(), 2);
-    EXPECT_EQ(tree.topLevelItem(1)->child(0)->text(0).size(), 51);
+    ASSERT_EQ(tree.topLevelItem(0)->childCount(), 2);
+    EXPECT_EQ(need(tree.topLevelItem(1)->child(0))->text(0).size(), 51);
     QRect rect;
     int page = -1;
     EXPECT_TRUE(outline.FindEntry(tree.topLevelItem(0)->child(1), rect, page));

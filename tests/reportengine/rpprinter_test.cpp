@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include "support/QtApplication.h"
+#include "support/Need.h"
+
+using brym::test::need;
 
 namespace {
 
@@ -104,7 +107,7 @@ TEST_F(RpPrinterTest, StoredPagesAndTheirSignals)
         EXPECT_EQ(printer.GetPage(n), nullptr) << n;
     auto page = printer.GetPage(3);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->Texts().front().text, "Strona 3");
+    EXPECT_EQ(page->Texts().at(0).text, "Strona 3");
     EXPECT_EQ(page->Width(), 2100);
     EXPECT_EQ(page->Height(), 2970);
 }
@@ -232,7 +235,7 @@ TEST_F(RpPrinterTest, FailedRunLeavesThePrinterReady)
     EXPECT_EQ(printer.PageCount(), 1);
     runPages(printer, 2);
     EXPECT_EQ(printer.PageCount(), 2);
-    EXPECT_EQ(printer.GetPage(1)->Texts().front().text, "Strona 1");
+    EXPECT_EQ(need(printer.GetPage(1))->Texts().at(0).text, "Strona 1");
 }
 
 TEST_F(RpPrinterTest, RunFailingOnTheStoreLeavesThePrinterReady)
@@ -248,7 +251,7 @@ TEST_F(RpPrinterTest, RunFailingOnTheStoreLeavesThePrinterReady)
     EXPECT_EQ(printer.GetStatus(), TRpPrinter::rpsFinished);
     runPages(printer, 3);
     EXPECT_EQ(printer.PageCount(), 3);
-    EXPECT_EQ(printer.GetPage(3)->Texts().front().text, "Strona 3");
+    EXPECT_EQ(need(printer.GetPage(3))->Texts().at(0).text, "Strona 3");
 }
 
 TEST_F(RpPrinterTest, LoadedFileSetsPaperAndOrientation)
@@ -271,8 +274,8 @@ TEST_F(RpPrinterTest, LoadedFileSetsPaperAndOrientation)
         EXPECT_TRUE(printer.LoadedFromFile());
         EXPECT_EQ(printer.Settings().PaperSize, rpPaperA4);
         EXPECT_EQ(printer.Settings().Orientation, c.orientation);
-        EXPECT_EQ(printer.GetPage(1)->Width(), c.width);
-        EXPECT_EQ(printer.GetPage(3)->Texts().front().text, "Strona 3");
+        EXPECT_EQ(need(printer.GetPage(1))->Width(), c.width);
+        EXPECT_EQ(need(printer.GetPage(3))->Texts().at(0).text, "Strona 3");
     }
 }
 
