@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # A private Firebird server on the loopback interface for tests that run several
 # processes against one database.
-#   firebird_server.sh start <folder> <port>   prepares <folder> (its own configuration,
+#   firebird_server.sh start <folder> <port> [bare]
+#                                              prepares <folder> (its own configuration,
 #                                              lock folder and security database with the
-#                                              user OTVA) and starts the server; prints its pid
+#                                              users SYSDBA, password masterkey, and OTVA, or
+#                                              SYSDBA alone when "bare") and starts the
+#                                              server; prints its pid
 #   firebird_server.sh stop <folder>           stops the server started there
 set -euo pipefail
 
@@ -12,7 +15,7 @@ system_root=/usr/lib/x86_64-linux-gnu/firebird/3.0
 server=/usr/sbin/firebird
 
 start() {
-  local dir="$1" port="$2"
+  local dir="$1" port="$2" bare="${3:-}"
   local root="$dir/root"
   mkdir -p "$root" "$dir/lock"
   for item in firebird.msg intl lib plugins UDF plugins.conf fbtrace.conf; do
@@ -36,8 +39,10 @@ CONF
 CREATE DATABASE '$dir/security3.fdb';
 COMMIT;
 SQL
+  local program_user="CREATE USER OTVA PASSWORD 'wqzd' USING PLUGIN Srp;"
+  [ "$bare" = bare ] && program_user=""
   FIREBIRD="$root" FIREBIRD_LOCK="$dir/lock" isql-fb -q -user SYSDBA "$dir/security3.fdb" <<SQL >/dev/null
-CREATE USER OTVA PASSWORD 'wqzd' USING PLUGIN Srp;
+$program_user
 CREATE USER SYSDBA PASSWORD 'masterkey' USING PLUGIN Srp;
 COMMIT;
 SQL
@@ -77,7 +82,7 @@ stop() {
 }
 
 case "${1:-}" in
-  start) start "$2" "$3" ;;
+  start) start "$2" "$3" "${4:-}" ;;
   stop) stop "$2" ;;
-  *) echo "usage: $0 start <folder> <port> | stop <folder>" >&2; exit 2 ;;
+  *) echo "usage: $0 start <folder> <port> [bare] | stop <folder>" >&2; exit 2 ;;
 esac

@@ -1,6 +1,9 @@
 // One computer taking and releasing edit sessions and function locks through the
 // module's routines, driven line by line on standard input:
 //   locks_peer <connection string> <computer name>
+//   locks_peer --settings     connects as the program does: the alias of otva.ini in the
+//                             program's folder (BRYM_HOME) looked up in aliases.ini there,
+//                             the computer's name from BRYM_COMPUTERNAME
 // Commands: "station <id>", "release-station <id>", "function <kind> <mask> <mode>",
 // "release-function <kind> <mask>", "quit". Each answers one line: "taken", "blocked",
 // "done" or "error <text>"; a refusal's message comes first as "message <text>" with its
@@ -9,8 +12,10 @@
 #include "core/Blokady.h"
 #include "core/GlownaBazaDanych.h"
 #include "core/ProgramState.h"
+#include "core/TMyIniFile.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
+#include "platform/SystemInfo.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -50,12 +55,21 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 3) {
-        std::fprintf(stderr, "usage: locks_peer <connection string> <computer name>\n");
+    QString error;
+    if (args.value(1) == QLatin1String("--settings")) {
+        brym::ProgramState::setComputerName(brym::SystemInfo::computerName());
+        MyIniFile = new TMyIniFile(brym::SystemInfo::programFile(QStringLiteral("otva.ini")));
+        brym::MessageRecorder refusal;
+        brym::GlownaBazaDanych();
+        if (!brym::polaczenieOtwarte())
+            error = refusal.texts().join(QLatin1Char(' ')).simplified();
+    } else if (args.size() >= 3) {
+        brym::ProgramState::setComputerName(args[2]);
+        error = brym::otworzPolaczenie(args[1]);
+    } else {
+        std::fprintf(stderr, "usage: locks_peer <connection string> <computer name> | --settings\n");
         return 2;
     }
-    brym::ProgramState::setComputerName(args[2]);
-    const QString error = brym::otworzPolaczenie(args[1]);
     if (!error.isEmpty()) {
         answer(QStringLiteral("error ") + error);
         return 1;

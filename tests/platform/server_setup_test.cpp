@@ -1,0 +1,173 @@
+// The steps of the README for several computers, followed against a private server:
+// scripts/server-setup.sh prepares the program's user, the database and the settings
+// files; two computers, each with its own copy of the files and its own name, then work
+// on that database through the server.
+
+#include "platform/AliasRegistry.h"
+#include "platform/IniFile.h"
+#include "platform/firebird/FbApi.h"
+#include "support/FirebirdServer.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+using brym::test::FirebirdServer;
+using brym::test::Peer;
+
+namespace {
+
+const QString kSetup = QStringLiteral(BRYM_SOURCE_DIR "/scripts/server-setup.sh");
+
+// Runs the set-up script on the test's server; returns its exit code (-1: did not end).
+int runSetup(const FirebirdServer &server, const QStringList &options, QString *output)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+    env.insert(QStringLiteral("ISC_PASSWORD"), QString::fromLatin1(FirebirdServer::kSysdbaPassword));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("bash"), QStringList{kSetup, QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                                                QStringLiteral("--port"), QString::number(server.port()),
+                                                QStringLiteral("--data"), server.folder() + QStringLiteral("/data")}
+                                        + options);
+    const bool ended = p.waitForFinished(100000);
+    *output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+    return ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// One query as the program's user through the server.
+QVariant scalarThroughServer(const QString &connectionString, const QString &sql)
+{
+    QVariant value;
+    brym::test::TestDatabase::lockFolder(); // the client library's lock folder, as for every test
+    {
+        brym::fb::registerDriver();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(brym::fb::kDriverName),
+                                                    QStringLiteral("setup_check"));
+        db.setDatabaseName(connectionString);
+        db.setUserName(QStringLiteral("OTVA"));
+        db.setPassword(QStringLiteral("wqzd"));
+        if (!db.open()) {
+            ADD_FAILURE() << db.lastError().text().toStdString();
+        } else {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                value = q.value(0);
+            else
+                ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("setup_check"));
+    return value;
+}
+
+// A computer's program folder holding copies of the files the script wrote, and the
+// environment the program runs in there.
+QProcessEnvironment computer(const QString &settings, const QString &home, const QString &name)
+{
+    EXPECT_TRUE(QDir().mkpath(home));
+    for (const QString &file : {QStringLiteral("otva.ini"), QStringLiteral("aliases.ini")})
+        EXPECT_TRUE(QFile::copy(settings + u'/' + file, home + u'/' + file)) << file.toStdString();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BRYM_HOME"), home);
+    env.insert(QStringLiteral("BRYM_COMPUTERNAME"), name);
+    env.remove(QStringLiteral("FIREBIRD_LOCK"));
+    return env;
+}
+
+TEST(ServerSetup, twoComputersWorkOnTheDatabaseTheScriptPrepared)
+{
+    FirebirdServer server;
+    ASSERT_TRUE(server.start(FirebirdServer::SysdbaOnly)) << server.output.toStdString();
+    const QString data = server.folder() + QStringLiteral("/data");
+    const QString settings = server.folder() + QStringLiteral("/settings");
+    ASSERT_TRUE(QDir().mkpath(data));
+
+    QString output;
+    ASSERT_EQ(runSetup(server, {QStringLiteral("--demo"), QStringLiteral("--out"), settings}, &output), 0)
+        << output.toStdString();
+
+    // The settings point the alias at the database through the server.
+    EXPECT_EQ(brym::IniFile(settings + QStringLiteral("/otva.ini")).value(QStringLiteral("Database"),
+                                                                          QStringLiteral("AliasName")),
+              QStringLiteral("BRYM"));
+    const QString connection = server.connectionString(data + QStringLiteral("/brym.fdb"));
+    EXPECT_EQ(brym::AliasRegistry(settings + QStringLiteral("/aliases.ini")).serverName(QStringLiteral("BRYM")),
+              connection);
+
+    // The database is the program's: Polish collation by default, the demo loaded.
+    EXPECT_EQ(scalarThroughServer(connection, QStringLiteral(
+                  "SELECT TRIM(RDB$DEFAULT_COLLATE_NAME) FROM RDB$CHARACTER_SETS "
+                  "WHERE RDB$CHARACTER_SET_NAME = 'UTF8'")).toString(),
+              QStringLiteral("UNICODE"));
+    EXPECT_EQ(scalarThroughServer(connection, QStringLiteral("SELECT TRIM(Wersja) FROM ADostep")).toString(),
+              QStringLiteral("brym85"));
+    EXPECT_GT(scalarThroughServer(connection, QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), 250);
+    const int station = scalarThroughServer(connection, QStringLiteral("SELECT MIN(Id) FROM OStanow")).toInt();
+    ASSERT_GT(station, 0);
+
+    // Two computers started as the program starts: settings of BRYM_HOME, name of
+    // BRYM_COMPUTERNAME.
+    {
+        Peer a({QStringLiteral("--settings")},
+               computer(settings, server.folder() + QStringLiteral("/pc-a"), QStringLiteral("PC-A")));
+        Peer b({QStringLiteral("--settings")},
+               computer(settings, server.folder() + QStringLiteral("/pc-b"), QStringLiteral("PC-B")));
+        ASSERT_TRUE(a.ready) << a.greeting.toStdString();
+        ASSERT_TRUE(b.ready) << b.greeting.toStdString();
+
+        const QString take = QStringLiteral("station %1").arg(station);
+        EXPECT_EQ(a.send(take), QStringList{"taken"});
+        const QStringList refused = b.send(take);
+        ASSERT_EQ(refused.size(), 2);
+        EXPECT_TRUE(refused[0].contains(QStringLiteral("na komputerze PC-A."))) << refused[0].toStdString();
+        EXPECT_EQ(refused[1], "blocked");
+        EXPECT_EQ(a.send(QStringLiteral("release-station %1").arg(station)), QStringList{"done"});
+        EXPECT_EQ(b.send(take), QStringList{"taken"});
+    }
+    EXPECT_EQ(scalarThroughServer(connection, QStringLiteral("SELECT CompName FROM OStanow WHERE Id = %1")
+                                                  .arg(station)).toString(),
+              QStringLiteral("PC-B"));
+}
+
+// A database file made by the program is copied in under another name and alias; an
+// existing file is never overwritten.
+TEST(ServerSetup, copiesAGivenDatabaseAndKeepsAnExistingOne)
+{
+    FirebirdServer server;
+    ASSERT_TRUE(server.start(FirebirdServer::SysdbaOnly)) << server.output.toStdString();
+    const QString data = server.folder() + QStringLiteral("/data");
+    ASSERT_TRUE(QDir().mkpath(data));
+
+    // A database the program made, closed.
+    brym::test::TestDatabase made(brym::test::TestDatabase::Empty,
+                                  QStringLiteral("CREATE TABLE ADostep (Dostep INTEGER, Wersja VARCHAR(10));\n"
+                                                 "INSERT INTO ADostep VALUES (1, 'brym85');"));
+    ASSERT_TRUE(made.isValid());
+    made.closeAll();
+    const QString source = made.path();
+
+    QString output;
+    ASSERT_EQ(runSetup(server, {QStringLiteral("--from"), source, QStringLiteral("--file"), QStringLiteral("kopia.fdb"),
+                                QStringLiteral("--alias"), QStringLiteral("KOPIA")},
+                       &output),
+              0)
+        << output.toStdString();
+    const QString connection = server.connectionString(data + QStringLiteral("/kopia.fdb"));
+    EXPECT_TRUE(output.contains(QStringLiteral("[KOPIA]\nSERVER NAME=") + connection)) << output.toStdString();
+    EXPECT_EQ(scalarThroughServer(connection, QStringLiteral("SELECT Wersja FROM ADostep")).toString(),
+              QStringLiteral("brym85"));
+
+    EXPECT_NE(runSetup(server, {QStringLiteral("--from"), source, QStringLiteral("--file"), QStringLiteral("kopia.fdb")},
+                       &output),
+              0);
+    EXPECT_TRUE(output.contains(QStringLiteral("exists already"))) << output.toStdString();
+}
+
+} // namespace
