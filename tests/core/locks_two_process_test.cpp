@@ -2,6 +2,7 @@
 // Firebird server on the loopback interface, keep each other out of a station session and
 // a function lock.
 
+#include "support/FirebirdServer.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -9,58 +10,13 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
+using brym::test::FirebirdServer;
 using brym::test::TestDatabase;
 
 namespace {
 
-const QString kScript = QStringLiteral(BRYM_SOURCE_DIR "/tests/scripts/firebird_server.sh");
 const QString kPeer = QStringLiteral(BRYM_BINARY_DIR "/tests/locks_peer");
-
-int freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    ::close(fd);
-    return port;
-}
-
-// The server of one test: started by the project's script, stopped on every path.
-class Server {
-public:
-    bool start(int port)
-    {
-        QProcess p;
-        p.start(QStringLiteral("bash"), {kScript, QStringLiteral("start"), dir.path(), QString::number(port)});
-        started = p.waitForFinished(60000) && p.exitCode() == 0;
-        output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
-        return started;
-    }
-    void stop()
-    {
-        if (!started)
-            return;
-        started = false;
-        QProcess p;
-        p.start(QStringLiteral("bash"), {kScript, QStringLiteral("stop"), dir.path()});
-        p.waitForFinished(30000);
-    }
-    ~Server() { stop(); }
-
-    QTemporaryDir dir;
-    bool started = false;
-    QString output;
-};
 
 // One computer: the peer program answering one line per command.
 class Computer {
@@ -120,11 +76,9 @@ TEST(LocksTwoProcesses, SecondComputerIsRefusedWhileTheFirstHoldsAndSucceedsAfte
     ASSERT_TRUE(tdb.exec("INSERT INTO OStanow (Id) VALUES (10)"));
     tdb.closeAll(); // from here on only the server opens the file
 
-    Server server;
-    const int port = freePort();
-    ASSERT_GT(port, 0);
-    ASSERT_TRUE(server.start(port)) << server.output.toStdString();
-    const QString connection = QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(tdb.path());
+    FirebirdServer server;
+    ASSERT_TRUE(server.start()) << server.output.toStdString();
+    const QString connection = server.connectionString(tdb.path());
 
     {
         Computer a(connection, QStringLiteral("PC-A"));

@@ -3,7 +3,8 @@
 # processes against one database.
 #   firebird_server.sh start <folder> <port>   prepares <folder> (its own configuration,
 #                                              lock folder and security database with the
-#                                              user OTVA) and starts the server; prints its pid
+#                                              user OTVA) and starts the server; prints its pid.
+#                                              Again after stop: the same server starts anew
 #   firebird_server.sh stop <folder>           stops the server started there
 set -euo pipefail
 
@@ -31,16 +32,19 @@ UdfAccess = None
 CONF
   printf 'security.db = %s/security3.fdb\n' "$dir" >"$root/databases.conf"
 
-  # A security database of our own holding the program's user.
-  FIREBIRD="$root" FIREBIRD_LOCK="$dir/lock" isql-fb -q -user SYSDBA <<SQL >/dev/null
+  # A security database of our own holding the program's user (kept when the server of
+  # the folder is started again).
+  if [ ! -f "$dir/security3.fdb" ]; then
+    FIREBIRD="$root" FIREBIRD_LOCK="$dir/lock" isql-fb -q -user SYSDBA <<SQL >/dev/null
 CREATE DATABASE '$dir/security3.fdb';
 COMMIT;
 SQL
-  FIREBIRD="$root" FIREBIRD_LOCK="$dir/lock" isql-fb -q -user SYSDBA "$dir/security3.fdb" <<SQL >/dev/null
+    FIREBIRD="$root" FIREBIRD_LOCK="$dir/lock" isql-fb -q -user SYSDBA "$dir/security3.fdb" <<SQL >/dev/null
 CREATE USER OTVA PASSWORD 'wqzd' USING PLUGIN Srp;
 CREATE USER SYSDBA PASSWORD 'masterkey' USING PLUGIN Srp;
 COMMIT;
 SQL
+  fi
 
   FIREBIRD="$root" FIREBIRD_LOCK="$dir/lock" "$server" >"$dir/server.log" 2>&1 &
   local pid=$!
