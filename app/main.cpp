@@ -6,6 +6,7 @@
 #include "core/ResidentWindows.h"
 #include "core/Startup.h"
 #include "core/TfrmtvStrukt.h"
+#include "platform/GuardedApplication.h"
 #include "platform/QuitOnSignal.h"
 #include "records/OtwarcieDanychOsobowych.h"
 #include "records/TfrmDanOs.h"
@@ -51,7 +52,7 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv); // no display needed
         return utworzDemo(QCoreApplication::arguments());
     }
-    QApplication app(argc, argv);
+    brym::GuardedApplication app(argc, argv); // shows a failure that escapes a window's handler
     const QStringList args = QCoreApplication::arguments();
 
     zarejestrujOkna();

@@ -244,4 +244,28 @@ bool ZablokujFunkcje(int rodzaj, int maska, int tryb)
 }
 void OdblokujFunkcje(int rodzaj, int maska) { Blokady::programu().odblokujFunkcje(rodzaj, maska); }
 
+BlokadaFunkcji::BlokadaFunkcji(int rodzaj, int maska, int tryb)
+    : m_rodzaj(rodzaj), m_maska(maska), m_zablokowana(ZablokujFunkcje(rodzaj, maska, tryb)),
+      m_wziete(tryb == 3 || (!m_zablokowana && tryb != 1))
+{
+}
+
+BlokadaFunkcji::~BlokadaFunkcji()
+{
+    try {
+        zwolnij();
+    } catch (const std::exception &blad) {
+        // Left for this computer's next start, which deletes its locks.
+        qWarning("function lock not released: %s", blad.what());
+    }
+}
+
+void BlokadaFunkcji::zwolnij()
+{
+    if (!m_wziete)
+        return;
+    m_wziete = false;
+    OdblokujFunkcje(m_rodzaj, m_maska);
+}
+
 } // namespace brym

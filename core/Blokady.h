@@ -94,6 +94,31 @@ void OdblokujOsobe(int id);
 bool ZablokujFunkcje(int rodzaj, int maska, int tryb);
 void OdblokujFunkcje(int rodzaj, int maska);
 
+// A function lock taken for one operation and released when the owner goes, on every
+// path (a failure of the operation included).
+class BlokadaFunkcji {
+public:
+    // Takes the lock as ZablokujFunkcje does (a refusal is shown there).
+    BlokadaFunkcji(int rodzaj, int maska, int tryb);
+    ~BlokadaFunkcji();
+    BlokadaFunkcji(const BlokadaFunkcji &) = delete;
+    BlokadaFunkcji &operator=(const BlokadaFunkcji &) = delete;
+
+    // ZablokujFunkcje's result: the function is blocked.
+    bool zablokowana() const { return m_zablokowana; }
+    // Whether this owner holds a lock row (mode 1 never takes one, modes 0 and 2 only
+    // when not blocked).
+    bool wziete() const { return m_wziete; }
+    // Releases the lock now (the destructor does it otherwise). Throws brym::SqlFailure.
+    void zwolnij();
+
+private:
+    int m_rodzaj;
+    int m_maska;
+    bool m_zablokowana;
+    bool m_wziete;
+};
+
 // "<text> o godzinie <time>\n\rprzez użytkownika pracującego na komputerze <name>.\n\rPonów próbę później."
 QString tekstOdmowy(const QString &poczatek, const QDateTime &czas, const QString &komputer);
 

@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/TMyIniFile.h"
 #include "platform/AliasRegistry.h"
+#include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 #include "platform/SystemInfo.h"
@@ -19,6 +20,25 @@ namespace brym {
 namespace {
 
 QString g_serwer;
+// Set while the connections opened by otworzPolaczenie are in use.
+bool g_otwarte = false;
+
+const char *const kPolaczenia[] = {kPolaczenie, kPolaczenieBlokad, kPolaczenieTabel};
+
+bool trzebaOtworzycPonownie()
+{
+    if (!g_otwarte)
+        return false;
+    for (const char *nazwa : kPolaczenia) {
+        const QString name = QLatin1String(nazwa);
+        if (!QSqlDatabase::contains(name))
+            return false;
+        const QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (!db.isOpen() || fb::isConnectionBroken(db))
+            return true;
+    }
+    return false;
+}
 
 QSqlDatabase nowePolaczenie(const char *nazwa, const QString &serwer)
 {
@@ -51,11 +71,31 @@ QString otworzPolaczenie(const QString &serverName)
             return text;
         }
     }
+    g_otwarte = true;
     return QString();
+}
+
+void przywrocPolaczenie()
+{
+    if (!trzebaOtworzycPonownie())
+        return;
+    // Closed and opened in place: copies of the connections kept by windows work again.
+    for (const char *nazwa : kPolaczenia)
+        QSqlDatabase::database(QLatin1String(nazwa), false).close();
+    for (const char *nazwa : kPolaczenia) {
+        QSqlDatabase db = QSqlDatabase::database(QLatin1String(nazwa), false);
+        if (!db.open()) {
+            const QSqlError blad = db.lastError();
+            for (const char *n : kPolaczenia)
+                QSqlDatabase::database(QLatin1String(n), false).close();
+            throw SqlFailure(blad, QString());
+        }
+    }
 }
 
 void zamknijPolaczenie()
 {
+    g_otwarte = false;
     for (const char *nazwa : {kPolaczenieTabel, kPolaczenieBlokad, kPolaczenie}) {
         const QString name = QLatin1String(nazwa);
         if (!QSqlDatabase::contains(name))
@@ -78,6 +118,7 @@ QString serwerPolaczenia() { return g_serwer; }
 
 QSqlDatabase GlownaBazaDanych()
 {
+    przywrocPolaczenie();
     if (!QSqlDatabase::contains(QLatin1String(kPolaczenie))) {
         const QString alias = MyIniFile ? MyIniFile->PobierzAlias(false)
                                         : QString::fromLatin1(TMyIniFile::kBrakAliasu);
@@ -142,18 +183,9 @@ bool SprawdzWersjeModulu(const QString &modul)
     return true;
 }
 
-bool jestZajetoscSerwera(const QSqlError &blad)
-{
-    return blad.nativeErrorCode() == QLatin1String("-913");
-}
+bool jestZajetoscSerwera(const QSqlError &blad) { return isServerBusy(blad); }
 
-bool SprawdzZajetoscSerwera(const QSqlError &blad)
-{
-    if (!jestZajetoscSerwera(blad))
-        return false;
-    Messages::information(QStringLiteral("Server bazy danych zajęty! Spróbuj powtórzyć operację"));
-    return true;
-}
+bool SprawdzZajetoscSerwera(const QSqlError &blad) { return reportServerBusy(blad); }
 
 // ---- temporary Id tables ----
 

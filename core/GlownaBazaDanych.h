@@ -29,7 +29,8 @@ inline constexpr const char *kHasloBazy = "wqzd";
 
 // The shared connection, created and opened on the first call from the settings file's
 // alias. When it cannot be opened the user is told, the program is asked to end and the
-// closed connection is returned (callers check isOpen() before running anything).
+// closed connection is returned (callers check isOpen() before running anything). A lost
+// connection is opened again first (przywrocPolaczenie; its failure is thrown).
 QSqlDatabase GlownaBazaDanych();
 // The auto-committing connection of sessions, locks and temporary tables (opened with
 // the shared one).
@@ -38,6 +39,13 @@ QSqlDatabase PolaczenieBlokad();
 // error text, empty on success; on failure both stay closed. Used by the first call of
 // GlownaBazaDanych, by the archive switch and by tests.
 QString otworzPolaczenie(const QString &serverName);
+// When the link to the database was lost (the server stopped, the network failed), closes
+// the connections opened by otworzPolaczenie and opens them again in place; nothing when
+// they are sound. Throws SqlFailure with the engine's error when they cannot be opened
+// (they stay closed, and the next call tries again). GlownaBazaDanych and
+// PolaczenieBlokad call it, so the program's statements meet a working connection again
+// as soon as the server is back.
+void przywrocPolaczenie();
 // Closes and removes both connections (the next GlownaBazaDanych opens them again).
 void zamknijPolaczenie();
 bool polaczenieOtwarte();

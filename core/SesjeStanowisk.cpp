@@ -12,7 +12,10 @@ SesjeStanowisk::~SesjeStanowisk()
     try {
         zwolnij();
     } catch (const SqlFailure &blad) {
+        // Left for this computer's next start, which closes its sessions.
         qWarning("edit session not released: %s", qPrintable(blad.text()));
+    } catch (const std::exception &blad) {
+        qWarning("edit session not released: %s", blad.what());
     }
 }
 

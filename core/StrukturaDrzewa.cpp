@@ -93,6 +93,7 @@ QString StrukturaDrzewa::zapytaniePoziomu(int poziom)
 
 QSqlDatabase StrukturaDrzewa::baza()
 {
+    przywrocPolaczenie();
     return QSqlDatabase::database(QLatin1String(kPolaczenie), false);
 }
 

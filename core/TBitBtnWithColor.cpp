@@ -2,6 +2,7 @@
 
 #include "core/Openers.h"
 #include "platform/BgrColor.h"
+#include "platform/Guard.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -149,7 +150,7 @@ QImage stripImage(const QPixmap &glyph, int numGlyphs, int index)
 TBitBtnWithColor::TBitBtnWithColor(QWidget *parent)
     : QPushButton(parent), m_color(brym::bgrFromColor(palette().color(QPalette::Button)))
 {
-    connect(this, &QAbstractButton::clicked, this, &TBitBtnWithColor::onClicked);
+    connect(this, &QAbstractButton::clicked, this, brym::guarded(this, &TBitBtnWithColor::onClicked));
 }
 
 TBitBtnWithColor::~TBitBtnWithColor() = default;

@@ -4,6 +4,7 @@
 #include "core/PolitykaHasel.h"
 #include "core/ProgramState.h"
 #include "core/TMyIniFile.h"
+#include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 #include "ui_TfrmLogowanie.h"
@@ -20,8 +21,8 @@ TfrmLogowanie::TfrmLogowanie(QWidget *parent)
 {
     ui->setupUi(this);
     resize(width(), kWysokosc);
-    connect(ui->bOk, &QPushButton::clicked, this, &TfrmLogowanie::bOkClick);
-    connect(ui->bAnuluj, &QPushButton::clicked, this, &TfrmLogowanie::bAnulujClick);
+    connect(ui->bOk, &QPushButton::clicked, this, brym::guarded(this, &TfrmLogowanie::bOkClick));
+    connect(ui->bAnuluj, &QPushButton::clicked, this, brym::guarded(this, &TfrmLogowanie::bAnulujClick));
     ui->eNoweHaslo->installEventFilter(this);
 }
 

@@ -9,6 +9,7 @@
 #include "core/TfrmLogowanie.h"
 #include "core/TfrmStanowiska.h"
 #include "platform/BgrColor.h"
+#include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 
@@ -79,12 +80,12 @@ TfrmSort::TfrmSort(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui:
         {m_ui->rgNoweOchr, &TfrmSort::rgNoweOchrClick}, {m_ui->rgKlasZawod, &TfrmSort::rgKlasZawodClick},
         {m_ui->rgUnikPracow, &TfrmSort::rgUnikPracowClick}};
     for (const auto &[grupa, obsluga] : grupy)
-        connect(grupa, &brym::RadioGroup::clicked, this, obsluga);
+        connect(grupa, &brym::RadioGroup::clicked, this, brym::guarded(this, obsluga));
     for (QCheckBox *pole : {m_ui->cbPESEL, m_ui->cbNIP, m_ui->cbNEP})
-        connect(pole, &QCheckBox::clicked, this, &TfrmSort::UstawRgUnikPracow);
-    connect(m_ui->cbFormDaty, &QComboBox::activated, this, &TfrmSort::cbFormDatyChange);
-    connect(m_ui->bOk, &QAbstractButton::clicked, this, &TfrmSort::bOkClick);
-    connect(m_ui->bPrzywrocRozmiar, &QAbstractButton::clicked, this, &TfrmSort::bPrzywrocRozmiarClick);
+        connect(pole, &QCheckBox::clicked, this, brym::guarded(this, &TfrmSort::UstawRgUnikPracow));
+    connect(m_ui->cbFormDaty, &QComboBox::activated, this, brym::guarded(this, &TfrmSort::cbFormDatyChange));
+    connect(m_ui->bOk, &QAbstractButton::clicked, this, brym::guarded(this, &TfrmSort::bOkClick));
+    connect(m_ui->bPrzywrocRozmiar, &QAbstractButton::clicked, this, brym::guarded(this, &TfrmSort::bPrzywrocRozmiarClick));
     m_ui->eTopMargin->installEventFilter(this);
     m_ui->eBottomMargin->installEventFilter(this);
     pcUstawieniaDrawTab();

@@ -6,6 +6,7 @@
 #include "core/LayoutPersistence.h"
 #include "core/Openers.h"
 #include "core/ProgramState.h"
+#include "core/SesjeStanowisk.h"
 #include "core/RejestracjaPodgladu.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TMyIniFile.h"
@@ -15,6 +16,7 @@
 #include "core/TfrmLogowanie.h"
 #include "core/TfrmSort.h"
 #include "core/FormatyProgramu.h"
+#include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 #include "platform/SystemInfo.h"
@@ -60,9 +62,9 @@ TfrmStanowiska::TfrmStanowiska(QWidget *parent)
     auto menu = [this](const char *nazwa, auto rozwin, auto zwin) {
         auto *m = new QMenu(this);
         m->setObjectName(QLatin1String(nazwa));
-        m->addAction(QStringLiteral("Rozwiń wybrany element struktury"), this, rozwin)
+        m->addAction(QStringLiteral("Rozwiń wybrany element struktury"), this, brym::guarded(this, rozwin))
             ->setObjectName(QLatin1String(nazwa).startsWith(QLatin1String("Strukt")) ? QStringLiteral("ShowElemStrukt") : QStringLiteral("WydrukiShow"));
-        m->addAction(QStringLiteral("Zwiń wybrany element struktury"), this, zwin)
+        m->addAction(QStringLiteral("Zwiń wybrany element struktury"), this, brym::guarded(this, zwin))
             ->setObjectName(QLatin1String(nazwa).startsWith(QLatin1String("Strukt")) ? QStringLiteral("HideElemStrukt") : QStringLiteral("WydrukiHide"));
         return m;
     };
@@ -72,10 +74,10 @@ TfrmStanowiska::TfrmStanowiska(QWidget *parent)
     QTreeWidget *tree = m_ui->tvStruktPrzeds;
     connect(tree, &QWidget::customContextMenuRequested, this,
             [this, tree](const QPoint &p) { m_struktPopupMenu->popup(tree->viewport()->mapToGlobal(p)); });
-    connect(tree, &QTreeWidget::itemClicked, this, [this] { tvStruktPrzedsClick(); });
-    connect(tree, &QTreeWidget::currentItemChanged, this, [this] { tvStruktPrzedsClick(); });
-    connect(tree, &QTreeWidget::itemExpanded, this, [tree] { StrukturaDrzewa::ustawObrazy(tree); });
-    connect(tree, &QTreeWidget::itemCollapsed, this, [tree] { StrukturaDrzewa::ustawObrazy(tree); });
+    connect(tree, &QTreeWidget::itemClicked, this, brym::guarded(this, &TfrmStanowiska::tvStruktPrzedsClick));
+    connect(tree, &QTreeWidget::currentItemChanged, this, brym::guarded(this, &TfrmStanowiska::tvStruktPrzedsClick));
+    connect(tree, &QTreeWidget::itemExpanded, this, brym::guarded([tree] { StrukturaDrzewa::ustawObrazy(tree); }));
+    connect(tree, &QTreeWidget::itemCollapsed, this, brym::guarded([tree] { StrukturaDrzewa::ustawObrazy(tree); }));
 
     const std::pair<TBitBtnWithColor *, void (TfrmStanowiska::*)()> przyciski[] = {
         {m_ui->bStrukt, &TfrmStanowiska::bStruktClick},       {m_ui->bZal, &TfrmStanowiska::bZalClick},
@@ -84,12 +86,12 @@ TfrmStanowiska::TfrmStanowiska(QWidget *parent)
         {m_ui->bDodOper, &TfrmStanowiska::bAdministracjaClick}, {m_ui->bWydruki, &TfrmStanowiska::bWydrukiClick},
         {m_ui->bHelp, &TfrmStanowiska::bHelpClick},           {m_ui->bKoniec, &TfrmStanowiska::bKoniecClick}};
     for (const auto &[przycisk, obsluga] : przyciski)
-        connect(przycisk, &QAbstractButton::clicked, this, obsluga);
+        connect(przycisk, &QAbstractButton::clicked, this, brym::guarded(this, obsluga));
     const std::pair<TBitBtnWithColor *, const char *> moduly[] = {
         {m_ui->bRyzyko, "roviduv"}, {m_ui->bWypadki, "vaveriz"}, {m_ui->bBhp, "vadozad"}, {m_ui->bDobor, "virevar"}};
     for (const auto &[przycisk, program] : moduly)
         connect(przycisk, &QAbstractButton::clicked, this,
-                [this, program = QString::fromLatin1(program)] { ModulClick(program); });
+                brym::guarded([this, program = QString::fromLatin1(program)] { ModulClick(program); }));
 
     brym::OdtworzRozmiary(this);
 }
@@ -139,8 +141,8 @@ void TfrmStanowiska::FormShow()
         m_ui->lWersja->setText(QStringLiteral("PRACA Z ARCHIWUM"));
         m_ui->lWersja->setVisible(true);
     }
-    const QSqlDatabase db = brym::GlownaBazaDanych();
     try {
+        const QSqlDatabase db = brym::GlownaBazaDanych();
         if (MyIniFile)
             TfrmSort::WczytajOpcje(*MyIniFile, db);
         StrukturaDrzewa::wczytajUkryte(frmLogowanie ? frmLogowanie->idUzytkownika() : 0, db);
@@ -239,46 +241,35 @@ int TfrmStanowiska::prawoAOsobWysw() const
     return frmLogowanie && frmLogowanie->prawa() ? frmLogowanie->prawa()->AOsobWysw : 0;
 }
 
-void TfrmStanowiska::zablokujDaneOsobowe(bool &pelnyDostepJuzZajety, int &wziete)
+std::unique_ptr<brym::BlokadaFunkcji> TfrmStanowiska::zablokujDaneOsobowe(bool &pelnyDostepJuzZajety)
 {
+    using brym::BlokadaFunkcji;
     pelnyDostepJuzZajety = false;
-    wziete = 0;
     switch (prawoAOsobWysw()) {
-    case 2:
-        pelnyDostepJuzZajety = brym::ZablokujFunkcje(brym::kRodzajModulu, brym::kBlokDaneOsoboweWszystkie, 2);
-        if (!pelnyDostepJuzZajety)
-            wziete = brym::kBlokDaneOsoboweWszystkie;
-        break;
-    case 0:
-        brym::ZablokujFunkcje(brym::kRodzajModulu, brym::kBlokDaneOsoboweOgraniczone, 3);
-        wziete = brym::kBlokDaneOsoboweOgraniczone;
-        break;
-    default:
-        break;
+    case 2: {
+        auto blokada = std::make_unique<BlokadaFunkcji>(brym::kRodzajModulu, brym::kBlokDaneOsoboweWszystkie, 2);
+        pelnyDostepJuzZajety = blokada->zablokowana();
+        return blokada;
     }
-}
-
-void TfrmStanowiska::odblokujDaneOsobowe(bool, int wziete)
-{
-    if (wziete != 0)
-        brym::OdblokujFunkcje(brym::kRodzajModulu, wziete);
+    case 0:
+        return std::make_unique<BlokadaFunkcji>(brym::kRodzajModulu, brym::kBlokDaneOsoboweOgraniczone, 3);
+    default:
+        return nullptr;
+    }
 }
 
 void TfrmStanowiska::bStruktClick()
 {
-    if (brym::ZablokujFunkcje(1, 1024, 1) || brym::ZablokujFunkcje(brym::kRodzajModulu, brym::kBlokStruktura, 0))
+    if (brym::ZablokujFunkcje(1, 1024, 1))
+        return;
+    const brym::BlokadaFunkcji blokada(brym::kRodzajModulu, brym::kBlokStruktura, 0);
+    if (blokada.zablokowana())
         return;
     const int wybrany = StrukturaDrzewa::strukt(m_wybranyWezel) ? StrukturaDrzewa::strukt(m_wybranyWezel)->Id : -1;
     const QVariant wynik = brym::Openers::open(brym::opener::kStrukturaEdytor, this);
     // Whatever the editor did, the tree shows the database again.
-    if (wynik.isValid()) {
-        try {
-            OdswiezDrzewo(wybrany);
-        } catch (const brym::SqlFailure &blad) {
-            brym::Messages::error(blad.text());
-        }
-    }
-    brym::OdblokujFunkcje(brym::kRodzajModulu, brym::kBlokStruktura);
+    if (wynik.isValid())
+        OdswiezDrzewo(wybrany);
 }
 
 void TfrmStanowiska::bZatrudnienieClick()
@@ -288,14 +279,14 @@ void TfrmStanowiska::bZatrudnienieClick()
     if (brym::ZablokujFunkcje(brym::kRodzajModulu, brym::kBlokImport, 1))
         return;
     const int id = StrukturaDrzewa::strukt(m_wybranyWezel)->Id;
-    if (brym::ZablokujStanowisko(id))
-        return;
-    bool pelny = false;
-    int wziete = 0;
-    zablokujDaneOsobowe(pelny, wziete);
-    brym::Openers::open(brym::opener::kZatrudnienie, this, {id});
-    odblokujDaneOsobowe(pelny, wziete);
-    brym::OdblokujStanowisko(id);
+    {
+        brym::SesjeStanowisk sesja;
+        if (!sesja.zablokuj({id}))
+            return;
+        bool pelny = false;
+        const auto blokada = zablokujDaneOsobowe(pelny);
+        brym::Openers::open(brym::opener::kZatrudnienie, this, {id});
+    }
     if (m_wybraneStanowisko)
         m_wybraneStanowisko->WczytajPracownikow();
     zaznaczPonownie();
@@ -306,10 +297,10 @@ void TfrmStanowiska::bZalClick()
     if (!wybranoStanowisko())
         return;
     const int id = StrukturaDrzewa::strukt(m_wybranyWezel)->Id;
-    if (brym::ZablokujStanowisko(id))
+    brym::SesjeStanowisk sesja;
+    if (!sesja.zablokuj({id}))
         return;
     brym::Openers::open(brym::opener::kZalaczniki, this, {id, 0});
-    brym::OdblokujStanowisko(id);
 }
 
 void TfrmStanowiska::bDaneOsClick()
@@ -317,48 +308,45 @@ void TfrmStanowiska::bDaneOsClick()
     if (brym::ZablokujFunkcje(brym::kRodzajModulu, brym::kBlokImport, 1))
         return;
     bool pelny = false;
-    int wziete = 0;
-    zablokujDaneOsobowe(pelny, wziete);
+    const auto blokada = zablokujDaneOsobowe(pelny);
     brym::Openers::open(brym::opener::kDaneOsobowe, this, {pelny});
     zaznaczPonownie();
-    odblokujDaneOsobowe(pelny, wziete);
 }
 
 void TfrmStanowiska::bImportClick()
 {
     using namespace brym;
     if (ZablokujFunkcje(kRodzajModulu, kBlokDaneOsoboweWszystkie, 1)
-        || ZablokujFunkcje(kRodzajModulu, kBlokDaneOsoboweOgraniczone, 1)
-        || ZablokujFunkcje(kRodzajModulu, kBlokImport, 0))
+        || ZablokujFunkcje(kRodzajModulu, kBlokDaneOsoboweOgraniczone, 1))
+        return;
+    const BlokadaFunkcji blokada(kRodzajModulu, kBlokImport, 0);
+    if (blokada.zablokowana())
         return;
     const int unik = TfrmSort::opcje().UnikPracow;
     const QString poczatek = QStringLiteral("Nie można wczytać danych osobowych.\n\rNumer ") + TfrmSort::kolumnaIdentyfikatora(unik);
     const QString koniec = QStringLiteral("\n\rProszę zmienić opcję 'pole (numer) jednoznacznie identyfikujące pracownika', w oknie 'Dodatkowe czynności administracyjne'");
-    try {
-        switch (TfrmSort::SprawdzIdentyfikator(unik, GlownaBazaDanych())) {
-        case TfrmSort::StanIdentyfikatora::Puste:
-            Messages::information(poczatek + QStringLiteral(" nie może jednoznacznie identyfikować pracownika, ponieważ zawiera wartości puste!") + koniec);
-            break;
-        case TfrmSort::StanIdentyfikatora::Powtorzone:
-            Messages::information(poczatek + QStringLiteral(" nie może jednoznacznie identyfikować pracownika, ponieważ nie zawiera wartości unikalnych!") + koniec);
-            break;
-        case TfrmSort::StanIdentyfikatora::Poprawny:
-            Openers::open(opener::kImport, this);
-            zaznaczPonownie();
-            break;
-        }
-    } catch (const SqlFailure &blad) {
-        Messages::error(blad.text());
+    switch (TfrmSort::SprawdzIdentyfikator(unik, GlownaBazaDanych())) {
+    case TfrmSort::StanIdentyfikatora::Puste:
+        Messages::information(poczatek + QStringLiteral(" nie może jednoznacznie identyfikować pracownika, ponieważ zawiera wartości puste!") + koniec);
+        break;
+    case TfrmSort::StanIdentyfikatora::Powtorzone:
+        Messages::information(poczatek + QStringLiteral(" nie może jednoznacznie identyfikować pracownika, ponieważ nie zawiera wartości unikalnych!") + koniec);
+        break;
+    case TfrmSort::StanIdentyfikatora::Poprawny:
+        Openers::open(opener::kImport, this);
+        zaznaczPonownie();
+        break;
     }
-    OdblokujFunkcje(kRodzajModulu, kBlokImport);
 }
 
 void TfrmStanowiska::bZawodyClick()
 {
-    if (brym::ZablokujFunkcje(brym::kRodzajModulu, brym::kBlokZawody, 0))
-        return;
-    brym::Openers::open(brym::opener::kZawody, this);
-    brym::OdblokujFunkcje(brym::kRodzajModulu, brym::kBlokZawody);
+    {
+        const brym::BlokadaFunkcji blokada(brym::kRodzajModulu, brym::kBlokZawody, 0);
+        if (blokada.zablokowana())
+            return;
+        brym::Openers::open(brym::opener::kZawody, this);
+    }
     zaznaczPonownie();
 }
 
@@ -369,11 +357,7 @@ void TfrmStanowiska::bAdministracjaClick()
     PokazDate();
     if (zmiana.toBool()) {
         m_ui->lbPracownicy->clear();
-        try {
-            OdswiezDrzewo(wybrany);
-        } catch (const brym::SqlFailure &blad) {
-            brym::Messages::error(blad.text());
-        }
+        OdswiezDrzewo(wybrany);
     } else {
         zaznaczPonownie();
     }

@@ -13,6 +13,7 @@ class QMenu;
 class TStanowisko;
 class TPrawaDostepu;
 namespace Ui { class TfrmStanowiska; }
+namespace brym { class BlokadaFunkcji; }
 
 class TfrmStanowiska : public QMainWindow {
     Q_OBJECT
@@ -79,9 +80,9 @@ private:
     void rozwin(QTreeWidgetItem *node, bool rozwiniete);
     bool wybranoStanowisko();
     // Personal-data locks by AOsobWysw (none for 1, the restricted one for 0, the full one
-    // for 2 unless already held).
-    void zablokujDaneOsobowe(bool &pelnyDostepJuzZajety, int &wziete);
-    void odblokujDaneOsobowe(bool pelnyDostepJuzZajety, int wziete);
+    // for 2 unless already held: then pelnyDostepJuzZajety is set). The owner returned
+    // releases what was taken.
+    std::unique_ptr<brym::BlokadaFunkcji> zablokujDaneOsobowe(bool &pelnyDostepJuzZajety);
     int prawoAOsobWysw() const;
 
     std::unique_ptr<Ui::TfrmStanowiska> m_ui;

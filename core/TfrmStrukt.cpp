@@ -10,6 +10,7 @@
 #include "core/TfrmLogowanie.h"
 #include "platform/BgrColor.h"
 #include "platform/Dialogs.h"
+#include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 
@@ -63,13 +64,13 @@ TfrmStrukt::TfrmStrukt(QWidget *parent) : QDialog(parent), m_ui(std::make_unique
     m_ui->bZamknij->setVisible(false);
     m_ui->imLogo->setScaledContents(true);
     m_ui->eDataUtw->installEventFilter(this);
-    connect(m_ui->bOk, &QAbstractButton::clicked, this, [this] {
+    connect(m_ui->bOk, &QAbstractButton::clicked, this, brym::guarded([this] {
         if (bOkClick())
             accept();
-    });
-    connect(m_ui->bAnul, &QAbstractButton::clicked, this, &QDialog::reject);
-    connect(m_ui->bZamknij, &QAbstractButton::clicked, this, &QDialog::reject);
-    connect(m_ui->bZnakFirm, &QAbstractButton::clicked, this, &TfrmStrukt::bZnakFirmClick);
+    }));
+    connect(m_ui->bAnul, &QAbstractButton::clicked, this, brym::guarded(this, &QDialog::reject));
+    connect(m_ui->bZamknij, &QAbstractButton::clicked, this, brym::guarded(this, &QDialog::reject));
+    connect(m_ui->bZnakFirm, &QAbstractButton::clicked, this, brym::guarded(this, &TfrmStrukt::bZnakFirmClick));
     pgStruktDrawTab();
 }
 

@@ -7,6 +7,7 @@
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
 #include "core/TfrmStrukt.h"
+#include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 
@@ -107,27 +108,19 @@ TfrmtvStrukt::TfrmtvStrukt(QWidget *parent)
     m_pomMenu->addAction(QStringLiteral("Przenoszenie elementu struktury na poziom zerowy"))
         ->setObjectName(QStringLiteral("PrzenMenu"));
 
-    // Handlers run from the event loop: a database error is shown, never thrown through Qt.
-    auto chron = [this](void (TfrmtvStrukt::*obsluga)()) {
-        return [this, obsluga] {
-            try {
-                (this->*obsluga)();
-            } catch (const brym::SqlFailure &blad) {
-                Messages::error(blad.text());
-            }
-        };
-    };
+    // Handlers run from the event loop inside the guard: a failure is shown, never thrown through Qt.
+    auto chron = [this](void (TfrmtvStrukt::*obsluga)()) { return brym::guarded(this, obsluga); };
     QTreeWidget *tree = m_ui->tvStrukt;
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     tree->viewport()->installEventFilter(this);
     connect(tree, &QTreeWidget::itemClicked, this, chron(&TfrmtvStrukt::tvStruktClick));
     connect(tree, &QTreeWidget::currentItemChanged, this, chron(&TfrmtvStrukt::tvStruktClick));
-    connect(tree, &QTreeWidget::itemExpanded, this, [tree] { StrukturaDrzewa::ustawObrazy(tree); });
-    connect(tree, &QTreeWidget::itemCollapsed, this, [tree] { StrukturaDrzewa::ustawObrazy(tree); });
-    connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint &p) {
+    connect(tree, &QTreeWidget::itemExpanded, this, brym::guarded([tree] { StrukturaDrzewa::ustawObrazy(tree); }));
+    connect(tree, &QTreeWidget::itemCollapsed, this, brym::guarded([tree] { StrukturaDrzewa::ustawObrazy(tree); }));
+    connect(tree, &QWidget::customContextMenuRequested, this, brym::guarded([this, tree](const QPoint &p) {
         if (m_ui->cbStanMove->isChecked())
             m_pomMenu->popup(tree->viewport()->mapToGlobal(p));
-    });
+    }));
     connect(m_pomMenu->actions().constFirst(), &QAction::triggered, this, chron(&TfrmtvStrukt::PrzenMenuClick));
     connect(m_ui->rgTypStrukt, &brym::RadioGroup::clicked, this, chron(&TfrmtvStrukt::rgTypStruktClick));
     connect(m_ui->cbPoz0, &QAbstractButton::clicked, this, chron(&TfrmtvStrukt::cbPoz0Click));
@@ -136,11 +129,11 @@ TfrmtvStrukt::TfrmtvStrukt(QWidget *parent)
     connect(m_ui->bDodaj, &QAbstractButton::clicked, this, chron(&TfrmtvStrukt::bDodajClick));
     connect(m_ui->bModyf, &QAbstractButton::clicked, this, chron(&TfrmtvStrukt::bModyfClick));
     connect(m_ui->bUsun, &QAbstractButton::clicked, this, chron(&TfrmtvStrukt::bUsunClick));
-    connect(m_ui->bOk, &QAbstractButton::clicked, this, [this] {
+    connect(m_ui->bOk, &QAbstractButton::clicked, this, brym::guarded([this] {
         m_zapisano = bOkClick();
         accept();
-    });
-    connect(m_ui->bAnul, &QAbstractButton::clicked, this, &QDialog::reject);
+    }));
+    connect(m_ui->bAnul, &QAbstractButton::clicked, this, brym::guarded(this, &QDialog::reject));
 
     brym::OdtworzRozmiary(this);
 }
@@ -556,13 +549,8 @@ bool TfrmtvStrukt::eventFilter(QObject *watched, QEvent *event)
         // The tree is rearranged here; the view itself must not move or remove anything.
         e->setDropAction(Qt::IgnoreAction);
         e->accept();
-        if (e->source() == tree) {
-            try {
-                tvStruktDragDrop(tree->currentItem(), cel);
-            } catch (const brym::SqlFailure &blad) {
-                Messages::error(blad.text());
-            }
-        }
+        if (e->source() == tree)
+            brym::runGuarded([&] { tvStruktDragDrop(tree->currentItem(), cel); });
         return true;
     }
     default:

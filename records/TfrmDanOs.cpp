@@ -10,6 +10,7 @@
 #include "core/PrzeliczenieZatrudn.h"
 #include "platform/SqlRun.h"
 #include "platform/BgrColor.h"
+#include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "records/PolaOsoby.h"
 #include "records/SrodowiskoOsob.h"
@@ -115,24 +116,24 @@ TfrmDanOs::TfrmDanOs(QWidget *parent)
                 QStringLiteral("WHERE (Opracow.DataZak IS NULL))))"), QStringLiteral("ORDER BY Nazwisko")};
 
     m_grupaListy = new QButtonGroup(this);
-    connect(m_grupaListy, &QButtonGroup::idClicked, this, [this](int) { rgFiltrClick(); });
-    connect(ui->rbNazwisko, &QRadioButton::clicked, this, [this] { rgFiltrClick(); });
-    connect(ui->rbPesel, &QRadioButton::clicked, this, [this] { rgFiltrClick(); });
-    connect(ui->cbFiltr, &QCheckBox::clicked, this, [this] { cbFiltrClick(); });
-    connect(ui->bPokaz, &QPushButton::clicked, this, [this] { bPokazClick(); });
-    connect(ui->cbCywilni, &QCheckBox::clicked, this, [this] { TypPracFiltr(); });
-    connect(ui->cbOperacyjni, &QCheckBox::clicked, this, [this] { TypPracFiltr(); });
-    connect(ui->bDodaj, &QPushButton::clicked, this, [this] { bDodajClick(); });
-    connect(ui->bModyf, &QPushButton::clicked, this, [this] { bModyfClick(); });
-    connect(ui->bUsun, &QPushButton::clicked, this, [this] { bUsunClick(); });
-    connect(ui->bUsun_jk, &QPushButton::clicked, this, [this] { bUsun_jkClick(); });
-    connect(ui->bZatrudnienie, &QPushButton::clicked, this, [this] { bZatrudnienieClick(); });
-    connect(ui->bChorZaw, &QPushButton::clicked, this, [this] { bChorZawClick(); });
-    connect(ui->bPrzyp, &QPushButton::clicked, this, [this] { bPrzypClick(); });
-    connect(ui->bOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui->bAnuluj, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->bZamknij, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ui->grDanOs, &QAbstractItemView::doubleClicked, this, [this] { grDanOsDblClick(); });
+    connect(m_grupaListy, &QButtonGroup::idClicked, this, brym::guarded([this](int) { rgFiltrClick(); }));
+    connect(ui->rbNazwisko, &QRadioButton::clicked, this, brym::guarded([this] { rgFiltrClick(); }));
+    connect(ui->rbPesel, &QRadioButton::clicked, this, brym::guarded([this] { rgFiltrClick(); }));
+    connect(ui->cbFiltr, &QCheckBox::clicked, this, brym::guarded([this] { cbFiltrClick(); }));
+    connect(ui->bPokaz, &QPushButton::clicked, this, brym::guarded([this] { bPokazClick(); }));
+    connect(ui->cbCywilni, &QCheckBox::clicked, this, brym::guarded([this] { TypPracFiltr(); }));
+    connect(ui->cbOperacyjni, &QCheckBox::clicked, this, brym::guarded([this] { TypPracFiltr(); }));
+    connect(ui->bDodaj, &QPushButton::clicked, this, brym::guarded([this] { bDodajClick(); }));
+    connect(ui->bModyf, &QPushButton::clicked, this, brym::guarded([this] { bModyfClick(); }));
+    connect(ui->bUsun, &QPushButton::clicked, this, brym::guarded([this] { bUsunClick(); }));
+    connect(ui->bUsun_jk, &QPushButton::clicked, this, brym::guarded([this] { bUsun_jkClick(); }));
+    connect(ui->bZatrudnienie, &QPushButton::clicked, this, brym::guarded([this] { bZatrudnienieClick(); }));
+    connect(ui->bChorZaw, &QPushButton::clicked, this, brym::guarded([this] { bChorZawClick(); }));
+    connect(ui->bPrzyp, &QPushButton::clicked, this, brym::guarded([this] { bPrzypClick(); }));
+    connect(ui->bOK, &QPushButton::clicked, this, brym::guarded(this, &QDialog::accept));
+    connect(ui->bAnuluj, &QPushButton::clicked, this, brym::guarded(this, &QDialog::reject));
+    connect(ui->bZamknij, &QPushButton::clicked, this, brym::guarded(this, &QDialog::reject));
+    connect(ui->grDanOs, &QAbstractItemView::doubleClicked, this, brym::guarded([this] { grDanOsDblClick(); }));
     ui->grDanOs->installEventFilter(this);
     ui->bModyf->setVisible(false);
     for (QWidget *w : {static_cast<QWidget *>(ui->bOK), static_cast<QWidget *>(ui->bAnuluj),
@@ -294,7 +295,7 @@ void TfrmDanOs::pokaz(Zrodlo zrodlo)
     ustawKolumny();
     disconnect(m_polaczenieWiersza);
     m_polaczenieWiersza = connect(ui->grDanOs->selectionModel(), &QItemSelectionModel::currentRowChanged,
-                                  this, [this](const QModelIndex &cur) { zmianaWiersza(cur.row()); });
+                                  this, brym::guarded([this](const QModelIndex &cur) { zmianaWiersza(cur.row()); }));
     m_ostatniWiersz = -1;
     if (model(zrodlo)->rowCount() > 0)
         ustawBiezacyWiersz(0);

@@ -7,6 +7,7 @@
 #include "core/ProgramState.h"
 #include "core/PrzeliczenieZatrudn.h"
 #include "platform/SqlRun.h"
+#include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "records/PolaOsoby.h"
 #include "records/SrodowiskoOsob.h"
@@ -65,13 +66,13 @@ TfrmDanOsOgr::TfrmDanOsOgr(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmDa
         c->setObjectName(QString::fromLatin1(nazwa));
         c->addItems(poleOsoby(indeks).pozycje);
         c->hide();
-        connect(c, &QComboBox::activated, this, [this, c, indeks](int pozycja) {
+        connect(c, &QComboBox::activated, this, brym::guarded([this, c, indeks](int pozycja) {
             m_wartosci[indeks - 1] = QString::number(pozycja + poleOsoby(indeks).pierwszyKod);
             const int kol = int(m_mapa.indexOf(indeks));
             if (kol >= 0 && ui->strGrdMain->item(0, kol))
                 ui->strGrdMain->item(0, kol)->setText(c->itemText(pozycja));
             c->hide();
-        });
+        }));
         return c;
     };
     cbPlec = lista("cbPlec", pola::Plec);
@@ -80,28 +81,28 @@ TfrmDanOsOgr::TfrmDanOsOgr(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmDa
     cbTypSluzb = lista("cbTypSluzb", pola::TypSlBhp);
     cbKompSluzb = lista("cbKompSluzb", pola::KompSlBhp);
     connect(ui->strGrdMain, &QTableWidget::currentCellChanged, this,
-            [this](int, int kol) { pokazListe(kol); });
-    connect(ui->strGrdMain, &QTableWidget::cellChanged, this, [this](int, int kol) {
+            brym::guarded([this](int, int kol) { pokazListe(kol); }));
+    connect(ui->strGrdMain, &QTableWidget::cellChanged, this, brym::guarded([this](int, int kol) {
         if (kol < 0 || kol >= m_mapa.size())
             return;
         const int indeks = m_mapa.at(kol);
         if (listaKolumny(indeks))
             return;
         m_wartosci[indeks - 1] = poleOsoby(indeks).przytnij(ui->strGrdMain->item(0, kol)->text());
-    });
-    connect(ui->tvStrukt, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *i) { wybierzWezel(i); });
-    connect(ui->tvStrukt, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *i) { wybierzWezel(i); });
+    }));
+    connect(ui->tvStrukt, &QTreeWidget::itemClicked, this, brym::guarded([this](QTreeWidgetItem *i) { wybierzWezel(i); }));
+    connect(ui->tvStrukt, &QTreeWidget::currentItemChanged, this, brym::guarded([this](QTreeWidgetItem *i) { wybierzWezel(i); }));
     auto *rozwin = new QAction(QStringLiteral("Rozwiń wybrany element struktury"), ui->tvStrukt);
     auto *zwin = new QAction(QStringLiteral("Zwiń wybrany element struktury"), ui->tvStrukt);
-    connect(rozwin, &QAction::triggered, this, [this] {
+    connect(rozwin, &QAction::triggered, this, brym::guarded([this] {
         if (auto *i = ui->tvStrukt->currentItem()) { i->setExpanded(true); ui->tvStrukt->expandRecursively(ui->tvStrukt->currentIndex()); }
-    });
-    connect(zwin, &QAction::triggered, this, [this] {
+    }));
+    connect(zwin, &QAction::triggered, this, brym::guarded([this] {
         if (auto *i = ui->tvStrukt->currentItem()) i->setExpanded(false);
-    });
+    }));
     ui->tvStrukt->addActions({rozwin, zwin});
-    connect(ui->bOK, &QPushButton::clicked, this, [this] { if (FormCloseQuery()) accept(); });
-    connect(ui->bAnuluj, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->bOK, &QPushButton::clicked, this, brym::guarded([this] { if (FormCloseQuery()) accept(); }));
+    connect(ui->bAnuluj, &QPushButton::clicked, this, brym::guarded(this, &QDialog::reject));
     if (!frmDanOsOgr)
         frmDanOsOgr = this;
     OdtworzRozmiary(this);

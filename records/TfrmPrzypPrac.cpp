@@ -5,6 +5,7 @@
 #include "core/FormatyProgramu.h"
 #include "core/LayoutPersistence.h"
 #include "core/StrukturaDrzewa.h"
+#include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 
@@ -14,7 +15,7 @@ TfrmPrzypPrac::TfrmPrzypPrac(QWidget *parent) : QDialog(parent), ui(new Ui::Tfrm
 {
     ui->setupUi(this);
     setProperty("HelpContext", 31400);
-    connect(ui->bZamknij, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->bZamknij, &QPushButton::clicked, this, brym::guarded(this, &QDialog::reject));
     OdtworzRozmiary(this);
 }
 

@@ -65,4 +65,28 @@ QSqlError createDatabase(const QString &connectionString, const QString &user,
     return error;
 }
 
+bool isConnectionLost(const QSqlError &error)
+{
+    switch (gdsCode(error)) {
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_net_connect_err:
+    case isc_lost_db_connection:
+    case isc_conn_lost:
+    case isc_att_shutdown:
+    case isc_shutdown:
+    case isc_net_server_shutdown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isConnectionBroken(const QSqlDatabase &db)
+{
+    const auto *driver = qobject_cast<const Driver *>(db.driver());
+    return driver && driver->isBroken();
+}
+
 } // namespace brym::fb

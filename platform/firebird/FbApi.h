@@ -74,4 +74,11 @@ QSqlError runScriptFile(QSqlDatabase &db, const QString &path);
 int sqlCode(const QSqlError &error);
 long gdsCode(const QSqlError &error);
 
+// Whether the error says the link to the database is gone: the server stopped or cannot
+// be reached, the network failed, the database or the attachment was shut down.
+bool isConnectionLost(const QSqlError &error);
+// Whether a statement of db met such an error since db was opened: its attachment is dead
+// and db must be closed and opened again (a server started again accepts the new one).
+bool isConnectionBroken(const QSqlDatabase &db);
+
 } // namespace brym::fb

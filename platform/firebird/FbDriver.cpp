@@ -1,5 +1,6 @@
 #include "FbDriver.h"
 
+#include "FbApi.h"
 #include "FbResult.h"
 #include "FbStatus.h"
 
@@ -98,6 +99,7 @@ bool Driver::open(const QString &db, const QString &user, const QString &passwor
         setOpenError(true);
         return false;
     }
+    broken_ = false;
     setOpen(true);
     setOpenError(false);
     return true;
@@ -116,8 +118,21 @@ void Driver::close()
     transaction_ = 0;
     isc_detach_database(status, &db_);
     db_ = 0;
+    broken_ = false;
     setOpen(false);
     setOpenError(false);
+}
+
+void Driver::noteError(const QSqlError &error)
+{
+    if (isOpen() && isConnectionLost(error))
+        broken_ = true;
+}
+
+void Driver::setLastError(const QSqlError &error)
+{
+    QSqlDriver::setLastError(error);
+    noteError(error);
 }
 
 QSqlResult *Driver::createResult() const

@@ -44,6 +44,16 @@ public:
     void attach(Result *r) { results_.insert(r); }
     void detach(Result *r) { results_.remove(r); }
 
+    // Set when a call on this attachment failed because the link to the database is gone
+    // (server stopped, network down, database shut down); cleared by open() and close().
+    // The attachment is of no further use: the owner closes and opens the connection.
+    bool isBroken() const { return broken_; }
+    // Notes an error of this attachment (marks it broken when the error says so).
+    void noteError(const QSqlError &error);
+
+protected:
+    void setLastError(const QSqlError &error) override;
+
 private:
     bool endTransaction(bool commit);
 
@@ -52,6 +62,7 @@ private:
     int lockTimeout_ = 0; // seconds; 0 = no wait
     int engineWait_ = 0;  // seconds the engine waits for a lock (ENGINE_WAIT); 0 = no wait
     QSet<Result *> results_;
+    bool broken_ = false;
 };
 
 } // namespace brym::fb

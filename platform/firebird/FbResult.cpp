@@ -214,6 +214,13 @@ void Result::release()
     setActive(false);
 }
 
+void Result::setLastError(const QSqlError &error)
+{
+    QSqlResult::setLastError(error);
+    if (driver_)
+        driver_->noteError(error);
+}
+
 bool Result::fail(const ISC_STATUS *status, QSqlError::ErrorType type)
 {
     setLastError(errorFromStatus(status, type));

@@ -51,6 +51,7 @@ protected:
     void detachFromResultSet() override;
     void bindValue(int pos, const QVariant &value, QSql::ParamType type) override;
     using QSqlResult::bindValue;
+    void setLastError(const QSqlError &error) override;
 
 private:
     bool prepareStatement(const QString &query, bool keepTransaction);

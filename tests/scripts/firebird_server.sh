@@ -6,7 +6,8 @@
 #                                              lock folder and security database with the
 #                                              users SYSDBA, password masterkey, and OTVA, or
 #                                              SYSDBA alone when "bare") and starts the
-#                                              server; prints its pid
+#                                              server; prints its pid. Again after stop: the
+#                                              same server starts anew with its users
 #   firebird_server.sh stop <folder>           stops the server started there
 set -euo pipefail
 
@@ -34,18 +35,21 @@ UdfAccess = None
 CONF
   printf 'security.db = %s/security3.fdb\n' "$dir" >"$root/databases.conf"
 
-  # A security database of our own holding the program's user.
-  FIREBIRD="$root" FIREBIRD_LOCK="$dir/lock" isql-fb -q -user SYSDBA <<SQL >/dev/null
+  # A security database of our own holding the program's user (kept when the server of
+  # the folder is started again).
+  if [ ! -f "$dir/security3.fdb" ]; then
+    FIREBIRD="$root" FIREBIRD_LOCK="$dir/lock" isql-fb -q -user SYSDBA <<SQL >/dev/null
 CREATE DATABASE '$dir/security3.fdb';
 COMMIT;
 SQL
-  local program_user="CREATE USER OTVA PASSWORD 'wqzd' USING PLUGIN Srp;"
-  [ "$bare" = bare ] && program_user=""
-  FIREBIRD="$root" FIREBIRD_LOCK="$dir/lock" isql-fb -q -user SYSDBA "$dir/security3.fdb" <<SQL >/dev/null
+    local program_user="CREATE USER OTVA PASSWORD 'wqzd' USING PLUGIN Srp;"
+    [ "$bare" = bare ] && program_user=""
+    FIREBIRD="$root" FIREBIRD_LOCK="$dir/lock" isql-fb -q -user SYSDBA "$dir/security3.fdb" <<SQL >/dev/null
 $program_user
 CREATE USER SYSDBA PASSWORD 'masterkey' USING PLUGIN Srp;
 COMMIT;
 SQL
+  fi
 
   FIREBIRD="$root" FIREBIRD_LOCK="$dir/lock" "$server" >"$dir/server.log" 2>&1 &
   local pid=$!

@@ -30,7 +30,8 @@ int freeLoopbackPort()
 
 bool FirebirdServer::start(Users users)
 {
-    port_ = freeLoopbackPort();
+    if (port_ == 0) // a start after stop() keeps the port and the users
+        port_ = freeLoopbackPort();
     if (port_ <= 0 || !dir_.isValid()) {
         output = QStringLiteral("no free port or temporary folder");
         return false;

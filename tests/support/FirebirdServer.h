@@ -33,7 +33,8 @@ public:
     FirebirdServer(const FirebirdServer &) = delete;
     FirebirdServer &operator=(const FirebirdServer &) = delete;
 
-    // Starts the server on a free port; false with the script's text in output.
+    // Starts the server on a free port (after stop(), the same server again on its port);
+    // false with the script's text in output.
     bool start(Users users = WithProgramUser);
     void stop();
 
