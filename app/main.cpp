@@ -6,6 +6,7 @@
 #include "core/ResidentWindows.h"
 #include "core/Startup.h"
 #include "core/TfrmtvStrukt.h"
+#include "platform/ApplicationTexts.h"
 #include "platform/QuitOnSignal.h"
 #include "records/OtwarcieDanychOsobowych.h"
 #include "records/TfrmDanOs.h"
@@ -52,6 +53,7 @@ int main(int argc, char **argv)
         return utworzDemo(QCoreApplication::arguments());
     }
     QApplication app(argc, argv);
+    brym::prepareApplicationTexts(); // Polish buttons of Qt's dialogs, the title "admin"
     const QStringList args = QCoreApplication::arguments();
 
     zarejestrujOkna();

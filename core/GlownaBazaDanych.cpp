@@ -54,8 +54,25 @@ QString otworzPolaczenie(const QString &serverName)
     return QString();
 }
 
+namespace {
+
+QList<std::function<void()>> &zwalniajacy()
+{
+    static QList<std::function<void()>> lista;
+    return lista;
+}
+
+} // namespace
+
+void przyZamykaniuPolaczenia(std::function<void()> zwolnij)
+{
+    zwalniajacy().append(std::move(zwolnij));
+}
+
 void zamknijPolaczenie()
 {
+    for (const auto &zwolnij : zwalniajacy())
+        zwolnij();
     for (const char *nazwa : {kPolaczenieTabel, kPolaczenieBlokad, kPolaczenie}) {
         const QString name = QLatin1String(nazwa);
         if (!QSqlDatabase::contains(name))
