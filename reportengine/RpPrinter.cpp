@@ -311,7 +311,7 @@ bool TRpPrinter::ExportToFilter(TRpExportFilter *filter)
 
 bool TRpPrinter::SetPrinterIndex(int index)
 {
-    if (m_backend->printing())
+    if (m_backend->printing() || (m_status == rpsBusy && m_destination == rpdPrinter))
         return false;
     const QStringList names = brym::PrinterBackend::printerNames();
     if (index < -1 || index >= names.size())

@@ -69,7 +69,7 @@ public:
     // Selects the printer: -1 the default printer, 0 and up the installed printers in the
     // order of PrinterBackend::printerNames(). The printer starts with its driver's default
     // settings, which are read into Settings(), and later prints go to it. False, with
-    // nothing changed, for an index outside the list or while a print job runs.
+    // nothing changed, for an index outside the list or while a run or job prints.
     bool SetPrinterIndex(int index);
     int PrinterIndex() const { return m_printerIndex; }
     // The tree view that shows the outline of the pages (null for none); the page list's

@@ -416,8 +416,12 @@ TEST_F(RpPrinterTest, ChosenPrinterTakesTheLaterPrints)
     runPages(printer, 3);
     EXPECT_EQ(pdfPages(pdf("Biuro.pdf")), 3);
     ASSERT_TRUE(printer.SetPrinterIndex(-1));
-    runPages(printer, 1);
+    printer.BeginDoc();
+    printer.NewPage();
+    EXPECT_FALSE(printer.SetPrinterIndex(1)) << "not in the middle of a run on the printer";
+    printer.EndDoc();
     EXPECT_EQ(pdfPages(pdf("default.pdf")), 1);
+    EXPECT_EQ(pdfPages(pdf("Magazyn.pdf")), 2);
 }
 
 TEST_F(RpPrinterTest, ExportFilterGoesToTheExportCallback)
