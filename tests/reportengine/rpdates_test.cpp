@@ -1,6 +1,7 @@
 // Dates the report engine writes: the evaluator's DATE and TIME and its start-up entries
 // in the program's formats, and the report file's creation date as local wall-clock time.
 
+#include "core/FormatyProgramu.h"
 #include "platform/ProgramFormats.h"
 #include "platform/metafile/TRpMetafile.h"
 #include "reportengine/RpExpr.h"
@@ -26,17 +27,18 @@ QString text(const QString &expression)
     return RpResultToText(r);
 }
 
-// Restores the program's date format when a test has changed it.
+// Puts the program's start-up formats back when a test has changed them.
 struct DateFormatGuard {
-    QString format = ProgramFormats::shortDateFormat();
-    ~DateFormatGuard() { ProgramFormats::setShortDateFormat(format); }
+    ~DateFormatGuard() { brym::FormatyProgramu::reset(); }
 };
 
 TEST(RpDates, DateAndTimeUseTheProgramsFormatsNotTheSystemLocale)
 {
     DateFormatGuard guard;
+    // Set as the program sets them: at start-up, and from the options window.
+    brym::FormatyProgramu::reset();
     for (const QString format : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd.MM.yyyy")}) {
-        ProgramFormats::setShortDateFormat(format);
+        brym::FormatyProgramu::setShortDateFormat(format);
         const QDate before = QDate::currentDate();
         const QString date = text(QStringLiteral("DATE"));
         const QDate after = QDate::currentDate();
