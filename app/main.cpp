@@ -6,6 +6,7 @@
 #include "core/ResidentWindows.h"
 #include "core/Startup.h"
 #include "core/TfrmtvStrukt.h"
+#include "platform/ApplicationTexts.h"
 #include "platform/GuardedApplication.h"
 #include "platform/QuitOnSignal.h"
 #include "records/OtwarcieDanychOsobowych.h"
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
         return utworzDemo(QCoreApplication::arguments());
     }
     brym::GuardedApplication app(argc, argv); // shows a failure that escapes a window's handler
+    brym::prepareApplicationTexts(); // Polish buttons of Qt's dialogs, the title "admin"
     const QStringList args = QCoreApplication::arguments();
 
     zarejestrujOkna();

@@ -1,45 +1,46 @@
 #include "core/FormatyProgramu.h"
 
+#include "platform/ProgramFormats.h"
+
 namespace brym {
 
-namespace {
+// The formats live in the platform layer, where the report engine reads them too.
 
-QString g_format = QStringLiteral("yyyy-MM-dd");
-QChar g_separator = QLatin1Char('-');
+QChar FormatyProgramu::dateSeparator() { return ProgramFormats::dateSeparator(); }
 
-} // namespace
+void FormatyProgramu::setDateSeparator(QChar separator)
+{
+    ProgramFormats::setDateSeparator(separator);
+}
 
-QChar FormatyProgramu::dateSeparator() { return g_separator; }
-
-void FormatyProgramu::setDateSeparator(QChar separator) { g_separator = separator; }
-
-QString FormatyProgramu::shortDateFormat() { return g_format; }
+QString FormatyProgramu::shortDateFormat() { return ProgramFormats::shortDateFormat(); }
 
 void FormatyProgramu::setShortDateFormat(const QString &format)
 {
-    if (!format.isEmpty())
-        g_format = format;
+    ProgramFormats::setShortDateFormat(format);
 }
 
 void FormatyProgramu::reset()
 {
-    g_separator = QLatin1Char('-');
-    g_format = QStringLiteral("yyyy") + g_separator + QStringLiteral("MM") + g_separator
-        + QStringLiteral("dd");
+    const QChar separator = QLatin1Char('-');
+    ProgramFormats::setDateSeparator(separator);
+    ProgramFormats::setShortDateFormat(QStringLiteral("yyyy") + separator + QStringLiteral("MM")
+                                       + separator + QStringLiteral("dd"));
 }
 
 QString FormatyProgramu::formatDate(const QDate &date)
 {
-    return date.isValid() ? date.toString(g_format) : QString();
+    return ProgramFormats::formatDate(date);
 }
 
 QDate FormatyProgramu::parseDate(const QString &text)
 {
     const QString t = text.trimmed();
-    QDate d = QDate::fromString(t, g_format);
+    const QString format = shortDateFormat();
+    QDate d = QDate::fromString(t, format);
     if (!d.isValid()) {
         // Accept single-digit day and month as typed by hand ("2024-3-5").
-        QString lenient = g_format;
+        QString lenient = format;
         lenient.replace(QLatin1String("dd"), QLatin1String("d"));
         lenient.replace(QLatin1String("MM"), QLatin1String("M"));
         d = QDate::fromString(t, lenient);
@@ -49,7 +50,7 @@ QDate FormatyProgramu::parseDate(const QString &text)
 
 QString FormatyProgramu::formatTime(const QTime &time)
 {
-    return time.isValid() ? time.toString(longTimeFormat()) : QString();
+    return ProgramFormats::formatTime(time);
 }
 
 QString FormatyProgramu::formatDateTime(const QDateTime &dateTime)

@@ -1,7 +1,10 @@
 #pragma once
 // The program's own number and date formats: dates are shown and read in the program's
 // short date format (never the system locale) and the decimal separator is ".".
-// The options window changes the format; everything else only reads it.
+// The options window changes the format; everything else only reads it. The values are
+// kept in ProgramFormats (platform), where the report engine reads them as well.
+
+#include "platform/ProgramFormats.h"
 
 #include <QChar>
 #include <QDate>
@@ -19,7 +22,7 @@ public:
     // Short date format in Qt notation ("yyyy-MM-dd" at start).
     static QString shortDateFormat();
     static void setShortDateFormat(const QString &format);
-    static QString longTimeFormat() { return QStringLiteral("HH:mm:ss"); }
+    static QString longTimeFormat() { return ProgramFormats::longTimeFormat(); }
 
     // Back to "yyyy-MM-dd" with "-" (the start-up state).
     static void reset();

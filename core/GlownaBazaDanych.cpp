@@ -93,8 +93,25 @@ void przywrocPolaczenie()
     }
 }
 
+namespace {
+
+QList<std::function<void()>> &zwalniajacy()
+{
+    static QList<std::function<void()>> lista;
+    return lista;
+}
+
+} // namespace
+
+void przyZamykaniuPolaczenia(std::function<void()> zwolnij)
+{
+    zwalniajacy().append(std::move(zwolnij));
+}
+
 void zamknijPolaczenie()
 {
+    for (const auto &zwolnij : zwalniajacy())
+        zwolnij();
     g_otwarte = false;
     for (const char *nazwa : {kPolaczenieTabel, kPolaczenieBlokad, kPolaczenie}) {
         const QString name = QLatin1String(nazwa);

@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -46,8 +47,13 @@ QString otworzPolaczenie(const QString &serverName);
 // PolaczenieBlokad call it, so the program's statements meet a working connection again
 // as soon as the server is back.
 void przywrocPolaczenie();
-// Closes and removes both connections (the next GlownaBazaDanych opens them again).
+// Closes and removes both connections (the next GlownaBazaDanych opens them again), after
+// the holders registered below have let their copies go.
 void zamknijPolaczenie();
+// Code that keeps a copy of the shared connection beyond one call (the environment of the
+// person windows) registers how it lets the copy go; zamknijPolaczenie runs it first, so no
+// copy or query is left on a connection being removed.
+void przyZamykaniuPolaczenia(std::function<void()> zwolnij);
 bool polaczenieOtwarte();
 // The connection string of the connection in use.
 QString serwerPolaczenia();

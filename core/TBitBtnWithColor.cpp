@@ -248,15 +248,15 @@ QString TBitBtnWithColor::kindCaption(int stringId)
 {
     switch (stringId) {
     case 61508: return QStringLiteral("OK");
-    case 61509: return QStringLiteral("Cancel");
-    case 61510: return QStringLiteral("&Yes");
-    case 61511: return QStringLiteral("&No");
-    case 61512: return QStringLiteral("&Help");
-    case 61513: return QStringLiteral("&Close");
-    case 61514: return QStringLiteral("&Ignore");
-    case 61515: return QStringLiteral("&Retry");
-    case 61516: return QStringLiteral("Abort");
-    case 61517: return QStringLiteral("&All");
+    case 61509: return QStringLiteral("Anuluj");
+    case 61510: return QStringLiteral("&Tak");
+    case 61511: return QStringLiteral("&Nie");
+    case 61512: return QStringLiteral("&Pomoc");
+    case 61513: return QStringLiteral("&Zamknij");
+    case 61514: return QStringLiteral("&Ignoruj");
+    case 61515: return QStringLiteral("Ponów");
+    case 61516: return QStringLiteral("Przerwij");
+    case 61517: return QStringLiteral("&Wszystko");
     default: return QString();
     }
 }
@@ -341,9 +341,20 @@ void TBitBtnWithColor::onClicked()
             form->close();
         return;
     }
-    if (m_modalResult != 0)
-        if (auto *dialog = qobject_cast<QDialog *>(window()))
-            dialog->done(m_modalResult);
+    if (m_modalResult == 0)
+        return;
+    auto *dialog = qobject_cast<QDialog *>(window());
+    if (!dialog)
+        return;
+    // Cancel ends the dialog the way Escape does (rejected, 0) and OK the way Enter does
+    // (accepted, 1), so callers comparing with QDialog's results read them right; the
+    // other results end the dialog with their own value.
+    if (m_modalResult == mrCancel)
+        dialog->reject();
+    else if (m_modalResult == mrOk)
+        dialog->accept();
+    else
+        dialog->done(m_modalResult);
 }
 
 namespace brym {

@@ -23,7 +23,8 @@ public:
     enum TButtonStyle { bsAutoDetect, bsWin31, bsNew };
     Q_ENUM(TButtonStyle)
 
-    // Modal results a kind gives (the values a dialog ends with).
+    // Modal results a kind gives. A click ends the button's dialog: mrCancel as rejected
+    // (QDialog::Rejected, 0, like Escape), mrOk as accepted (1), any other with its value.
     enum ModalResultValue { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4,
                             mrIgnore = 5, mrYes = 6, mrNo = 7, mrAll = 8 };
 

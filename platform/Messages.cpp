@@ -1,5 +1,7 @@
 #include "platform/Messages.h"
 
+#include "platform/ApplicationTexts.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -13,7 +15,7 @@ public:
                 bool withCancel) override
     {
         const QString shown = Messages::displayText(text);
-        const QString title = caption.isEmpty() ? QApplication::applicationName() : caption;
+        const QString title = caption.isEmpty() ? applicationTitle() : caption;
         switch (kind) {
         case MessageKind::Information:
             QMessageBox::information(QApplication::activeWindow(), title, shown);

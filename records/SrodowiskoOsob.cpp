@@ -1,5 +1,7 @@
 #include "records/SrodowiskoOsob.h"
 
+#include "core/GlownaBazaDanych.h"
+
 #include <QSet>
 
 namespace brym {
@@ -7,6 +9,9 @@ namespace brym {
 SrodowiskoOsob &srodowiskoOsob()
 {
     static SrodowiskoOsob s;
+    // Its copy of the shared connection goes before the connection is removed.
+    [[maybe_unused]] static const bool zwalniane =
+        (przyZamykaniuPolaczenia([] { s.db = QSqlDatabase(); }), true);
     return s;
 }
 

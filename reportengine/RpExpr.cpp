@@ -1,6 +1,7 @@
 #include "reportengine/RpExpr.h"
 
 #include "platform/Cp1250.h"
+#include "platform/ProgramFormats.h"
 #include "reportengine/RpError.h"
 #include "reportengine/RpMessages.h"
 
@@ -933,9 +934,10 @@ TRpEvEnvironment &TRpEvEnvironment::Global()
 {
     static TRpEvEnvironment *global = [] {
         auto *env = new TRpEvEnvironment;
-        const QLocale locale = QLocale::system();
-        const QString time = locale.toString(QTime::currentTime(), QLocale::LongFormat);
-        const QString date = locale.toString(QDate::currentDate(), QLocale::ShortFormat);
+        // The moment the program started, in the program's own formats.
+        const QDateTime start = brym::ProgramFormats::startTime();
+        const QString time = brym::ProgramFormats::formatTime(start.time());
+        const QString date = brym::ProgramFormats::formatDate(start.date());
         env->AddFunction(QStringLiteral("AppStartTime"), u'\'' + time + u'\'');
         env->AddFunction(QStringLiteral("AppStartDate"), u'\'' + date + u'\'');
         env->AddFunction(QStringLiteral("AppName"),

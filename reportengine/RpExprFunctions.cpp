@@ -1,5 +1,6 @@
 // The built-in functions of report expressions and their registration.
 
+#include "platform/ProgramFormats.h"
 #include "reportengine/RpError.h"
 #include "reportengine/RpExpr.h"
 #include "reportengine/RpFormatFloat.h"
@@ -94,7 +95,7 @@ public:
         if (ArgumentCount() != 0)
             r = tooMany();
         else
-            r = TRpEvResult::String(QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat));
+            r = TRpEvResult::String(brym::ProgramFormats::formatTime(QTime::currentTime()));
     }
 };
 
@@ -105,7 +106,7 @@ public:
         if (ArgumentCount() != 0)
             r = tooMany();
         else
-            r = TRpEvResult::String(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+            r = TRpEvResult::String(brym::ProgramFormats::formatDate(QDate::currentDate()));
     }
 };
 

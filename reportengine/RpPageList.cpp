@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QTreeWidget>
 #include <QtEndian>
+#include <cmath>
 
 namespace {
 
@@ -20,18 +21,33 @@ constexpr int kCaptionLength = 51;
     throw ERpStreamError(QStringLiteral("Report file is damaged: %1").arg(what));
 }
 
+// Creation date-time: the local wall-clock date and time as the platform's day count, whole
+// days since 1899-12-30 with the time of day as the fraction. Calendar arithmetic only, so
+// no time-zone offset (today's or the one of 1899) enters. Before the day zero the whole
+// part counts back and the fraction still counts forward (-1.25 is 1899-12-29 06:00).
+const QDate kDayZero(1899, 12, 30);
+constexpr qint64 kMsecsPerDay = 86400000;
+
 double toDays(const QDateTime &t)
 {
-    static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
-    return epoch.msecsTo(t) / 86400000.0;
+    const QDateTime local = t.toLocalTime();
+    const double whole = double(kDayZero.daysTo(local.date()));
+    const double fraction = local.time().msecsSinceStartOfDay() / double(kMsecsPerDay);
+    return whole < 0 ? whole - fraction : whole + fraction;
 }
 
 QDateTime fromDays(double days)
 {
-    static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
     if (!(days > -1e6 && days < 1e7))
         return QDateTime();
-    return epoch.addMSecs(qint64(days * 86400000.0 + (days >= 0 ? 0.5 : -0.5)));
+    const double whole = std::trunc(days);
+    qint64 msecs = std::llround(std::abs(days - whole) * kMsecsPerDay);
+    QDate date = kDayZero.addDays(qint64(whole));
+    if (msecs >= kMsecsPerDay) {
+        msecs = 0;
+        date = date.addDays(1);
+    }
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(msecs)));
 }
 
 bool pageSignatureAt(TRpStream &stream, qint64 offset)

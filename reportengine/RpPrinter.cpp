@@ -5,6 +5,7 @@
 #include "reportengine/RpMessages.h"
 
 #include <QCoreApplication>
+#include <QTreeWidget>
 #include <cmath>
 
 namespace {
@@ -38,6 +39,7 @@ TRpPrinter::~TRpPrinter()
 {
     if (m_status == rpsBusy)
         AbortDoc();
+    SetOutlineView(nullptr);
     m_pages.SetStream(nullptr);
 }
 
@@ -297,6 +299,42 @@ void TRpPrinter::Save(const QString &fileName)
 {
     if (m_status == rpsFinished)
         m_pages.SaveToFile(fileName);
+}
+
+bool TRpPrinter::ExportToFilter(TRpExportFilter *filter)
+{
+    if (!OnExportToFilter)
+        return false;
+    OnExportToFilter(this, filter);
+    return true;
+}
+
+bool TRpPrinter::SetPrinterIndex(int index)
+{
+    if (m_backend->printing() || (m_status == rpsBusy && m_destination == rpdPrinter))
+        return false;
+    const QStringList names = brym::PrinterBackend::printerNames();
+    if (index < -1 || index >= names.size())
+        return false;
+    std::unique_ptr<brym::PrinterBackend> backend =
+        index < 0 ? brym::PrinterBackend::createDefault() : brym::PrinterBackend::forPrinter(names[index]);
+    if (!backend)
+        return false;
+    SetBackend(std::move(backend));
+    m_printerIndex = index;
+    return true;
+}
+
+void TRpPrinter::SetOutlineView(QTreeWidget *view)
+{
+    QObject::disconnect(m_outlineViewGone);
+    m_outlineView = view;
+    if (view)
+        m_outlineViewGone = connect(view, &QObject::destroyed, this, [this] {
+            m_outlineView = nullptr;
+            m_pages.Outline().SetTreeNodes(nullptr);
+        });
+    m_pages.Outline().SetTreeNodes(view);
 }
 
 // Pages are recorded in paper coordinates (no unprintable margin to take off), so a

@@ -16,6 +16,14 @@
 namespace brym {
 class PrinterBackend;
 }
+class QTreeWidget;
+
+// An export filter: the preview's save dialog hands one to the printer for every format
+// but the report file; what it does with the pages is the export callback's business.
+class TRpExportFilter {
+public:
+    virtual ~TRpExportFilter() = default;
+};
 
 class TRpPrinter : public QObject {
     Q_OBJECT
@@ -54,6 +62,20 @@ public:
     void ClosePreview();
     void Load(const QString &fileName);
     void Save(const QString &fileName);
+    // Hands the filter to the export callback; false when none is installed. The caller
+    // keeps the filter.
+    bool ExportToFilter(TRpExportFilter *filter);
+
+    // Selects the printer: -1 the default printer, 0 and up the installed printers in the
+    // order of PrinterBackend::printerNames(). The printer starts with its driver's default
+    // settings, which are read into Settings(), and later prints go to it. False, with
+    // nothing changed, for an index outside the list or while a run or job prints.
+    bool SetPrinterIndex(int index);
+    int PrinterIndex() const { return m_printerIndex; }
+    // The tree view that shows the outline of the pages (null for none); the page list's
+    // outline fills it. A view destroyed first detaches itself.
+    void SetOutlineView(QTreeWidget *view);
+    QTreeWidget *OutlineView() const { return m_outlineView; }
 
     // Unit conversion of a value in 0.1 mm to the canvas (native units).
     int XPos(double v) const;
@@ -98,6 +120,7 @@ public:
     std::function<void(TRpPrinter *)> OnGenerateToPrinter; // fired at the end of a printer run
     std::function<void(TRpPrinter *)> OnAfterPrint;
     std::function<void(TRpPrinter *, bool show)> OnProgressForm;
+    std::function<void(TRpPrinter *, TRpExportFilter *)> OnExportToFilter;
 
     // Opens the preview window of a printer when it has no OnPreview handler.
     using PreviewOpener = std::function<QObject *(TRpPrinter *)>;
@@ -143,4 +166,7 @@ private:
     bool m_exporting = false;
     bool m_printedAPage = false;
     TPrinterSettings m_settings;
+    int m_printerIndex = -1;
+    QTreeWidget *m_outlineView = nullptr;
+    QMetaObject::Connection m_outlineViewGone;
 };

@@ -30,6 +30,19 @@ const QSizeF kPaper[69] = {
 
 const int kBinCodes[] = {1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 14};
 
+// The source of a platform bin code (1 upper ... 14 cassette, 15 form source); another
+// code is one of the driver's own.
+QPrinter::PaperSource paperSourceOfCode(int code)
+{
+    if (code >= 1 && code <= 11) // upper ... large capacity, in the same order
+        return QPrinter::PaperSource(code - 1);
+    if (code == 14)
+        return QPrinter::Cassette;
+    if (code == 15)
+        return QPrinter::FormSource;
+    return QPrinter::CustomSource;
+}
+
 QPrinter::PaperSource paperSource(TRpBin bin)
 {
     switch (bin) {
@@ -76,6 +89,14 @@ QSizeF RpPaperDimensions(TRpPaperSize size)
     if (size < 1 || size > 68)
         return {};
     return kPaper[size];
+}
+
+QPrinter::DuplexMode RpDuplexMode(bool duplex, int duplexEx)
+{
+    const int code = duplexEx != 0 ? duplexEx : (duplex ? 3 : 1);
+    return code == 2 ? QPrinter::DuplexLongSide
+           : code == 3 ? QPrinter::DuplexShortSide
+                       : QPrinter::DuplexNone;
 }
 
 int RpBinCode(TRpBin bin)
@@ -169,19 +190,24 @@ void TPrinterSettings::ApplyToPrinter()
     QPrinter &p = m_printer->printer();
     p.setPageOrientation(Orientation == rpOrientationLandscape ? QPageLayout::Landscape
                                                                : QPageLayout::Portrait);
-    if (PaperSize == rpPaperCustom || UseCustomPaper) {
+    // The custom paper code when its switch is set, else the code of the size. The
+    // user-defined code takes the stored width and length; the default size and codes of
+    // the driver's own leave the printer's paper as it is.
+    const int paperCode = UseCustomPaper ? CustomPaperCode : RpPaperCode(PaperSize);
+    if (paperCode == RpPaperCode(rpPaperCustom)) {
         if (PaperWidth > 0 && PaperLength > 0)
             p.setPageSize(QPageSize(QSizeF(PaperWidth / 10.0, PaperLength / 10.0),
                                     QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-    } else if (PaperSize != rpPaperDefault && !RpPaperDimensions(PaperSize).isEmpty()) {
-        p.setPageSize(pageSizeOf(PaperSize));
+    } else if (!RpPaperDimensions(paperCode).isEmpty()) {
+        p.setPageSize(pageSizeOf(paperCode));
     }
     p.setCopyCount(std::max(Copies, 1));
-    const int duplex = DuplexEx != 0 ? DuplexEx : (Duplex ? 3 : 1);
-    p.setDuplex(duplex == 2 ? QPrinter::DuplexLongSide
-                : duplex == 3 ? QPrinter::DuplexShortSide
-                              : QPrinter::DuplexNone);
-    p.setPaperSource(paperSource(Bin));
+    p.setDuplex(RpDuplexMode(Duplex, DuplexEx));
+    p.setPaperSource(UseCustomBin ? paperSourceOfCode(CustomBinCode) : paperSource(Bin));
     p.setCollateCopies(Collate);
     p.setColorMode(Color ? QPrinter::Color : QPrinter::GrayScale);
+    // Print quality in dots per inch; the quality levels (negative codes) and 0 leave the
+    // printer's resolution.
+    if (PrintQuality > 0 && PrintQuality != p.resolution())
+        p.setResolution(PrintQuality);
 }

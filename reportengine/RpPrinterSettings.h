@@ -3,6 +3,7 @@
 // bins, and TPrinterSettings which reads a printer's settings into plain fields and
 // writes a report's wishes back before printing.
 
+#include <QPrinter>
 #include <QSizeF>
 #include <QString>
 #include <array>
@@ -31,6 +32,10 @@ enum TRpBin {
     rpbTractor, rpbSmallFormat, rpbLargeFormat, rpbLargeCapacity, rpbCassette, rpbLast
 };
 int RpBinCode(TRpBin bin);
+
+// The printer's duplex mode: the extended code when set (1 simplex, 2 long side, 3 short
+// side), else the switch (on is 3, off is 1).
+QPrinter::DuplexMode RpDuplexMode(bool duplex, int duplexEx);
 
 enum TRpOrientation { rpOrientationPortrait, rpOrientationLandscape };
 

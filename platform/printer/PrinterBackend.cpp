@@ -11,10 +11,22 @@ PrinterBackend::Factory &defaultFactory()
     static PrinterBackend::Factory factory;
     return factory;
 }
+
+struct InstalledPrinters {
+    QStringList names;
+    PrinterBackend::PrinterOpener open;
+};
+
+InstalledPrinters &installedPrinters()
+{
+    static InstalledPrinters printers;
+    return printers;
+}
 } // namespace
 
-PrinterBackend::PrinterBackend(bool pdf)
-    : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)), m_pdf(pdf)
+PrinterBackend::PrinterBackend(bool pdf, std::unique_ptr<QPrinter> printer)
+    : m_printer(printer ? std::move(printer) : std::make_unique<QPrinter>(QPrinter::HighResolution)),
+      m_pdf(pdf)
 {
     m_printer->setFullPage(true);
 }
@@ -28,6 +40,34 @@ PrinterBackend::~PrinterBackend()
 std::unique_ptr<PrinterBackend> PrinterBackend::native()
 {
     return std::unique_ptr<PrinterBackend>(new PrinterBackend(false));
+}
+
+QStringList PrinterBackend::printerNames()
+{
+    if (installedPrinters().open)
+        return installedPrinters().names;
+    return QPrinterInfo::availablePrinterNames();
+}
+
+std::unique_ptr<PrinterBackend> PrinterBackend::forPrinter(const QString &name)
+{
+    if (!printerNames().contains(name))
+        return nullptr;
+    if (installedPrinters().open)
+        return installedPrinters().open(name);
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        return nullptr;
+    return std::unique_ptr<PrinterBackend>(
+        new PrinterBackend(false, std::make_unique<QPrinter>(info, QPrinter::HighResolution)));
+}
+
+void PrinterBackend::setInstalledPrinters(const QStringList &names, PrinterOpener open)
+{
+    if (names.isEmpty() || !open)
+        installedPrinters() = {};
+    else
+        installedPrinters() = {names, std::move(open)};
 }
 
 std::unique_ptr<PrinterBackend> PrinterBackend::pdfFile(const QString &fileName)

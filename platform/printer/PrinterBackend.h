@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -15,6 +16,15 @@ class PrinterBackend {
 public:
     // The system's default printer.
     static std::unique_ptr<PrinterBackend> native();
+    // Names of the installed printers, in the order a printer index counts them.
+    static QStringList printerNames();
+    // The installed printer of that name with its driver's default settings; null when no
+    // printer of that name is installed.
+    static std::unique_ptr<PrinterBackend> forPrinter(const QString &name);
+    // Replaces the installed printers (tests have no printing system): their names and
+    // how one is opened. An empty list restores the system's printers.
+    using PrinterOpener = std::function<std::unique_ptr<PrinterBackend>(const QString &name)>;
+    static void setInstalledPrinters(const QStringList &names, PrinterOpener open);
     // A printer writing a PDF file.
     static std::unique_ptr<PrinterBackend> pdfFile(const QString &fileName);
     // What the report engine prints on unless told otherwise: native() unless a test or
@@ -44,7 +54,7 @@ public:
     int jobsStarted() const { return m_jobs; }
 
 private:
-    explicit PrinterBackend(bool pdf);
+    explicit PrinterBackend(bool pdf, std::unique_ptr<QPrinter> printer = nullptr);
     std::unique_ptr<QPrinter> m_printer;
     QPainter m_painter;
     bool m_pdf;

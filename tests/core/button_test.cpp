@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPainter>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include "support/QtApplication.h"
 
@@ -93,11 +94,11 @@ TEST(Button, KindsSetCaptionRoleAndModalResult)
         bool isCancel;
     };
     const KindCase cases[] = {
-        {B::bkOK, "OK", 1, true, false},         {B::bkCancel, "Cancel", 2, false, true},
-        {B::bkHelp, "&Help", 0, false, false},   {B::bkYes, "&Yes", 6, true, false},
-        {B::bkNo, "&No", 7, false, true},        {B::bkClose, "&Close", 0, false, false},
-        {B::bkAbort, "Abort", 3, false, false},  {B::bkRetry, "&Retry", 4, false, false},
-        {B::bkIgnore, "&Ignore", 5, false, false}, {B::bkAll, "&All", 8, false, false},
+        {B::bkOK, "OK", 1, true, false},            {B::bkCancel, "Anuluj", 2, false, true},
+        {B::bkHelp, "&Pomoc", 0, false, false},     {B::bkYes, "&Tak", 6, true, false},
+        {B::bkNo, "&Nie", 7, false, true},          {B::bkClose, "&Zamknij", 0, false, false},
+        {B::bkAbort, "Przerwij", 3, false, false},  {B::bkRetry, "Ponów", 4, false, false},
+        {B::bkIgnore, "&Ignoruj", 5, false, false}, {B::bkAll, "&Wszystko", 8, false, false},
     };
     for (const KindCase &c : cases) {
         B button;
@@ -232,17 +233,45 @@ TEST(Button, CloseKindClosesItsFormAndModalResultsEndADialog)
     close.click();
     EXPECT_FALSE(form.isVisible());
 
-    const std::pair<B::TBitBtnWithColorKind, int> ends[] = {{B::bkOK, 1}, {B::bkCancel, 2},
-                                                            {B::bkNo, 7}};
-    for (auto [kind, result] : ends) {
+    // Cancel ends the dialog as Escape does, OK as Enter does; the others with their value.
+    struct End {
+        B::TBitBtnWithColorKind kind;
+        int result;
+        int accepted;
+        int rejected;
+    };
+    const End ends[] = {{B::bkOK, QDialog::Accepted, 1, 0},  {B::bkCancel, QDialog::Rejected, 0, 1},
+                        {B::bkYes, 6, 0, 0},                 {B::bkNo, 7, 0, 0},
+                        {B::bkAbort, 3, 0, 0},               {B::bkRetry, 4, 0, 0},
+                        {B::bkIgnore, 5, 0, 0},              {B::bkAll, 8, 0, 0}};
+    for (const End &e : ends) {
         QDialog dialog;
+        int accepted = 0, rejected = 0;
+        QObject::connect(&dialog, &QDialog::accepted, [&] { ++accepted; });
+        QObject::connect(&dialog, &QDialog::rejected, [&] { ++rejected; });
         B button(&dialog);
-        button.setKind(kind);
+        button.setKind(e.kind);
         dialog.show();
         button.click();
-        EXPECT_EQ(dialog.result(), result);
-        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), e.result) << int(e.kind);
+        EXPECT_EQ(accepted, e.accepted) << int(e.kind);
+        EXPECT_EQ(rejected, e.rejected) << int(e.kind);
+        EXPECT_FALSE(dialog.isVisible()) << int(e.kind);
     }
+
+    // Called from a modal loop, the caller sees Cancel as QDialog::Rejected.
+    QDialog dialog;
+    B cancel(&dialog);
+    cancel.setKind(B::bkCancel);
+    QTimer::singleShot(0, &cancel, &QPushButton::click);
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+
+    // A button of no kind and no modal result leaves its dialog open.
+    QDialog open;
+    B plain(&open);
+    open.show();
+    plain.click();
+    EXPECT_TRUE(open.isVisible());
 }
 
 TEST(Openers, UnregisteredNameShowsAPlainInformationBox)

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include "support/QtApplication.h"
 #include "support/Need.h"
@@ -277,6 +278,191 @@ TEST_F(RpPrinterTest, LoadedFileSetsPaperAndOrientation)
         EXPECT_EQ(need(printer.GetPage(1))->Width(), c.width);
         EXPECT_EQ(need(printer.GetPage(3))->Texts().at(0).text, "Strona 3");
     }
+}
+
+// What a PDF printer keeps of the settings applied to it, read back into fresh settings,
+// and the paper the printed file gets. (Qt's PDF printer keeps no duplex mode: that one is
+// checked as the mode asked of the printer, below.)
+TEST_F(RpPrinterTest, SettingsApplyToThePrinterAndReadBack)
+{
+    struct Case {
+        const char *what;
+        std::function<void(TPrinterSettings &)> set;
+        std::function<void(const QPrinter &, const TPrinterSettings &read)> check;
+        const char *pdfPage; // pdfinfo's "Page size" line, or null
+    } cases[] = {
+        {"A5 landscape",
+         [](TPrinterSettings &s) { s.PaperSize = 11; s.Orientation = rpOrientationLandscape; },
+         [](const QPrinter &p, const TPrinterSettings &r) {
+             EXPECT_EQ(p.pageLayout().orientation(), QPageLayout::Landscape);
+             EXPECT_EQ(r.Orientation, rpOrientationLandscape);
+             EXPECT_EQ(r.PaperSize, 11);
+         },
+         "595 x 420 pts (A5)"},
+        {"custom paper 100 x 150 mm",
+         [](TPrinterSettings &s) { s.PaperSize = rpPaperCustom; s.PaperWidth = 1000; s.PaperLength = 1500; },
+         [](const QPrinter &, const TPrinterSettings &r) {
+             EXPECT_EQ(r.PaperSize, rpPaperCustom);
+             EXPECT_EQ(std::pair(r.PaperWidth, r.PaperLength), std::pair(1000, 1500));
+         },
+         "283 x 425 pts"},
+        {"custom paper code of a standard size",
+         [](TPrinterSettings &s) { s.PaperSize = 11; s.UseCustomPaper = true; s.CustomPaperCode = 9; },
+         [](const QPrinter &, const TPrinterSettings &r) { EXPECT_EQ(r.PaperSize, rpPaperA4); },
+         "595 x 842 pts (A4)"},
+        {"bin from the table",
+         [](TPrinterSettings &s) { s.Bin = rpbManual; },
+         [](const QPrinter &p, const TPrinterSettings &r) {
+             EXPECT_EQ(p.paperSource(), QPrinter::Manual);
+             EXPECT_EQ(r.Bin, rpbManual);
+         },
+         nullptr},
+        {"custom bin code over the table",
+         [](TPrinterSettings &s) { s.Bin = rpbManual; s.UseCustomBin = true; s.CustomBinCode = 14; },
+         [](const QPrinter &p, const TPrinterSettings &r) {
+             EXPECT_EQ(p.paperSource(), QPrinter::Cassette);
+             EXPECT_EQ(r.Bin, rpbCassette);
+         },
+         nullptr},
+        {"copies, collate, grey",
+         [](TPrinterSettings &s) { s.Copies = 3; s.Collate = true; s.Color = false; },
+         [](const QPrinter &p, const TPrinterSettings &r) {
+             EXPECT_EQ(r.Copies, 3);
+             EXPECT_TRUE(r.Collate);
+             EXPECT_FALSE(r.Color);
+         },
+         nullptr},
+        {"print quality in dots per inch",
+         [](TPrinterSettings &s) { s.PrintQuality = 300; },
+         [](const QPrinter &p, const TPrinterSettings &r) {
+             EXPECT_EQ(p.resolution(), 300);
+             EXPECT_EQ(r.PrintQuality, 300);
+         },
+         nullptr},
+        {"a quality level leaves the resolution",
+         [](TPrinterSettings &s) { s.PrintQuality = -4; },
+         [](const QPrinter &p, const TPrinterSettings &) { EXPECT_EQ(p.resolution(), 1200); },
+         nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = pdf(QStringLiteral("settings.pdf"));
+        QFile::remove(path);
+        TRpPrinter printer;
+        printer.SetBackend(brym::PrinterBackend::pdfFile(path));
+        c.set(printer.Settings());
+        printer.Settings().ApplyToPrinter();
+
+        TPrinterSettings read;
+        read.SetPrinter(&printer.Backend());
+        c.check(printer.Backend().printer(), read);
+
+        if (c.pdfPage) {
+            printer.SetDestination(TRpPrinter::rpdPrinter);
+            runPages(printer, 1);
+            EXPECT_TRUE(run("pdfinfo", {path}).contains(QString::fromLatin1(c.pdfPage)))
+                << run("pdfinfo", {path}).toStdString();
+        }
+    }
+}
+
+TEST(RpPrinterSettings, DuplexModeFromTheSwitchAndTheExtendedCode)
+{
+    struct Case {
+        bool duplex;
+        int duplexEx;
+        QPrinter::DuplexMode mode;
+    } cases[] = {
+        {false, 0, QPrinter::DuplexNone},     {true, 0, QPrinter::DuplexShortSide},
+        {false, 2, QPrinter::DuplexLongSide}, {true, 1, QPrinter::DuplexNone},
+        {false, 3, QPrinter::DuplexShortSide},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RpDuplexMode(c.duplex, c.duplexEx), c.mode) << c.duplex << " " << c.duplexEx;
+}
+
+TEST_F(RpPrinterTest, ChosenPrinterTakesTheLaterPrints)
+{
+    // Two installed printers, each printing into its own file, the second in landscape.
+    brym::PrinterBackend::setInstalledPrinters(
+        {"Biuro", "Magazyn"}, [this](const QString &name) {
+            auto backend = brym::PrinterBackend::pdfFile(pdf(name + ".pdf"));
+            if (name == "Magazyn")
+                backend->printer().setPageOrientation(QPageLayout::Landscape);
+            return backend;
+        });
+    struct Restore {
+        ~Restore() { brym::PrinterBackend::setInstalledPrinters({}, nullptr); }
+    } restore;
+    EXPECT_EQ(brym::PrinterBackend::printerNames(), QStringList({"Biuro", "Magazyn"}));
+
+    TRpPrinter printer;
+    EXPECT_EQ(printer.PrinterIndex(), -1);
+    printer.Settings().Copies = 4;
+    ASSERT_TRUE(printer.SetPrinterIndex(1));
+    EXPECT_EQ(printer.PrinterIndex(), 1);
+    EXPECT_EQ(printer.Settings().Orientation, rpOrientationLandscape) << "read from the chosen printer";
+    EXPECT_EQ(printer.Settings().Copies, 1) << "the driver's defaults";
+    for (int wrong : {2, -2}) {
+        EXPECT_FALSE(printer.SetPrinterIndex(wrong)) << wrong;
+        EXPECT_EQ(printer.PrinterIndex(), 1);
+    }
+
+    runPages(printer, 2);
+    printer.Print();
+    EXPECT_EQ(pdfPages(pdf("Magazyn.pdf")), 2);
+    EXPECT_EQ(pdfPages(pdf("Biuro.pdf")), -1);
+
+    // A run straight to the printer goes there too; -1 goes back to the default printer.
+    ASSERT_TRUE(printer.SetPrinterIndex(0));
+    printer.SetDestination(TRpPrinter::rpdPrinter);
+    runPages(printer, 3);
+    EXPECT_EQ(pdfPages(pdf("Biuro.pdf")), 3);
+    ASSERT_TRUE(printer.SetPrinterIndex(-1));
+    printer.BeginDoc();
+    printer.NewPage();
+    EXPECT_FALSE(printer.SetPrinterIndex(1)) << "not in the middle of a run on the printer";
+    printer.EndDoc();
+    EXPECT_EQ(pdfPages(pdf("default.pdf")), 1);
+    EXPECT_EQ(pdfPages(pdf("Magazyn.pdf")), 2);
+}
+
+TEST_F(RpPrinterTest, ExportFilterGoesToTheExportCallback)
+{
+    TRpPrinter printer;
+    TRpExportFilter filter;
+    EXPECT_FALSE(printer.ExportToFilter(&filter)) << "no callback installed";
+    std::vector<std::pair<TRpPrinter *, TRpExportFilter *>> handed;
+    printer.OnExportToFilter = [&](TRpPrinter *p, TRpExportFilter *f) { handed.emplace_back(p, f); };
+    EXPECT_TRUE(printer.ExportToFilter(&filter));
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0], std::pair(&printer, &filter));
+}
+
+TEST_F(RpPrinterTest, OutlineViewShowsThePageListsOutline)
+{
+    auto printer = std::make_unique<TRpPrinter>();
+    TRpOutline &outline = printer->PageList().Outline();
+    outline.Add("Wydział", 0, QRect(0, 0, 10, 10), 1);
+    outline.Add("Stanowisko", 1, QRect(0, 20, 10, 10), 2);
+    auto tree = std::make_unique<QTreeWidget>();
+    printer->SetOutlineView(tree.get());
+    EXPECT_EQ(printer->OutlineView(), tree.get());
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    ASSERT_EQ(tree->topLevelItem(0)->childCount(), 1);
+    QRect rect;
+    int page = 0;
+    EXPECT_TRUE(outline.FindEntry(tree->topLevelItem(0)->child(0), rect, page));
+    EXPECT_EQ(page, 2);
+
+    // A view destroyed first detaches itself; clearing the outline then touches no view.
+    tree.reset();
+    EXPECT_EQ(printer->OutlineView(), nullptr);
+    outline.Clear();
+    auto second = std::make_unique<QTreeWidget>();
+    printer->SetOutlineView(second.get());
+    printer.reset(); // the printer goes first: the view stays usable
+    second->clear();
 }
 
 } // namespace
