@@ -3,6 +3,7 @@
 #include "platform/Cp1250.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -132,6 +133,31 @@ bool IniFile::saveAs(const QString &path)
         return false;
     }
     m_path = path;
+    return true;
+}
+
+bool IniFile::writeValue(const QString &section, const QString &key, const QString &value)
+{
+    // Copies of the program on this computer write the same file: one at a time.
+    QLockFile lock(m_path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    const bool locked = lock.tryLock(5000);
+    IniFile current;
+    if (!current.load(m_path) && QFile::exists(m_path)) {
+        m_error = current.m_error;
+        setValue(section, key, value);
+        return false;
+    }
+    current.setValue(section, key, value);
+    const bool saved = current.save();
+    if (locked)
+        lock.unlock();
+    if (!saved) {
+        m_error = current.m_error;
+        setValue(section, key, value);
+        return false;
+    }
+    *this = current;
     return true;
 }
 
