@@ -467,7 +467,7 @@ TEST_F(MainWindowTest, ACancelledEditorKeepsTheTreesExpandedNodesAndSelection)
 // A name wider than the tree makes it scroll sideways, in the main window and in the editor.
 TEST_F(MainWindowTest, LongNamesScrollSidewaysInBothTrees)
 {
-    const QString dluga = "Wydział " + QString(40, QChar(0x017B)) + " koniec";
+    const QString dluga = "Wydział " + QString(85, QChar(0x017B)) + " koniec"; // the column holds 100
     ASSERT_TRUE(exec("UPDATE OStrukt SET SkrotNazwa = ? WHERE Id = 10", {dluga}));
     okno->OdswiezDrzewo(10);
     okno->resize(700, 540);
