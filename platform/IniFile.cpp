@@ -138,21 +138,20 @@ bool IniFile::saveAs(const QString &path)
 
 bool IniFile::writeValue(const QString &section, const QString &key, const QString &value)
 {
-    // Copies of the program on this computer write the same file: one at a time.
+    // Copies of the program on this computer write the same file: one at a time (a lock
+    // that cannot be had in a few seconds does not stop the write; it goes with `lock`).
     QLockFile lock(m_path + QStringLiteral(".lock"));
     lock.setStaleLockTime(10000);
-    const bool locked = lock.tryLock(5000);
-    IniFile current;
-    if (!current.load(m_path) && QFile::exists(m_path)) {
+    lock.tryLock(5000);
+    // A file removed meanwhile is written again from this copy rather than with one key.
+    IniFile current = *this;
+    if (QFile::exists(m_path) && !current.load(m_path)) {
         m_error = current.m_error;
         setValue(section, key, value);
         return false;
     }
     current.setValue(section, key, value);
-    const bool saved = current.save();
-    if (locked)
-        lock.unlock();
-    if (!saved) {
+    if (!current.save()) {
         m_error = current.m_error;
         setValue(section, key, value);
         return false;

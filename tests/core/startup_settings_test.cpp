@@ -197,6 +197,12 @@ TEST_F(SettingsTest, AWriteChangesOnlyItsKeyInTheFileAsItIsOnDisk)
     EXPECT_EQ(onDisk.value("SavedSettings", "GLOBAL.pathLogo.Str"), "/logo");
     EXPECT_EQ(first.CzytajStr("GLOBAL", "pathLogo"), "/logo"); // the writer holds the file as written
     EXPECT_FALSE(QFile::exists(path + ".lock"));
+
+    ASSERT_TRUE(QFile::remove(path)); // gone meanwhile: written again whole, not with one key
+    second.ZapiszStr("GLOBAL", "path", "/trzecia");
+    const IniFile again(path);
+    EXPECT_EQ(again.value("Database", "AliasName"), "Druga");
+    EXPECT_EQ(again.value("SavedSettings", "GLOBAL.path.Str"), "/trzecia");
 }
 
 } // namespace
