@@ -57,17 +57,22 @@ int main(int argc, char **argv)
     brym::prepareApplicationTexts(); // Polish buttons of Qt's dialogs, the title "admin"
     const QStringList args = QCoreApplication::arguments();
 
+    // SIGTERM, SIGINT and SIGHUP end the program wherever it is, modal windows included:
+    // handlers from the start, set again once the database engine has set its own.
+    brym::quitOnTerminationSignals();
     zarejestrujOkna();
     brym::Startup startup(args.mid(1));
-    int status = startup.uruchom([](QDialog *okno) { return okno->exec(); });
+    int status = startup.uruchom([](QDialog *okno) { return okno->exec(); },
+                                 [] { brym::quitOnTerminationSignals(); });
     if (status == 0) {
         QWidget *glowne = brym::ResidentWindows::okno(QStringLiteral("TfrmStanowiska"));
         glowne->show();
-        brym::quitOnTerminationSignals(); // after the database engine has set its own
         status = app.exec();
         if (brym::ProgramState::zakonczenieZadane() && status == 0)
             status = 1;
     }
+    if (const int sygnal = brym::terminationSignal())
+        status = 128 + sygnal;
     brym::Startup::zakoncz();
     return status;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Polish alphabetical order (Ł after L, Ż after Z, case and accents as in a dictionary) for
+// Polish alphabetical order (Ł after L, Ż after Z, letter case ignored, as in a dictionary) for
 // the lists the program orders itself, whatever collation the database uses.
 
 #include <QCollator>
@@ -9,7 +9,11 @@ namespace brym {
 
 inline const QCollator &polskiPorzadek()
 {
-    static const QCollator collator{QLocale(QLocale::Polish, QLocale::Poland)};
+    static const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::Polish, QLocale::Poland)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
     return collator;
 }
 

@@ -18,8 +18,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QSqlQuery>
+
+#include <cerrno>
 
 namespace brym {
 
@@ -119,18 +120,17 @@ bool Startup::zalogujAutomatycznie()
     TfrmLogowanie *okno = utworzOknoLogowania();
     if (!GlownaBazaDanych().isOpen())
         return false;
-    bool ok = false;
-    const int id = ProgramState::argument(2).trimmed().toInt(&ok);
-    if (!ok)
-        return false;
+    // An unknown or non-numeric user leaves the fields empty: the OK action then tells the
+    // user that the name or password is wrong before the program ends.
+    bool liczba = false;
+    const int id = ProgramState::argument(2).trimmed().toInt(&liczba);
     try {
-        okno->WczytajUzytkownika(id);
+        if (liczba)
+            okno->WczytajUzytkownika(id);
     } catch (const SqlFailure &f) {
         Messages::error(f.text());
         return false;
     }
-    if (okno->eNazwa()->text().isEmpty())
-        return false;
     okno->bOkClick();
     return okno->prawa() != nullptr;
 }
@@ -158,9 +158,11 @@ QWidget *Startup::utworzOkna()
     return ResidentWindows::okno(QStringLiteral("TfrmStanowiska"));
 }
 
-int Startup::uruchom(const std::function<int(QDialog *)> &showLogin)
+int Startup::uruchom(const std::function<int(QDialog *)> &showLogin, const std::function<void()> &afterInit)
 {
     inicjalizuj();
+    if (afterInit)
+        afterInit();
     if (wymagaOknaLogowania()) {
         TfrmLogowanie *okno = utworzOknoLogowania();
         // A terminate request ends the login window's loop before it shows.
@@ -181,6 +183,9 @@ void Startup::zakoncz()
     UsunTabeleTymczasowa();
     delete MyIniFile;
     MyIniFile = nullptr;
+    // A signal that ended the program leaves EINTR in errno; the database engine takes a
+    // stale EINTR after a successful call for an interrupted one and retries it for ever.
+    errno = 0;
     zamknijPolaczenie();
 }
 

@@ -44,8 +44,10 @@ public:
     QList<int> krokiPostepu() const { return m_kroki; }
 
     // The whole start-up for main(): showLogin runs the login window modally and returns
-    // its result. Returns 0 to go on to the message loop, or the exit status.
-    int uruchom(const std::function<int(QDialog *)> &showLogin);
+    // its result; afterInit runs once the database is attached, before any login.
+    // Returns 0 to go on to the message loop, or the exit status.
+    int uruchom(const std::function<int(QDialog *)> &showLogin,
+                const std::function<void()> &afterInit = {});
 
     // Finalization: destroys the resident windows and the login object, frees the
     // settings file object and closes the connections.

@@ -7,6 +7,7 @@
 #include "platform/SqlRun.h"
 
 #include <QHash>
+#include <QHeaderView>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -61,6 +62,19 @@ public:
 
 private:
     PostepDrzewa *m_postep;
+};
+
+// The sort key of an element among its siblings.
+QString kluczSortowania(const TStrukt &strukt)
+{
+    return TfrmSort::opcje().SortStrukList ? strukt.Kod : strukt.SkrotNazwa;
+}
+
+// A node ordered among its siblings like the built tree (QTreeWidget sorts through operator<).
+class WezelStruktury : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem &other) const override { return StrukturaDrzewa::przed(*this, other); }
 };
 
 void zapiszWezel(int id, QTreeWidgetItem *node)
@@ -147,12 +161,48 @@ void StrukturaDrzewa::wyczysc(QTreeWidget *tree)
     stan().pierwszyWezel.clear();
 }
 
+QTreeWidgetItem *StrukturaDrzewa::utworzWezel(QTreeWidget *tree, QTreeWidgetItem *parent, TStrukt *strukt)
+{
+    QTreeWidgetItem *node = parent ? new WezelStruktury(parent) : new WezelStruktury(tree);
+    // The element first: a sorting view places the node by it as soon as the text is set.
+    node->setData(0, kRolaStrukt, QVariant::fromValue(reinterpret_cast<quintptr>(strukt)));
+    node->setText(0, tekstWezla(*strukt));
+    return node;
+}
+
+bool StrukturaDrzewa::przed(const QTreeWidgetItem &a, const QTreeWidgetItem &b)
+{
+    const TStrukt *sa = strukt(&a);
+    const TStrukt *sb = strukt(&b);
+    if (!sa || !sb)
+        return polskiPorzadek().compare(a.text(0), b.text(0)) < 0;
+    const int c = polskiPorzadek().compare(kluczSortowania(*sa), kluczSortowania(*sb));
+    return c != 0 ? c < 0 : sa->Id < sb->Id;
+}
+
+void StrukturaDrzewa::odtworzListeWezlow(QTreeWidget *tree)
+{
+    stan().wezly.clear();
+    stan().pierwszyWezel.clear();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (const TStrukt *dane = strukt(*it))
+            zapiszWezel(dane->Id, *it);
+}
+
+void StrukturaDrzewa::przewijanieWPoziomie(QTreeWidget *tree)
+{
+    tree->setTextElideMode(Qt::ElideNone);
+    tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tree->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QHeaderView *naglowek = tree->header();
+    naglowek->setStretchLastSection(false);
+    naglowek->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+}
+
 QTreeWidgetItem *StrukturaDrzewa::dodajWezel(QTreeWidget *tree, QTreeWidgetItem *parent,
                                               TStrukt *strukt)
 {
-    auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-    node->setText(0, tekstWezla(*strukt));
-    node->setData(0, kRolaStrukt, QVariant::fromValue(reinterpret_cast<quintptr>(strukt)));
+    QTreeWidgetItem *node = utworzWezel(tree, parent, strukt);
     zapiszWezel(strukt->Id, node);
     return node;
 }
@@ -173,7 +223,6 @@ void StrukturaDrzewa::BudujDrzewoStruktury(QTreeWidget *tree, const QSqlDatabase
         {QStringLiteral("DataUtw"), QDateTime(s.dataOdniesienia, QTime(0, 0))}};
 
     // Siblings in the order of the option's key (code or short name) in Polish order, then Id.
-    const bool wgKodu = TfrmSort::opcje().SortStrukList;
     const QCollator &porzadek = polskiPorzadek();
     struct Wiersz {
         QCollatorSortKey klucz;
@@ -198,8 +247,7 @@ void StrukturaDrzewa::BudujDrzewoStruktury(QTreeWidget *tree, const QSqlDatabase
             if ((!wezelRodzica && poziom != 0) || ukryte.contains(id))
                 continue;
             std::unique_ptr<TStrukt> dane(TStrukt::zWiersza(q, kolumny));
-            wiersze.push_back({porzadek.sortKey(wgKodu ? dane->Kod : dane->SkrotNazwa), wezelRodzica,
-                               std::move(dane)});
+            wiersze.push_back({porzadek.sortKey(kluczSortowania(*dane)), wezelRodzica, std::move(dane)});
         }
         if (!saWiersze)
             break;

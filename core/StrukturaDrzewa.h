@@ -79,6 +79,18 @@ public:
     // Throws brym::SqlFailure.
     static QString SciezkaStruktury(int id, const QSqlDatabase &db);
 
+    // A new node of the element under the parent (nullptr: the top level). Nodes order
+    // their siblings as the tree is built: by the options' key (code or short name) in
+    // Polish order, case-insensitive, then by Id; a view with sorting on keeps that order.
+    static QTreeWidgetItem *utworzWezel(QTreeWidget *tree, QTreeWidgetItem *parent, TStrukt *strukt);
+    // True when node a goes before node b among siblings.
+    static bool przed(const QTreeWidgetItem &a, const QTreeWidgetItem &b);
+    // The node list made again from a tree's nodes (after another tree was built or
+    // copied while this one stayed as it was).
+    static void odtworzListeWezlow(QTreeWidget *tree);
+    // A long node text makes the tree scroll sideways instead of being cut.
+    static void przewijanieWPoziomie(QTreeWidget *tree);
+
     static TStrukt *strukt(const QTreeWidgetItem *node);
     // "[Kod] SkrotNazwa"
     static QString tekstWezla(const TStrukt &strukt);

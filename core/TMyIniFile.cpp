@@ -36,8 +36,7 @@ bool TMyIniFile::JestSekcja(const QString &sekcja) const
 
 void TMyIniFile::ZapiszStr(const QString &grupa, const QString &klucz, const QString &wartosc)
 {
-    m_ini.setValue(kSavedSettings, savedKey(grupa, klucz), wartosc);
-    if (!m_ini.save())
+    if (!m_ini.writeValue(kSavedSettings, savedKey(grupa, klucz), wartosc))
         brym::Messages::error(m_ini.errorString());
 }
 

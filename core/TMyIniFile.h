@@ -1,6 +1,7 @@
 #pragma once
 // The settings file of the module ("otva.ini" or a numbered variant in the program's
-// folder): the database alias and the saved options. Every write goes straight to the file.
+// folder): the database alias and the saved options. Every write goes straight to the file
+// and changes only its own key there, as the file is on disk at that moment.
 
 #include "platform/IniFile.h"
 

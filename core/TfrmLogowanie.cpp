@@ -44,8 +44,10 @@ void TfrmLogowanie::bOkClick()
             return;
         if (m_prawa) {
             if (brym::SprawdzPolitykeHasla(ui->eNoweHaslo->text(), true)
-                && ZmienHaslo(ui->eHaslo, ui->eNoweHaslo, ui->eNoweHasloPotw, m_id))
+                && ZmienHaslo(ui->eHaslo, ui->eNoweHaslo, ui->eNoweHasloPotw, m_id)) {
+                m_haslo = ui->eNoweHaslo->text(); // the session goes on with the new password
                 accept();
+            }
             return;
         }
         if (Zaloguj())

@@ -51,6 +51,7 @@ TfrmStanowiska::TfrmStanowiska(QWidget *parent)
     StrukturaDrzewa::setDataOdniesienia(QDate::currentDate());
     StrukturaDrzewa::setDataWydruku(QDate::currentDate());
     StrukturaDrzewa::setGlowneDrzewo(m_ui->tvStruktPrzeds);
+    StrukturaDrzewa::przewijanieWPoziomie(m_ui->tvStruktPrzeds);
     setWindowTitle(m_ui->lTytul->text() + QStringLiteral(" - wersja ") + brym::ProgramState::wersjaBazy());
     m_ui->Splitter1->setStretchFactor(0, 3);
     m_ui->Splitter1->setStretchFactor(1, 2);
@@ -267,9 +268,12 @@ void TfrmStanowiska::bStruktClick()
         return;
     const int wybrany = StrukturaDrzewa::strukt(m_wybranyWezel) ? StrukturaDrzewa::strukt(m_wybranyWezel)->Id : -1;
     const QVariant wynik = brym::Openers::open(brym::opener::kStrukturaEdytor, this);
-    // Whatever the editor did, the tree shows the database again.
-    if (wynik.isValid())
+    if (wynik.toBool()) { // saved: the tree shows the database again
         OdswiezDrzewo(wybrany);
+    } else { // nothing was written: the tree stays as it was, expanded nodes and selection too
+        StrukturaDrzewa::odtworzListeWezlow(m_ui->tvStruktPrzeds);
+        zaznaczPonownie();
+    }
 }
 
 void TfrmStanowiska::bZatrudnienieClick()

@@ -153,11 +153,14 @@ bool TfrmStrukt::WczytajElement(TStrukt *element, int typ)
     m_ui->eDataUtw->setText(element->DataUtw.isValid() ? brym::FormatyProgramu::formatDate(element->DataUtw.date())
                                                        : QString());
     m_plikLogo = element->PlikLogo;
+    // Only a logo that is named and cannot be read is reported: a work station has none to
+    // show (its tab is hidden), and an element may have none at all.
     const QString sciezka = folderLogo() + QLatin1Char('/') + m_plikLogo;
-    if (m_plikLogo.isEmpty() || !pokazLogo(sciezka, kPoleLogo.width())) {
+    if (!m_plikLogo.isEmpty() && !pokazLogo(sciezka, kPoleLogo.width())) {
         wyczyscLogo();
-        brym::Messages::warning(QStringLiteral("Brak pliku ze znakiem firmowym w następującej lokalizacji :\r\n")
-                                + sciezka);
+        if (!stanowisko)
+            brym::Messages::warning(
+                QStringLiteral("Brak pliku ze znakiem firmowym w następującej lokalizacji :\r\n") + sciezka);
     }
     if (!stanowisko)
         return true;
@@ -239,7 +242,14 @@ void TfrmStrukt::bZnakFirmClick()
         brym::Messages::warning(QStringLiteral("Błąd ! Proszę wybrać nastepującą lokalizację: \n\r") + folder);
         return;
     }
-    m_plikLogo = brym::NazwaPliku(wybrany);
+    const QString plik = brym::NazwaPliku(wybrany);
+    if (plik.size() > kDlugoscPlikuLogo) { // more than the column holds
+        brym::Messages::warning(QStringLiteral("Nazwa pliku ze znakiem firmowym może mieć najwyżej %1 znaki:\r\n")
+                                    .arg(kDlugoscPlikuLogo)
+                                + plik);
+        return;
+    }
+    m_plikLogo = plik;
     pokazLogo(wybrany, 115);
 }
 

@@ -14,6 +14,7 @@ class TfrmStrukt : public QDialog {
 public:
     static constexpr int kKontekstPomocy = 21200;
     static constexpr int kKolorZakladek = 0xD0EEF4; // RGB F4EED0 in BGR order
+    static constexpr int kDlugoscPlikuLogo = 32;     // OStrukt.PlikLogo
     static const QString kBrakKontynuacji;          // "Bez kontynuacji"
 
     explicit TfrmStrukt(QWidget *parent = nullptr);

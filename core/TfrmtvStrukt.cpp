@@ -99,6 +99,7 @@ TfrmtvStrukt::TfrmtvStrukt(QWidget *parent)
     }
     setProperty("HelpContext", kKontekstPomocy);
     setMinimumSize(600, 500); // no smaller size is accepted
+    StrukturaDrzewa::przewijanieWPoziomie(m_ui->tvStrukt);
     m_ui->bOk->setDefault(true);
     // The structure text file (export and import) is not available yet.
     m_ui->gbImpExp->setEnabled(false);
@@ -327,9 +328,7 @@ void TfrmtvStrukt::bDodajClick()
     nowy->TypStrukt = typ;
     d.ZapiszElement(nowy, typ);
     nowy->FlagaEdytora = true;
-    auto *node = rodzic ? new QTreeWidgetItem(rodzic) : new QTreeWidgetItem(m_ui->tvStrukt);
-    node->setData(0, StrukturaDrzewa::kRolaStrukt, QVariant::fromValue(reinterpret_cast<quintptr>(nowy)));
-    node->setText(0, StrukturaDrzewa::tekstWezla(*nowy));
+    StrukturaDrzewa::utworzWezel(m_ui->tvStrukt, rodzic, nowy);
     if (rodzic)
         rodzic->setExpanded(true);
     StrukturaDrzewa::ustawObrazy(m_ui->tvStrukt);

@@ -3,6 +3,7 @@
 #include "platform/Cp1250.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -132,6 +133,30 @@ bool IniFile::saveAs(const QString &path)
         return false;
     }
     m_path = path;
+    return true;
+}
+
+bool IniFile::writeValue(const QString &section, const QString &key, const QString &value)
+{
+    // Copies of the program on this computer write the same file: one at a time (a lock
+    // that cannot be had in a few seconds does not stop the write; it goes with `lock`).
+    QLockFile lock(m_path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    lock.tryLock(5000);
+    // A file removed meanwhile is written again from this copy rather than with one key.
+    IniFile current = *this;
+    if (QFile::exists(m_path) && !current.load(m_path)) {
+        m_error = current.m_error;
+        setValue(section, key, value);
+        return false;
+    }
+    current.setValue(section, key, value);
+    if (!current.save()) {
+        m_error = current.m_error;
+        setValue(section, key, value);
+        return false;
+    }
+    *this = current;
     return true;
 }
 

@@ -23,6 +23,13 @@ public:
     // Writes the whole ini to its path (or to another path) atomically.
     bool save();
     bool saveAs(const QString &path);
+    // Writes one key into the file as it is on disk now: re-reads it, changes that key only
+    // and saves atomically, so what other programs or a hand edit put there since this
+    // object was loaded survives (a file removed meanwhile is written from this object).
+    // This object then holds the file as written. False (and
+    // the file untouched) when it exists but cannot be read, or cannot be written; the
+    // value is kept in memory either way.
+    bool writeValue(const QString &section, const QString &key, const QString &value);
 
     QString path() const { return m_path; }
     QString errorString() const { return m_error; }

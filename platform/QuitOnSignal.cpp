@@ -13,6 +13,7 @@ namespace brym {
 namespace {
 
 int g_pipe[2] = {-1, -1};
+int g_signal = 0; // the termination signal received last
 
 void onSignal(int signo)
 {
@@ -42,12 +43,26 @@ void quitOnTerminationSignals()
                                              QCoreApplication::instance());
         QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
             char byte = 0;
-            if (::read(g_pipe[0], &byte, 1) == 1)
-                QCoreApplication::exit(128 + static_cast<unsigned char>(byte));
+            if (::read(g_pipe[0], &byte, 1) != 1)
+                return;
+            // The signal interrupted the loop's poll and left EINTR in errno. The database
+            // engine reads errno after calls that succeeded and would retry them for ever
+            // (seen in its detach at exit), so the stale value goes.
+            errno = 0;
+            g_signal = static_cast<unsigned char>(byte);
+            // Ends every running loop, the modal ones (login window, message boxes, dialogs)
+            // included, and makes any loop started later return at once, until the
+            // application's main loop is entered again.
+            QCoreApplication::exit(128 + g_signal);
         });
     }
     for (int signo : {SIGTERM, SIGINT, SIGHUP})
         installHandler(signo);
+}
+
+int terminationSignal()
+{
+    return g_signal;
 }
 
 } // namespace brym

@@ -6,7 +6,10 @@
 namespace brym {
 
 // Installs the handlers; the signal makes QCoreApplication::exit(128 + signal) run at the
-// next turn of the message loop. Safe to call more than once.
+// next turn of any event loop, which ends every loop running then, modal ones included.
+// Safe to call more than once.
 void quitOnTerminationSignals();
+// The signal that ended the loops last (0 while none came).
+int terminationSignal();
 
 } // namespace brym

@@ -473,3 +473,60 @@ TEST_F(EditorTest, DraggingNearTheTopOrBottomEdgeScrollsOneLine)
 }
 
 } // namespace
+
+namespace {
+
+// Children of a node as their texts, in the tree's order.
+QStringList dzieci(QTreeWidgetItem *node)
+{
+    QStringList teksty;
+    for (int i = 0; i < node->childCount(); ++i)
+        teksty << node->child(i)->text(0);
+    return teksty;
+}
+
+// The editor orders siblings as the main tree does: by the option's key, in Polish order
+// without regard to letter case, then by Id; added and renamed elements take their places.
+TEST_F(EditorTest, SiblingsFollowTheMainTreesOrderAlsoAfterAddingAndRenaming)
+{
+    element(1, 0, 0, 0, "A", "Zakład");
+    const std::tuple<int, const char *, const char *> rodzenstwo[] = {
+        {20, "b2", "Żuraw"}, {21, "B1", "łódź"}, {22, "a", "Zbiornik"}, {23, "C", "lis"}, {24, "ć", "ćma"},
+        {25, "A2", "Beta"},  {26, "c", "alfa"},
+    };
+    for (const auto &[id, kod, nazwa] : rodzenstwo)
+        element(id, 1, 1, 0, kod, nazwa);
+    struct Case {
+        bool wgKodu;
+        QStringList kolejnosc;
+    } cases[] = {
+        {false, {"[c] alfa", "[A2] Beta", "[ć] ćma", "[C] lis", "[B1] łódź", "[a] Zbiornik", "[b2] Żuraw"}},
+        {true, {"[a] Zbiornik", "[A2] Beta", "[B1] łódź", "[b2] Żuraw", "[C] lis", "[c] alfa", "[ć] ćma"}},
+    };
+    otworz();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.wgKodu ? "by code" : "by name");
+        TfrmSort::opcje().SortStrukList = c.wgKodu;
+        QTreeWidget glowne;
+        StrukturaDrzewa::BudujDrzewoStruktury(&glowne, StrukturaDrzewa::baza());
+        ASSERT_EQ(glowne.topLevelItemCount(), 1);
+        EXPECT_EQ(dzieci(glowne.topLevelItem(0)), c.kolejnosc);
+        okno->Przygotuj();
+        EXPECT_EQ(dzieci(wezel(1)), c.kolejnosc);
+    }
+
+    // By name: a new element and a renamed one go where the main tree would put them.
+    TfrmSort::opcje().SortStrukList = false;
+    okno->Przygotuj();
+    wybierz(1);
+    nazwij("Dąb", "x");
+    okno->bDodajClick();
+    wybierz(22);
+    nazwij("Ąa", "a");
+    okno->bModyfClick();
+    EXPECT_EQ(dzieci(wezel(1)), QStringList({"[c] alfa", "[a] Ąa", "[A2] Beta", "[ć] ćma", "[x] Dąb", "[C] lis",
+                                             "[B1] łódź", "[b2] Żuraw"}));
+    EXPECT_EQ(okno->biezacyWezel(), wezel(22));
+}
+
+} // namespace

@@ -127,36 +127,38 @@ TEST_F(ElementDialogTest, AnUnknownContinuationKeyLeavesTheEditorCleanly)
     EXPECT_TRUE(otwarteSesje().isEmpty());
 }
 
-TEST_F(ElementDialogTest, TheLogoIsLoadedFromItsFolderOrItsAbsenceReported)
+TEST_F(ElementDialogTest, TheLogoIsLoadedFromItsFolderAndAMissingNamedLogoOfAnElementReported)
 {
-    auto element = std::make_unique<TStrukt>();
-    element->SkrotNazwa = "Zakład";
-    element->DataUtw = kDawno;
     folderLogo(folder.path());
     struct Case {
         const char *plik;
         QSize obraz;
+        int typ;
         bool komunikat;
         QRect ramka;
     } cases[] = {
-        {"", {}, true, QRect(0, 0, 200, 100)},
-        {"brak.png", {}, true, QRect(0, 0, 200, 100)},
-        {"szeroki.png", {400, 100}, false, QRect(0, 25, 200, 50)},
-        {"maly.png", {50, 20}, false, QRect(75, 40, 50, 20)},
+        {"", {}, 0, false, QRect(0, 0, 200, 100)}, // no logo named: nothing to report
+        {"brak.png", {}, 0, true, QRect(0, 0, 200, 100)},
+        {"szeroki.png", {400, 100}, 0, false, QRect(0, 25, 200, 50)},
+        {"maly.png", {50, 20}, 0, false, QRect(75, 40, 50, 20)},
+        {"", {}, 1, false, QRect(0, 0, 200, 100)}, // a station shows no logo
+        {"brak.png", {}, 1, false, QRect(0, 0, 200, 100)},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.plik);
+        SCOPED_TRACE(std::string(c.plik) + " type " + std::to_string(c.typ));
         messages.clear();
         if (!c.obraz.isEmpty())
             logo(c.plik, c.obraz);
+        auto element = stanowisko(0);
+        element->TypStrukt = c.typ;
         element->PlikLogo = c.plik;
-        ASSERT_TRUE(dialog().WczytajElement(element.get(), 0));
+        ASSERT_TRUE(dialog().WczytajElement(element.get(), c.typ));
         if (c.komunikat)
             EXPECT_EQ(messages.texts(), QStringList({"Brak pliku ze znakiem firmowym w następującej lokalizacji :\r\n"
                                                      + folder.path() + "/" + c.plik}));
         else
             EXPECT_TRUE(messages.messages().isEmpty());
-        EXPECT_EQ(ui()->imLogo->pixmap().isNull(), c.komunikat);
+        EXPECT_EQ(ui()->imLogo->pixmap().isNull(), c.obraz.isEmpty());
         EXPECT_EQ(ui()->imLogo->geometry(), c.ramka);
         EXPECT_EQ(dialog().plikLogo(), c.plik);
     }
@@ -290,6 +292,45 @@ TEST(ElementDialogLimits, FieldsKeepTheirColumnsLimits)
     };
     for (const auto &[pole, limit] : limity)
         EXPECT_EQ(pole->maxLength(), limit) << pole->objectName().toStdString();
+}
+
+// A logo file name longer than its column is refused in the dialog: the kept logo and the
+// typed fields stay, and the editor's session saves at OK.
+TEST_F(ElementDialogTest, ALogoNameLongerThanItsColumnIsRefusedAndNothingTypedIsLost)
+{
+    przedsiebiorstwo();
+    zaloguj(2);
+    folderLogo(folder.path());
+    DialogRecorder wybory;
+    const QString miesci = logo(QString(28, 'c') + ".png", {80, 40}).section('/', -1);  // 32 characters
+    const QString dluzsza = logo(QString(29, 'b') + ".png", {80, 40}).section('/', -1); // 33
+    const QString najdluzsza = logo(QString(60, 'a') + ".png", {80, 40}).section('/', -1);
+    ASSERT_EQ(miesci.size(), 32);
+
+    TfrmtvStrukt okno;
+    okno.setPokazDialog([&](TfrmStrukt &d) {
+        d.ui()->mNazSkr->setText("Nowy wydział");
+        d.ui()->mKod->setText("N");
+        for (const QString &wybor : {miesci, dluzsza, najdluzsza}) {
+            wybory.queueAnswers({folder.filePath(wybor)});
+            d.bZnakFirmClick();
+        }
+        return d.bOkClick();
+    });
+    okno.Przygotuj();
+    okno.tvStrukt()->setCurrentItem(wezel(okno.tvStrukt(), 1));
+    okno.tvStruktClick();
+    okno.bDodajClick();
+    ASSERT_TRUE(frmStrukt);
+    const QString odmowa = "Nazwa pliku ze znakiem firmowym może mieć najwyżej 32 znaki:\r\n";
+    EXPECT_EQ(messages.texts(), QStringList({odmowa + dluzsza, odmowa + najdluzsza}));
+    EXPECT_EQ(frmStrukt->plikLogo(), miesci);
+    EXPECT_FALSE(frmStrukt->ui()->imLogo->pixmap().isNull()) << "the kept logo is still shown";
+    EXPECT_EQ(frmStrukt->ui()->mNazSkr->text(), "Nowy wydział");
+
+    ASSERT_TRUE(okno.bOkClick());
+    EXPECT_EQ(rows("SELECT IDRodzStrukt, Kod, SkrotNazwa, PlikLogo FROM OStrukt WHERE Id = 13"),
+              QList<QVariantList>({{1, "N", "Nowy wydział", miesci}}));
 }
 
 } // namespace

@@ -209,6 +209,7 @@ TEST_F(LoginTest, PolicyDemandsAChangeAndTheChangeIsStored)
                            "- hasło nie zawiera zestawu wymaganych znaków\n\r (małe, duże litery oraz cyfry lub "
                            "znaki specjalne)\n\r"}));
     ASSERT_TRUE(form->prawa()); // the rights exist; the change is still owed
+    EXPECT_EQ(form->haslo(), "tajne");
     EXPECT_FALSE(form->eNazwa()->isEnabled());
     EXPECT_FALSE(form->eHaslo()->isEnabled());
     EXPECT_EQ(form->height(), TfrmLogowanie::kWysokoscZmianyHasla);
@@ -236,6 +237,7 @@ TEST_F(LoginTest, PolicyDemandsAChangeAndTheChangeIsStored)
     form->bOkClick();
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(form->haslo(), "Nowe1234"); // the session goes on with the new password
     EXPECT_EQ(TestDatabase::rows(fx, "SELECT HASLO, ZmianaHasla FROM APRAWADOSTEPU WHERE Id = 5"),
               QList<QVariantList>({{ZakodujHaslo("Nowe1234"), QDateTime(clock.date(), QTime(0, 0))}}));
 }

@@ -11,6 +11,7 @@
 #include "core/TfrmProgres.h"
 #include "core/TfrmSort.h"
 #include "core/TfrmStanowiska.h"
+#include "core/TfrmtvStrukt.h"
 #include "locks_fixture.h"
 #include "ui_TfrmStanowiska.h"
 
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -268,7 +270,7 @@ TEST_F(MainWindowTest, AfterTheEditorOrAChangedOperationTheTreeIsReadAgainAndThe
     };
     const Case cases[] = {
         {"editor confirmed", opener::kStrukturaEdytor, true, true},
-        {"editor cancelled", opener::kStrukturaEdytor, false, true},
+        {"editor cancelled", opener::kStrukturaEdytor, false, false},
         {"operation with a change", opener::kAdministracja, true, true},
         {"operation without a change", opener::kAdministracja, false, false},
     };
@@ -426,6 +428,64 @@ TEST_F(SiblingStartTest, AMissingProgramLeavesTheWindowAsItWas)
     EXPECT_TRUE(uruchomione.isEmpty());
     EXPECT_EQ(zPetliProgramu("virevar"), -1) << "the program goes on";
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The editor builds its own tree (and with it the node list); cancelled, it leaves the main
+// tree as the user had it: the same nodes, expanded as they were, the same one selected.
+TEST_F(MainWindowTest, ACancelledEditorKeepsTheTreesExpandedNodesAndSelection)
+{
+    QTreeWidget *tree = okno->tvStruktPrzeds();
+    QTreeWidgetItem *zaklad = tree->topLevelItem(0);
+    ASSERT_TRUE(zaklad);
+    zaklad->setExpanded(true);
+    wybierz(10);
+    QTreeWidgetItem *wybrany = okno->wybranyWezel();
+    ASSERT_TRUE(wybrany);
+    TfrmtvStrukt edytor;
+    Openers::registerOpener(opener::kStrukturaEdytor, [&](QWidget *, const QVariantList &) {
+        edytor.Przygotuj(); // a tree of its own from the database
+        EXPECT_TRUE(exec("UPDATE OStrukt SET SkrotNazwa = 'Zmieniona' WHERE Id = 10")); // not by the editor
+        return QVariant(false);
+    });
+    okno->bStruktClick();
+    Openers::unregisterOpener(opener::kStrukturaEdytor);
+
+    EXPECT_EQ(tree->topLevelItem(0), zaklad);
+    EXPECT_TRUE(zaklad->isExpanded());
+    EXPECT_EQ(okno->wybranyWezel(), wybrany);
+    EXPECT_EQ(tree->currentItem(), wybrany);
+    EXPECT_EQ(wybrany->text(0), "[S1] Tokarnia");
+    EXPECT_EQ(okno->ui()->lbPracownicy->count(), 2);
+    EXPECT_EQ(StrukturaDrzewa::WezelRodzica(tree, 1, 1), zaklad) << "the node list is the main tree's again";
+    EXPECT_EQ(blokady(), 0);
+}
+
+// A name wider than the tree makes it scroll sideways, in the main window and in the editor.
+TEST_F(MainWindowTest, LongNamesScrollSidewaysInBothTrees)
+{
+    const QString dluga = "Wydział " + QString(85, QChar(0x017B)) + " koniec"; // the column holds 100
+    ASSERT_TRUE(exec("UPDATE OStrukt SET SkrotNazwa = ? WHERE Id = 10", {dluga}));
+    okno->OdswiezDrzewo(10);
+    okno->resize(700, 540);
+    okno->show();
+    TfrmtvStrukt edytor;
+    edytor.Przygotuj();
+    edytor.resize(600, 500);
+    edytor.show();
+    for (QTreeWidget *tree : {okno->tvStruktPrzeds(), edytor.tvStrukt()}) {
+        SCOPED_TRACE(tree->objectName().toStdString());
+        tree->expandAll();
+        QApplication::processEvents();
+        const int szerokosc = tree->fontMetrics().horizontalAdvance("[S1] " + dluga);
+        ASSERT_LT(tree->viewport()->width(), szerokosc);
+        EXPECT_GE(tree->columnWidth(0), szerokosc) << "the text is not cut";
+        EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(tree->textElideMode(), Qt::ElideNone);
+    }
 }
 
 } // namespace

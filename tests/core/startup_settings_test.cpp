@@ -156,7 +156,7 @@ TEST(InformFormTest, BorderlessCentredWindowWithItsTextsAndMessageLine)
                           "Proszę chwilę poczekać..."})
         EXPECT_TRUE(texts.contains(t)) << t;
     EXPECT_EQ(f.maksimum(), 5);
-    EXPECT_EQ(f.postep(), 1);
+    EXPECT_EQ(f.postep(), 0); // one step per window group, full after the last
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE((f.geometry().center() - screen.center()).manhattanLength(), 2);
 
@@ -167,7 +167,42 @@ TEST(InformFormTest, BorderlessCentredWindowWithItsTextsAndMessageLine)
     EXPECT_EQ(line->text(), "Przygotowanie programu i bazy danych");
     EXPECT_EQ(line->width(), 360);
     f.krok();
-    EXPECT_EQ(f.postep(), 2);
+    EXPECT_EQ(f.postep(), 1);
+}
+
+// Two copies of the program over one settings file and a hand edit in between: each write
+// changes its own key in the file as it is now, and nothing else.
+TEST_F(SettingsTest, AWriteChangesOnlyItsKeyInTheFileAsItIsOnDisk)
+{
+    const QString path = home.filePath("otva.ini");
+    writeFile(path, "[Database]\nAliasName=Karty\n[SavedSettings]\nGLOBAL.path.Str=/stara\n");
+    TMyIniFile first(path);
+    TMyIniFile second(path);
+    first.ZapiszStr("GLOBAL", "path", "/nowa");
+    {
+        IniFile edit(path); // by hand, while both copies run
+        edit.setValue("Database", "AliasName", "Druga");
+        edit.setValue("Operacyjni", "x", "1");
+        ASSERT_TRUE(edit.save());
+    }
+    second.ZapiszStr("GLOBAL", "pathLogo", "/logo");
+    first.ZapiszStr("GLOBAL", "SortStrukList", "Kod");
+
+    const IniFile onDisk(path);
+    EXPECT_EQ(onDisk.value("Database", "AliasName"), "Druga");
+    EXPECT_EQ(onDisk.value("Operacyjni", "x"), "1");
+    EXPECT_EQ(onDisk.keys("SavedSettings"),
+              QStringList({"GLOBAL.path.Str", "GLOBAL.pathLogo.Str", "GLOBAL.SortStrukList.Str"}));
+    EXPECT_EQ(onDisk.value("SavedSettings", "GLOBAL.path.Str"), "/nowa");
+    EXPECT_EQ(onDisk.value("SavedSettings", "GLOBAL.pathLogo.Str"), "/logo");
+    EXPECT_EQ(first.CzytajStr("GLOBAL", "pathLogo"), "/logo"); // the writer holds the file as written
+    EXPECT_FALSE(QFile::exists(path + ".lock"));
+
+    ASSERT_TRUE(QFile::remove(path)); // gone meanwhile: written again whole, not with one key
+    second.ZapiszStr("GLOBAL", "path", "/trzecia");
+    const IniFile again(path);
+    EXPECT_EQ(again.value("Database", "AliasName"), "Druga");
+    EXPECT_EQ(again.value("SavedSettings", "GLOBAL.path.Str"), "/trzecia");
 }
 
 } // namespace

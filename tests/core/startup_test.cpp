@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -215,7 +216,9 @@ TEST_F(StartupTest, AutomaticLoginShowsNoLoginWindowAndCreatesTheResidentWindows
     EXPECT_EQ(ResidentWindows::utworzone(), expected);
     EXPECT_EQ(expected.first(), "TfrmStanowiska");
     EXPECT_TRUE(expected.contains("TfrmSort"));
-    EXPECT_EQ(steps, QList<int>({2, 3, 4, 5, 5}));
+    // One step per group, the bar full after the last.
+    ASSERT_EQ(ResidentWindows::grupy().size(), 5);
+    EXPECT_EQ(steps, QList<int>({1, 2, 3, 4, 5}));
     ASSERT_TRUE(frmStanowiska);
     EXPECT_EQ(ResidentWindows::okno("TfrmStanowiska"), frmStanowiska);
     EXPECT_EQ(frmStanowiska->objectName(), "frmStanowiska");
@@ -224,15 +227,23 @@ TEST_F(StartupTest, AutomaticLoginShowsNoLoginWindowAndCreatesTheResidentWindows
         EXPECT_STRNE(w->metaObject()->className(), "TInformForm");
 }
 
-TEST_F(StartupTest, AutomaticLoginOfAnUnknownUserEndsTheProgram)
+TEST_F(StartupTest, AutomaticLoginOfAnUnknownUserTellsTheUserThenEndsTheProgram)
 {
     addUser(7, "jan", "tajne");
     for (const QStringList &args : {QStringList{"1", "999"}, QStringList{"1", "x7"}}) {
         SCOPED_TRACE(args.join(' ').toStdString());
         ProgramState::reset();
+        messages.clear();
         EXPECT_EQ(run(args), 1);
         EXPECT_FALSE(loginShown);
         EXPECT_TRUE(ResidentWindows::utworzone().isEmpty());
+        // The OK action ran on empty fields.
+        ASSERT_EQ(messages.messages().size(), 1);
+        EXPECT_EQ(messages.messages().first().caption, "UWAGA");
+        EXPECT_EQ(messages.messages().first().text, "Niepoprawne HASŁO lub NAZWA");
+        ASSERT_TRUE(frmLogowanie);
+        EXPECT_EQ(frmLogowanie->eNazwa()->text(), "");
+        EXPECT_FALSE(frmLogowanie->prawa());
     }
 }
 
