@@ -1,5 +1,6 @@
 #include "records/PolaOsoby.h"
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
@@ -98,6 +99,12 @@ int szerokoscKolumnyOsoby(const QTableView &widok, int indeks)
             pesel = std::max(pesel, fm.horizontalAdvance(QString(11, QLatin1Char(c))));
         const int marginesTekstu = styl->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &widok) + 1;
         szerokosc = std::max(szerokosc, pesel + 2 * marginesTekstu + 2);
+    }
+    if (pole.kodowane()) {   // the texts of the codes, and each in the drop-down list that edits it
+        QComboBox lista;
+        lista.setFont(widok.font());
+        lista.addItems(pole.pozycje);
+        szerokosc = std::max(szerokosc, lista.sizeHint().width());
     }
     return szerokosc;
 }

@@ -849,14 +849,18 @@ TEST_F(DanOs, ViewOnlyUserCannotAddOrModifyOnAnyList)
     delete frmDanOsOgr;
 }
 
-// Columns are wide enough, in the window's font, for their titles as the header draws them
-// and for a whole PESEL.
-TEST_F(DanOs, ColumnsFitTitlesAndAWholePesel)
+// Columns are wide enough, in the window's font, for their titles as the header draws them,
+// for the texts of every code and for a whole PESEL.
+TEST_F(DanOs, ColumnsFitTitlesCodeTextsAndAWholePesel)
 {
     srodowiskoOsob().identPracow = 7;
     srodowiskoOsob().operacyjni = true;
-    dodajOsobe(t, 1, 1, QStringLiteral("Adamski"), QStringLiteral("88888888888"));
-    dodajOsobe(t, 2, 1, QStringLiteral("Bury"), QStringLiteral("99999999999"));
+    for (int i = 1; i <= 5; ++i) {   // every code of every coded value
+        ASSERT_TRUE(t.insert(QStringLiteral("ODanOs"),
+            {{"IdOsoby", i}, {"Nazwisko", QStringLiteral("N%1").arg(i)}, {"Imie", "I"}, {"Plec", i},
+             {"Pesel", QString(11, QChar(u'0' + i))}, {"TypDok", i % 3}, {"TypPrac", i % 2},
+             {"TypSlBhp", i % 3}, {"KompSlBhp", i % 3}}));
+    }
     QFont duza = okno->font();
     duza.setPointSize(16);
     okno->setFont(duza);
@@ -864,11 +868,14 @@ TEST_F(DanOs, ColumnsFitTitlesAndAWholePesel)
     auto *g = okno->findChild<QTableView *>(QStringLiteral("grDanOs"));
     ASSERT_TRUE(g);
     for (int k = 0; k < pola::kLiczba; ++k) {
-        SCOPED_TRACE(poleOsoby(k + 1).tytul.toStdString());
+        const PoleOsoby &pole = poleOsoby(k + 1);
+        SCOPED_TRACE(pole.tytul.toStdString());
         EXPECT_GE(g->columnWidth(k), g->horizontalHeader()->sectionSizeHint(k));
-        EXPECT_GE(g->columnWidth(k), poleOsoby(k + 1).szerokosc);
+        EXPECT_GE(g->columnWidth(k), pole.szerokosc);
+        if (pole.kodowane() || k + 1 == pola::PESEL) {
+            EXPECT_GE(g->columnWidth(k), static_cast<QAbstractItemView *>(g)->sizeHintForColumn(k));
+        }
     }
-    EXPECT_GE(g->columnWidth(3), static_cast<QAbstractItemView *>(g)->sizeHintForColumn(3));
     EXPECT_GT(g->horizontalHeader()->sectionSizeHint(18), poleOsoby(pola::StopSl).szerokosc)
         << "the font is large enough to need more than the least width";
 }

@@ -284,9 +284,9 @@ TEST_F(DanOsOgr, ModifyTakesTheAssignmentValidOnTheReferenceDate)
     }
 }
 
-// Columns are wide enough, in the window's font, for their titles as the header draws them
-// and for a whole PESEL.
-TEST_F(DanOsOgr, ColumnsFitTitlesAndAWholePesel)
+// Columns are wide enough, in the window's font, for their titles as the header draws them,
+// for the drop-down lists of the coded values and for a whole PESEL.
+TEST_F(DanOsOgr, ColumnsFitTitlesListsAndAWholePesel)
 {
     srodowiskoOsob().identPracow = 7;
     srodowiskoOsob().operacyjni = true;
@@ -301,6 +301,16 @@ TEST_F(DanOsOgr, ColumnsFitTitlesAndAWholePesel)
     for (int k = 0; k < g->columnCount(); ++k) {
         SCOPED_TRACE(poleOsoby(k + 1).tytul.toStdString());
         EXPECT_GE(g->columnWidth(k), g->horizontalHeader()->sectionSizeHint(k));
+    }
+    const struct { const char *nazwa; int indeks; } listy[] = {
+        {"cbPlec", pola::Plec}, {"cbTypDok", pola::TypDok}, {"cbTypPrac", pola::TypPrac},
+        {"cbTypSluzb", pola::TypSlBhp}, {"cbKompSluzb", pola::KompSlBhp},
+    };
+    for (const auto &[nazwa, indeks] : listy) {
+        auto *lista = okno.findChild<QComboBox *>(QString::fromLatin1(nazwa));
+        ASSERT_TRUE(lista) << nazwa;
+        const int k = int(okno.mapaKolumn().indexOf(indeks));
+        EXPECT_GE(g->columnWidth(k), lista->sizeHint().width()) << nazwa;
     }
     EXPECT_GE(g->columnWidth(pola::PESEL - 1), static_cast<QAbstractItemView *>(g)->sizeHintForColumn(pola::PESEL - 1));
 }
