@@ -776,6 +776,8 @@ void TfrmDanOs::bUsunClick()
         tbDanOsCancel();
         return;
     }
+    if (m_wierszEdycji >= 0 && m_wierszEdycji != w && !tbDanOsPost())
+        return;   // rows below the one deleted move up: no other row may be pending
     const QString zatr = QStringLiteral("Zatrudnienie");
     if (Messages::question(QStringLiteral("Usunąć pracownika z bazy danych?"), zatr) != Answer::Yes)
         return;
