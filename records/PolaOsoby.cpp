@@ -1,19 +1,27 @@
 #include "records/PolaOsoby.h"
 
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
+
+#include <algorithm>
 #include <array>
 
 namespace brym {
 
 namespace {
 
-PoleOsoby tekstowe(const char *kolumna, const QString &tytul, int limit)
+PoleOsoby tekstowe(const char *kolumna, const QString &tytul, int limit, int szerokosc)
 {
-    return {QString::fromLatin1(kolumna), tytul, limit, {}, 0};
+    return {QString::fromLatin1(kolumna), tytul, limit, {}, 0, szerokosc};
 }
 
-PoleOsoby kodowane(const char *kolumna, const QString &tytul, const QStringList &pozycje, int pierwszyKod)
+PoleOsoby kodowane(const char *kolumna, const QString &tytul, const QStringList &pozycje, int pierwszyKod,
+                   int szerokosc)
 {
-    return {QString::fromLatin1(kolumna), tytul, 0, pozycje, pierwszyKod};
+    return {QString::fromLatin1(kolumna), tytul, 0, pozycje, pierwszyKod, szerokosc};
 }
 
 } // namespace
@@ -21,32 +29,32 @@ PoleOsoby kodowane(const char *kolumna, const QString &tytul, const QStringList 
 const PoleOsoby &poleOsoby(int indeks)
 {
     static const std::array<PoleOsoby, pola::kLiczba> pola{
-        tekstowe("NEP", QStringLiteral("NEP"), 15),
-        tekstowe("NAZWISKO", QStringLiteral("Nazwisko"), 50),
-        tekstowe("IMIE", QStringLiteral("Imię"), 30),
-        tekstowe("PESEL", QStringLiteral("PESEL"), 15),
+        tekstowe("NEP", QStringLiteral("NEP"), 15, 94),
+        tekstowe("NAZWISKO", QStringLiteral("Nazwisko"), 50, 90),
+        tekstowe("IMIE", QStringLiteral("Imię"), 30, 80),
+        tekstowe("PESEL", QStringLiteral("PESEL"), 15, 75),
         kodowane("PLEC", QStringLiteral("Płeć"),
                  {QStringLiteral("mężczyzna"), QStringLiteral("kobieta"), QStringLiteral("kob. w ciąży"),
-                  QStringLiteral("młodociany"), QStringLiteral("młodociana")}, 1),
-        tekstowe("IMOJCA", QStringLiteral("Imię ojca"), 15),
-        tekstowe("DATAUR", QStringLiteral("Data urodzenia"), 0),
-        tekstowe("MIEJSCEUR", QStringLiteral("Miejsce urodzenia"), 50),
-        tekstowe("NIP", QStringLiteral("NIP"), 15),
-        tekstowe("KODPOCZ", QStringLiteral("Kod"), 6),
-        tekstowe("MIEJSCOW", QStringLiteral("Miejscowość"), 32),
-        tekstowe("WOJEW", QStringLiteral("Województwo"), 32),
-        tekstowe("ULICA", QStringLiteral("Ulica"), 32),
-        tekstowe("NRUL", QStringLiteral("Nr domu"), 9),
-        tekstowe("NRMIESZ", QStringLiteral("Nr miesz."), 9),
+                  QStringLiteral("młodociany"), QStringLiteral("młodociana")}, 1, 70),
+        tekstowe("IMOJCA", QStringLiteral("Imię ojca"), 15, 80),
+        tekstowe("DATAUR", QStringLiteral("Data urodzenia"), 0, 80),
+        tekstowe("MIEJSCEUR", QStringLiteral("Miejsce urodzenia"), 50, 95),
+        tekstowe("NIP", QStringLiteral("NIP"), 15, 80),
+        tekstowe("KODPOCZ", QStringLiteral("Kod"), 6, 40),
+        tekstowe("MIEJSCOW", QStringLiteral("Miejscowość"), 32, 110),
+        tekstowe("WOJEW", QStringLiteral("Województwo"), 32, 100),
+        tekstowe("ULICA", QStringLiteral("Ulica"), 32, 100),
+        tekstowe("NRUL", QStringLiteral("Nr domu"), 9, 45),
+        tekstowe("NRMIESZ", QStringLiteral("Nr miesz."), 9, 58),
         kodowane("TYPDOK", QStringLiteral("Typ dokumentu"),
-                 {QStringLiteral(" - "), QStringLiteral("Dowód"), QStringLiteral("Paszport")}, 0),
-        tekstowe("NRDOK", QStringLiteral("Nr dokumentu"), 15),
-        kodowane("TYPPRAC", QStringLiteral("Typ Pracownika"), {QStringLiteral("cywilny"), QStringLiteral("operacyjny")}, 0),
-        tekstowe("STOPSL", QStringLiteral("Stopień służbowy"), 30),
+                 {QStringLiteral(" - "), QStringLiteral("Dowód"), QStringLiteral("Paszport")}, 0, 78),
+        tekstowe("NRDOK", QStringLiteral("Nr dokumentu"), 15, 80),
+        kodowane("TYPPRAC", QStringLiteral("Typ Pracownika"), {QStringLiteral("cywilny"), QStringLiteral("operacyjny")}, 0, 81),
+        tekstowe("STOPSL", QStringLiteral("Stopień służbowy"), 30, 184),
         kodowane("TYPSLBHP", QStringLiteral("Typ służby bhp"),
-                 {QString(), QStringLiteral("etatowa"), QStringLiteral("nie etatowa")}, 0),
+                 {QString(), QStringLiteral("etatowa"), QStringLiteral("nie etatowa")}, 0, 77),
         kodowane("KOMPSLBHP", QStringLiteral("Kompetencje"),
-                 {QString(), QStringLiteral("posiada"), QStringLiteral("nie posiada")}, 0),
+                 {QString(), QStringLiteral("posiada"), QStringLiteral("nie posiada")}, 0, 66),
     };
     return pola.at(std::size_t(indeks - 1));
 }
@@ -72,6 +80,33 @@ bool poleOsobyWidoczne(int indeks, int identPracow, bool operacyjni)
     case pola::NEP: return identPracow & 4;
     default: return indeks < pola::TypPrac || operacyjni;
     }
+}
+
+int szerokoscKolumnyOsoby(const QTableView &widok, int indeks)
+{
+    const PoleOsoby &pole = poleOsoby(indeks);
+    // A header reserves room for its title in bold (a highlighted section is drawn bold).
+    QFont pogrubiona = widok.horizontalHeader()->font();
+    pogrubiona.setBold(true);
+    const QStyle *styl = widok.style();
+    const int marginesTytulu = styl->pixelMetric(QStyle::PM_HeaderMargin, nullptr, widok.horizontalHeader());
+    int szerokosc = std::max(pole.szerokosc,
+                             QFontMetrics(pogrubiona).horizontalAdvance(pole.tytul) + 2 * marginesTytulu + 2);
+    if (indeks == pola::PESEL) {
+        const QFontMetrics fm(widok.font());
+        int pesel = 0;   // the widest of the eleven-digit texts of one digit (advances add up in fractions)
+        for (char c = '0'; c <= '9'; ++c)
+            pesel = std::max(pesel, fm.horizontalAdvance(QString(11, QLatin1Char(c))));
+        const int marginesTekstu = styl->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &widok) + 1;
+        szerokosc = std::max(szerokosc, pesel + 2 * marginesTekstu + 2);
+    }
+    if (pole.kodowane()) {   // the texts of the codes, and each in the drop-down list that edits it
+        QComboBox lista;
+        lista.setFont(widok.font());
+        lista.addItems(pole.pozycje);
+        szerokosc = std::max(szerokosc, lista.sizeHint().width());
+    }
+    return szerokosc;
 }
 
 } // namespace brym

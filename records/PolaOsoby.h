@@ -1,11 +1,13 @@
 #pragma once
 // The person's 21 values of ODanOs as the person windows show them: numbered 1 to 21 in the
 // column order of both the personal-data grid and the person editor, each with its column,
-// title, length limit and, for a coded value, the texts of its codes.
+// title, length limit, least column width and, for a coded value, the texts of its codes.
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+class QTableView;
 
 namespace brym {
 
@@ -15,6 +17,7 @@ struct PoleOsoby {
     int limit = 0;          // length limit of a text, 0 none
     QStringList pozycje;    // texts of a coded value's codes, empty for a text value
     int pierwszyKod = 0;    // code of the first text
+    int szerokosc = 0;      // least column width in pixels
 
     bool kodowane() const { return !pozycje.isEmpty(); }
     // The text cut to the limit.
@@ -40,5 +43,10 @@ const PoleOsoby &poleOsoby(int indeks);
 // bits 1 PESEL, 2 NIP, 4 NEP), the service values from "Typ Pracownika" on only with the
 // settings section "Operacyjni".
 bool poleOsobyWidoczne(int indeks, int identPracow, bool operacyjni);
+
+// Width of a grid column showing the value: its least width, or more when the view's fonts
+// need more for the title, for the texts of a coded value (in their drop-down list) or, in the
+// PESEL column, for a whole PESEL (11 digits).
+int szerokoscKolumnyOsoby(const QTableView &widok, int indeks);
 
 } // namespace brym

@@ -106,6 +106,16 @@ void QueryTableModel::setValue(int row, const QString &field, const QVariant &va
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
+void QueryTableModel::setRow(int row, const Row &values)
+{
+    if (row < 0 || row >= m_visible.size())
+        return;
+    Row &r = m_rows[m_visible.at(row)];
+    r = values;
+    r.resize(m_fields.size());
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
 int QueryTableModel::appendRow(const Row &row)
 {
     Row full = row;
@@ -173,6 +183,10 @@ bool QueryTableModel::setData(const QModelIndex &index, const QVariant &value, i
     const QVariant stored = c.value ? c.value(value.toString()) : value;
     if (!stored.isValid())
         return false;
+    const QVariant held = this->value(index.row(), c.field);
+    auto empty = [](const QVariant &v) { return v.isNull() || v.toString().isEmpty(); };
+    if (held == stored || (empty(held) && empty(stored)))
+        return true;
     if (m_editHandler && !m_editHandler(index.row(), c.field, stored))
         return false;
     setValue(index.row(), c.field, stored);

@@ -53,6 +53,8 @@ public:
     QVariant value(int row, const QString &field) const;
     const Row &rowAt(int row) const { return m_rows.at(m_visible.at(row)); }
     void setValue(int row, const QString &field, const QVariant &value);
+    // Puts back all values of a shown row (as rowAt gave them).
+    void setRow(int row, const Row &values);
     // Appends a row (shown whatever the filter) and returns its index among the shown rows.
     int appendRow(const Row &row);
     void removeShownRow(int row);
@@ -60,7 +62,7 @@ public:
     int findRow(const QString &field, const QVariant &value) const;
 
     // Edits: the handler gets the shown row, the field and the new value and returns false
-    // to refuse it.
+    // to refuse it. A value equal to the one held is no edit: the handler is not asked.
     using EditHandler = std::function<bool(int row, const QString &field, const QVariant &value)>;
     void setEditHandler(EditHandler handler) { m_editHandler = std::move(handler); }
     void setEditable(bool editable) { m_editable = editable; }

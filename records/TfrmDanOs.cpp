@@ -12,10 +12,12 @@
 #include "platform/BgrColor.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
+#include "records/DelegatListy.h"
 #include "records/PolaOsoby.h"
 #include "records/SrodowiskoOsob.h"
 #include "records/TfrmDanOsOgr.h"
 #include "records/TfrmPrzypPrac.h"
+#include "records/WyborWiersza.h"
 #include "records/ZmianaStanuZatr.h"
 
 #include <QButtonGroup>
@@ -92,6 +94,10 @@ TfrmDanOs::TfrmDanOs(QWidget *parent)
     for (QueryTableModel *m : {m_tbDanOs.get(), m_qryIdZatr.get(), m_qryGetIdPrac.get(), m_qryIdPrac.get()})
         m->setColumns(kolumny);
     m_tbDanOs->setEditHandler([this](int w, const QString &p, const QVariant &v) { return edycjaPola(w, p, v); });
+    // Coded values are chosen from the texts of their codes (grid column k shows value k + 1).
+    ui->grDanOs->setItemDelegate(new DelegatListy([](int k) {
+        return k >= 0 && k < pola::kLiczba ? poleOsoby(k + 1).pozycje : QStringList();
+    }, this));
 
     const QString wybor = QStringLiteral("SELECT DISTINCT ") + kKolumnyOsoby;
     m_idZatr = {wybor, QStringLiteral("FROM ODanOs,OPracow "),
@@ -262,6 +268,7 @@ void TfrmDanOs::FormShow()
     if (env().operacyjni) {
         ui->cbCywilni->setChecked(true);
         ui->cbOperacyjni->setChecked(true);
+        m_cywilniPokazani = m_operacyjniPokazani = true;
         m_filtrTypu = -1;
     }
     m_filtrNazwy.clear();
@@ -276,8 +283,10 @@ void TfrmDanOs::FormShow()
 
 void TfrmDanOs::ustawKolumny()
 {
-    for (int i = 1; i <= pola::kLiczba; ++i)
+    for (int i = 1; i <= pola::kLiczba; ++i) {
         ui->grDanOs->setColumnHidden(i - 1, !poleOsobyWidoczne(i, env().identPracow, env().operacyjni));
+        ui->grDanOs->setColumnWidth(i - 1, szerokoscKolumnyOsoby(*ui->grDanOs, i));
+    }
 }
 
 void TfrmDanOs::ustawCztery(bool wlaczone)
@@ -291,7 +300,16 @@ void TfrmDanOs::ustawCztery(bool wlaczone)
 void TfrmDanOs::pokaz(Zrodlo zrodlo)
 {
     m_zrodlo = zrodlo;
-    ui->grDanOs->setModel(model(zrodlo));
+    if (ui->grDanOs->model() != model(zrodlo)) {
+        // The cursor leaves a row being edited only when the row is stored.
+        QItemSelectionModel *poprzedni = ui->grDanOs->selectionModel();
+        ui->grDanOs->setModel(model(zrodlo));
+        QItemSelectionModel *domyslny = ui->grDanOs->selectionModel();
+        ui->grDanOs->setSelectionModel(new WyborWiersza(model(zrodlo), ui->grDanOs,
+                                                        [this](int wiersz) { return zgodaNaWiersz(wiersz); }));
+        delete domyslny;
+        delete poprzedni;
+    }
     ustawKolumny();
     disconnect(m_polaczenieWiersza);
     m_polaczenieWiersza = connect(ui->grDanOs->selectionModel(), &QItemSelectionModel::currentRowChanged,
@@ -308,8 +326,12 @@ void TfrmDanOs::otworzIdZatr()
 
 void TfrmDanOs::rgFiltrClick()
 {
-    if (!tbDanOsPost())
+    if (!tbDanOsPost()) {
+        // The list stays as it is, and so does its choice.
+        if (auto *b = m_grupaListy->button(m_listaPokazana))
+            b->setChecked(true);
         return;
+    }
     ui->StatusBar1->clear();
     ui->bZatrudnienie->setEnabled(false);
     const int indeks = m_grupaListy->checkedId();
@@ -385,6 +407,12 @@ void TfrmDanOs::rgFiltrClick()
         }
     } catch (const SqlFailure &e) {
         Messages::error(e.text());
+    }
+    m_listaPokazana = m_grupaListy->checkedId();
+    // Whatever the list, only full rights add, modify, delete and release.
+    if (!pelny) {
+        ustawCztery(false);
+        m_tbDanOs->setEditable(false);
     }
     pokolorujSiatke();
 }
@@ -471,6 +499,10 @@ void TfrmDanOs::ustawFiltr()
 void TfrmDanOs::cbFiltrClick()
 {
     const bool on = ui->cbFiltr->isChecked();
+    if (!on && !tbDanOsPost()) {   // the name filter stays while a row cannot be stored
+        ui->cbFiltr->setChecked(true);
+        return;
+    }
     ui->eFiltr->setVisible(on);
     ui->bPokaz->setVisible(on);
     ui->rgPoleFiltr->setVisible(on);
@@ -491,8 +523,15 @@ void TfrmDanOs::bPokazClick()
 
 void TfrmDanOs::TypPracFiltr()
 {
-    const bool c = ui->cbCywilni->isChecked();
-    const bool o = ui->cbOperacyjni->isChecked();
+    if (!tbDanOsPost()) {   // the type filter stays while a row cannot be stored
+        ui->cbCywilni->setChecked(m_cywilniPokazani);
+        ui->cbOperacyjni->setChecked(m_operacyjniPokazani);
+        return;
+    }
+    m_cywilniPokazani = ui->cbCywilni->isChecked();
+    m_operacyjniPokazani = ui->cbOperacyjni->isChecked();
+    const bool c = m_cywilniPokazani;
+    const bool o = m_operacyjniPokazani;
     m_filtrTypu = c && !o ? 0 : (o && !c ? 1 : -1);
     ustawFiltr();
 }
@@ -508,8 +547,7 @@ void TfrmDanOs::ustawBiezacyWiersz(int wiersz)
 {
     const QModelIndex i = ui->grDanOs->model()->index(wiersz, 1);
     ui->grDanOs->setCurrentIndex(i);
-    if (m_ostatniWiersz != wiersz)
-        zmianaWiersza(wiersz);
+    zmianaWiersza(biezacyWiersz());   // also when the row was current before the list was shown
 }
 
 int TfrmDanOs::idBiezacejOsoby() const
@@ -527,19 +565,20 @@ int TfrmDanOs::idBiezacejOsoby() const
     return model(z)->value(wiersz, QStringLiteral("IDOSOBY")).toInt();
 }
 
+bool TfrmDanOs::zgodaNaWiersz(int wiersz)
+{
+    if (m_zrodlo != Zrodlo::tbDanOs || m_wierszEdycji < 0 || wiersz == m_wierszEdycji)
+        return true;
+    return tbDanOsPost();
+}
+
 void TfrmDanOs::zmianaWiersza(int wiersz)
 {
     if (m_ostatniWiersz == wiersz)
         return;
     m_ostatniWiersz = wiersz;
-    if (m_zrodlo != Zrodlo::tbDanOs)
-        return;
-    if (m_wierszEdycji >= 0 && m_wierszEdycji != wiersz && !tbDanOsPost()) {
-        ui->grDanOs->setCurrentIndex(m_tbDanOs->index(m_wierszEdycji, 1));
-        m_ostatniWiersz = m_wierszEdycji;
-        return;
-    }
-    if (wiersz >= 0 && wiersz < m_tbDanOs->rowCount())
+    // The row being edited was stored before the cursor left it (zgodaNaWiersz).
+    if (m_zrodlo == Zrodlo::tbDanOs && wiersz >= 0 && wiersz < m_tbDanOs->rowCount() && wiersz != m_wierszEdycji)
         SprawdzPoleWymagane(wiersz);
 }
 
@@ -564,14 +603,13 @@ bool TfrmDanOs::rozpocznijEdycje(int wiersz)
         return false;
     m_wierszEdycji = wiersz;
     m_nowy = false;
+    m_wierszPrzed = m_tbDanOs->rowAt(wiersz);
     m_plecPrzed = m_tbDanOs->value(wiersz, QStringLiteral("PLEC")).toInt();
     return true;
 }
 
 bool TfrmDanOs::edycjaPola(int wiersz, const QString &pole, const QVariant &wartosc)
 {
-    if (!rozpocznijEdycje(wiersz))
-        return false;
     const QString p = pole.toUpper();
     if ((p == QLatin1String("PESEL") || p == QLatin1String("NIP") || p == QLatin1String("NEP"))
         && !wartosc.toString().isEmpty()) {
@@ -589,7 +627,7 @@ bool TfrmDanOs::edycjaPola(int wiersz, const QString &pole, const QVariant &wart
             return false;
         }
     }
-    return true;
+    return rozpocznijEdycje(wiersz);   // a refused value leaves the row as it was
 }
 
 bool TfrmDanOs::tbDanOsPost()
@@ -651,8 +689,24 @@ bool TfrmDanOs::tbDanOsPost()
     return true;
 }
 
+void TfrmDanOs::tbDanOsCancel()
+{
+    if (m_wierszEdycji < 0)
+        return;
+    const int w = m_wierszEdycji;
+    const bool nowy = m_nowy;
+    m_wierszEdycji = -1;   // first: the cursor may leave the row while it goes
+    m_nowy = false;
+    if (nowy)
+        m_tbDanOs->removeShownRow(w);
+    else
+        m_tbDanOs->setRow(w, m_wierszPrzed);
+}
+
 void TfrmDanOs::bDodajClick()
 {
+    if (env().aOsob != 2)
+        return;
     if (env().aOsobWysw != 2) {
         if (!frmDanOsOgr)
             new TfrmDanOsOgr(nullptr);
@@ -681,7 +735,7 @@ void TfrmDanOs::bDodajClick()
 
 void TfrmDanOs::bModyfClick()
 {
-    if (m_zrodlo != Zrodlo::qryIdZatr)
+    if (env().aOsob != 2 || m_zrodlo != Zrodlo::qryIdZatr)
         return;
     const int w = biezacyWiersz();
     if (w < 0)
@@ -720,11 +774,11 @@ void TfrmDanOs::bUsunClick()
     if (w < 0)
         return;
     if (m_nowy && w == m_wierszEdycji) {   // an insert not yet posted is just dropped
-        m_tbDanOs->removeShownRow(w);
-        m_wierszEdycji = -1;
-        m_nowy = false;
+        tbDanOsCancel();
         return;
     }
+    if (m_wierszEdycji >= 0 && m_wierszEdycji != w && !tbDanOsPost())
+        return;   // rows below the one deleted move up: no other row may be pending
     const QString zatr = QStringLiteral("Zatrudnienie");
     if (Messages::question(QStringLiteral("Usunąć pracownika z bazy danych?"), zatr) != Answer::Yes)
         return;
@@ -753,9 +807,9 @@ void TfrmDanOs::bUsunClick()
         return;
     }
     if (m_wierszEdycji == w)
-        m_wierszEdycji = -1;
+        m_wierszEdycji = -1;   // first: the cursor leaves the row while it goes
     m_tbDanOs->removeShownRow(w);
-    m_ostatniWiersz = -1;
+    m_ostatniWiersz = biezacyWiersz();
 }
 
 bool TfrmDanOs::zatrudnionyOkres(int id)
@@ -845,6 +899,10 @@ bool TfrmDanOs::eventFilter(QObject *watched, QEvent *event)
             bUsunClick();
             return true;
         }
+        if (k->key() == Qt::Key_Escape && m_wierszEdycji >= 0) {   // not the window's Escape
+            tbDanOsCancel();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -862,6 +920,8 @@ void TfrmDanOs::FormClose()
 
 void TfrmDanOs::done(int result)
 {
+    if (!tbDanOsPost())
+        return;   // a row that cannot be stored keeps the window open, row and all
     FormClose();
     QDialog::done(result);
 }

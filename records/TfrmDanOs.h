@@ -47,6 +47,8 @@ public:
     void FormClose();
     // Posts the pending edit or insert of the grid; false when it was refused.
     bool tbDanOsPost();
+    // Drops the pending insert, or puts the edited row back as it was.
+    void tbDanOsCancel();
     // The identifier required by OPARAM.UnikPracow; false (and told) when the row lacks it.
     bool SprawdzPoleWymagane(int wiersz);
 
@@ -83,6 +85,7 @@ private:
     void ustawKolumny();
     bool edycjaPola(int wiersz, const QString &pole, const QVariant &wartosc);
     bool rozpocznijEdycje(int wiersz);
+    bool zgodaNaWiersz(int wiersz);
     void zmianaWiersza(int wiersz);
     void pokolorujSiatke();
     bool zatrudnionyOkres(int id);
@@ -101,6 +104,9 @@ private:
     bool m_wybor = false;
     int m_plecPrzed = 0;
     int m_wierszEdycji = -1;        // shown row of tbDanOs being edited, -1 none
+    brym::QueryTableModel::Row m_wierszPrzed;   // its values before the edit
+    int m_listaPokazana = -1;       // item of rgFiltr whose list is shown
+    bool m_cywilniPokazani = false, m_operacyjniPokazani = false;   // type check boxes applied
     bool m_nowy = false;
     int m_ostatniWiersz = -1;
     QMetaObject::Connection m_polaczenieWiersza;

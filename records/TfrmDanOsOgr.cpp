@@ -26,10 +26,6 @@ TfrmDanOsOgr *frmDanOsOgr = nullptr;
 
 namespace {
 
-// Width in pixels of each value's column, in the order of the values.
-constexpr int kSzerokosci[pola::kLiczba] = {94, 90, 80, 75, 70, 80, 80, 95, 80, 40, 110,
-                                            100, 100, 45, 58, 78, 80, 81, 184, 77, 66};
-
 constexpr int kRolaId = Qt::UserRole;
 constexpr int kRolaTyp = Qt::UserRole + 1;
 
@@ -148,6 +144,7 @@ void TfrmDanOsOgr::przygotuj(int tryb, const QVariantMap &osoba, bool tylkoOpera
     m_idOsoby = 0;
     m_plecPrzed = 0;
     m_idStan = 0;
+    m_poczatekPrzypisania = QDateTime();
     zbudujDrzewo();
     ui->lNazwStan->clear();
     ui->tvStrukt->setEnabled(true);
@@ -166,15 +163,18 @@ void TfrmDanOsOgr::przygotuj(int tryb, const QVariantMap &osoba, bool tylkoOpera
         m_idOsoby = osoba.value(QStringLiteral("IDOSOBY")).toInt();
         m_plecPrzed = m_wartosci[pola::Plec - 1].toInt();
         try {
-            // The latest open assignment on a station of the tree.
+            // The latest assignment on a station of the tree that holds on the reference date,
+            // as the list of employed persons counts it: begun by then, not ended by then.
             QSqlQuery q = sqlRun(env.db,
                 QStringLiteral("SELECT OStrukt.skrotNazwa, OPracow.DataZatr, OPracow.Datazak, OStrukt.Id\n"
                                "FROM OPracow,OStrukt\nWHERE ((OPracow.IdPrac = ?) AND\n"
-                               "(Opracow.IdStan = OStrukt.Id) AND (OPracow.DataZak IS NULL))\n"
+                               "(Opracow.IdStan = OStrukt.Id) AND (OPracow.DataZatr <= ?) AND\n"
+                               "((OPracow.DataZak IS NULL) OR (OPracow.DataZak > ?)))\n"
                                "ORDER BY OPracow.DataZatr DESC"),
-                {m_idOsoby});
+                {m_idOsoby, env.dataOdniesienia, env.dataOdniesienia});
             while (q.next()) {
                 if (kliknijWezel(q.value(3).toInt())) {
+                    m_poczatekPrzypisania = q.value(1).toDateTime();
                     ui->dtDataZatr->setDate(q.value(1).toDate());
                     break;
                 }
@@ -224,7 +224,7 @@ void TfrmDanOsOgr::ulozKolumny()
         const int i = m_mapa.at(k);
         const PoleOsoby &pole = poleOsoby(i);
         g->setHorizontalHeaderItem(k, new QTableWidgetItem(pole.tytul));
-        g->setColumnWidth(k, kSzerokosci[i - 1]);
+        g->setColumnWidth(k, szerokoscKolumnyOsoby(*g, i));
         auto *item = new QTableWidgetItem(pole.kodowane() ? pole.tekstKodu(m_wartosci[i - 1].toInt()) : m_wartosci[i - 1]);
         if (pole.kodowane())
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -374,8 +374,9 @@ void TfrmDanOsOgr::zapisz()
                        .arg(przypisania.join(QLatin1Char(','))),
                osoba + QVariantList{teraz, env.uzytkownik, m_idOsoby});
         if (data != m_dataPoczatkowa) {
-            sqlRun(db, QStringLiteral(" UPDATE Opracow SET  DataZatr  = ? WHERE IdStan = ?  AND IdPrac = ?  AND DataZak IS NULL"),
-                   {data, m_idStan, m_idOsoby});
+            // The assignment shown, by its key (it may end after the reference date).
+            sqlRun(db, QStringLiteral(" UPDATE Opracow SET  DataZatr  = ? WHERE IdStan = ?  AND IdPrac = ?  AND DataZatr = ?"),
+                   {data, m_idStan, m_idOsoby, m_poczatekPrzypisania});
             const QVariant start = sqlScalar(db,
                 QStringLiteral("SELECT DataZatr FROM OStanZatr WHERE IdPrac = ? AND DataZwol IS NULL "), {m_idOsoby});
             if (start.isValid() && !start.isNull() && QDateTime(data, QTime(0, 0)) < start.toDateTime())

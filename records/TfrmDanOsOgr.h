@@ -7,6 +7,7 @@
 #include "records/PolaOsoby.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDialog>
 #include <QStringList>
 #include <QVariantMap>
@@ -57,6 +58,7 @@ private:
     int m_idOsoby = 0;
     int m_plecPrzed = 0;
     int m_idStan = 0;
+    QDateTime m_poczatekPrzypisania;   // DataZatr of the assignment shown in mode 1
     QDate m_dataPoczatkowa;
     std::array<QString, kWartosci> m_wartosci;
     QList<int> m_mapa;   // grid column -> value index (1..21)

@@ -10,7 +10,12 @@
 #include "support/Need.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -637,6 +642,250 @@ TEST_F(DanOs, GridAndPersonEditorShowTheSameColumns)
         EXPECT_EQ(wEdytorze, wSiatce);
     }
     FormatyProgramu::reset();
+}
+
+} // namespace
+
+namespace {
+
+void klawisz(QWidget *w, int key)
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void kliknij(QTableView *g, int wiersz, int kolumna)
+{
+    const QPoint p = g->visualRect(g->model()->index(wiersz, kolumna)).center();
+    for (QEvent::Type typ : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(typ, p, g->viewport()->mapToGlobal(p), Qt::LeftButton,
+                      typ == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(g->viewport(), &e);
+    }
+}
+
+// A typed row that cannot be stored, from its first refusal to Escape: each try to leave it
+// (keyboard, mouse, closing the window, another list, another type filter) tells why once and
+// keeps the cursor, the row and the list; Escape drops the row, and then the window closes.
+TEST_F(DanOs, TypedRowThatCannotBeStoredIsKeptUntilEscape)
+{
+    srodowiskoOsob().operacyjni = true;
+    const struct { const char *co; QString nazwisko, pesel, tekst; } przypadki[] = {
+        {"empty surname", "", "123", "Pola: Nazwisko i Imię muszą być wypełnione !"},
+        {"no PESEL", "Dudek", "", "Proszę uzupełnić pole wymagane: PESEL"},
+    };
+    dodajOsobe(t, 1, 1, QStringLiteral("Adamski"));
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.co);
+        wiadomosci.clear();
+        okno->przygotujListe(false);
+        okno->resize(1000, 600);
+        okno->show();
+        ASSERT_TRUE(okno->isVisible());
+        auto *g = okno->findChild<QTableView *>(QStringLiteral("grDanOs"));
+        ASSERT_TRUE(g);
+        okno->bDodajClick();
+        const int w = okno->biezacyWiersz();
+        ASSERT_EQ(w, 1);
+        EXPECT_TRUE(wpisz(w, 1, p.nazwisko));
+        EXPECT_TRUE(wpisz(w, 2, QStringLiteral("Jan")));
+        EXPECT_TRUE(wpisz(w, 3, p.pesel));
+        auto jednaWiadomosc = [&](const char *ruch) {
+            SCOPED_TRACE(ruch);
+            EXPECT_EQ(wiadomosci.texts(), QStringList{p.tekst});
+            wiadomosci.clear();
+            EXPECT_EQ(okno->biezacyWiersz(), w);
+            for (const QModelIndex &i : g->selectionModel()->selectedIndexes())
+                EXPECT_EQ(i.row(), w);
+            EXPECT_EQ(okno->modelWidoczny()->rowCount(), 2);
+        };
+        klawisz(g, Qt::Key_Up);
+        jednaWiadomosc("key up");
+        kliknij(g, 0, 1);
+        jednaWiadomosc("click on another row");
+        EXPECT_FALSE(okno->close());
+        EXPECT_TRUE(okno->isVisible());
+        jednaWiadomosc("closing");
+        auto *zatrudnione = okno->findChild<QRadioButton *>(QStringLiteral("rgFiltr1"));
+        ASSERT_TRUE(zatrudnione);
+        auto *wszystkie = okno->findChild<QRadioButton *>(QStringLiteral("rgFiltr0"));
+        ASSERT_TRUE(wszystkie);
+        zatrudnione->click();
+        EXPECT_TRUE(wszystkie->isChecked());
+        EXPECT_EQ(okno->zrodlo(), TfrmDanOs::Zrodlo::tbDanOs);
+        jednaWiadomosc("another list");
+        auto *cywilni = okno->findChild<QCheckBox *>(QStringLiteral("cbCywilni"));
+        ASSERT_TRUE(cywilni);
+        cywilni->click();
+        EXPECT_TRUE(cywilni->isChecked());
+        jednaWiadomosc("type filter");
+
+        klawisz(g, Qt::Key_Escape);
+        EXPECT_TRUE(okno->isVisible());
+        EXPECT_EQ(okno->modelWidoczny()->rowCount(), 1);
+        EXPECT_TRUE(wiadomosci.texts().isEmpty()) << wiadomosci.texts().join('|').toStdString();
+        EXPECT_TRUE(okno->close());
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), 1);
+    }
+}
+
+// Escape on an edited person puts his values back; the cursor is free again and nothing
+// was written.
+TEST_F(DanOs, EscapePutsAnEditedRowBack)
+{
+    dodajOsobe(t, 1, 1, QStringLiteral("Adamski"));
+    dodajOsobe(t, 2, 1, QStringLiteral("Bury"));
+    pokaz();
+    auto *g = okno->findChild<QTableView *>(QStringLiteral("grDanOs"));
+    ASSERT_TRUE(g);
+    okno->ustawBiezacyWiersz(wiersz(1));
+    EXPECT_TRUE(wpisz(wiersz(1), 1, QString()));
+    EXPECT_TRUE(wpisz(wiersz(1), 4, QStringLiteral("kobieta")));
+    klawisz(g, Qt::Key_Down);
+    EXPECT_EQ(wiadomosci.texts(), QStringList{QStringLiteral("Pola: Nazwisko i Imię muszą być wypełnione !")});
+    EXPECT_EQ(okno->biezacyWiersz(), wiersz(1));
+    klawisz(g, Qt::Key_Escape);
+    EXPECT_EQ(okno->modelWidoczny()->value(wiersz(1), QStringLiteral("NAZWISKO")).toString(), QStringLiteral("Adamski"));
+    EXPECT_EQ(okno->modelWidoczny()->index(wiersz(1), 4).data().toString(), QStringLiteral("mężczyzna"));
+    klawisz(g, Qt::Key_Down);
+    EXPECT_EQ(okno->biezacyWiersz(), wiersz(2));
+    EXPECT_EQ(wiadomosci.texts().size(), 1);
+    EXPECT_EQ(teksty(t.rows(QStringLiteral("SELECT Nazwisko, Plec, UzytkUPDATE FROM ODanOs WHERE IdOsoby = 1"))),
+              QStringList{QStringLiteral("Adamski|1|<null>")});
+}
+
+// A coded cell is edited with a drop-down list of its texts: the list offers the column's
+// texts, starts at the cell's text, and a choice stores the code; a text cell keeps the line
+// editor.
+TEST_F(DanOs, CodedCellsEditedWithListsOfTheirTexts)
+{
+    srodowiskoOsob().operacyjni = true;
+    dodajOsobe(t, 1, 1, QStringLiteral("Adamski"), QStringLiteral("80010112345"));
+    okno->przygotujListe(false);
+    okno->resize(1200, 600);
+    okno->show();
+    auto *g = okno->findChild<QTableView *>(QStringLiteral("grDanOs"));
+    ASSERT_TRUE(g);
+    const int w = wiersz(1);
+    const struct { int kolumna; const char *pole; QStringList pozycje; QString przed, wybor; int kod; } przypadki[] = {
+        {4, "PLEC", {"mężczyzna", "kobieta", "kob. w ciąży", "młodociany", "młodociana"}, "mężczyzna", "kob. w ciąży", 3},
+        {15, "TYPDOK", {" - ", "Dowód", "Paszport"}, " - ", "Paszport", 2},
+        {17, "TYPPRAC", {"cywilny", "operacyjny"}, "cywilny", "operacyjny", 1},
+        {19, "TYPSLBHP", {"", "etatowa", "nie etatowa"}, "", "nie etatowa", 2},
+        {20, "KOMPSLBHP", {"", "posiada", "nie posiada"}, "", "posiada", 1},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.pole);
+        const QModelIndex i = g->model()->index(w, p.kolumna);
+        g->setCurrentIndex(i);
+        g->edit(i);
+        auto *lista = qobject_cast<QComboBox *>(g->indexWidget(i));
+        ASSERT_TRUE(lista);
+        QStringList pozycje;
+        for (int k = 0; k < lista->count(); ++k)
+            pozycje << lista->itemText(k);
+        EXPECT_EQ(pozycje, p.pozycje);
+        EXPECT_EQ(lista->currentText(), p.przed);
+        lista->setCurrentIndex(lista->findText(p.wybor));
+        emit lista->activated(lista->currentIndex());
+        EXPECT_EQ(i.data().toString(), p.wybor);
+        EXPECT_EQ(okno->modelWidoczny()->value(w, QString::fromLatin1(p.pole)).toInt(), p.kod);
+    }
+    const QModelIndex nazwisko = g->model()->index(w, 1);
+    g->setCurrentIndex(nazwisko);
+    g->edit(nazwisko);
+    ASSERT_TRUE(qobject_cast<QLineEdit *>(g->indexWidget(nazwisko)));
+    klawisz(g->indexWidget(nazwisko), Qt::Key_Escape);
+    EXPECT_TRUE(okno->tbDanOsPost()) << wiadomosci.texts().join('|').toStdString();
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT Plec, TypDok, TypPrac, TypSlBhp, KompSlBhp FROM ODanOs WHERE IdOsoby = 1")),
+              (QList<QVariantList>{{3, 2, 1, 2, 1}}));
+    okno->close();
+}
+
+// A view-only user can neither add nor modify on any list, whichever way the lists were
+// switched, and the add and modify actions refuse him even when called.
+TEST_F(DanOs, ViewOnlyUserCannotAddOrModifyOnAnyList)
+{
+    SrodowiskoOsob &e = srodowiskoOsob();
+    e.aOsob = 1;
+    e.drzewo = {{1, 0, 0, 0, "F", "Firma", {}}, {10, 1, 1, 1, "S", "Spawacz", {}}};
+    e.wybranyWezel = 0;
+    dodajElement(t, 10, 0, 0, 1);
+    dodajOsobe(t, 1, 1);
+    przypisz(t, 1, 10, QDate(2020, 1, 1));
+    int sesje = 0;
+    e.zablokujOsobe = [&](int) { ++sesje; return true; };
+    for (int widzi : {0, 2}) {
+        SCOPED_TRACE(widzi);
+        e.aOsobWysw = widzi;
+        TfrmDanOs o;
+        o.przygotujListe(false);
+        o.FormShow();
+        const int zatrudnione = widzi == 2 ? 1 : 0;
+        const QList<int> listy = widzi == 2 ? QList<int>{0, 1, 2, 3, 1, 0} : QList<int>{0, 1, 0};
+        for (int lista : listy) {
+            SCOPED_TRACE(lista);
+            o.ustawListe(lista);
+            for (const char *b : {"bDodaj", "bModyf", "bUsun", "bUsun_jk"}) {
+                auto *przycisk = o.findChild<QPushButton *>(QString::fromLatin1(b));
+                ASSERT_TRUE(przycisk) << b;
+                EXPECT_FALSE(przycisk->isEnabled()) << b;
+            }
+            EXPECT_FALSE(o.edytowalna());
+        }
+        o.ustawListe(zatrudnione);
+        ASSERT_EQ(o.zrodlo(), TfrmDanOs::Zrodlo::qryIdZatr);
+        o.ustawBiezacyWiersz(0);
+        const int wiersze = o.modelWidoczny()->rowCount();
+        // Were the person editor opened, its modal loop would end here and tell.
+        bool edytor = false;
+        QTimer zamknij;
+        zamknij.setSingleShot(true);
+        QObject::connect(&zamknij, &QTimer::timeout, [&] {
+            if (frmDanOsOgr && frmDanOsOgr->isVisible()) {
+                edytor = true;
+                frmDanOsOgr->reject();
+            }
+        });
+        zamknij.start(0);
+        o.bDodajClick();
+        o.bModyfClick();
+        EXPECT_FALSE(edytor);
+        EXPECT_EQ(sesje, 0);
+        EXPECT_EQ(o.modelWidoczny()->rowCount(), wiersze);
+    }
+    delete frmDanOsOgr;
+}
+
+// Columns are wide enough, in the window's font, for their titles as the header draws them,
+// for the texts of every code and for a whole PESEL.
+TEST_F(DanOs, ColumnsFitTitlesCodeTextsAndAWholePesel)
+{
+    srodowiskoOsob().identPracow = 7;
+    srodowiskoOsob().operacyjni = true;
+    for (int i = 1; i <= 5; ++i) {   // every code of every coded value
+        ASSERT_TRUE(t.insert(QStringLiteral("ODanOs"),
+            {{"IdOsoby", i}, {"Nazwisko", QStringLiteral("N%1").arg(i)}, {"Imie", "I"}, {"Plec", i},
+             {"Pesel", QString(11, QChar(u'0' + i))}, {"TypDok", i % 3}, {"TypPrac", i % 2},
+             {"TypSlBhp", i % 3}, {"KompSlBhp", i % 3}}));
+    }
+    QFont duza = okno->font();
+    duza.setPointSize(16);
+    okno->setFont(duza);
+    pokaz();
+    auto *g = okno->findChild<QTableView *>(QStringLiteral("grDanOs"));
+    ASSERT_TRUE(g);
+    for (int k = 0; k < pola::kLiczba; ++k) {
+        const PoleOsoby &pole = poleOsoby(k + 1);
+        SCOPED_TRACE(pole.tytul.toStdString());
+        EXPECT_GE(g->columnWidth(k), g->horizontalHeader()->sectionSizeHint(k));
+        EXPECT_GE(g->columnWidth(k), pole.szerokosc);
+        if (pole.kodowane() || k + 1 == pola::PESEL) {
+            EXPECT_GE(g->columnWidth(k), static_cast<QAbstractItemView *>(g)->sizeHintForColumn(k));
+        }
+    }
+    EXPECT_GT(g->horizontalHeader()->sectionSizeHint(18), poleOsoby(pola::StopSl).szerokosc)
+        << "the font is large enough to need more than the least width";
 }
 
 } // namespace

@@ -7,7 +7,10 @@
 #include "support/Need.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QTableWidget>
+
+#include <tuple>
 
 using namespace brym;
 using namespace brym::test;
@@ -235,6 +238,85 @@ TEST_F(DanOsOgr, ModifyToAnotherPersonsIdentifierRefused)
     EXPECT_FALSE(okno.FormCloseQuery());
     EXPECT_EQ(wiadomosci.last(), QStringLiteral("Pracownik o identyfikatorze Pesel : 777 - istnieje już w bazie danych systemu !"));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT Pesel FROM ODanOs WHERE IdOsoby = 1")).toString(), QStringLiteral("555"));
+}
+
+} // namespace
+
+namespace {
+
+// Mode 1 takes the latest assignment on a station of the tree that holds on the reference
+// date (kDzis): one ending after it counts, one ending on it or beginning after it does not.
+// A new date moves that assignment and no other.
+TEST_F(DanOsOgr, ModifyTakesTheAssignmentValidOnTheReferenceDate)
+{
+    srodowiskoOsob().drzewo.append({11, 1, 1, 1, "T", "Tokarz", {}});
+    dodajElement(t, 11, 1, 1, 1);
+    const struct {
+        const char *co;
+        QList<std::tuple<int, QDate, QDate>> przypisania;   // station, from, to
+        int stanowisko;
+        QDate od;
+    } przypadki[] = {
+        {"ends after the reference date", {{10, QDate(2020, 1, 1), kDzis.addDays(30)}}, 10, QDate(2020, 1, 1)},
+        {"ends on the reference date", {{10, QDate(2020, 1, 1), kDzis}}, 0, kDzis},
+        {"a later one begins after it", {{10, QDate(2021, 1, 1), kDzis.addDays(1)}, {11, kDzis.addDays(1), {}}},
+         10, QDate(2021, 1, 1)},
+        {"the latest of two valid", {{10, QDate(2019, 1, 1), {}}, {11, QDate(2022, 3, 1), kDzis.addYears(1)}},
+         11, QDate(2022, 3, 1)},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.co);
+        ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM OPracow")));
+        ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM ODanOs")));
+        dodajOsobe(t, 1, 1, QStringLiteral("Nowak"), QStringLiteral("555"));
+        for (const auto &[stan, od, doDnia] : p.przypisania)
+            przypisz(t, 1, stan, od, doDnia);
+        okno.przygotuj(1, {{"IDOSOBY", 1}, {"NAZWISKO", "Nowak"}, {"IMIE", "I1"}, {"PESEL", "555"}, {"PLEC", 1},
+                           {"TYPDOK", 0}, {"TYPPRAC", 0}, {"TYPSLBHP", 0}, {"KOMPSLBHP", 0}}, false);
+        EXPECT_EQ(okno.wybraneStanowisko(), p.stanowisko);
+        EXPECT_EQ(okno.dataZatr(), p.od);
+        if (p.stanowisko == 0)
+            continue;
+        const auto przed = t.rows(QStringLiteral("SELECT IdStan, DataZatr, DataZak FROM OPracow WHERE IdStan <> ? ORDER BY 1, 2"),
+                                  {p.stanowisko});
+        okno.ustawDateZatr(QDate(2018, 6, 1));
+        ASSERT_TRUE(okno.FormCloseQuery()) << wiadomosci.last().toStdString();
+        EXPECT_EQ(t.rows(QStringLiteral("SELECT CAST(DataZatr AS DATE) FROM OPracow WHERE IdStan = ?"), {p.stanowisko}),
+                  (QList<QVariantList>{{QDate(2018, 6, 1)}}));
+        EXPECT_EQ(t.rows(QStringLiteral("SELECT IdStan, DataZatr, DataZak FROM OPracow WHERE IdStan <> ? ORDER BY 1, 2"),
+                         {p.stanowisko}), przed);
+    }
+}
+
+// Columns are wide enough, in the window's font, for their titles as the header draws them,
+// for the drop-down lists of the coded values and for a whole PESEL.
+TEST_F(DanOsOgr, ColumnsFitTitlesListsAndAWholePesel)
+{
+    srodowiskoOsob().identPracow = 7;
+    srodowiskoOsob().operacyjni = true;
+    QFont duza = okno.font();
+    duza.setPointSize(16);
+    okno.setFont(duza);
+    okno.przygotuj(0, {}, false);
+    okno.ustawWartosc(pola::PESEL, QStringLiteral("88888888888"));
+    auto *g = okno.findChild<QTableWidget *>(QStringLiteral("strGrdMain"));
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->columnCount(), pola::kLiczba);
+    for (int k = 0; k < g->columnCount(); ++k) {
+        SCOPED_TRACE(poleOsoby(k + 1).tytul.toStdString());
+        EXPECT_GE(g->columnWidth(k), g->horizontalHeader()->sectionSizeHint(k));
+    }
+    const struct { const char *nazwa; int indeks; } listy[] = {
+        {"cbPlec", pola::Plec}, {"cbTypDok", pola::TypDok}, {"cbTypPrac", pola::TypPrac},
+        {"cbTypSluzb", pola::TypSlBhp}, {"cbKompSluzb", pola::KompSlBhp},
+    };
+    for (const auto &[nazwa, indeks] : listy) {
+        auto *lista = okno.findChild<QComboBox *>(QString::fromLatin1(nazwa));
+        ASSERT_TRUE(lista) << nazwa;
+        const int k = int(okno.mapaKolumn().indexOf(indeks));
+        EXPECT_GE(g->columnWidth(k), lista->sizeHint().width()) << nazwa;
+    }
+    EXPECT_GE(g->columnWidth(pola::PESEL - 1), static_cast<QAbstractItemView *>(g)->sizeHintForColumn(pola::PESEL - 1));
 }
 
 } // namespace
