@@ -10,6 +10,7 @@ packages=(
   zlib1g-dev libjpeg62-turbo-dev libfreexl-dev fonts-liberation2
   libgtest-dev googletest libbenchmark-dev
   qpdf poppler-utils xvfb
+  clang libfuzzer-14-dev
 )
 
 missing=()

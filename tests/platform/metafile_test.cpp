@@ -171,3 +171,100 @@ TEST(MeasuringDevice, OnePixelIsOneNativeUnit)
 }
 
 } // namespace
+
+#include "fuzz/FuzzInputs.h"
+
+#include <cmath>
+
+namespace {
+
+// Pages from outside that no recorder writes: each is refused with its reason, before
+// anything of it is drawn or decoded beyond the bound.
+TEST(Metafile, HostilePagesAreRefused)
+{
+    ensureApp();
+    TRpMetafile tiny(9, 2970);
+    TRpMetafile endless(2100, TRpMetafile::kMaxPageSide + 1);
+    TRpMetafile pen(2100, 2970);
+    TRpMetafileCanvas penCanvas(pen);
+    penCanvas.SetPen({Qt::black, Qt::SolidLine, -3, false});
+    penCanvas.Line(0, 0, 10, 10);
+    TRpMetafile font(2100, 2970);
+    TRpMetafileCanvas fontCanvas(font);
+    fontCanvas.SetFont({QStringLiteral("Arial"), std::nan(""), false, false, false, false,
+                        Qt::black, 0});
+    fontCanvas.TextOut(0, 0, QStringLiteral("x"));
+    TRpMetafile turn(2100, 2970);
+    TRpMetafileCanvas turnCanvas(turn);
+    TRpMetaFont turned;
+    turned.escapement = -3601;
+    turnCanvas.SetFont(turned);
+    turnCanvas.TextOut(0, 0, QStringLiteral("x"));
+    struct Case {
+        const char *what;
+        TRpMetafile page;
+        const char *reason;
+    } cases[] = {
+        {"83 x 122000 with one text", brym::fuzz::narrowTallPage(), "page size 83 x 122000 is no paper size"},
+        {"under 1 mm", tiny, "page size 9 x 2970 is no paper size"},
+        {"over 5 m", endless, "page size 2100 x 50001 is no paper size"},
+        {"rectangle at the int limits", brym::fuzz::overflowingPage(), "page record 2 is damaged"},
+        {"escapement past one turn", turn, "page record 0 is damaged"},
+        {"negative pen width", pen, "page record 0 is damaged"},
+        {"font size not a number", font, "page record 0 is damaged"},
+        {"8 images of 5600 x 5600", brym::fuzz::imagesPage(8, 5600),
+         "the images of the page exceed 33554432 pixels"},
+    };
+    for (const Case &c : cases) {
+        TRpMetafile loaded;
+        QString error;
+        EXPECT_FALSE(loaded.Deserialize(c.page.Serialize(), &error)) << c.what;
+        EXPECT_EQ(error, QString::fromLatin1(c.reason)) << c.what;
+        EXPECT_TRUE(loaded.Records().empty()) << c.what;
+    }
+
+    // The limits themselves are paper sizes; one image of 5600 x 5600 fits a page.
+    for (const auto &[w, h] : {std::pair{TRpMetafile::kMinPageSide, TRpMetafile::kMaxPageSide},
+                               std::pair{TRpMetafile::kMaxPageSide, TRpMetafile::kMinPageSide}}) {
+        TRpMetafile loaded;
+        EXPECT_TRUE(loaded.Deserialize(TRpMetafile(w, h).Serialize())) << w << " x " << h;
+    }
+    TRpMetafile oneImage;
+    ASSERT_TRUE(oneImage.Deserialize(brym::fuzz::imagesPage(1, 5600).Serialize()));
+    EXPECT_EQ(oneImage.Records().front().image.size(), QSize(5600, 5600));
+}
+
+// The player scales both directions by one factor: a page keeps its proportions on a
+// target of other proportions, and a page far longer than wide draws its text unstretched.
+TEST(Metafile, PlayerScalesBothDirectionsByOneFactor)
+{
+    ensureApp();
+    TRpMetafile page(1000, 500);
+    TRpMetafileCanvas c(page);
+    c.SetBrush({Qt::blue, Qt::SolidPattern});
+    c.FillRect(QRect(0, 0, 1000, 500));
+    QImage img(400, 400, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        page.Play(p, QRectF(0, 0, 400, 400));
+    }
+    EXPECT_EQ(img.pixelColor(399, 150), QColor(Qt::blue));
+    EXPECT_EQ(img.pixelColor(200, 190), QColor(Qt::blue));
+    EXPECT_EQ(img.pixelColor(200, 210), QColor(Qt::white));
+
+    TRpMetafile tall(83, TRpMetafile::kMaxPageSide);
+    TRpMetafileCanvas t(tall);
+    TRpMetaFont font;
+    font.size = 400;
+    t.SetFont(font);
+    t.TextOut(0, 100, QString(31, u'W'));
+    TRpMetafile loaded;
+    ASSERT_TRUE(loaded.Deserialize(tall.Serialize()));
+    QImage preview(420, 594, QImage::Format_ARGB32);
+    preview.fill(Qt::white);
+    QPainter p(&preview);
+    loaded.Play(p, QRectF(0, 0, preview.width(), preview.height()));
+}
+
+} // namespace
