@@ -707,6 +707,23 @@ void TRpMetafileCanvas::StretchDraw(const QRect &rect, const QImage &image)
     rec.op = TRpMetaOp::Image;
     rec.rect = rect;
     rec.image = image;
+    // A page keeps within the pixels a reader accepts: an image holds no more pixels than
+    // its rectangle shows at 600 dpi, nor more than the page has left.
+    constexpr double kPixelsPerUnit = 600.0 / 254.0;
+    QSize size = image.size().boundedTo(
+        QSize(std::max(1, int(std::abs(rect.width()) * kPixelsPerUnit)),
+              std::max(1, int(std::abs(rect.height()) * kPixelsPerUnit))));
+    qint64 used = 0;
+    for (const TRpMetaRecord &r : m_metafile.Records())
+        if (r.op == TRpMetaOp::Image)
+            used += qint64(r.image.width()) * r.image.height();
+    const qint64 left = std::max<qint64>(TRpMetafile::kMaxPagePixels - used, 1);
+    if (qint64(size.width()) * size.height() > left) {
+        const double shrink = std::sqrt(double(left) / (double(size.width()) * size.height()));
+        size = QSize(std::max(1, int(size.width() * shrink)), std::max(1, int(size.height() * shrink)));
+    }
+    if (!image.isNull() && size != image.size())
+        rec.image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     append(std::move(rec));
 }
 

@@ -171,7 +171,8 @@ public:
     void RoundRect(const QRect &rect, int cornerWidth, int cornerHeight);
     // Fills rect with the brush, no outline.
     void FillRect(const QRect &rect);
-    // Draws image stretched over rect.
+    // Draws image stretched over rect; an image with more pixels than rect shows at 600 dpi,
+    // or than the page's pixel limit leaves, is recorded scaled down to that.
     void StretchDraw(const QRect &rect, const QImage &image);
     void Save();
     void Restore();

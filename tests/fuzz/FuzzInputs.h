@@ -83,15 +83,20 @@ inline TRpMetafile overflowingPage()
 }
 
 // An A4 page holding count one-colour images of side x side pixels: small on disk, large
-// once decoded.
+// once decoded. Records put in directly, as a file from outside may hold them (the canvas
+// would scale such images down).
 inline TRpMetafile imagesPage(int count, int side)
 {
     TRpMetafile page(2100, 2970);
-    TRpMetafileCanvas c(page);
     QImage image(side, side, QImage::Format_Mono);
     image.fill(0);
-    for (int i = 0; i < count; ++i)
-        c.StretchDraw(QRect(100 + 200 * i, 100, 150, 150), image);
+    for (int i = 0; i < count; ++i) {
+        TRpMetaRecord rec;
+        rec.op = TRpMetaOp::Image;
+        rec.rect = QRect(100 + 200 * i, 100, 150, 150);
+        rec.image = image;
+        page.Append(std::move(rec));
+    }
     return page;
 }
 

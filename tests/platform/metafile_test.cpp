@@ -268,3 +268,39 @@ TEST(Metafile, PlayerScalesBothDirectionsByOneFactor)
 }
 
 } // namespace
+
+namespace {
+
+// The recorder never writes a page its reader refuses: an image keeps no more pixels than
+// its rectangle shows at 600 dpi, and the images of a page stay within the page's limit.
+TEST(Metafile, CanvasKeepsImagesWithinWhatReadersAccept)
+{
+    ensureApp();
+    TRpMetafile page(2100, 2970);
+    TRpMetafileCanvas c(page);
+    QImage photo(3000, 3000, QImage::Format_Mono);
+    photo.fill(1);
+    c.StretchDraw(QRect(0, 0, 254, -254), photo); // one inch square
+    const QImage logo(20, 10, QImage::Format_RGB32);
+    c.StretchDraw(QRect(0, 0, 254, 254), logo);
+    for (int i = 0; i < 4; ++i)
+        c.StretchDraw(QRect(0, 0, 2100, 2970), photo);
+    std::vector<QSize> sizes;
+    qint64 pixels = 0;
+    for (const TRpMetaRecord &r : page.Records()) {
+        sizes.push_back(r.image.size());
+        pixels += qint64(r.image.width()) * r.image.height();
+    }
+    ASSERT_EQ(sizes.size(), 6u);
+    EXPECT_EQ(sizes[0], QSize(600, 600));
+    EXPECT_EQ(sizes[1], QSize(20, 10));
+    EXPECT_EQ(sizes[2], QSize(3000, 3000));
+    EXPECT_EQ(sizes[4], QSize(3000, 3000));
+    EXPECT_LT(sizes[5].width(), 3000);
+    EXPECT_LE(pixels, TRpMetafile::kMaxPagePixels);
+    TRpMetafile loaded;
+    QString error;
+    EXPECT_TRUE(loaded.Deserialize(page.Serialize(), &error)) << error.toStdString();
+}
+
+} // namespace
