@@ -1,6 +1,7 @@
 #pragma once
-// What every fuzz target shares: the offscreen application that text drawing needs, and
-// the bytes of an input as a Qt byte array (no copy).
+// What the fuzz targets share: the offscreen application that text drawing needs, quiet
+// Qt warnings (every damaged image would print one), and the bytes of an input as a Qt
+// byte array (no copy).
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -19,6 +20,11 @@ inline void ensureGuiApplication()
             qputenv("QT_QPA_PLATFORM", "offscreen");
         new QGuiApplication(argc, argv);
     }
+}
+
+inline void silenceQtMessages()
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 }
 
 inline QByteArray inputBytes(const uint8_t *data, size_t size)

@@ -5,17 +5,24 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QtEndian>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     brym::fuzz::ensureGuiApplication();
+    brym::fuzz::silenceQtMessages();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // The total size in the header is made right, so that mutations reach the records
+    // instead of failing that first check.
+    QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    if (size >= 12 && data[0] == 'R')
+        qToLittleEndian<quint32>(quint32(size), bytes.data() + 8);
     TRpMetafile page;
-    if (!page.Deserialize(brym::fuzz::inputBytes(data, size)))
+    if (!page.Deserialize(bytes))
         return 0;
     // A target whose sides are not in the paper's proportion, as a preview zoomed to width.
     static QImage target(160, 120, QImage::Format_ARGB32_Premultiplied);

@@ -20,6 +20,12 @@ void readPage(TRpPageList &list, int n)
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    brym::fuzz::silenceQtMessages();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     TRpStream stream(std::numeric_limits<qint64>::max());
