@@ -53,11 +53,12 @@ inline TRpMetafile samplePage(const QString &caption = QStringLiteral("Zestawien
     return page;
 }
 
-// The page that crashed the player: 83 units wide, 122 000 long, one text record of 99
-// bytes.
-inline TRpMetafile narrowTallPage()
+// A page that crashed the player inside the glyph rendering while it scaled width and
+// height apart: 83 units wide, 122 000 long, one text record of 99 bytes (the fuzzer
+// also found 3 x 121 856).
+inline TRpMetafile narrowTallPage(int width = 83, int height = 122000)
 {
-    TRpMetafile page(83, 122000);
+    TRpMetafile page(width, height);
     page.Append([] {
         TRpMetaRecord text;
         text.op = TRpMetaOp::Text;

@@ -35,6 +35,7 @@ Seeds pageSeeds()
         {QStringLiteral("sample"), samplePage().Serialize()},
         {QStringLiteral("empty"), empty.Serialize()},
         {QStringLiteral("narrow-tall"), narrowTallPage().Serialize()},
+        {QStringLiteral("narrow-tall-3"), narrowTallPage(3, 121856).Serialize()},
         {QStringLiteral("overflowing"), overflowingPage().Serialize()},
         {QStringLiteral("image-over-bound"), imagesPage(1, 6000).Serialize()},
     };

@@ -253,18 +253,13 @@ TEST(Metafile, PlayerScalesBothDirectionsByOneFactor)
     EXPECT_EQ(img.pixelColor(200, 190), QColor(Qt::blue));
     EXPECT_EQ(img.pixelColor(200, 210), QColor(Qt::white));
 
-    TRpMetafile tall(83, TRpMetafile::kMaxPageSide);
-    TRpMetafileCanvas t(tall);
-    TRpMetaFont font;
-    font.size = 400;
-    t.SetFont(font);
-    t.TextOut(0, 100, QString(31, u'W'));
-    TRpMetafile loaded;
-    ASSERT_TRUE(loaded.Deserialize(tall.Serialize()));
-    QImage preview(420, 594, QImage::Format_ARGB32);
+    // Scaled apart, this page crashed inside the glyph rendering (the reader refuses its
+    // size; a page built in memory still reaches the player).
+    const TRpMetafile tall = brym::fuzz::narrowTallPage(3, 121856);
+    QImage preview(160, 120, QImage::Format_ARGB32);
     preview.fill(Qt::white);
     QPainter p(&preview);
-    loaded.Play(p, QRectF(0, 0, preview.width(), preview.height()));
+    tall.Play(p, QRectF(0, 0, preview.width(), preview.height()));
 }
 
 } // namespace
