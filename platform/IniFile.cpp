@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QLockFile>
+#include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace brym {
@@ -70,16 +72,25 @@ void IniFile::parse(const QString &text)
     QStringList lines = normalized.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
+    // Names seen so far, case-folded, so that a file of many sections or keys reads in
+    // linear time (a section's index into m_sections; a section's keys).
+    QHash<QString, qsizetype> sectionIndex;
+    QList<QSet<QString>> sectionKeys;
     Section *current = nullptr;
+    QSet<QString> *currentKeys = nullptr;
     for (const QString &rawLine : lines) {
         const QString t = rawLine.trimmed();
         if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
             const QString name = t.mid(1, t.size() - 2).trimmed();
-            current = findSection(name);
-            if (!current) {
+            const QString folded = name.toCaseFolded();
+            auto found = sectionIndex.constFind(folded);
+            if (found == sectionIndex.constEnd()) {
+                found = sectionIndex.insert(folded, m_sections.size());
                 m_sections.append(Section{name, {}});
-                current = &m_sections.last();
+                sectionKeys.append(QSet<QString>());
             }
+            current = &m_sections[*found];
+            currentKeys = &sectionKeys[*found];
             continue;
         }
         QList<Line> &target = current ? current->lines : m_preamble;
@@ -91,9 +102,10 @@ void IniFile::parse(const QString &text)
         }
         const QString key = t.left(eq).trimmed();
         const QString value = t.mid(eq + 1).trimmed();
-        const int existing = findKey(*current, key);
-        if (existing >= 0)
+        const QString foldedKey = key.toCaseFolded();
+        if (currentKeys->contains(foldedKey))
             continue; // the first occurrence wins, as the platform's reader did
+        currentKeys->insert(foldedKey);
         target.append(Line{key, value, QString()});
     }
 }

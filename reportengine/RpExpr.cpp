@@ -328,11 +328,36 @@ void TRpEvElementWrapper::Value(TRpFiFo &, TRpEvResult &result)
 
 class TRpExprCompiler {
 public:
+    // Compile steps that may be active at once. Every nested operand, every operator of a
+    // chain and every sign takes steps, and evaluation nests as deep as compilation: the
+    // bound keeps both within the stack, and the time within a few scans of the text per
+    // step (a chain of some hundreds of terms, or a hundred nested parentheses, still fit).
+    static constexpr int kMaxNesting = 500;
+    // Thrown when a text nests deeper than the bound.
+    struct TooDeep {};
+
     explicit TRpExprCompiler(TRpEvaluator &ev) : m_ev(ev), m_queue(*ev.m_queue) {}
 
     void Comparison(const QString &t);
 
 private:
+    class Nesting {
+    public:
+        explicit Nesting(TRpExprCompiler &c) : m_c(c)
+        {
+            if (++m_c.m_nesting > kMaxNesting) {
+                --m_c.m_nesting;
+                throw TooDeep{};
+            }
+        }
+        ~Nesting() { --m_c.m_nesting; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+    private:
+        TRpExprCompiler &m_c;
+    };
+
     struct Split {
         int at = -1;
         int length = 0;
@@ -352,6 +377,7 @@ private:
 
     TRpEvaluator &m_ev;
     TRpFiFo &m_queue;
+    int m_nesting = 0;
 };
 
 namespace {
@@ -402,13 +428,15 @@ struct ScanState {
     }
 };
 
-bool endsWithWord(const QString &before, const char *word)
+// before ends with the word, standing alone: at the start of the text (blanks aside) or
+// after a blank.
+bool endsWithWord(QStringView before, const char *word)
 {
     const QString w = QString::fromLatin1(word);
     if (!before.endsWith(w, Qt::CaseInsensitive))
         return false;
-    const int start = before.size() - w.size();
-    return start == 0 || before.at(start - 1) == u' ';
+    const qsizetype start = before.size() - w.size();
+    return start == 0 || before.at(start - 1) == u' ' || before.left(start).trimmed().isEmpty();
 }
 
 // A "+" or "-" at i is a sign, not an operator: nothing but an operator, "(", "," or an
@@ -425,9 +453,14 @@ bool isSign(const QString &t, int i)
         if (number)
             return true;
     }
-    const QString before = t.left(i).trimmed();
-    if (before.isEmpty())
+    // The text before i without its trailing blanks (no copy: signs are tested at every
+    // "+" and "-" of a scan, and a long text must stay linear).
+    int end = i;
+    while (end > 0 && t.at(end - 1).isSpace())
+        --end;
+    if (end == 0)
         return true;
+    const QStringView before = QStringView(t).left(end);
     const QChar p = before.back();
     if (QStringLiteral("+-*/(,<>=").contains(p))
         return true;
@@ -498,6 +531,7 @@ TRpExprCompiler::Split TRpExprCompiler::findOperator(const QString &t, Level lev
 
 void TRpExprCompiler::Comparison(const QString &t)
 {
+    const Nesting nesting(*this);
     const Split s = findOperator(t, LevelComparison);
     if (s.at < 0) {
         Additive(t);
@@ -510,6 +544,7 @@ void TRpExprCompiler::Comparison(const QString &t)
 
 void TRpExprCompiler::Additive(const QString &t)
 {
+    const Nesting nesting(*this);
     const Split s = findOperator(t, LevelAdditive);
     if (s.at < 0) {
         Multiplicative(t);
@@ -525,6 +560,7 @@ void TRpExprCompiler::Additive(const QString &t)
 
 void TRpExprCompiler::Multiplicative(const QString &t)
 {
+    const Nesting nesting(*this);
     const Split s = findOperator(t, LevelMultiplicative);
     if (s.at < 0) {
         Factor(t);
@@ -540,6 +576,7 @@ void TRpExprCompiler::Multiplicative(const QString &t)
 
 void TRpExprCompiler::Factor(const QString &text)
 {
+    const Nesting nesting(*this);
     const QString t = text == QStringLiteral(" ") ? text : text.trimmed();
     if (t.left(3).compare(QStringLiteral("not"), Qt::CaseInsensitive) == 0) {
         append(std::make_unique<TRpEvElementNot>());
@@ -698,7 +735,15 @@ void TRpEvaluator::Prepare(const QString &expression)
     TRpEvEnvironment::Global().Prepare();
     m_queue = std::make_unique<TRpFiFo>();
     TRpExprCompiler compiler(*this);
-    compiler.Comparison(expression.isEmpty() ? QStringLiteral("' '") : expression);
+    try {
+        compiler.Comparison(expression.isEmpty() ? QStringLiteral("' '") : expression);
+    } catch (const TRpExprCompiler::TooDeep &) {
+        // The whole expression becomes the error: a part of it compiled alone could
+        // evaluate to something else.
+        m_queue = std::make_unique<TRpFiFo>();
+        m_queue->Append(std::make_unique<TRpEvElementError>(
+            RpFormat(brym::SRpErrorInExpression, QStringLiteral("nested too deeply"))));
+    }
     m_prepared = true;
 }
 

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   qpdf poppler-utils xvfb
   qt6-translations-l10n
+  clang libfuzzer-14-dev
 )
 
 missing=()

@@ -3,8 +3,10 @@
 #include "platform/metafile/MeasuringDevice.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QtEndian>
+#include <cmath>
 
 namespace {
 
@@ -131,16 +133,28 @@ public:
             s[i] = QChar(u16());
         return s;
     }
+    // A coordinate or extent: a value beyond the page limits fails the read, so that
+    // no arithmetic on it can overflow.
+    int coordinate()
+    {
+        const qint32 v = i32();
+        if (v < -TRpMetafile::kMaxCoordinate || v > TRpMetafile::kMaxCoordinate) {
+            m_failed = true;
+            return 0;
+        }
+        return v;
+    }
     QRect rect()
     {
-        const int x = i32(), y = i32(), w = i32(), h = i32();
+        const int x = coordinate(), y = coordinate(), w = coordinate(), h = coordinate();
         return QRect(x, y, w, h);
     }
     QPoint point()
     {
-        const int x = i32(), y = i32();
+        const int x = coordinate(), y = coordinate();
         return QPoint(x, y);
     }
+    void fail() { m_failed = true; }
     QColor color() { return QColor::fromRgba(u32()); }
     qint64 pos() const { return m_pos; }
     void skipTo(qint64 p) { m_pos = p; }
@@ -167,6 +181,8 @@ TRpMetaPen readPen(Reader &r)
     const quint8 style = r.u8();
     p.style = style <= Qt::DashDotDotLine ? Qt::PenStyle(style) : Qt::SolidLine;
     p.width = r.i32();
+    if (p.width < 0 || p.width > TRpMetafile::kMaxPageSide)
+        r.fail();
     p.cosmetic = r.u8() != 0;
     return p;
 }
@@ -186,6 +202,8 @@ TRpMetaFont readFont(Reader &r)
     TRpMetaFont f;
     f.family = r.text();
     f.size = r.f64();
+    if (!(std::isfinite(f.size) && f.size > 0 && f.size <= TRpMetafile::kMaxFontSize))
+        r.fail();
     const quint8 style = r.u8();
     f.bold = style & 1;
     f.italic = style & 2;
@@ -193,6 +211,8 @@ TRpMetaFont readFont(Reader &r)
     f.strikeOut = style & 8;
     f.color = r.color();
     f.escapement = r.i32();
+    if (f.escapement < -TRpMetafile::kMaxEscapement || f.escapement > TRpMetafile::kMaxEscapement)
+        r.fail();
     return f;
 }
 
@@ -245,7 +265,27 @@ void writePayload(Writer &w, const TRpMetaRecord &rec)
     }
 }
 
-bool readPayload(Reader &r, TRpMetaRecord &rec)
+// Decodes a PNG unless its pixels overdraw the page's remaining budget (which then
+// becomes -1); the size comes from the image header, before anything is decoded.
+bool readImage(const QByteArray &png, QImage &image, qint64 &pixelBudget)
+{
+    QByteArray data = png;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "PNG");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return false;
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (pixels > pixelBudget) {
+        pixelBudget = -1;
+        return false;
+    }
+    pixelBudget -= pixels;
+    return reader.read(&image) && image.size() == size;
+}
+
+bool readPayload(Reader &r, TRpMetaRecord &rec, qint64 &pixelBudget)
 {
     switch (rec.op) {
     case TRpMetaOp::Pen:
@@ -272,8 +312,8 @@ bool readPayload(Reader &r, TRpMetaRecord &rec)
         break;
     case TRpMetaOp::RoundRect: {
         rec.rect = r.rect();
-        const int w = r.i32();
-        rec.corner = QSize(w, r.i32());
+        const int w = r.coordinate();
+        rec.corner = QSize(w, r.coordinate());
         break;
     }
     case TRpMetaOp::Rectangle:
@@ -285,7 +325,7 @@ bool readPayload(Reader &r, TRpMetaRecord &rec)
     case TRpMetaOp::Image: {
         rec.rect = r.rect();
         const QByteArray png = r.bytes();
-        if (!r.failed() && !rec.image.loadFromData(png, "PNG"))
+        if (!r.failed() && !readImage(png, rec.image, pixelBudget))
             return false;
         break;
     }
@@ -358,12 +398,18 @@ bool TRpMetafile::Deserialize(const QByteArray &bytes, QString *error)
                                .arg(bytes.size()));
     const int width = r.i32();
     const int height = r.i32();
+    if (width < kMinPageSide || width > kMaxPageSide || height < kMinPageSide
+        || height > kMaxPageSide)
+        return fail(error, QStringLiteral("page size %1 x %2 is no paper size")
+                               .arg(width)
+                               .arg(height));
     const quint32 count = r.u32();
     // Every record takes at least 5 bytes: a count beyond that cannot be real.
     if (qint64(count) * 5 > r.remaining())
         return fail(error, QStringLiteral("page record count %1 runs past the data").arg(count));
     std::vector<TRpMetaRecord> records;
     records.reserve(count);
+    qint64 pixelBudget = kMaxPagePixels;
     for (quint32 i = 0; i < count; ++i) {
         TRpMetaRecord rec;
         rec.op = TRpMetaOp(r.u8());
@@ -371,8 +417,12 @@ bool TRpMetafile::Deserialize(const QByteArray &bytes, QString *error)
         if (!r.take(size))
             return fail(error, QStringLiteral("page record %1 runs past the data").arg(i));
         Reader payload(bytes.constData() + r.pos(), size);
-        if (!readPayload(payload, rec))
+        if (!readPayload(payload, rec, pixelBudget)) {
+            if (pixelBudget < 0)
+                return fail(error, QStringLiteral("the images of the page exceed %1 pixels")
+                                       .arg(kMaxPagePixels));
             return fail(error, QStringLiteral("page record %1 is damaged").arg(i));
+        }
         r.skipTo(r.pos() + size);
         records.push_back(std::move(rec));
     }
@@ -442,9 +492,14 @@ void TRpMetafile::Play(QPainter &painter, const QRectF &target) const
 {
     if (m_width <= 0 || m_height <= 0)
         return;
+    // One factor for both directions: text and images keep their proportions, and no
+    // glyph is ever stretched by the ratio of an odd page's sides.
+    const double factor = std::min(target.width() / m_width, target.height() / m_height);
+    if (!(factor > 0) || !std::isfinite(factor))
+        return;
     painter.save();
     painter.translate(target.topLeft());
-    painter.scale(target.width() / m_width, target.height() / m_height);
+    painter.scale(factor, factor);
     std::vector<PlayState> saved;
     PlayState state;
     painter.setPen(qpen(state.pen));
@@ -652,6 +707,23 @@ void TRpMetafileCanvas::StretchDraw(const QRect &rect, const QImage &image)
     rec.op = TRpMetaOp::Image;
     rec.rect = rect;
     rec.image = image;
+    // A page keeps within the pixels a reader accepts: an image holds no more pixels than
+    // its rectangle shows at 600 dpi, nor more than the page has left.
+    constexpr double kPixelsPerUnit = 600.0 / 254.0;
+    QSize size = image.size().boundedTo(
+        QSize(std::max(1, int(std::abs(rect.width()) * kPixelsPerUnit)),
+              std::max(1, int(std::abs(rect.height()) * kPixelsPerUnit))));
+    qint64 used = 0;
+    for (const TRpMetaRecord &r : m_metafile.Records())
+        if (r.op == TRpMetaOp::Image)
+            used += qint64(r.image.width()) * r.image.height();
+    const qint64 left = std::max<qint64>(TRpMetafile::kMaxPagePixels - used, 1);
+    if (qint64(size.width()) * size.height() > left) {
+        const double shrink = std::sqrt(double(left) / (double(size.width()) * size.height()));
+        size = QSize(std::max(1, int(size.width() * shrink)), std::max(1, int(size.height() * shrink)));
+    }
+    if (!image.isNull() && size != image.size())
+        rec.image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     append(std::move(rec));
 }
 

@@ -97,6 +97,17 @@ class TRpMetafile {
 public:
     static constexpr quint16 kVersion = 1;
     static constexpr int kHeaderSize = 24;
+    // Limits a serialised page must keep, so that a damaged or hostile page is refused
+    // before it is drawn: each side of the paper from 1 mm to 5 m; every coordinate,
+    // extent and corner within ten times that; pen widths within the longest side;
+    // escapements within one turn; font sizes above 0 and up to 5000 points; the images
+    // of one page together at most 32 megapixels once decoded.
+    static constexpr int kMinPageSide = 10;
+    static constexpr int kMaxPageSide = 50000;
+    static constexpr int kMaxCoordinate = 10 * kMaxPageSide;
+    static constexpr int kMaxEscapement = 3600;
+    static constexpr double kMaxFontSize = 5000;
+    static constexpr qint64 kMaxPagePixels = qint64(1) << 25;
 
     TRpMetafile(int width = 0, int height = 0) : m_width(width), m_height(height) {}
 
@@ -112,7 +123,8 @@ public:
     // then per record its op, payload size (u32) and payload. Little-endian.
     QByteArray Serialize() const;
     // Replaces this page by the serialised one. False (and the reason) when the bytes are
-    // not a page of a known version, or any size in them runs past the data.
+    // not a page of a known version, any size in them runs past the data, or a value
+    // breaks the limits above.
     bool Deserialize(const QByteArray &bytes, QString *error = nullptr);
     // Total size that a serialised page announces in its first kHeaderSize bytes; -1 when
     // they are not the start of a page.
@@ -120,7 +132,8 @@ public:
     // True when bytes begin with the signature of a serialised page.
     static bool HasSignature(const QByteArray &bytes);
 
-    // Draws the page scaled onto target (paper corner to paper corner).
+    // Draws the page onto target from its top-left corner, scaled by one factor in both
+    // directions: the largest that keeps the whole paper inside target.
     void Play(QPainter &painter, const QRectF &target) const;
 
     std::vector<TRpMetaText> Texts() const;
@@ -158,7 +171,8 @@ public:
     void RoundRect(const QRect &rect, int cornerWidth, int cornerHeight);
     // Fills rect with the brush, no outline.
     void FillRect(const QRect &rect);
-    // Draws image stretched over rect.
+    // Draws image stretched over rect; an image with more pixels than rect shows at 600 dpi,
+    // or than the page's pixel limit leaves, is recorded scaled down to that.
     void StretchDraw(const QRect &rect, const QImage &image);
     void Save();
     void Restore();

@@ -171,3 +171,131 @@ TEST(MeasuringDevice, OnePixelIsOneNativeUnit)
 }
 
 } // namespace
+
+#include "fuzz/FuzzInputs.h"
+
+#include <cmath>
+
+namespace {
+
+// Pages from outside that no recorder writes: each is refused with its reason, before
+// anything of it is drawn or decoded beyond the bound.
+TEST(Metafile, HostilePagesAreRefused)
+{
+    ensureApp();
+    TRpMetafile tiny(9, 2970);
+    TRpMetafile endless(2100, TRpMetafile::kMaxPageSide + 1);
+    TRpMetafile pen(2100, 2970);
+    TRpMetafileCanvas penCanvas(pen);
+    penCanvas.SetPen({Qt::black, Qt::SolidLine, -3, false});
+    penCanvas.Line(0, 0, 10, 10);
+    TRpMetafile font(2100, 2970);
+    TRpMetafileCanvas fontCanvas(font);
+    fontCanvas.SetFont({QStringLiteral("Arial"), std::nan(""), false, false, false, false,
+                        Qt::black, 0});
+    fontCanvas.TextOut(0, 0, QStringLiteral("x"));
+    TRpMetafile turn(2100, 2970);
+    TRpMetafileCanvas turnCanvas(turn);
+    TRpMetaFont turned;
+    turned.escapement = -3601;
+    turnCanvas.SetFont(turned);
+    turnCanvas.TextOut(0, 0, QStringLiteral("x"));
+    struct Case {
+        const char *what;
+        TRpMetafile page;
+        const char *reason;
+    } cases[] = {
+        {"83 x 122000 with one text", brym::fuzz::narrowTallPage(), "page size 83 x 122000 is no paper size"},
+        {"under 1 mm", tiny, "page size 9 x 2970 is no paper size"},
+        {"over 5 m", endless, "page size 2100 x 50001 is no paper size"},
+        {"rectangle at the int limits", brym::fuzz::overflowingPage(), "page record 2 is damaged"},
+        {"escapement past one turn", turn, "page record 0 is damaged"},
+        {"negative pen width", pen, "page record 0 is damaged"},
+        {"font size not a number", font, "page record 0 is damaged"},
+        {"8 images of 5600 x 5600", brym::fuzz::imagesPage(8, 5600),
+         "the images of the page exceed 33554432 pixels"},
+    };
+    for (const Case &c : cases) {
+        TRpMetafile loaded;
+        QString error;
+        EXPECT_FALSE(loaded.Deserialize(c.page.Serialize(), &error)) << c.what;
+        EXPECT_EQ(error, QString::fromLatin1(c.reason)) << c.what;
+        EXPECT_TRUE(loaded.Records().empty()) << c.what;
+    }
+
+    // The limits themselves are paper sizes; one image of 5600 x 5600 fits a page.
+    for (const auto &[w, h] : {std::pair{TRpMetafile::kMinPageSide, TRpMetafile::kMaxPageSide},
+                               std::pair{TRpMetafile::kMaxPageSide, TRpMetafile::kMinPageSide}}) {
+        TRpMetafile loaded;
+        EXPECT_TRUE(loaded.Deserialize(TRpMetafile(w, h).Serialize())) << w << " x " << h;
+    }
+    TRpMetafile oneImage;
+    ASSERT_TRUE(oneImage.Deserialize(brym::fuzz::imagesPage(1, 5600).Serialize()));
+    EXPECT_EQ(oneImage.Records().front().image.size(), QSize(5600, 5600));
+}
+
+// The player scales both directions by one factor: a page keeps its proportions on a
+// target of other proportions, and a page far longer than wide draws its text unstretched.
+TEST(Metafile, PlayerScalesBothDirectionsByOneFactor)
+{
+    ensureApp();
+    TRpMetafile page(1000, 500);
+    TRpMetafileCanvas c(page);
+    c.SetBrush({Qt::blue, Qt::SolidPattern});
+    c.FillRect(QRect(0, 0, 1000, 500));
+    QImage img(400, 400, QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        page.Play(p, QRectF(0, 0, 400, 400));
+    }
+    EXPECT_EQ(img.pixelColor(399, 150), QColor(Qt::blue));
+    EXPECT_EQ(img.pixelColor(200, 190), QColor(Qt::blue));
+    EXPECT_EQ(img.pixelColor(200, 210), QColor(Qt::white));
+
+    // Scaled apart, this page crashed inside the glyph rendering (the reader refuses its
+    // size; a page built in memory still reaches the player).
+    const TRpMetafile tall = brym::fuzz::narrowTallPage(3, 121856);
+    QImage preview(160, 120, QImage::Format_ARGB32);
+    preview.fill(Qt::white);
+    QPainter p(&preview);
+    tall.Play(p, QRectF(0, 0, preview.width(), preview.height()));
+}
+
+} // namespace
+
+namespace {
+
+// The recorder never writes a page its reader refuses: an image keeps no more pixels than
+// its rectangle shows at 600 dpi, and the images of a page stay within the page's limit.
+TEST(Metafile, CanvasKeepsImagesWithinWhatReadersAccept)
+{
+    ensureApp();
+    TRpMetafile page(2100, 2970);
+    TRpMetafileCanvas c(page);
+    QImage photo(3000, 3000, QImage::Format_Mono);
+    photo.fill(1);
+    c.StretchDraw(QRect(0, 0, 254, -254), photo); // one inch square
+    const QImage logo(20, 10, QImage::Format_RGB32);
+    c.StretchDraw(QRect(0, 0, 254, 254), logo);
+    for (int i = 0; i < 4; ++i)
+        c.StretchDraw(QRect(0, 0, 2100, 2970), photo);
+    std::vector<QSize> sizes;
+    qint64 pixels = 0;
+    for (const TRpMetaRecord &r : page.Records()) {
+        sizes.push_back(r.image.size());
+        pixels += qint64(r.image.width()) * r.image.height();
+    }
+    ASSERT_EQ(sizes.size(), 6u);
+    EXPECT_EQ(sizes[0], QSize(600, 600));
+    EXPECT_EQ(sizes[1], QSize(20, 10));
+    EXPECT_EQ(sizes[2], QSize(3000, 3000));
+    EXPECT_EQ(sizes[4], QSize(3000, 3000));
+    EXPECT_LT(sizes[5].width(), 3000);
+    EXPECT_LE(pixels, TRpMetafile::kMaxPagePixels);
+    TRpMetafile loaded;
+    QString error;
+    EXPECT_TRUE(loaded.Deserialize(page.Serialize(), &error)) << error.toStdString();
+}
+
+} // namespace

@@ -137,3 +137,27 @@ TEST(AliasRegistry, ReadAddDeleteSave)
     again.add("Karty", "/other.fdb"); // replacing drops the old parameters
     EXPECT_EQ(again.parameters("Karty"), QStringList({"SERVER NAME=/other.fdb"}));
 }
+
+#include <QElapsedTimer>
+
+// A file of many keys and sections reads in linear time; the first of keys or sections
+// equal but for case still wins.
+TEST(IniFile, ManyKeysReadQuickly)
+{
+    QString text;
+    for (int s = 0; s < 200; ++s)
+        text += QStringLiteral("[Sekcja%1]\n").arg(s);
+    text += QStringLiteral("[Duza]\n");
+    for (int k = 0; k < 40000; ++k)
+        text += QStringLiteral("klucz%1=%1\n").arg(k);
+    text += QStringLiteral("[duza]\nKLUCZ7=inna\nnowy=1\n");
+    QElapsedTimer timer;
+    timer.start();
+    IniFile ini;
+    ini.parse(text);
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(ini.sections().size(), 201);
+    EXPECT_EQ(ini.keys("DUZA").size(), 40001);
+    EXPECT_EQ(ini.value("Duza", "klucz7"), "7");
+    EXPECT_EQ(ini.value("Duza", "NOWY"), "1");
+}

@@ -422,3 +422,43 @@ TEST(RpFormatFloat, Masks)
 }
 
 } // namespace
+
+#include "fuzz/FuzzInputs.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+// Nesting past the compiler's bound gives one error result at once, instead of running
+// out of stack (60 000 parentheses) or taking seconds (10 000 leading signs); nesting
+// within it still evaluates.
+TEST(RpExpr, NestingIsBounded)
+{
+    const TRpEvResult tooDeep = E("Error in expression : nested too deeply");
+    QString sum = QStringLiteral("1");
+    for (int i = 0; i < 299; ++i)
+        sum += QStringLiteral(" + 1");
+    struct Case {
+        const char *what;
+        QString text;
+        TRpEvResult expected;
+    } cases[] = {
+        {"60000 parentheses", brym::fuzz::nestedExpression(60000), tooDeep},
+        {"10000 leading signs", brym::fuzz::signedExpression(10000), tooDeep},
+        {"10000 nots", QStringLiteral("not ").repeated(10000) + QStringLiteral("TRUE"), tooDeep},
+        {"deep inside a function", QStringLiteral("IF(1=1, ") + brym::fuzz::nestedExpression(60000)
+                                       + QStringLiteral(", 2)"), tooDeep},
+        {"100 parentheses", brym::fuzz::nestedExpression(100), I(1)},
+        {"100 leading signs", brym::fuzz::signedExpression(100), I(1)},
+        {"a sum of 300 terms", sum, I(300)},
+    };
+    for (const Case &c : cases) {
+        QElapsedTimer timer;
+        timer.start();
+        const TRpEvResult r = evaluate(c.text);
+        EXPECT_EQ(r, c.expected) << c.what << ": " << show(r);
+        EXPECT_LT(timer.elapsed(), 3000) << c.what;
+    }
+}
+
+} // namespace

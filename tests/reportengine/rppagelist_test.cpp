@@ -453,3 +453,49 @@ TEST(RpOutline, FillsTheTreeByLevels)
 }
 
 } // namespace
+
+#include "fuzz/FuzzInputs.h"
+
+namespace {
+
+// A report file from outside whose last page no paper can have, or whose page decodes to
+// more pixels than a page may hold, does not open: the damaged-file error, and the pages
+// loaded before stay.
+TEST(RpPageList, HostileReportFilesAreRefusedAsDamaged)
+{
+    ensureApp();
+    QTemporaryDir dir;
+    struct Case {
+        const char *what;
+        std::vector<TRpMetafile> pages;
+        bool compressed;
+        const char *message;
+    } cases[] = {
+        {"a page 83 x 122000", {pageWithText("pierwsza"), brym::fuzz::narrowTallPage()}, false,
+         "Report file is damaged: page 2: page size 83 x 122000 is no paper size"},
+        {"8 images of 5600 x 5600", {brym::fuzz::imagesPage(8, 5600)}, true,
+         "Report file is damaged: page 1: the images of the page exceed 33554432 pixels"},
+    };
+    for (const Case &c : cases) {
+        const QString path = dir.filePath("obcy.rpf");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(brym::fuzz::reportFile(c.pages, c.compressed));
+        }
+        TRpStream stream;
+        TRpPageList list;
+        list.SetStream(&stream);
+        list.AddPage(pageWithText("poprzedni"));
+        try {
+            list.LoadFromFile(path);
+            ADD_FAILURE() << c.what << " opened";
+        } catch (const ERpStreamError &e) {
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.message)) << c.what;
+        }
+        EXPECT_EQ(list.Count(), 1) << c.what;
+        EXPECT_EQ(firstText(*list.GetPage(1)), "poprzedni") << c.what;
+    }
+}
+
+} // namespace

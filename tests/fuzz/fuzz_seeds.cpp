@@ -1,0 +1,113 @@
+// Writes the seed corpus of one fuzz target with the project's own writers:
+//   fuzz_seeds <target> <folder>
+// Targets: page, reportfile, compress, expr, ini. The hostile inputs found by fuzzing go
+// in as well, so every run replays them.
+#include "FuzzInputs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace {
+
+using namespace brym::fuzz;
+
+bool write(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    QFile f(QDir(folder).filePath(name));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(f.fileName()));
+        return false;
+    }
+    return true;
+}
+
+using Seeds = std::vector<std::pair<QString, QByteArray>>;
+
+Seeds pageSeeds()
+{
+    TRpMetafile empty(2100, 2970);
+    // One image of 6000 x 6000: a few kilobytes, over the page's pixel bound.
+    return {
+        {QStringLiteral("sample"), samplePage().Serialize()},
+        {QStringLiteral("empty"), empty.Serialize()},
+        {QStringLiteral("narrow-tall"), narrowTallPage().Serialize()},
+        {QStringLiteral("narrow-tall-3"), narrowTallPage(3, 121856).Serialize()},
+        {QStringLiteral("overflowing"), overflowingPage().Serialize()},
+        {QStringLiteral("image-over-bound"), imagesPage(1, 6000).Serialize()},
+    };
+}
+
+Seeds reportFileSeeds()
+{
+    const std::vector<TRpMetafile> pages{samplePage(QStringLiteral("strona 1")),
+                                         TRpMetafile(2970, 2100),
+                                         samplePage(QStringLiteral("strona 3"))};
+    return {
+        {QStringLiteral("raw"), reportFile(pages, false)},
+        {QStringLiteral("compressed"), reportFile(pages, true)},
+        {QStringLiteral("narrow-tall"), reportFile({samplePage(), narrowTallPage()}, false)},
+        {QStringLiteral("image-over-bound"), reportFile({imagesPage(1, 6000)}, true)},
+    };
+}
+
+Seeds compressSeeds()
+{
+    return {
+        {QStringLiteral("page"), TRpCompress::Compress(samplePage().Serialize())},
+        {QStringLiteral("text"), TRpCompress::Compress(QByteArray("aaaaaaaaaabbbbbcc\0\xff", 20))},
+        {QStringLiteral("plain"), QByteArray("Zestawienie szkolen BHP")},
+    };
+}
+
+Seeds exprSeeds()
+{
+    Seeds seeds;
+    const QStringList expressions = sampleExpressions();
+    for (int i = 0; i < expressions.size(); ++i)
+        seeds.push_back({QStringLiteral("expr%1").arg(i), expressions[i].toUtf8()});
+    // Past the nesting bound, yet small enough for the fuzzer's input length.
+    seeds.push_back({QStringLiteral("nested"), nestedExpression(200).toUtf8()});
+    seeds.push_back({QStringLiteral("signs"), signedExpression(600).toUtf8()});
+    return seeds;
+}
+
+Seeds iniSeeds()
+{
+    return {
+        {QStringLiteral("utf8"), iniFile(brym::IniFile::Encoding::Utf8)},
+        {QStringLiteral("cp1250"), iniFile(brym::IniFile::Encoding::Windows1250)},
+    };
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: fuzz_seeds page|reportfile|compress|expr|ini <folder>\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const std::map<QString, std::function<Seeds()>> targets{
+        {QStringLiteral("page"), pageSeeds},       {QStringLiteral("reportfile"), reportFileSeeds},
+        {QStringLiteral("compress"), compressSeeds}, {QStringLiteral("expr"), exprSeeds},
+        {QStringLiteral("ini"), iniSeeds},
+    };
+    const auto target = targets.find(QString::fromLocal8Bit(argv[1]));
+    if (target == targets.end()) {
+        std::fprintf(stderr, "unknown target %s\n", argv[1]);
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    if (!QDir().mkpath(folder))
+        return 1;
+    for (const auto &[name, bytes] : target->second())
+        if (!write(folder, name, bytes))
+            return 1;
+    return 0;
+}
