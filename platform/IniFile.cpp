@@ -3,8 +3,8 @@
 #include "platform/Cp1250.h"
 
 #include <QFile>
-#include <QLockFile>
 #include <QHash>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>

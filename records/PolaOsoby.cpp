@@ -82,6 +82,22 @@ bool poleOsobyWidoczne(int indeks, int identPracow, bool operacyjni)
     }
 }
 
+namespace {
+
+// Columns of a fixed form are shown whole: a PESEL, a NIP, a postal code, a date.
+QString wzorZawartosci(int indeks)
+{
+    switch (indeks) {
+    case pola::PESEL: return QStringLiteral("00000000000");
+    case pola::NIP: return QStringLiteral("000-000-00-00");
+    case pola::KodPocz: return QStringLiteral("00-000");
+    case pola::DataUr: return QStringLiteral("00.00.0000");
+    default: return QString();
+    }
+}
+
+} // namespace
+
 int szerokoscKolumnyOsoby(const QTableView &widok, int indeks)
 {
     const PoleOsoby &pole = poleOsoby(indeks);
@@ -92,13 +108,14 @@ int szerokoscKolumnyOsoby(const QTableView &widok, int indeks)
     const int marginesTytulu = styl->pixelMetric(QStyle::PM_HeaderMargin, nullptr, widok.horizontalHeader());
     int szerokosc = std::max(pole.szerokosc,
                              QFontMetrics(pogrubiona).horizontalAdvance(pole.tytul) + 2 * marginesTytulu + 2);
-    if (indeks == pola::PESEL) {
+    const QString wzor = wzorZawartosci(indeks);
+    if (!wzor.isEmpty()) {
         const QFontMetrics fm(widok.font());
-        int pesel = 0;   // the widest of the eleven-digit texts of one digit (advances add up in fractions)
+        int tekst = 0;   // the sample with every digit in turn (advances add up in fractions)
         for (char c = '0'; c <= '9'; ++c)
-            pesel = std::max(pesel, fm.horizontalAdvance(QString(11, QLatin1Char(c))));
+            tekst = std::max(tekst, fm.horizontalAdvance(QString(wzor).replace(QLatin1Char('0'), QLatin1Char(c))));
         const int marginesTekstu = styl->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &widok) + 1;
-        szerokosc = std::max(szerokosc, pesel + 2 * marginesTekstu + 2);
+        szerokosc = std::max(szerokosc, tekst + 2 * marginesTekstu + 2);
     }
     if (pole.kodowane()) {   // the texts of the codes, and each in the drop-down list that edits it
         QComboBox lista;

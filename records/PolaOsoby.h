@@ -45,8 +45,8 @@ const PoleOsoby &poleOsoby(int indeks);
 bool poleOsobyWidoczne(int indeks, int identPracow, bool operacyjni);
 
 // Width of a grid column showing the value: its least width, or more when the view's fonts
-// need more for the title, for the texts of a coded value (in their drop-down list) or, in the
-// PESEL column, for a whole PESEL (11 digits).
+// need more for the title, for the texts of a coded value (in their drop-down list) or for a
+// whole value of a fixed form (PESEL, NIP, postal code, date).
 int szerokoscKolumnyOsoby(const QTableView &widok, int indeks);
 
 } // namespace brym

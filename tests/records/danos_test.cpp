@@ -858,7 +858,7 @@ TEST_F(DanOs, ViewOnlyUserCannotAddOrModifyOnAnyList)
 }
 
 // Columns are wide enough, in the window's font, for their titles as the header draws them,
-// for the texts of every code and for a whole PESEL.
+// for the texts of every code and for a whole PESEL, NIP, postal code and date.
 TEST_F(DanOs, ColumnsFitTitlesCodeTextsAndAWholePesel)
 {
     srodowiskoOsob().identPracow = 7;
@@ -867,7 +867,8 @@ TEST_F(DanOs, ColumnsFitTitlesCodeTextsAndAWholePesel)
         ASSERT_TRUE(t.insert(QStringLiteral("ODanOs"),
             {{"IdOsoby", i}, {"Nazwisko", QStringLiteral("N%1").arg(i)}, {"Imie", "I"}, {"Plec", i},
              {"Pesel", QString(11, QChar(u'0' + i))}, {"TypDok", i % 3}, {"TypPrac", i % 2},
-             {"TypSlBhp", i % 3}, {"KompSlBhp", i % 3}}));
+             {"TypSlBhp", i % 3}, {"KompSlBhp", i % 3}, {"KodPocz", QStringLiteral("%1%1-%1%1%1").arg(i + 4)},
+             {"NIP", QStringLiteral("%1%1%1-%1%1%1-%1%1-%1%1").arg(i + 4)}, {"DataUr", QDate(1988, 8, 28)}}));
     }
     QFont duza = okno->font();
     duza.setPointSize(16);
@@ -880,7 +881,9 @@ TEST_F(DanOs, ColumnsFitTitlesCodeTextsAndAWholePesel)
         SCOPED_TRACE(pole.tytul.toStdString());
         EXPECT_GE(g->columnWidth(k), g->horizontalHeader()->sectionSizeHint(k));
         EXPECT_GE(g->columnWidth(k), pole.szerokosc);
-        if (pole.kodowane() || k + 1 == pola::PESEL) {
+        const bool staly = k + 1 == pola::PESEL || k + 1 == pola::NIP || k + 1 == pola::KodPocz
+            || k + 1 == pola::DataUr;
+        if (pole.kodowane() || staly) {
             EXPECT_GE(g->columnWidth(k), static_cast<QAbstractItemView *>(g)->sizeHintForColumn(k));
         }
     }
