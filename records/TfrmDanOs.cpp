@@ -15,6 +15,7 @@
 #include "records/DelegatListy.h"
 #include "records/PolaOsoby.h"
 #include "records/SrodowiskoOsob.h"
+#include "records/TfrmChorZawRent.h"
 #include "records/TfrmDanOsOgr.h"
 #include "records/TfrmPrzypPrac.h"
 #include "records/WyborWiersza.h"
@@ -881,7 +882,9 @@ void TfrmDanOs::bZatrudnienieClick()
 void TfrmDanOs::bChorZawClick()
 {
     m_idOsoby = idBiezacejOsoby();
-    Openers::open(QStringLiteral("TfrmChorZawRent"), this, {m_idOsoby});
+    if (!frmChorZawRent)
+        new TfrmChorZawRent;   // owned by the application
+    frmChorZawRent->WykonajForm(m_idOsoby);
 }
 
 void TfrmDanOs::bPrzypClick()

@@ -1,0 +1,283 @@
+// The occupational disease record and the choice of its work station, on a real database.
+
+#include "OsobyFixture.h"
+
+#include "core/FormatyProgramu.h"
+#include "platform/Messages.h"
+#include "records/SrodowiskoOsob.h"
+#include "records/TfrmChorZawRent.h"
+#include "records/TfrmDanOs.h"
+#include "records/TfrmWybMiejscZatr.h"
+#include "ui_TfrmChorZawRent.h"
+#include "ui_TfrmWybMiejscZatr.h"
+
+#include <QListWidget>
+
+using namespace brym;
+using namespace brym::test;
+
+namespace {
+
+class ChorZaw : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(t.isValid());
+        noweSrodowisko(program.db(), QStringLiteral("admin"));
+        dodajElement(t, 1, 0, 0, 0);
+        for (int stan : {10, 11, 12})
+            dodajElement(t, stan, 1, 1, 1, QStringLiteral("K%1").arg(stan));
+        dodajOsobe(t, 1, 1, QStringLiteral("Jeden"));
+        dodajOsobe(t, 2, 1, QStringLiteral("Dwa"));
+        ASSERT_TRUE(t.exec(QStringLiteral("UPDATE ODanOs SET StopSl = 'kapral' WHERE IdOsoby = 1")));
+        przypisz(t, 1, 10, QDate(2020, 1, 1));
+        przypisz(t, 2, 10, QDate(2019, 1, 1), QDate(2020, 12, 31));
+        przypisz(t, 2, 11, QDate(2021, 1, 1));
+        // The list: shown when asked, and the row with the station wybor chosen (none: Cancel).
+        TfrmWybMiejscZatr::uruchom = [this](QDialog *d) {
+            auto *lista = static_cast<TfrmWybMiejscZatr *>(d);
+            ++listaPokazana;
+            pozycjeListy.clear();
+            for (int i = 0; i < lista->ui->lbMiejsc->count(); ++i)
+                pozycjeListy << lista->ui->lbMiejsc->item(i)->text();
+            okPrzedWyborem = lista->ui->bOK->isEnabled();
+            d->setResult(0);
+            for (int i = 0; i < lista->ui->lbMiejsc->count(); ++i)
+                if (pozycjeListy.at(i).startsWith(QStringLiteral("K%1 ").arg(wybor)))
+                    lista->ui->lbMiejsc->setCurrentRow(i);
+            lista->ui->bOK->click();   // ends the list only when a row is chosen
+            return d->result();
+        };
+        // The record's window: what the user does in it.
+        TfrmChorZawRent::uruchom = [this](QDialog *d) {
+            ++oknoPokazane;
+            d->setResult(0);
+            if (wOknie)
+                wOknie();
+            return d->result();
+        };
+    }
+    void TearDown() override
+    {
+        TfrmWybMiejscZatr::uruchom = [](QDialog *d) { return d->exec(); };
+        TfrmChorZawRent::uruchom = [](QDialog *d) { return d->exec(); };
+        FormatyProgramu::reset();
+    }
+
+    Ui::TfrmChorZawRent &ui() { return *okno.ui; }
+    // Valid values in every checked field.
+    void wypelnij()
+    {
+        ui().eDataChor->setText(FormatyProgramu::formatDate(QDate(2024, 3, 5)));
+        ui().eProcUszZdr->setText(QStringLiteral("12.5"));
+        ui().eKwotOdszk->setText(QStringLiteral("12345.67"));
+        ui().eTermReal->clear();
+    }
+    QList<QVariantList> rekordy()
+    {
+        return t.rows(QStringLiteral(
+            "SELECT IDOsob, IDStan, CAST(DataChor AS DATE), NazChor, NrStatChor, TypChor, SkutChor, ProcUszZdr,"
+            " GrupRent, KwotOdszk, Wnioski, DzialNapr, CAST(TermReal AS DATE) FROM OOsChorZawRent ORDER BY IDOsob"));
+    }
+
+    struct Aplikacja { Aplikacja() { ensureRecordsApplication(); } } aplikacja;
+    TestDatabase t;
+    PolaczenieProgramu program{t};
+    MessageRecorder wiadomosci;
+    TfrmChorZawRent okno;
+    int wybor = 0;
+    int listaPokazana = 0;
+    QStringList pozycjeListy;
+    bool okPrzedWyborem = true;
+    int oknoPokazane = 0;
+    std::function<void()> wOknie;
+};
+
+TEST_F(ChorZaw, OneAssignmentOpensWithoutTheList)
+{
+    ASSERT_TRUE(okno.przygotuj(1));
+    EXPECT_EQ(listaPokazana, 0);
+    EXPECT_EQ(okno.stanowisko(), 10);
+    EXPECT_EQ(ui().eStan->text(), QStringLiteral("K10 - E10"));
+    EXPECT_EQ(ui().eNazw->text(), QStringLiteral("Jeden"));
+    EXPECT_EQ(ui().eImie->text(), QStringLiteral("I1"));
+    EXPECT_EQ(ui().eStop->text(), QStringLiteral("kapral"));
+    EXPECT_EQ(ui().eDataChor->text(), QString());
+    EXPECT_TRUE(wiadomosci.texts().isEmpty());
+}
+
+TEST_F(ChorZaw, TwoAssignmentsShowTheListWhoseCancelKeepsTheWindowClosed)
+{
+    okno.WykonajForm(2);
+    EXPECT_EQ(listaPokazana, 1);
+    EXPECT_EQ(pozycjeListy, (QStringList{"K10 - E10", "K11 - E11"}));
+    EXPECT_FALSE(okPrzedWyborem) << "OK of the list waits for a row";
+    EXPECT_EQ(wiadomosci.texts(), QStringList{"Nie dokonano wyboru stanowiska zatrudnienia !"});
+    EXPECT_EQ(oknoPokazane, 0);
+
+    wiadomosci.clear();
+    wybor = 11;
+    okno.WykonajForm(2);
+    EXPECT_EQ(oknoPokazane, 1);
+    EXPECT_EQ(okno.stanowisko(), 11);
+    EXPECT_EQ(ui().eStan->text(), QStringLiteral("K11 - E11"));
+    EXPECT_TRUE(wiadomosci.texts().isEmpty());
+}
+
+// The record's station is given up; with one assignment left it is taken, with more the
+// list is offered, and OK writes the station now chosen.
+TEST_F(ChorZaw, RecordOfAStationNoLongerAssignedStillOpens)
+{
+    for (int osoba : {1, 2})
+        ASSERT_TRUE(t.insert(QStringLiteral("OOsChorZawRent"),
+            {{"IDOsob", osoba}, {"IDStan", 12}, {"DataChor", QDate(2022, 6, 1)}, {"ProcUszZdr", 3.0},
+             {"KwotOdszk", 100.0}, {"TypChor", 1}, {"GrupRent", 2}, {"DzialNapr", 1}}));
+    ASSERT_TRUE(okno.przygotuj(1));
+    EXPECT_EQ(listaPokazana, 0);
+    EXPECT_EQ(okno.stanowisko(), 10);
+
+    wybor = 11;
+    wOknie = [this] { ui().bOK->click(); };
+    okno.WykonajForm(2);
+    EXPECT_EQ(listaPokazana, 1);
+    EXPECT_EQ(ui().eDataChor->text(), QStringLiteral("2022-06-01"));
+    EXPECT_EQ(ui().rgTypChor->itemIndex(), 1);
+    EXPECT_EQ(ui().cbGrupRent->currentText(), QStringLiteral("grupa II"));
+    EXPECT_EQ(ui().rgDzialNapr->currentText(), QStringLiteral("Tak"));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT IDStan FROM OOsChorZawRent WHERE IDOsob = 2")).toInt(), 11);
+}
+
+TEST_F(ChorZaw, FirstSaveInsertsTheSecondUpdatesWithTheStationChosenAgain)
+{
+    wybor = 10;
+    wOknie = [this] {
+        wypelnij();
+        ui().eNazChor->setText(QStringLiteral("Pylica O'Briena"));
+        ui().eNrStatChor->setText(QStringLiteral("J62"));
+        ui().rgTypChor->setItemIndex(1);
+        ui().mSkutChor->setPlainText(QStringLiteral("Duszność"));
+        ui().cbGrupRent->setCurrentIndex(3);
+        ui().mWnioski->setPlainText(QStringLiteral("Odciągi"));
+        ui().rgDzialNapr->setItemIndex(1);
+        ui().eTermReal->setText(QStringLiteral("2025-01-31"));
+        ui().bOK->click();
+    };
+    okno.WykonajForm(2);
+    ASSERT_TRUE(wiadomosci.texts().isEmpty()) << wiadomosci.last().toStdString();
+    const QVariantList pierwszy{2, 10, QDate(2024, 3, 5), "Pylica O'Briena", "J62", 1, "Duszność", 12.5, 3,
+                                12345.67, "Odciągi", 1, QDate(2025, 1, 31)};
+    EXPECT_EQ(rekordy(), QList<QVariantList>{pierwszy});
+
+    // Opened again, the amounts read as stored; the station is chosen anew with bWyb.
+    wOknie = [this] {
+        EXPECT_EQ(ui().eKwotOdszk->text(), QStringLiteral("12345.67"));
+        EXPECT_EQ(ui().eProcUszZdr->text(), QStringLiteral("12.5"));
+        EXPECT_EQ(ui().eStan->text(), QStringLiteral("K10 - E10"));
+        EXPECT_EQ(ui().mSkutChor->toPlainText(), QStringLiteral("Duszność"));
+        wybor = 11;
+        okno.bWybClick();
+        EXPECT_EQ(ui().eStan->text(), QStringLiteral("K11 - E11"));
+        ui().eNazChor->setText(QStringLiteral("Pylica"));
+        ui().eTermReal->clear();
+        ui().bOK->click();
+    };
+    okno.WykonajForm(2);
+    EXPECT_EQ(listaPokazana, 2) << "the record's station is taken without the list, bWyb shows it";
+    QVariantList drugi = pierwszy;
+    drugi[1] = 11;
+    drugi[3] = QStringLiteral("Pylica");
+    drugi[12] = QVariant();
+    const QList<QVariantList> po = rekordy();
+    ASSERT_EQ(po.size(), 1);
+    for (int i = 0; i < drugi.size(); ++i)
+        EXPECT_EQ(po[0][i].isNull() ? QVariant() : po[0][i], drugi[i]) << i;
+    EXPECT_TRUE(wiadomosci.texts().isEmpty());
+}
+
+// Each check of OK with its text; a refusal writes nothing, keeps what was typed, and the
+// later checks still run.
+TEST_F(ChorZaw, OkChecksInTheirOrder)
+{
+    const struct {
+        const char *opis;
+        std::function<void()> zepsuj;
+        QStringList teksty;
+    } przypadki[] = {
+        {"no station", [this] {
+             ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM OPracow WHERE IdPrac = 1")));
+             okno.bWybClick();
+         }, {"Nie określone stanowisko pracy"}},
+        {"no date", [this] { ui().eDataChor->clear(); }, {"Nie określona data choroby"}},
+        {"date that is no date", [this] { ui().eDataChor->setText("2024-13-40"); }, {"Błędny format daty"}},
+        {"percentage no number", [this] { ui().eProcUszZdr->setText("12,5"); }, {"Błędny format liczby"}},
+        {"percentage empty", [this] { ui().eProcUszZdr->clear(); }, {"Błędny format liczby"}},
+        {"amount empty", [this] { ui().eKwotOdszk->clear(); }, {"Błędny format liczby"}},
+        {"due date no date", [this] { ui().eTermReal->setText("jutro"); }, {"Błędny format daty"}},
+        {"every check runs", [this] {
+             ui().eDataChor->clear();
+             ui().eKwotOdszk->setText("x");
+             ui().eTermReal->setText("x");
+         }, {"Nie określona data choroby", "Błędny format liczby", "Błędny format daty"}},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM OPracow WHERE IdPrac = 1")));
+        przypisz(t, 1, 10, QDate(2020, 1, 1));
+        ASSERT_TRUE(okno.przygotuj(1));
+        wypelnij();
+        p.zepsuj();
+        const QString data = ui().eDataChor->text(), kwota = ui().eKwotOdszk->text();
+        wiadomosci.clear();
+        EXPECT_FALSE(okno.FormCloseQuery());
+        EXPECT_EQ(wiadomosci.texts(), p.teksty);
+        EXPECT_EQ(ui().eDataChor->text(), data);
+        EXPECT_EQ(ui().eKwotOdszk->text(), kwota);
+        EXPECT_TRUE(rekordy().isEmpty());
+    }
+}
+
+// A day typed in any of the program's date formats is stored as that day, shown again in
+// the format, and an empty date is stored as none (as is the old day 0).
+TEST_F(ChorZaw, DateSavedUnderEachFormatReadsBackAsTheSameDay)
+{
+    ASSERT_TRUE(t.insert(QStringLiteral("OOsChorZawRent"),
+        {{"IDOsob", 1}, {"IDStan", 10}, {"DataChor", QDate(2022, 6, 1)}, {"TermReal", QDate(1899, 12, 30)},
+         {"ProcUszZdr", 0.0}, {"KwotOdszk", 0.0}}));
+    const char *formaty[] = {"dd-MM-yyyy", "dd.MM.yyyy", "dd/MM/yyyy", "yyyy-MM-dd", "yyyy.MM.dd", "yyyy/MM/dd"};
+    const QDate dzien(2024, 3, 5), termin(2026, 11, 30);
+    for (const char *f : formaty) {
+        SCOPED_TRACE(f);
+        const QString format = QString::fromLatin1(f);
+        FormatyProgramu::setShortDateFormat(format);
+        FormatyProgramu::setDateSeparator(format.at(2).isLetter() ? format.at(4) : format.at(2));
+        ASSERT_TRUE(okno.przygotuj(1));
+        EXPECT_EQ(ui().eTermReal->text(), QString());
+        ui().eDataChor->setText(dzien.toString(format));
+        ASSERT_TRUE(okno.FormCloseQuery()) << wiadomosci.last().toStdString();
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT CAST(DataChor AS DATE) FROM OOsChorZawRent")).toDate(), dzien);
+        EXPECT_TRUE(t.scalar(QStringLiteral("SELECT TermReal FROM OOsChorZawRent")).isNull());
+
+        ASSERT_TRUE(okno.przygotuj(1));
+        EXPECT_EQ(ui().eDataChor->text(), dzien.toString(format));
+        ui().eTermReal->setText(termin.toString(format));
+        ASSERT_TRUE(okno.FormCloseQuery());
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT CAST(TermReal AS DATE) FROM OOsChorZawRent")).toDate(), termin);
+        ASSERT_TRUE(t.exec(QStringLiteral("UPDATE OOsChorZawRent SET TermReal = NULL")));
+    }
+}
+
+// The personal-data window's "Choroby" opens the record of its current person.
+TEST_F(ChorZaw, PersonalDataButtonOpensTheCurrentPersonsRecord)
+{
+    TfrmDanOs dane;
+    dane.przygotujListe(false);
+    dane.FormShow();
+    dane.ustawListe(0);
+    dane.ustawBiezacyWiersz(dane.modelWidoczny()->findRow(QStringLiteral("IDOSOBY"), 1));
+    QString pokazany;
+    wOknie = [&] { pokazany = ui().eNazw->text(); };
+    dane.bChorZawClick();
+    EXPECT_EQ(pokazany, QStringLiteral("Jeden"));
+}
+
+} // namespace
