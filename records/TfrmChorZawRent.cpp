@@ -10,6 +10,7 @@
 #include "records/SrodowiskoOsob.h"
 #include "records/TfrmWybMiejscZatr.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QMouseEvent>
 
@@ -301,7 +302,8 @@ bool TfrmChorZawRent::eventFilter(QObject *watched, QEvent *event)
         } else if (typ == QEvent::FocusOut && !m_sprawdzanie && opuszczonePrzezUzytkownika(event)) {
             if (watched == ui->eDataChor || watched == ui->eTermReal)
                 wyjscieZDaty(static_cast<QLineEdit *>(watched));
-            else if (watched == ui->eProcUszZdr || watched == ui->eKwotOdszk)
+            else if ((watched == ui->eProcUszZdr || watched == ui->eKwotOdszk)
+                     && QApplication::focusWidget() != ui->bAnuluj)   // leaving for Anuluj writes nothing
                 wyjscieZLiczby(static_cast<QLineEdit *>(watched));
         }
     });

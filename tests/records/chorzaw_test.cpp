@@ -11,7 +11,9 @@
 #include "ui_TfrmChorZawRent.h"
 #include "ui_TfrmWybMiejscZatr.h"
 
+#include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 
 using namespace brym;
 using namespace brym::test;
@@ -278,6 +280,55 @@ TEST_F(ChorZaw, PersonalDataButtonOpensTheCurrentPersonsRecord)
     wOknie = [&] { pokazany = ui().eNazw->text(); };
     dane.bChorZawClick();
     EXPECT_EQ(pokazany, QStringLiteral("Jeden"));
+}
+
+// Editing aids: a click into an empty date gives the reference date, a day picked goes into
+// the edit, leaving a number edit with no number warns and comes back, and OK's own focus
+// moves do not warn again.
+TEST_F(ChorZaw, DateAndNumberEditingAids)
+{
+    ASSERT_TRUE(okno.przygotuj(1));
+    okno.show();
+    QMouseEvent klik(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ui().eDataChor, &klik);
+    EXPECT_EQ(ui().eDataChor->text(), QStringLiteral("2024-05-10"));
+    QApplication::sendEvent(ui().eDataChor, &klik);   // a filled edit keeps its text
+    EXPECT_EQ(ui().eDataChor->text(), QStringLiteral("2024-05-10"));
+    ui().dtTermReal->setDate(QDate(2025, 2, 3));
+    EXPECT_EQ(ui().eTermReal->text(), QStringLiteral("2025-02-03"));
+
+    ui().eKwotOdszk->setText(QStringLiteral("12 zł"));
+    QFocusEvent tab(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(ui().eKwotOdszk, &tab);
+    EXPECT_EQ(wiadomosci.texts(), QStringList{"Błędny format liczby"});
+    EXPECT_EQ(ui().eKwotOdszk->text(), QStringLiteral("12 zł"));
+    wiadomosci.clear();
+    QFocusEvent programu(QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(ui().eKwotOdszk, &programu);
+    EXPECT_TRUE(wiadomosci.texts().isEmpty());
+    ui().eDataChor->setText(QStringLiteral("2024-3-5"));
+    QApplication::sendEvent(ui().eDataChor, &tab);
+    EXPECT_EQ(ui().eDataChor->text(), QStringLiteral("2024-03-05"));
+    okno.hide();
+}
+
+// A write the database refuses is shown; the window stays open with what was typed.
+TEST_F(ChorZaw, RefusedWriteKeepsTheWindowAndItsValues)
+{
+    wstawianieZawodzi(t, "OOsChorZawRent");
+    bool zamkniete = true;
+    wOknie = [&] {
+        wypelnij();
+        ui().eNazChor->setText(QStringLiteral("Pylica"));
+        ui().bOK->click();
+        zamkniete = okno.result() == QDialog::Accepted;
+    };
+    okno.WykonajForm(1);
+    EXPECT_FALSE(zamkniete);
+    ASSERT_EQ(wiadomosci.texts().size(), 1);
+    EXPECT_TRUE(wiadomosci.last().contains(QStringLiteral("blad testowy"))) << wiadomosci.last().toStdString();
+    EXPECT_EQ(ui().eNazChor->text(), QStringLiteral("Pylica"));
+    EXPECT_TRUE(rekordy().isEmpty());
 }
 
 } // namespace
