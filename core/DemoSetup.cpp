@@ -87,7 +87,7 @@ QString createDemo(const QString &folder, const QString &dbDir)
 
     const QString alias = QString::fromLatin1(kAlias);
     if (const QString error = writeText(QDir(folder).filePath(QStringLiteral("otva.ini")),
-                                        QStringLiteral("[Database]\nAliasName=%1\n\n[SavedSettings]\n")
+                                        QStringLiteral("[Database]\nAliasName=%1\n\n[SavedSettings]\n\n[Operacyjni]\n")
                                             .arg(alias));
         !error.isEmpty())
         return error;
