@@ -12,6 +12,7 @@
 #include "records/OtwarcieDanychOsobowych.h"
 #include "records/TfrmDanOs.h"
 #include "records/TfrmDanOsOgr.h"
+#include "records/TfrmOStanZatr.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -27,6 +28,7 @@ void zarejestrujOkna()
                                        [] { return frmDanOs = new TfrmDanOs; });
     brym::ResidentWindows::zarejestruj(QStringLiteral("TfrmDanOsOgr"),
                                        [] { return frmDanOsOgr = new TfrmDanOsOgr; });
+    brym::ResidentWindows::zarejestruj(QStringLiteral("TfrmOStanZatr"), [] { return frmOStanZatr = new TfrmOStanZatr; });
     brym::zarejestrujEdytorStruktury();
     brym::zarejestrujOknaDanychOsobowych();
 }

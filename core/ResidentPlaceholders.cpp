@@ -11,14 +11,6 @@ TfrmAdministracja::~TfrmAdministracja()
         frmAdministracja = nullptr;
 }
 
-TfrmOStanZatr *frmOStanZatr = nullptr;
-TfrmOStanZatr::TfrmOStanZatr(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmOStanZatr")); }
-TfrmOStanZatr::~TfrmOStanZatr()
-{
-    if (frmOStanZatr == this)
-        frmOStanZatr = nullptr;
-}
-
 TfrmRpDaneABI *frmRpDaneABI = nullptr;
 TfrmRpDaneABI::TfrmRpDaneABI(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmRpDaneABI")); }
 TfrmRpDaneABI::~TfrmRpDaneABI()
@@ -74,7 +66,6 @@ void zastepczy(const QString &klasa, ResidentWindows::Factory factory)
 void zarejestrujOknaZastepcze()
 {
     zastepczy(QStringLiteral("TfrmAdministracja"), [] { return frmAdministracja = new TfrmAdministracja; });
-    zastepczy(QStringLiteral("TfrmOStanZatr"), [] { return frmOStanZatr = new TfrmOStanZatr; });
     zastepczy(QStringLiteral("TfrmRpDaneABI"), [] { return frmRpDaneABI = new TfrmRpDaneABI; });
     zastepczy(QStringLiteral("TfrmProgres"), [] { return frmProgres = new TfrmProgres; });
     zastepczy(QStringLiteral("TfrmStatRep"), [] { return frmStatRep = new TfrmStatRep; });

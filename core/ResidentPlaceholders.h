@@ -18,14 +18,6 @@ public:
 };
 extern TfrmAdministracja *frmAdministracja;
 
-class TfrmOStanZatr : public QDialog {
-    Q_OBJECT
-public:
-    explicit TfrmOStanZatr(QWidget *parent = nullptr);
-    ~TfrmOStanZatr() override;
-};
-extern TfrmOStanZatr *frmOStanZatr;
-
 
 class TfrmRpDaneABI : public QDialog {
     Q_OBJECT

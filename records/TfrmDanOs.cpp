@@ -17,6 +17,7 @@
 #include "records/SrodowiskoOsob.h"
 #include "records/TfrmChorZawRent.h"
 #include "records/TfrmDanOsOgr.h"
+#include "records/TfrmOStanZatr.h"
 #include "records/TfrmPrzypPrac.h"
 #include "records/WyborWiersza.h"
 #include "records/ZmianaStanuZatr.h"
@@ -813,6 +814,21 @@ void TfrmDanOs::bUsunClick()
     m_ostatniWiersz = biezacyWiersz();
 }
 
+namespace {
+
+// The periods in the enterprise of the person of a row of the list, in the given mode.
+void okresyOsoby(const QueryTableModel &lista, int wiersz, int tryb, bool edycjaNiedostepna)
+{
+    QVariantMap osoba;
+    for (const QString &pole : lista.fields())
+        osoba.insert(pole, lista.value(wiersz, pole));
+    if (!frmOStanZatr)
+        new TfrmOStanZatr;   // owned by the application, like the resident windows
+    frmOStanZatr->WykonajForm(tryb, osoba, edycjaNiedostepna);
+}
+
+} // namespace
+
 bool TfrmDanOs::zatrudnionyOkres(int id)
 {
     return sqlScalar(env().db, QStringLiteral("select IdPrac from OStanZatr  where idPrac = ? and datazwol is null"),
@@ -841,7 +857,7 @@ void TfrmDanOs::bUsun_jkClick()
         Messages::error(e.text());
         return;
     }
-    Openers::open(QStringLiteral("TfrmOStanZatr"), this, {id, true});
+    okresyOsoby(*model(z), w, TfrmOStanZatr::Zwolnienie, m_edycjaNiedostepna);
 }
 
 void TfrmDanOs::grDanOsDblClick()
@@ -874,9 +890,9 @@ void TfrmDanOs::bZatrudnienieClick()
 {
     if (m_nowy)
         return;
-    const int id = idBiezacejOsoby();
-    if (id > 0)
-        Openers::open(QStringLiteral("TfrmOStanZatr"), this, {id, false});
+    const int w = biezacyWiersz();
+    if (w >= 0 && (m_zrodlo == Zrodlo::qryIdZatr || m_zrodlo == Zrodlo::tbDanOs))
+        okresyOsoby(*modelWidoczny(), w, TfrmOStanZatr::Wszystkie, m_edycjaNiedostepna);
 }
 
 void TfrmDanOs::bChorZawClick()
