@@ -12,6 +12,7 @@
 #include "records/OtwarcieDanychOsobowych.h"
 #include "records/TfrmDanOs.h"
 #include "records/TfrmDanOsOgr.h"
+#include "records/TfrmZatrudnienie.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -29,6 +30,7 @@ void zarejestrujOkna()
                                        [] { return frmDanOsOgr = new TfrmDanOsOgr; });
     brym::zarejestrujEdytorStruktury();
     brym::zarejestrujOknaDanychOsobowych();
+    brym::zarejestrujOknoZatrudnienia();
 }
 
 int utworzDemo(const QStringList &args)
