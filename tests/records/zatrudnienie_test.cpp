@@ -329,6 +329,46 @@ TEST_F(Zatrudnienie, CancelLeavesTheDatabaseExactlyAsBefore)
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs WHERE Nazwisko = 'Dudek'")).toInt(), 0);
 }
 
+// A user who sees a part of the structure with more than 400 stations: the chooser makes no Id
+// table beside the window's transaction (its drop would wait for that transaction), and the
+// window commits or rolls back only its own work.
+TEST_F(Zatrudnienie, ChooserOfARestrictedUserWithManyStationsWorksInsideTheWindow)
+{
+    SrodowiskoOsob &e = srodowiskoOsob();
+    e.aOsobWysw = 0;
+    for (int i = 0; i < 402; ++i)
+        e.drzewo.append({100 + i, 1, 1, 1, QString::number(i), QStringLiteral("S%1").arg(i), {}});
+    osoba(7, 1, QStringLiteral("Daleki"));
+    przypisz(t, 7, 300, QDate(2020, 1, 1));
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        const QStringList przed = stan();
+        okno->przygotuj(10);
+        QStringList lista;
+        okno->uruchomWybor = [&lista](QDialog *d) {
+            auto *wybor = static_cast<TfrmDanOs *>(d);
+            wybor->FormShow();
+            wybor->ustawListe(0);   // "zatrudnione": persons on the stations of the user's structure
+            EXPECT_TRUE(wybor->tabelaTymczasowa().isEmpty());
+            for (int i = 0; i < wybor->modelWidoczny()->rowCount(); ++i)
+                lista << wybor->modelWidoczny()->value(i, QStringLiteral("NAZWISKO")).toString();
+            wybor->ustawBiezacyWiersz(0);
+            static_cast<QDialog *>(wybor)->done(QDialog::Accepted);
+            return int(QDialog::Accepted);
+        };
+        okno->bDodajClick();
+        EXPECT_EQ(lista, QStringList{"Daleki"});
+        ASSERT_GE(wiersz(7), 0) << wiadomosci.texts().join('|').toStdString();
+        wiadomosci.scriptAnswers({Answer::Yes});
+        ASSERT_TRUE(ok ? okno->zatwierdz() : okno->anuluj());
+        if (ok) {
+            EXPECT_EQ(wiersze("SELECT IdPrac, IdStan FROM OPracow ORDER BY IdStan"), QStringList({"7|10", "7|300"}));
+        } else {
+            EXPECT_EQ(stan(), przed);
+        }
+    }
+}
+
 TEST_F(Zatrudnienie, OkWritesTheRowsTheYearlyCountsAndTheChangeFlag)
 {
     dodajSesje(t, 1, 10, QDate(2024, 1, 15), true);
@@ -474,7 +514,8 @@ TEST_F(Zatrudnienie, SecondComputerCannotOpenTheStationWhileTheFirstHasItOpen)
         otwarte = d == frmZatrudnienie;
         Blokady drugi(pcB, QStringLiteral("PC-B"), false);
         drugiOdmowiony = drugi.zablokujStanowisko(10);
-        return int(QDialog::Rejected);
+        frmZatrudnienie->ui->bOK->click();   // the window's own OK: writes and closes
+        return frmZatrudnienie->result();
     });
     {
         SesjeStanowisk sesja;
@@ -484,10 +525,14 @@ TEST_F(Zatrudnienie, SecondComputerCannotOpenTheStationWhileTheFirstHasItOpen)
     Openers::unregisterOpener(opener::kZatrudnienie);
     EXPECT_TRUE(otwarte);
     EXPECT_TRUE(drugiOdmowiony);
-    EXPECT_EQ(wiadomosci.texts(), QStringList{
+    ASSERT_FALSE(wiadomosci.texts().isEmpty());
+    EXPECT_EQ(wiadomosci.texts()[0],
         "Dostęp do danych o stanowisku został zablokowany  o godzinie 06.05.2024 10:20:30\n\r"
-        "przez użytkownika pracującego na komputerze PC-A.\n\rPonów próbę później."});
+        "przez użytkownika pracującego na komputerze PC-A.\n\rPonów próbę później.");
+    EXPECT_EQ(wiadomosci.last(), "Koniec procedury.");
     EXPECT_FALSE(okno->transakcjaOtwarta());
+    EXPECT_EQ(okno->result(), QDialog::Accepted);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OZatrudn WHERE IDStan = 10")).toInt(), 1);
     ProgramState::reset();
 }
 
