@@ -10,6 +10,7 @@
 #include "core/ProgramState.h"
 #include "core/SesjeStanowisk.h"
 #include "core/TfrmSort.h"
+#include "platform/BgrColor.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 #include "records/SrodowiskoOsob.h"
@@ -18,6 +19,8 @@
 #include "ui_TfrmZatrudnienie.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -499,6 +502,62 @@ TEST_F(Zatrudnienie, OccupationFilterTakesTheTextLiterally)
     EXPECT_TRUE(wiadomosci.texts().isEmpty()) << wiadomosci.texts().join('|').toStdString();
     okno->ui->cbFiltr->click();
     EXPECT_EQ(okno->listaZawodow().size(), 3);
+}
+
+TEST_F(Zatrudnienie, ShowsTheClassificationsListTheTrainingsAndItsNames)
+{
+    EXPECT_EQ(okno->objectName(), "frmZatrudnienie");
+    EXPECT_EQ(okno->windowTitle(), "Zatrudnienie na stanowisku");
+    EXPECT_EQ(okno->property("HelpContext").toInt(), 32000);
+    EXPECT_EQ(okno->width(), 720);
+    EXPECT_EQ(okno->minimumHeight(), 590);
+    ASSERT_TRUE(t.insertRows(QStringLiteral("DNewZawody"), {"Id", "NrPoz", "Kod", "Nazwa"},
+                             {{1, 4, "711101", "Murarz"}, {2, 3, "7111", "Grupa"}}));
+    const struct { int kzs; bool operacyjni; bool siedem; const char *lKZS; QStringList lista; } przypadki[] = {
+        {0, false, true, "(obow. od 2010-07)", {}},
+        {1, false, false, "(obow. do 2010-06)", {"Murarz ( 711101 )"}},
+        {2, true, false, "(obow. od 2010-07)", {}},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.kzs);
+        TfrmSort::opcje().KZS = p.kzs;
+        srodowiskoOsob().operacyjni = p.operacyjni;
+        okno->przygotuj(10);
+        EXPECT_EQ(okno->ui->DBLZaw->isEnabled(), p.siedem);
+        EXPECT_EQ(okno->ui->DBLNewZaw->isEnabled(), !p.siedem);
+        EXPECT_EQ(okno->ui->DBLZaw->palette().color(QPalette::Base), colorFromBgr(p.siedem ? 0xDFFFFF : 0xF3F3F3));
+        EXPECT_EQ(okno->ui->DBLNewZaw->palette().color(QPalette::Base), colorFromBgr(p.siedem ? 0xF3F3F3 : 0xDFFFFF));
+        EXPECT_EQ(okno->ui->lKZS->text(), p.lKZS);
+        QStringList lista;
+        for (const auto &z : okno->listaZawodow())
+            lista << z.second;
+        if (p.kzs == 1) {
+            EXPECT_EQ(lista, p.lista);
+        }
+        EXPECT_EQ(okno->ui->cbSzkWstepne->isVisibleTo(okno.get()), !p.operacyjni);
+        EXPECT_EQ(okno->ui->cbSzkOkres->isVisibleTo(okno.get()), !p.operacyjni);
+        EXPECT_FALSE(okno->ui->cbSzkPodst->isVisibleTo(okno.get()));
+        wiadomosci.scriptAnswers({Answer::Yes});
+        ASSERT_TRUE(okno->anuluj());
+    }
+}
+
+// An open assignment starting inside a closed period of the person in the enterprise.
+TEST_F(Zatrudnienie, StartInsideAClosedPeriodInTheEnterpriseIsReported)
+{
+    dodajOsobe(t, 1, 1, QStringLiteral("Lis"));
+    ASSERT_TRUE(t.insertRows(QStringLiteral("OStanZatr"), {"IdPrac", "DataZatr", "DataZwol"},
+                             {{1, QDate(2019, 1, 1), QDate(2021, 1, 1)}, {1, QDate(2022, 1, 1), QVariant()}}));
+    przypisz(t, 1, 10, QDate(2022, 1, 1));
+    okno->przygotuj(10);
+    CachedRowsModel *m = okno->rpPracow();
+    EXPECT_TRUE(m->setData(m->index(0, 4), QStringLiteral("01.06.2020")));
+    EXPECT_EQ(wiadomosci.texts(), QStringList{
+        " Błąd danych: \r\n Niezgodność daty zatrudnienia na stanowisku z okresem zatrudnienia w przedsiębiorstwie"
+        "\r\n Sprawdź zatrudnienie Lis I1 w oknie danych osobowych"});
+    wiadomosci.clear();
+    EXPECT_TRUE(m->setData(m->index(0, 4), QStringLiteral("01.03.2022")));
+    EXPECT_TRUE(wiadomosci.texts().isEmpty());
 }
 
 // This computer (PC-A) holds the station's session while its employment window is open.
