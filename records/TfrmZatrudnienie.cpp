@@ -141,8 +141,14 @@ TfrmZatrudnienie::TfrmZatrudnienie(QWidget *parent)
                                 [](const QString &t) { return wpisanaData(t, true); }, true};
     m_rpPracow->setColumns({tylkoOdczyt("NAZWISKO", "Nazwisko"), tylkoOdczyt("IMIE", "Imię"),
                             tylkoOdczyt("PESEL", "PESEL"), plec, zatr, zak});
-    m_rpPracow->setEditHandler([this](int w, const QString &p, const QVariant &v) { return edycjaPola(w, p, v); });
-    m_rpPracow->setPostHandler([this](int w, const QString &) { poZapisieWiersza(w); });
+    // Edits typed in the grid come through its delegate: a failure is shown there and refuses
+    // the edit.
+    m_rpPracow->setEditHandler([this](int w, const QString &p, const QVariant &v) {
+        bool przyjete = false;
+        runGuarded([&] { przyjete = edycjaPola(w, p, v); });
+        return przyjete;
+    });
+    m_rpPracow->setPostHandler([this](int w, const QString &) { runGuarded([&] { poZapisieWiersza(w); }); });
 
     CachedRowsModel::Column nocni{QStringLiteral("NOCNI"), QStringLiteral("Nocna zm."), {},
                                   [](const QString &t) {
