@@ -8,7 +8,11 @@
 #include "core/FormatyProgramu.h"
 #include "core/Openers.h"
 #include "core/ProgramState.h"
-#include "core/SesjeStanowisk.h"
+#include "core/PolitykaHasel.h"
+#include "core/StrukturaDrzewa.h"
+#include "core/TfrmLogowanie.h"
+#include "core/TfrmStanowiska.h"
+#include "core/TStrukt.h"
 #include "core/TfrmSort.h"
 #include "platform/BgrColor.h"
 #include "platform/Messages.h"
@@ -23,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 using namespace brym;
 using namespace brym::test;
@@ -560,29 +565,51 @@ TEST_F(Zatrudnienie, StartInsideAClosedPeriodInTheEnterpriseIsReported)
     EXPECT_TRUE(wiadomosci.texts().isEmpty());
 }
 
-// This computer (PC-A) holds the station's session while its employment window is open.
-TEST_F(Zatrudnienie, SecondComputerCannotOpenTheStationWhileTheFirstHasItOpen)
+// The main window's employment button (this computer, PC-A, with the user "jan" logged in):
+// the window opens on the selected station under its edit session, which keeps a second
+// computer out until the window closes.
+TEST_F(Zatrudnienie, MainWindowsButtonOpensItUnderTheStationsSessionThatKeepsASecondComputerOut)
 {
+    ProgramState::reset();
     ProgramState::setComputerName(QStringLiteral("PC-A"));
-    const QDateTime teraz(QDate(2024, 5, 6), QTime(10, 20, 30));
-    StalyZegar zegar(teraz);
+    StalyZegar zegar(QDateTime(QDate(2024, 5, 6), QTime(10, 20, 30)));
+    StrukturaDrzewa::reset();
+    osoba(1, 1, QStringLiteral("Nowak"));
+    przypisz(t, 1, 10, QDate(2020, 1, 1));
     QSqlDatabase pcB = t.open(QStringLiteral("PC-B"), QStringLiteral("PC-B"));
-    bool otwarte = false;
+    ASSERT_TRUE(t.exec(QStringLiteral(
+        "INSERT INTO APRAWADOSTEPU (Id, NAZWAUZYTK, IMIE, NAZWISKO, HASLO, ZmianaHasla, AZAKL, AOSOB, "
+        "AZAWODY, AWydruk, AOsobWysw) VALUES (7, 'jan', 'Jan', 'Kowal', ?, ?, 2, 2, 2, 2, 2)"),
+        {ZakodujHaslo(QStringLiteral("Tajne123")), QDateTime(QDate(2024, 5, 3), QTime(0, 0))}));
+    auto logowanie = std::make_unique<TfrmLogowanie>();
+    frmLogowanie = logowanie.get();
+    logowanie->eNazwa()->setText(QStringLiteral("jan"));
+    logowanie->eHaslo()->setText(QStringLiteral("Tajne123"));
+    ASSERT_TRUE(logowanie->Zaloguj());
+    auto glowne = std::make_unique<TfrmStanowiska>();
+    frmStanowiska = glowne.get();
+    glowne->FormShow();
+    for (QTreeWidgetItemIterator it(glowne->tvStruktPrzeds()); *it; ++it)
+        if (StrukturaDrzewa::strukt(*it)->Id == 10)
+            glowne->tvStruktPrzeds()->setCurrentItem(*it);
+    glowne->tvStruktPrzedsClick();
+
+    QStringList osoby;
     bool drugiOdmowiony = false;
     zarejestrujOknoZatrudnienia([&](QDialog *d) {
-        otwarte = d == frmZatrudnienie;
-        Blokady drugi(pcB, QStringLiteral("PC-B"), false);
-        drugiOdmowiony = drugi.zablokujStanowisko(10);
-        frmZatrudnienie->ui->bOK->click();   // the window's own OK: writes and closes
-        return frmZatrudnienie->result();
+        auto *o = static_cast<TfrmZatrudnienie *>(d);
+        EXPECT_EQ(o, frmZatrudnienie);
+        EXPECT_EQ(o->idStanowiska(), 10);
+        for (int i = 0; i < o->rpPracow()->rowCount(); ++i)
+            osoby << o->rpPracow()->value(i, QStringLiteral("NAZWISKO")).toString();
+        drugiOdmowiony = Blokady(pcB, QStringLiteral("PC-B"), false).zablokujStanowisko(10);
+        o->ui->bOK->click();   // the window's own OK: writes and closes
+        return o->result();
     });
-    {
-        SesjeStanowisk sesja;
-        ASSERT_TRUE(sesja.zablokuj({10}));
-        Openers::open(opener::kZatrudnienie, nullptr, {10});
-    }
+    glowne->bZatrudnienieClick();
     Openers::unregisterOpener(opener::kZatrudnienie);
-    EXPECT_TRUE(otwarte);
+
+    EXPECT_EQ(osoby, QStringList{"Nowak"});
     EXPECT_TRUE(drugiOdmowiony);
     ASSERT_FALSE(wiadomosci.texts().isEmpty());
     EXPECT_EQ(wiadomosci.texts()[0],
@@ -590,8 +617,16 @@ TEST_F(Zatrudnienie, SecondComputerCannotOpenTheStationWhileTheFirstHasItOpen)
         "przez użytkownika pracującego na komputerze PC-A.\n\rPonów próbę później.");
     EXPECT_EQ(wiadomosci.last(), "Koniec procedury.");
     EXPECT_FALSE(okno->transakcjaOtwarta());
-    EXPECT_EQ(okno->result(), QDialog::Accepted);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OZatrudn WHERE IDStan = 10")).toInt(), 1);
+    wiadomosci.clear();
+    EXPECT_FALSE(Blokady(pcB, QStringLiteral("PC-B"), false).zablokujStanowisko(10)) << "released with the window";
+    EXPECT_TRUE(wiadomosci.texts().isEmpty());
+
+    glowne.reset();
+    frmStanowiska = nullptr;
+    frmLogowanie = nullptr;
+    logowanie.reset();
+    StrukturaDrzewa::reset();
     ProgramState::reset();
 }
 
