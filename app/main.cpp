@@ -13,6 +13,7 @@
 #include "records/TfrmDanOs.h"
 #include "records/TfrmDanOsOgr.h"
 #include "records/TfrmOStanZatr.h"
+#include "records/TfrmZatrudnienie.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -31,6 +32,7 @@ void zarejestrujOkna()
     brym::ResidentWindows::zarejestruj(QStringLiteral("TfrmOStanZatr"), [] { return frmOStanZatr = new TfrmOStanZatr; });
     brym::zarejestrujEdytorStruktury();
     brym::zarejestrujOknaDanychOsobowych();
+    brym::zarejestrujOknoZatrudnienia();
 }
 
 int utworzDemo(const QStringList &args)

@@ -35,14 +35,6 @@ TfrmPodglad::~TfrmPodglad()
         frmPodglad = nullptr;
 }
 
-TfrmZatrudnienie *frmZatrudnienie = nullptr;
-TfrmZatrudnienie::TfrmZatrudnienie(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmZatrudnienie")); }
-TfrmZatrudnienie::~TfrmZatrudnienie()
-{
-    if (frmZatrudnienie == this)
-        frmZatrudnienie = nullptr;
-}
-
 TfrmHTMLHelp *frmHTMLHelp = nullptr;
 TfrmHTMLHelp::TfrmHTMLHelp(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmHTMLHelp")); }
 TfrmHTMLHelp::~TfrmHTMLHelp()
@@ -70,7 +62,6 @@ void zarejestrujOknaZastepcze()
     zastepczy(QStringLiteral("TfrmProgres"), [] { return frmProgres = new TfrmProgres; });
     zastepczy(QStringLiteral("TfrmStatRep"), [] { return frmStatRep = new TfrmStatRep; });
     zastepczy(QStringLiteral("TfrmPodglad"), [] { return frmPodglad = new TfrmPodglad; });
-    zastepczy(QStringLiteral("TfrmZatrudnienie"), [] { return frmZatrudnienie = new TfrmZatrudnienie; });
     zastepczy(QStringLiteral("TfrmHTMLHelp"), [] { return frmHTMLHelp = new TfrmHTMLHelp; });
 }
 

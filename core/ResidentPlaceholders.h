@@ -43,14 +43,6 @@ public:
 };
 extern TfrmPodglad *frmPodglad;
 
-class TfrmZatrudnienie : public QDialog {
-    Q_OBJECT
-public:
-    explicit TfrmZatrudnienie(QWidget *parent = nullptr);
-    ~TfrmZatrudnienie() override;
-};
-extern TfrmZatrudnienie *frmZatrudnienie;
-
 
 class TfrmHTMLHelp : public QDialog {
     Q_OBJECT

@@ -348,9 +348,14 @@ void TfrmDanOs::rgFiltrClick()
                     if (env().drzewo.at(i).nrPoz == 0)
                         ids << env().stanowiskaWezla(i);
                 m_tabela.reset();
+                ustawOsobyListy(Zrodlo::Brak, {});
                 if (ids.size() <= 401) {
                     m_idZatr[1] = QStringLiteral(" FROM ODanOs,OPracow");
                     m_idZatr[6] = QStringLiteral(" AND (OPracow.IdStan IN (") + listaId(ids) + QStringLiteral("))");
+                } else if (hasOpenTransaction(env().db)) {
+                    m_idZatr[1] = QStringLiteral(" FROM ODanOs,OPracow");
+                    m_idZatr[6] = QString();
+                    ustawOsobyListy(Zrodlo::qryIdZatr, ids);
                 } else {
                     m_tabela = std::make_unique<TabelaTymczasowa>(listaId(ids));
                     m_idZatr[1] = QStringLiteral(" FROM ODanOs,OPracow,") + m_tabela->nazwa();
@@ -423,6 +428,7 @@ void TfrmDanOs::listaZeStruktury()
 {
     m_qryGetIdPrac->clear();
     m_tabela.reset();
+    ustawOsobyListy(Zrodlo::Brak, {});
     int wezel = env().wybranyWezel;
     if (wezel < 0 || wezel >= env().drzewo.size()) {
         if (auto *b = m_grupaListy->button(0))
@@ -442,6 +448,10 @@ void TfrmDanOs::listaZeStruktury()
     if (ids.size() <= 401) {
         m_getIdPrac[1] = QStringLiteral("FROM ODanOs,OPracow");
         m_getIdPrac[6] = QStringLiteral(" (OPracow.IdStan IN (") + listaId(ids) + QStringLiteral(")))");
+    } else if (hasOpenTransaction(env().db)) {
+        m_getIdPrac[1] = QStringLiteral("FROM ODanOs,OPracow");
+        m_getIdPrac[6] = QStringLiteral(" (OPracow.IdStan IS NOT NULL))");
+        ustawOsobyListy(Zrodlo::qryGetIdPrac, ids);
     } else {
         m_tabela = std::make_unique<TabelaTymczasowa>(listaId(ids));
         m_getIdPrac[1] = QStringLiteral(" FROM ODanOs,OPracow,") + m_tabela->nazwa();
@@ -450,6 +460,23 @@ void TfrmDanOs::listaZeStruktury()
     m_qryGetIdPrac->loadNamed(env().db, sqlGetIdPrac(), {{QStringLiteral("nowdata"), env().dataOdniesienia}});
     pokaz(Zrodlo::qryGetIdPrac);
     ustawCztery(false);
+}
+
+void TfrmDanOs::ustawOsobyListy(Zrodlo zrodlo, const QList<int> &stanowiska)
+{
+    m_zrodloOsob = zrodlo;
+    m_osobyListy.clear();
+    if (zrodlo != Zrodlo::Brak) {
+        const QSet<int> wybrane(stanowiska.cbegin(), stanowiska.cend());
+        QSqlQuery q = sqlRunNamed(env().db,
+            QStringLiteral("SELECT IdPrac, IdStan FROM OPracow WHERE DataZatr <= :nowdata"
+                           " AND (DataZak IS NULL OR DataZak > :nowdata)"),
+            {{QStringLiteral("nowdata"), env().dataOdniesienia}});
+        while (q.next())
+            if (wybrane.contains(q.value(1).toInt()))
+                m_osobyListy.insert(q.value(0).toInt());
+    }
+    ustawFiltr();
 }
 
 QString TfrmDanOs::tabelaTymczasowa() const
@@ -494,8 +521,16 @@ void TfrmDanOs::ustawFiltr()
             return typ < 0 || r.at(m.fieldIndex(QStringLiteral("TYPPRAC"))).toInt() == typ;
         };
     }
-    for (Zrodlo z : {Zrodlo::tbDanOs, Zrodlo::qryIdZatr, Zrodlo::qryGetIdPrac, Zrodlo::qryIdPrac})
-        model(z)->setFilter(f);
+    for (Zrodlo z : {Zrodlo::tbDanOs, Zrodlo::qryIdZatr, Zrodlo::qryGetIdPrac, Zrodlo::qryIdPrac}) {
+        if (z != m_zrodloOsob) {
+            model(z)->setFilter(f);
+            continue;
+        }
+        // The list's stations are checked here rather than by its statement.
+        model(z)->setFilter([f, osoby = m_osobyListy](const QueryTableModel &m, const QueryTableModel::Row &r) {
+            return osoby.contains(r.at(m.fieldIndex(QStringLiteral("IDOSOBY"))).toInt()) && (!f || f(m, r));
+        });
+    }
 }
 
 void TfrmDanOs::cbFiltrClick()

@@ -7,6 +7,7 @@
 #include "records/QueryTableModel.h"
 
 #include <QDialog>
+#include <QSet>
 #include <functional>
 #include <memory>
 
@@ -89,6 +90,11 @@ private:
     void zmianaWiersza(int wiersz);
     void pokolorujSiatke();
     bool zatrudnionyOkres(int id);
+    // A list of persons on more stations than its statement can name, shown while the caller
+    // holds a transaction (a list of the chooser): rather than an Id table made and dropped
+    // beside that transaction, the list holds only the persons employed at the reference date
+    // on one of the stations. Zrodlo::Brak: no such list.
+    void ustawOsobyListy(Zrodlo zrodlo, const QList<int> &stanowiska);
 
     std::unique_ptr<brym::QueryTableModel> m_tbDanOs, m_qryIdZatr, m_qryGetIdPrac, m_qryIdPrac;
     std::unique_ptr<brym::TabelaTymczasowa> m_tabela;
@@ -99,6 +105,8 @@ private:
     QString m_filtrNazwy;           // lower-cased prefix, empty: none
     bool m_filtrPesel = false;
     int m_filtrTypu = -1;           // TypPrac shown, -1 all
+    Zrodlo m_zrodloOsob = Zrodlo::Brak;   // the list filtered by m_osobyListy
+    QSet<int> m_osobyListy;
     int m_idOsoby = 0;
     bool m_edycjaNiedostepna = false;
     bool m_wybor = false;

@@ -272,7 +272,7 @@ TEST_F(DanOs, ChooserAndWritesWorkInsideTheCallersOpenTransaction)
     okno->przygotujWybor([](int id) { return id != 12; });   // person 12 is on the station already
     okno->FormShow();
     EXPECT_EQ(okno->zrodlo(), TfrmDanOs::Zrodlo::qryGetIdPrac);
-    EXPECT_FALSE(okno->tabelaTymczasowa().isEmpty());
+    EXPECT_TRUE(okno->tabelaTymczasowa().isEmpty()) << "no Id table beside the caller's transaction";
     ASSERT_EQ(okno->modelWidoczny()->rowCount(), 1);
     EXPECT_EQ(okno->modelWidoczny()->value(0, QStringLiteral("NAZWISKO")).toString(), QStringLiteral("Adamski"));
 
