@@ -43,7 +43,6 @@ public:
 };
 extern TfrmPodglad *frmPodglad;
 
-
 class TfrmHTMLHelp : public QDialog {
     Q_OBJECT
 public:
