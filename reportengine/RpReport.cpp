@@ -130,8 +130,10 @@ TRpBand *TCustomRpReport::CreateBand(TRpBandType type)
 
 void TCustomRpReport::BandsChanged()
 {
-    if (!m_destroying)
-        m_bandListDirty = true;
+    if (m_destroying)
+        return;
+    m_bandListDirty = true;
+    RefitBands();
 }
 
 QList<TRpCustomBand *> TCustomRpReport::BandList()
@@ -209,7 +211,6 @@ void TCustomRpReport::rebuildBandList()
 
     m_bandList = list;
     m_bandListDirty = false;
-    RefitBands();
 }
 
 int TCustomRpReport::ColumnWidth() const

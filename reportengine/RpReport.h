@@ -125,7 +125,8 @@ public:
     // base followed by the first number from 1 that no object of the report is named.
     QString UniqueName(const QString &base) const;
 
-    // Something the band list depends on changed: it is rebuilt when next asked for.
+    // Something the band list depends on changed: the bands are refitted and the list is
+    // rebuilt when next asked for.
     void BandsChanged();
     // Sets every band's left edge to the left margin and its width to one column's.
     void RefitBands();
