@@ -1,5 +1,6 @@
 #include "reportengine/RpReport.h"
 
+#include "platform/metafile/MeasuringDevice.h"
 #include "reportengine/RpController.h"
 #include "reportengine/RpPrintable.h"
 #include "reportengine/RpPrinter.h"
@@ -50,6 +51,8 @@ TCustomRpReport::TCustomRpReport(QObject *owner, TRpUnit units)
     : TRpBasePanel(owner), m_units(units), m_controller(new TRpController(this))
 {
     Color = Qt::white;
+    Font.family = QStringLiteral("Arial");
+    Font.size = 10;
     m_page = new TRpPage(this, units);
     m_controller->Report = this;
     m_functions.AddFunction(QStringLiteral("PAGENUMBER"), QStringLiteral("0"));
@@ -235,6 +238,16 @@ void TCustomRpReport::RefitBands()
         for (TRpPrintable *p : band->Printables())
             p->Notify(rpNotifyRealign);
     }
+}
+
+double TCustomRpReport::TextHeight(const TRpMetaFont &font) const
+{
+    return brym::MeasuringDevice::textHeight(font, QStringLiteral("A"));
+}
+
+double TCustomRpReport::TextWidth(const TRpMetaFont &font, const QString &text) const
+{
+    return brym::MeasuringDevice::textWidth(font, text);
 }
 
 int TCustomRpReport::AvailableSpace() const

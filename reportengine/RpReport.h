@@ -7,6 +7,7 @@
 #include "reportengine/RpExpr.h"
 #include "reportengine/RpPage.h"
 #include "reportengine/RpPrinterSettings.h"
+#include "platform/metafile/TRpMetafile.h"
 
 #include <QList>
 #include <QPointer>
@@ -132,6 +133,13 @@ public:
     void RefitBands();
     // Width of one column in native units.
     int ColumnWidth() const;
+
+    // The report's font (Arial 10 points).
+    TRpMetaFont Font;
+    // Height of the letter "A" and width of text in font, in native units, measured on the
+    // one reference device whether the report counts, previews or prints.
+    double TextHeight(const TRpMetaFont &font) const;
+    double TextWidth(const TRpMetaFont &font, const QString &text) const;
 
     // Room left on the current page in native units: 0 while idle or before the first page.
     int AvailableSpace() const;

@@ -550,6 +550,13 @@ TEST_F(RpReportModel, ReportDefaultsAndTheRunNotYetAvailable)
     EXPECT_FALSE(band->ExpandBand(100, false));
     report.Available = true;
 
+    // Text is measured in native units: a 10-point line is about 10/72 inch high.
+    EXPECT_EQ(report.Font.family, "Arial");
+    EXPECT_EQ(report.Font.size, 10);
+    EXPECT_GT(report.TextHeight(report.Font), 254 * 10 / 72.0);
+    EXPECT_LT(report.TextHeight(report.Font), 254 * 20 / 72.0);
+    EXPECT_NEAR(report.TextWidth(report.Font, "WW"), 2 * report.TextWidth(report.Font, "W"), 1e-6);
+
     EXPECT_FALSE(report.Prepare());
     EXPECT_FALSE(report.LastError().isEmpty());
 }
