@@ -1,0 +1,43 @@
+#pragma once
+// The controller of a report or sub-detail: the dataset it walks and the bands it prints
+// around each record. This holds what a report form sets up; the report run fills the
+// per-run lists and walks the data.
+
+#include "reportengine/RpDataSet.h"
+
+#include <QList>
+#include <QPointer>
+#include <functional>
+
+class TCustomRpReport;
+class TRpCustomBand;
+class TRpGroup;
+
+class TRpController : public QObject {
+    Q_OBJECT
+public:
+    explicit TRpController(QObject *parent = nullptr) : QObject(parent) {}
+
+    // The report the controller prints on.
+    TCustomRpReport *Report = nullptr;
+    brym::RpDataSet *DataSet = nullptr;
+    // Asked for more data when no dataset is set (sender = the controller's parent).
+    std::function<void(QObject *sender, bool &moreData)> OnNeedData;
+    bool PrintIfEmpty = true;
+    bool PrintBefore = false;
+    QPointer<TRpCustomBand> HeaderBand;
+    QPointer<TRpCustomBand> DetailBand;
+    QPointer<TRpCustomBand> FooterBand;
+
+    // Built for each run: sub-detail controllers printed before and after the detail
+    // band, and the groups.
+    QList<TRpController *> BeforeList;
+    QList<TRpController *> AfterList;
+    QList<TRpGroup *> Groups;
+    // Records printed so far, counted from 1.
+    int DetailCount = 0;
+    // The dataset's parameters are taken from the report environment.
+    bool ParamsFromEnvironment = false;
+    // Printables told about each record (operation 0) and other events.
+    QList<QObject *> Clients;
+};

@@ -1,0 +1,282 @@
+#include "reportengine/RpReport.h"
+
+#include "platform/metafile/MeasuringDevice.h"
+#include "reportengine/RpController.h"
+#include "reportengine/RpPrintable.h"
+#include "reportengine/RpPrinter.h"
+
+#include <cmath>
+
+namespace {
+
+// Band types of the indexes 1..7 (5 has none).
+int bandTypeOfIndex(int index)
+{
+    switch (index) {
+    case 1: return rbTitle;
+    case 2: return rbPageHeader;
+    case 3: return rbColumnHeader;
+    case 4: return rbDetail;
+    case 6: return rbPageFooter;
+    case 7: return rbSummary;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+TRpCustomBand *TRpReportBands::Band(int index) const
+{
+    const int type = bandTypeOfIndex(index);
+    if (type < 0)
+        return nullptr;
+    for (TRpCustomBand *band : m_report->BandList())
+        if (band->BandType() == type)
+            return band;
+    return nullptr;
+}
+
+void TRpReportBands::set(int index, bool on)
+{
+    const int type = bandTypeOfIndex(index);
+    if (type < 0 || on == (Band(index) != nullptr))
+        return;
+    if (on)
+        m_report->CreateBand(TRpBandType(type));
+    else
+        delete Band(index);
+}
+
+TCustomRpReport::TCustomRpReport(QObject *owner, TRpUnit units)
+    : TRpBasePanel(owner), m_units(units), m_controller(new TRpController(this))
+{
+    Color = Qt::white;
+    Font.family = QStringLiteral("Arial");
+    Font.size = 10;
+    m_page = new TRpPage(this, units);
+    m_controller->Report = this;
+    m_functions.AddFunction(QStringLiteral("PAGENUMBER"), QStringLiteral("0"));
+    m_functions.AddFunction(QStringLiteral("COLUMNNUMBER"), QStringLiteral("0"));
+    m_functions.AddFunction(QStringLiteral("REPORTTITLE"), QStringLiteral("''"));
+}
+
+TCustomRpReport::~TCustomRpReport()
+{
+    m_destroying = true;
+    qDeleteAll(AllBands());
+}
+
+QList<TRpBasePanel *> TCustomRpReport::SubPanels() const
+{
+    QList<TRpBasePanel *> panels;
+    for (TRpCustomBand *band : AllBands())
+        panels.append(band);
+    return panels;
+}
+
+QList<TRpCustomBand *> TCustomRpReport::AllBands() const
+{
+    return findChildren<TRpCustomBand *>(Qt::FindDirectChildrenOnly);
+}
+
+void TCustomRpReport::SetUnits(TRpUnit units)
+{
+    m_units = units;
+    m_page->SetUnits(units);
+    for (TRpPrintable *p : Printables())
+        p->Size()->SetUnits(units);
+    for (TRpCustomBand *band : AllBands()) {
+        band->Size()->SetUnits(units);
+        for (TRpPrintable *p : band->Printables())
+            p->Size()->SetUnits(units);
+    }
+}
+
+void TCustomRpReport::SetZoom(int zoom)
+{
+    if (zoom < 1 || zoom > 300)
+        return;
+    TRpBasePanel::SetZoom(zoom);
+    m_page->SetZoom(zoom);
+}
+
+brym::RpDataSet *TCustomRpReport::DataSet() const { return m_controller->DataSet; }
+void TCustomRpReport::SetDataSet(brym::RpDataSet *dataSet) { m_controller->DataSet = dataSet; }
+
+std::function<void(QObject *, bool &)> &TCustomRpReport::OnNeedData()
+{
+    return m_controller->OnNeedData;
+}
+
+QString TCustomRpReport::UniqueName(const QString &base) const
+{
+    const QList<QObject *> objects = findChildren<QObject *>();
+    for (int n = 1;; ++n) {
+        const QString name = base + QString::number(n);
+        bool taken = false;
+        for (QObject *o : objects)
+            if (o->objectName().compare(name, Qt::CaseInsensitive) == 0) {
+                taken = true;
+                break;
+            }
+        if (!taken)
+            return name;
+    }
+}
+
+TRpBand *TCustomRpReport::CreateBand(TRpBandType type)
+{
+    auto *band = new TRpBand(this, type);
+    band->setObjectName(UniqueName(QStringLiteral("RpBand")));
+    return band;
+}
+
+void TCustomRpReport::BandsChanged()
+{
+    if (m_destroying)
+        return;
+    m_bandListDirty = true;
+    RefitBands();
+}
+
+QList<TRpCustomBand *> TCustomRpReport::BandList()
+{
+    if (m_bandListDirty && !m_destroying)
+        rebuildBandList();
+    return m_bandList;
+}
+
+void TCustomRpReport::rebuildBandList()
+{
+    const QList<TRpCustomBand *> all = AllBands();
+    QList<TRpCustomBand *> list;
+
+    auto firstOfType = [&](TRpBandType type) -> TRpCustomBand * {
+        for (TRpCustomBand *b : all)
+            if (b->BandType() == type && !qobject_cast<TRpSubDetail *>(b)
+                && !qobject_cast<TRpGroup *>(b))
+                return b;
+        return nullptr;
+    };
+    // A band and then its chain of child bands.
+    auto add = [&](TRpCustomBand *band) {
+        while (band && all.contains(band) && !list.contains(band)) {
+            list.append(band);
+            TRpCustomBand *next = nullptr;
+            for (TRpCustomBand *b : all)
+                if (auto *child = qobject_cast<TRpChildBand *>(b);
+                    child && child->ParentBand() == band && !list.contains(child)) {
+                    next = child;
+                    break;
+                }
+            band = next;
+        }
+    };
+    std::function<void(QObject *, TRpCustomBand *, TRpCustomBand *, TRpCustomBand *)>
+        addController = [&](QObject *master, TRpCustomBand *header, TRpCustomBand *detail,
+                            TRpCustomBand *footer) {
+            QList<TRpGroup *> groups;
+            QList<TRpSubDetail *> before, after;
+            for (TRpCustomBand *b : all) {
+                if (auto *g = qobject_cast<TRpGroup *>(b); g && g->Master() == master)
+                    groups.append(g);
+                if (auto *s = qobject_cast<TRpSubDetail *>(b); s && s->Master() == master)
+                    (s->PrintBefore() ? before : after).append(s);
+            }
+            auto addSubDetail = [&](TRpSubDetail *s) {
+                if (!list.contains(s))
+                    addController(s, s->HeaderBand(), s, s->FooterBand());
+            };
+            add(header);
+            for (TRpGroup *g : groups)
+                add(g);
+            for (TRpSubDetail *s : before)
+                addSubDetail(s);
+            add(detail);
+            for (TRpSubDetail *s : after)
+                addSubDetail(s);
+            for (auto it = groups.crbegin(); it != groups.crend(); ++it)
+                add((*it)->FooterBand());
+            add(footer);
+        };
+
+    add(firstOfType(rbPageHeader));
+    add(firstOfType(rbTitle));
+    add(firstOfType(rbColumnHeader));
+    m_controller->HeaderBand = firstOfType(rbTitle);
+    m_controller->DetailBand = firstOfType(rbDetail);
+    m_controller->FooterBand = firstOfType(rbSummary);
+    addController(this, m_controller->HeaderBand, m_controller->DetailBand,
+                  m_controller->FooterBand);
+    add(firstOfType(rbPageFooter));
+    for (TRpCustomBand *b : all)
+        add(b);
+
+    m_bandList = list;
+    m_bandListDirty = false;
+}
+
+int TCustomRpReport::ColumnWidth() const
+{
+    const int columns = m_page->Columns();
+    const int usable = m_page->NativeValue(TRpPage::WidthIndex)
+                       - m_page->NativeValue(TRpPage::LeftMarginIndex)
+                       - m_page->NativeValue(TRpPage::RightMarginIndex)
+                       - (columns - 1) * m_page->NativeValue(TRpPage::ColumnSpaceIndex);
+    return int(std::lround(double(usable) / columns));
+}
+
+void TCustomRpReport::RefitBands()
+{
+    if (!m_page || m_destroying)
+        return;
+    const int left = m_page->NativeValue(TRpPage::LeftMarginIndex);
+    const int width = ColumnWidth();
+    for (TRpCustomBand *band : AllBands()) {
+        band->SetNativeLeft(left);
+        band->Size()->SetNativeValue(TRpBandSize::WidthIndex, width);
+        for (TRpPrintable *p : band->Printables())
+            p->Notify(rpNotifyRealign);
+    }
+}
+
+double TCustomRpReport::TextHeight(const TRpMetaFont &font) const
+{
+    return brym::MeasuringDevice::textHeight(font, QStringLiteral("A"));
+}
+
+double TCustomRpReport::TextWidth(const TRpMetaFont &font, const QString &text) const
+{
+    return brym::MeasuringDevice::textWidth(font, text);
+}
+
+int TCustomRpReport::AvailableSpace() const
+{
+    if (Available || PosY == -1)
+        return 0;
+    // One oriented paper length for the run, whichever way it prints.
+    const int paperLength = RpPrinter ? RpPrinter->OrientedPaperLength()
+                                      : m_page->NativeValue(TRpPage::LengthIndex);
+    return int(std::llround(paperLength - m_page->NativeValue(TRpPage::BottomMarginIndex)
+                            - FooterReserve - PosY));
+}
+
+bool TCustomRpReport::notAvailable()
+{
+    m_lastError = QStringLiteral("The report run is not available");
+    return false;
+}
+
+bool TCustomRpReport::Print() { return notAvailable(); }
+bool TCustomRpReport::Prepare() { return notAvailable(); }
+bool TCustomRpReport::PreviewModal() { return notAvailable(); }
+bool TCustomRpReport::PrinterSetup() { return notAvailable(); }
+
+void TCustomRpReport::Cancel()
+{
+    if (Available)
+        return;
+    Cancelled = true;
+    if (RpPrinter)
+        RpPrinter->Cancel();
+}

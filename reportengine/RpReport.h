@@ -1,0 +1,176 @@
+#pragma once
+// The report component: page set-up, bands, the expression environment, report options
+// and the state of a run. Report forms are built in code on top of TRpReport.
+
+#include "reportengine/RpBand.h"
+#include "reportengine/RpBasePanel.h"
+#include "reportengine/RpExpr.h"
+#include "reportengine/RpPage.h"
+#include "reportengine/RpPrinterSettings.h"
+#include "platform/metafile/TRpMetafile.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+class TRpController;
+class TRpPrinter;
+class TCustomRpReport;
+
+enum TRpReportOption { rpoFirstPageHeader = 0x1, rpoLastPageFooter = 0x2, rpoCompression = 0x4 };
+enum TRpPreviewZoom { rpZoomToFit = 0, rpZoomToWidth = 1, rpZoomNormal = 2 };
+
+// The report's bands by kind.
+class TRpReportBands {
+public:
+    explicit TRpReportBands(TCustomRpReport *report) : m_report(report) {}
+    bool HasTitle() const { return Band(1); }
+    void SetHasTitle(bool on) { set(1, on); }
+    bool HasPageHeader() const { return Band(2); }
+    void SetHasPageHeader(bool on) { set(2, on); }
+    bool HasColumnHeader() const { return Band(3); }
+    void SetHasColumnHeader(bool on) { set(3, on); }
+    bool HasDetail() const { return Band(4); }
+    void SetHasDetail(bool on) { set(4, on); }
+    bool HasPageFooter() const { return Band(6); }
+    void SetHasPageFooter(bool on) { set(6, on); }
+    bool HasSummary() const { return Band(7); }
+    void SetHasSummary(bool on) { set(7, on); }
+    // The first band of the band list for 1 title, 2 page header, 3 column header,
+    // 4 detail, 6 page footer, 7 summary; null for another index.
+    TRpCustomBand *Band(int index) const;
+
+private:
+    void set(int index, bool on);
+    TCustomRpReport *m_report;
+};
+
+class TCustomRpReport : public TRpBasePanel {
+    Q_OBJECT
+public:
+    // units: of the page and every size object placed on the report.
+    explicit TCustomRpReport(QObject *owner = nullptr, TRpUnit units = RpDefaultUnits());
+    ~TCustomRpReport() override;
+
+    TCustomRpReport *ParentReportPanel() const override
+    {
+        return const_cast<TCustomRpReport *>(this);
+    }
+    QList<TRpBasePanel *> SubPanels() const override;
+
+    TRpController *Controller() const { return m_controller; }
+    TRpPage *Page() const { return m_page; }
+    TRpReportBands &Bands() { return m_bands; }
+    TRpEvEnvironment &Functions() { return m_functions; }
+
+    TRpUnit Units() const { return m_units; }
+    // Switches the page and every band and printable to units.
+    void SetUnits(TRpUnit units);
+    // Accepts 1..300; other values are ignored.
+    void SetZoom(int zoom) override;
+
+    int Options = rpoFirstPageHeader | rpoLastPageFooter;
+    bool PrintIfEmpty = false;
+    QString ReportTitle;
+    bool ShowProgress = true;
+    bool SnapToGrid = false;
+    QString BackImageControl;
+    TRpPrinterSettings PrinterSettings;
+    QStringList Description;
+    TRpPreviewZoom PrevInitialZoom = rpZoomToFit;
+    bool PrevShowThumbs = true;
+    bool PrevShowSearch = false;
+    int PrevFormStyle = 0;
+    int Tag = 0;
+    // 500 when not positive.
+    int PreviewWidth() const { return m_previewWidth > 0 ? m_previewWidth : 500; }
+    void SetPreviewWidth(int w) { m_previewWidth = w; }
+    int PreviewHeight() const { return m_previewHeight > 0 ? m_previewHeight : 500; }
+    void SetPreviewHeight(int h) { m_previewHeight = h; }
+
+    brym::RpDataSet *DataSet() const;
+    void SetDataSet(brym::RpDataSet *dataSet);
+
+    std::function<void(TCustomRpReport *sender, bool &printReport)> OnBeforePrint;
+    std::function<void(TCustomRpReport *sender)> OnAfterPrint;
+    std::function<void(TCustomRpReport *sender)> OnAfterPreview;
+    std::function<void(TRpPrinter *printer)> OnPreview;
+    std::function<void(QObject *sender, bool &moreData)> &OnNeedData();
+    std::function<void(TCustomRpReport *sender)> OnStartPage;
+    std::function<void(TCustomRpReport *sender)> OnEndPage;
+    std::function<void(TCustomRpReport *sender)> OnApplyPrinterSettings;
+
+    // Run state (native units).
+    bool Available = true;
+    bool Cancelled = false;
+    bool FinalPage = false;
+    int Column = 1;
+    int PosX = 0;
+    int PosY = -1;
+    int ColumnTop = 0;
+    int PageNumber = 0;
+    long double FooterReserve = 0;
+    bool PageStartMark = false;
+    bool ColumnMark = false;
+    // The report printer of the last Prepare (the caller frees it).
+    TRpPrinter *RpPrinter = nullptr;
+    brym::RpDataSetList DataSets;
+
+    // Every band in print-layout order, each followed by its chain of child bands.
+    QList<TRpCustomBand *> BandList();
+    // The bands placed on the report, in the order they were placed.
+    QList<TRpCustomBand *> AllBands() const;
+    // A new TRpBand of type with a name unique on the report ("RpBand1", "RpBand2", ...).
+    TRpBand *CreateBand(TRpBandType type);
+    // base followed by the first number from 1 that no object of the report is named.
+    QString UniqueName(const QString &base) const;
+
+    // Something the band list depends on changed: the bands are refitted and the list is
+    // rebuilt when next asked for.
+    void BandsChanged();
+    // Sets every band's left edge to the left margin and its width to one column's.
+    void RefitBands();
+    // Width of one column in native units.
+    int ColumnWidth() const;
+
+    // The report's font (Arial 10 points).
+    TRpMetaFont Font;
+    // Height of the letter "A" and width of text in font, in native units, measured on the
+    // one reference device whether the report counts, previews or prints.
+    double TextHeight(const TRpMetaFont &font) const;
+    double TextWidth(const TRpMetaFont &font, const QString &text) const;
+
+    // Room left on the current page in native units: 0 while idle or before the first page.
+    int AvailableSpace() const;
+
+    // Running the report comes with the report run; until then these report failure.
+    bool Print();
+    bool Prepare();
+    bool PreviewModal();
+    bool PrinterSetup();
+    void Cancel();
+    QString LastError() const { return m_lastError; }
+
+private:
+    bool notAvailable();
+    void rebuildBandList();
+
+    TRpUnit m_units;
+    TRpPage *m_page = nullptr;
+    TRpController *m_controller;
+    TRpReportBands m_bands{this};
+    TRpEvEnvironment m_functions;
+    QList<TRpCustomBand *> m_bandList;
+    bool m_bandListDirty = true;
+    bool m_destroying = false;
+    int m_previewWidth = 0;
+    int m_previewHeight = 0;
+    QString m_lastError;
+};
+
+class TRpReport : public TCustomRpReport {
+    Q_OBJECT
+public:
+    using TCustomRpReport::TCustomRpReport;
+};
