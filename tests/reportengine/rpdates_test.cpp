@@ -20,6 +20,9 @@ using brym::ProgramFormats;
 
 QString text(const QString &expression)
 {
+    // The evaluator's start-up entries are taken once, with the application there as in the
+    // program ("AppName" is its name): other tests of this program read them too.
+    brym::test::ensureApplication();
     TRpEvaluator ev;
     ev.Prepare(expression);
     const TRpEvResult r = ev.Value();
