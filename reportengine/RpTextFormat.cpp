@@ -232,6 +232,45 @@ RpLineRun RpRunLines(int firstLine, int lineCount, int y, int bottom, int lineHe
     return run;
 }
 
+RpLineRun RpPrintTextLines(TRpMetafileCanvas &canvas, const RpTextBox &box,
+                           const QStringList &lines, int firstLine, const RpGrowRequest &grow,
+                           bool forceProgress)
+{
+    const QRect &r = box.box;
+    if (!box.transparent) {
+        canvas.SetBrush(box.fill);
+        canvas.FillRect(r);
+    }
+    const int bottom = r.top() + r.height();
+    int grownSoFar = 0;
+    // A granted growth extends the filled area before the line is drawn on it.
+    const RpGrowRequest growAndFill = [&](int height) {
+        if (!grow || !grow(height))
+            return false;
+        if (!box.transparent) {
+            const int grownTop = bottom + grownSoFar;
+            canvas.FillRect(QRect(r.left(), grownTop, r.width(), height));
+        }
+        grownSoFar += height;
+        return true;
+    };
+    RpLineRun run = RpRunLines(firstLine, int(lines.size()), r.top() + box.frameTop, bottom,
+                               box.lineHeight, box.autoStretch, growAndFill, forceProgress);
+    const RpTextAnchor anchor = RpTextStart(box.align, box.rightToLeft, r.left(), r.width(),
+                                            box.frameLeft, box.widthChange);
+    canvas.SetFont(box.font);
+    for (const RpPrintedLine &line : run.lines) {
+        if (line.y + box.lineHeight > run.bottom) {
+            // Forced onto a box too low for it: shown only inside the box.
+            canvas.TextRect(QRect(r.left(), r.top(), r.width(), run.bottom - r.top()), anchor.x,
+                            line.y, lines.at(line.line), anchor.flags | rpTextTop);
+        } else {
+            canvas.TextOut(anchor.x, line.y, lines.at(line.line), anchor.flags | rpTextTop);
+        }
+    }
+    return run;
+}
+
 QString RpFieldText(RpFieldKind kind, const QVariant &value, const QString &displayText,
                     const QString &mask)
 {

@@ -7,14 +7,13 @@
 
 #include "reportengine/RpDataSet.h"
 #include "reportengine/RpExpr.h"
+#include "platform/metafile/TRpMetafile.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <vector>
-
-struct TRpMetaFont;
 
 namespace brym {
 
@@ -97,6 +96,27 @@ using RpGrowRequest = std::function<bool(int height)>;
 // first line is printed anyway, clipped by the control, so that a run always moves on.
 RpLineRun RpRunLines(int firstLine, int lineCount, int y, int bottom, int lineHeight,
                      bool autoStretch, const RpGrowRequest &grow, bool forceProgress = false);
+
+// A text control's box as it prints on a page.
+struct RpTextBox {
+    QRect box;                  // the control's rectangle on the page, native units
+    RpHorzAlign align = RpHorzAlign::Left;
+    bool rightToLeft = false;
+    int frameLeft = 0;          // frame pen widths the text starts inside of
+    int frameTop = 0;
+    int widthChange = 0;        // automatic sizing's change of the width at this print
+    int lineHeight = 0;
+    bool autoStretch = false;
+    bool transparent = false;
+    TRpMetaBrush fill;          // the control's colour
+    TRpMetaFont font;
+};
+// Records lines firstLine.. into the page: the box filled unless transparent, each line at
+// its place, a grown part filled as the band grows. Returns the run (the next line, whether
+// the text is finished, the box's new bottom).
+RpLineRun RpPrintTextLines(TRpMetafileCanvas &canvas, const RpTextBox &box,
+                           const QStringList &lines, int firstLine, const RpGrowRequest &grow,
+                           bool forceProgress = false);
 
 // Text a DB text prints for a field of the given kind: the display text without a mask, for a
 // text field or for a kind a mask does not apply to (boolean, unknown) and for a null value;

@@ -144,6 +144,56 @@ TEST(RpTextFormat, LinesRunIntoTheControlAndStretch)
     EXPECT_EQ(forced.nextLine, 1);
 }
 
+TEST(RpTextFormat, PrintsLinesIntoThePage)
+{
+    TRpMetafile page(2100, 2970);
+    TRpMetafileCanvas canvas(page);
+    RpTextBox box;
+    box.box = QRect(100, 1000, 300, 100);
+    box.align = RpHorzAlign::Right;
+    box.frameLeft = 5;
+    box.frameTop = 5;
+    box.lineHeight = 40;
+    box.autoStretch = true;
+    box.fill.color = Qt::yellow;
+    int room = 40;
+    const auto grow = [&room](int h) {
+        if (h > room)
+            return false;
+        room -= h;
+        return true;
+    };
+    const QStringList lines{"one", "two", "three", "four"};
+    const RpLineRun run = RpPrintTextLines(canvas, box, lines, 0, grow);
+    EXPECT_EQ(run.nextLine, 3);
+    EXPECT_FALSE(run.finished);
+
+    QString texts;
+    for (const TRpMetaText &t : page.Texts())
+        texts += QStringLiteral("%1@%2,%3 ").arg(t.text).arg(t.pos.x()).arg(t.pos.y());
+    EXPECT_EQ(texts.trimmed(), "one@405,1005 two@405,1045 three@405,1085");
+    for (const TRpMetaText &t : page.Texts())
+        EXPECT_EQ(t.flags & rpTextHorzMask, rpTextRight);
+    std::vector<QRect> fills;
+    for (const TRpMetaRecord &r : page.Records())
+        if (r.op == TRpMetaOp::FillRect)
+            fills.push_back(r.rect);
+    const std::vector<QRect> expectedFills{QRect(100, 1000, 300, 100), QRect(100, 1100, 300, 40)};
+    EXPECT_EQ(fills, expectedFills);
+
+    // Transparent: nothing filled; forced onto a box too low for a line: clipped to the box.
+    TRpMetafile low(2100, 2970);
+    TRpMetafileCanvas lowCanvas(low);
+    box.transparent = true;
+    box.box = QRect(100, 1000, 300, 20);
+    const RpLineRun forced = RpPrintTextLines(lowCanvas, box, lines, 0, {}, true);
+    EXPECT_EQ(forced.nextLine, 1);
+    ASSERT_EQ(low.Texts().size(), 1u);
+    EXPECT_TRUE(low.Texts()[0].flags & rpTextClipped);
+    for (const TRpMetaRecord &r : low.Records())
+        EXPECT_NE(r.op, TRpMetaOp::FillRect);
+}
+
 TEST(RpTextFormat, ValueTexts)
 {
     struct Case {
