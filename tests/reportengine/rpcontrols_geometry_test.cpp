@@ -25,6 +25,17 @@ QString show(const QStringList &lines)
     return u'[' + lines.join(QStringLiteral("|")) + u']';
 }
 
+// A band that may grow by room more units on this page.
+RpGrowRequest growWithin(int &room)
+{
+    return [&room](int h) {
+        if (h > room)
+            return false;
+        room -= h;
+        return true;
+    };
+}
+
 TEST(RpTextFormat, Formatter)
 {
     struct Case {
@@ -116,12 +127,7 @@ TEST(RpTextFormat, LinesRunIntoTheControlAndStretch)
     EXPECT_EQ(clipped.bottom, 100);
 
     int room = 40;  // the band may grow by one more line on this page
-    const auto grow = [&room](int h) {
-        if (h > room)
-            return false;
-        room -= h;
-        return true;
-    };
+    const RpGrowRequest grow = growWithin(room);
     const RpLineRun first = RpRunLines(0, 5, 0, 100, 40, true, grow);
     EXPECT_EQ(ys(first), "0@0 1@40 2@80");
     EXPECT_FALSE(first.finished);
@@ -157,12 +163,7 @@ TEST(RpTextFormat, PrintsLinesIntoThePage)
     box.autoStretch = true;
     box.fill.color = Qt::yellow;
     int room = 40;
-    const auto grow = [&room](int h) {
-        if (h > room)
-            return false;
-        room -= h;
-        return true;
-    };
+    const RpGrowRequest grow = growWithin(room);
     const QStringList lines{"one", "two", "three", "four"};
     const RpLineRun run = RpPrintTextLines(canvas, box, lines, 0, grow);
     EXPECT_EQ(run.nextLine, 3);
