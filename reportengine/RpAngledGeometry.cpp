@@ -1,5 +1,9 @@
 #include "reportengine/RpAngledGeometry.h"
 
+#include "reportengine/RpMessages.h"
+
+#include <QFontDatabase>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -93,6 +97,34 @@ QRect RpRotatedTextBounds(const QPoint &origin, const QSize &text, int angle)
     const int left = origin.x() + int(std::lround(*xmin));
     const int top = origin.y() + int(std::lround(*ymin));
     return QRect(left, top, int(std::lround(*xmax - *xmin)), int(std::lround(*ymax - *ymin)));
+}
+
+bool RpIsOutlineFont(const QString &family)
+{
+    return QFontDatabase::isSmoothlyScalable(family);
+}
+
+RpTrueTypeDecision RpCheckTrueType(TTrueTypeAlert alert, const QString &family,
+                                   bool familyOutline, bool parentOutline,
+                                   const QString &parentFamily)
+{
+    RpTrueTypeDecision d;
+    d.family = family;
+    if (alert == ttaNone || familyOutline)
+        return d;
+    if (alert == ttaMessage) {
+        d.message = RpText(60000);
+        return d;
+    }
+    if (parentOutline) {
+        d.useParentFont = true;
+        d.family = parentFamily;
+    } else {
+        d.family = QStringLiteral("Arial");
+    }
+    if (alert == ttaAbortMessage)
+        d.message = RpFormat(59999, d.family);
+    return d;
 }
 
 void RpDrawAngledText(TRpMetafileCanvas &canvas, const QRect &box, const QString &caption,

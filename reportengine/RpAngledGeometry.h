@@ -35,6 +35,23 @@ RpAngledGeometry RpAngledLayout(const QSize &text, int angle, TAnchorStyle ancho
 // top-left corner placed at origin.
 QRect RpRotatedTextBounds(const QPoint &origin, const QSize &text, int angle);
 
+enum TTrueTypeAlert { ttaNone, ttaMessage, ttaAbort, ttaAbortMessage };
+
+// True when family is an outline font that can be drawn rotated.
+bool RpIsOutlineFont(const QString &family);
+
+// What a rotated caption does about a font that cannot be rotated.
+struct RpTrueTypeDecision {
+    bool useParentFont = false;  // the parent's font is an outline font: take it
+    QString family;             // otherwise the family to use (unchanged, or "Arial")
+    QString message;            // to show; empty for none
+};
+// family: the control's font; parentOutline: whether its parent (band or report) has an
+// outline font. Nothing changes with ttaNone or an outline font.
+RpTrueTypeDecision RpCheckTrueType(TTrueTypeAlert alert, const QString &family,
+                                   bool familyOutline, bool parentOutline,
+                                   const QString &parentFamily);
+
 // Records the caption rotated by angle in box (filled with the brush first unless
 // transparent, drawn clipped to the box). The font's escapement is set from the angle.
 void RpDrawAngledText(TRpMetafileCanvas &canvas, const QRect &box, const QString &caption,

@@ -454,6 +454,35 @@ TEST(RpAngledGeometry, CentredTextStaysCentredAtEveryAngle)
     }
 }
 
+TEST(RpAngledGeometry, FontThatCannotBeRotated)
+{
+    struct Case {
+        TTrueTypeAlert alert;
+        bool outline, parentOutline;
+        bool useParent;
+        const char *family;
+        const char *message;
+    } cases[] = {
+        {ttaNone, false, true, false, "Fixed", ""},
+        {ttaAbort, true, true, false, "Fixed", ""},
+        {ttaMessage, false, true, false, "Fixed",
+         "Font selected is not a TrueType Font and can't be rotated"},
+        {ttaAbort, false, true, true, "Serif", ""},
+        {ttaAbort, false, false, false, "Arial", ""},
+        {ttaAbortMessage, false, true, true, "Serif",
+         "Font selected is not a TrueType Font. 'Serif' was assigned"},
+        {ttaAbortMessage, false, false, false, "Arial",
+         "Font selected is not a TrueType Font. 'Arial' was assigned"},
+    };
+    for (const Case &c : cases) {
+        const RpTrueTypeDecision d = RpCheckTrueType(c.alert, "Fixed", c.outline, c.parentOutline,
+                                                     "Serif");
+        EXPECT_EQ(d.useParentFont, c.useParent) << int(c.alert);
+        EXPECT_EQ(d.family, c.family) << int(c.alert);
+        EXPECT_EQ(d.message, c.message) << int(c.alert);
+    }
+}
+
 TEST(RpAngledGeometry, RecordsRotatedCaption)
 {
     TRpMetafile page(2100, 2970);
