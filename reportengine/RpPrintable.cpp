@@ -34,6 +34,14 @@ void TRpPrintable::SetParentPanel(TRpBasePanel *panel)
     Realign();
 }
 
+QRect TRpPrintable::NativeRect() const
+{
+    return QRect(m_size->NativeValue(TRpPrintableSize::LeftIndex),
+                 m_size->NativeValue(TRpPrintableSize::TopIndex),
+                 m_size->NativeValue(TRpPrintableSize::WidthIndex),
+                 m_size->NativeValue(TRpPrintableSize::HeightIndex));
+}
+
 TRpBasePanel *TRpPrintable::ParentPanel() const
 {
     return qobject_cast<TRpBasePanel *>(parent());

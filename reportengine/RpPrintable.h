@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <optional>
 
@@ -27,6 +28,8 @@ public:
     explicit TRpPrintable(TRpBasePanel *parent = nullptr);
 
     TRpPrintableSize *Size() const { return m_size; }
+    // Left, top, width and height in native units.
+    QRect NativeRect() const;
     TRpFrame *Frame() const { return m_frame; }
     QColor Color = Qt::white;
     bool Transparent = false;

@@ -1,0 +1,427 @@
+// The report's printable controls printed on a band into a page of the report's printer,
+// the page read back as records: texts with their positions, lines, rectangles, images.
+
+#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/RpAngledLabel.h"
+#include "reportengine/RpController.h"
+#include "reportengine/RpDBText.h"
+#include "reportengine/RpExprControl.h"
+#include "reportengine/RpImage.h"
+#include "reportengine/RpLabel.h"
+#include "reportengine/RpMemo.h"
+#include "reportengine/RpPrinter.h"
+#include "reportengine/RpReport.h"
+#include "reportengine/RpShape.h"
+#include "reportengine/RpSysData.h"
+#include "support/QtApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace brym;
+
+// Rows held in memory, for the controls that read the current record.
+class MemoryDataSet : public RpDataSet {
+public:
+    struct Field {
+        QString name;
+        RpFieldKind kind;
+    };
+    MemoryDataSet(const QString &name, std::vector<Field> fields,
+                  std::vector<QList<QVariant>> rows)
+        : m_name(name), m_fields(std::move(fields)), m_rows(std::move(rows)) {}
+
+    QString name() const override { return m_name; }
+    bool active() const override { return true; }
+    int fieldCount() const override { return int(m_fields.size()); }
+    QString fieldName(int i) const override { return m_fields[size_t(i)].name; }
+    RpFieldKind fieldKind(int i) const override { return m_fields[size_t(i)].kind; }
+    QVariant fieldValue(int i) const override
+    {
+        return eof() ? QVariant() : m_rows[size_t(m_row)][i];
+    }
+    QString fieldText(int i) const override { return fieldValue(i).toString(); }
+    void first() override { m_row = 0; }
+    void next() override { ++m_row; }
+    void prior() override { m_row = std::max(0, m_row - 1); }
+    bool eof() const override { return m_row >= int(m_rows.size()); }
+    int recordCount() const override { return int(m_rows.size()); }
+
+private:
+    QString m_name;
+    std::vector<Field> m_fields;
+    std::vector<QList<QVariant>> m_rows;
+    int m_row = 0;
+};
+
+// A report in native units with one detail band, in the middle of a run on its printer.
+class RpControls : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { test::ensureApplication(); }
+    void SetUp() override
+    {
+        band = report.CreateBand(rbDetail);
+        band->Size()->SetNativeValue(TRpBandSize::HeightIndex, 300);
+        printer.BeginDoc();
+        printer.NewPage();
+        report.RpPrinter = &printer;
+        report.Available = false;
+        report.PosY = 0;
+    }
+    void TearDown() override
+    {
+        band->UnprepareComponents();
+        report.RpPrinter = nullptr;
+        report.Available = true;
+        printer.AbortDoc();
+    }
+
+    template <class T>
+    T *place(int left, int top, int width, int height)
+    {
+        auto *control = new T(band);
+        TRpPrintableSize *s = control->Size();
+        s->SetNativeValue(TRpPrintableSize::LeftIndex, left);
+        s->SetNativeValue(TRpPrintableSize::TopIndex, top);
+        s->SetNativeValue(TRpPrintableSize::WidthIndex, width);
+        s->SetNativeValue(TRpPrintableSize::HeightIndex, height);
+        return control;
+    }
+    void prepare() { band->PrepareComponents(&printer); }
+
+    const TRpMetafile &page() { return printer.GetCanvas()->Metafile(); }
+    std::vector<TRpMetaText> texts() { return page().Texts(); }
+    QStringList textList()
+    {
+        QStringList out;
+        for (const TRpMetaText &t : texts())
+            out << t.text;
+        return out;
+    }
+    std::vector<TRpMetaRecord> records(TRpMetaOp op)
+    {
+        std::vector<TRpMetaRecord> out;
+        for (const TRpMetaRecord &r : page().Records())
+            if (r.op == op)
+                out.push_back(r);
+        return out;
+    }
+    void newPage()
+    {
+        printer.NewPage();
+        report.PosY = 0;
+        band->Expansion = 0;
+    }
+
+    TRpReport report{nullptr, rpUnitNative};
+    TRpPrinter printer;
+    TRpBand *band = nullptr;
+};
+
+TEST_F(RpControls, LabelPrintsAtItsPlaceByAlignment)
+{
+    struct Case {
+        const char *name;
+        TRpAlignment align;
+        bool autoSize;
+        int x;       // reference x of the text: left edge, right edge or centre of the box
+        int flags;
+    } cases[] = {
+        {"left", rpAlignLeft, false, 300, rpTextLeft},
+        {"left, sized to the text", rpAlignLeft, true, 300, rpTextLeft},
+        {"right", rpAlignRight, false, 1300, rpTextRight},
+        {"right, sized to the text keeps the right edge", rpAlignRight, true, 1300, rpTextRight},
+        {"centre", rpAlignCenter, false, 800, rpTextCenter},
+        {"centre, sized to the text keeps the centre", rpAlignCenter, true, 800, rpTextCenter},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        printer.GetCanvas()->Metafile().Clear();
+        auto *label = place<TRpLabel>(100, 50, 1000, 60);
+        label->SetAlignment(c.align);
+        label->AutoSize = c.autoSize;
+        label->SetCaption(QStringLiteral("Wykaz szkoleń"));
+        prepare();
+        label->Print(200, 400);
+        const auto t = texts();
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_EQ(t[0].text, "Wykaz szkoleń");
+        EXPECT_NEAR(t[0].pos.x(), c.x, 1);
+        EXPECT_EQ(t[0].pos.y(), 450);
+        EXPECT_EQ(t[0].flags & rpTextHorzMask, c.flags);
+        if (c.autoSize) {
+            EXPECT_LT(label->NativeRect().width(), 1000);
+        }
+        delete label;
+    }
+}
+
+TEST_F(RpControls, OnPrintReplacesTheTextForOnePrint)
+{
+    auto *label = place<TRpLabel>(0, 0, 1000, 60);
+    label->SetCaption(QStringLiteral("Imię"));
+    label->OnPrint = [](TRpCustomLabel *, QString &text) { text += QStringLiteral(" i nazwisko"); };
+    prepare();
+    label->Print(0, 0);
+    EXPECT_EQ(textList(), QStringList{"Imię i nazwisko"});
+    EXPECT_EQ(label->PrintText(), "Imię");
+}
+
+TEST_F(RpControls, MemoStretchesItsBandAndContinuesOnTheNextPage)
+{
+    QStringList lines;
+    for (int i = 1; i <= 12; ++i)
+        lines << QStringLiteral("Linia %1").arg(i);
+    const int lh = RpLineHeight(TRpMetaFont{});
+    auto *memo = place<TRpMemo>(100, 0, 1500, lh + 1);
+    band->Size()->SetNativeValue(TRpBandSize::HeightIndex, lh + 1);
+    memo->SetLines(lines);
+    memo->AutoSize = false;
+    memo->AutoStretch = true;
+    EXPECT_EQ(memo->StretchHeight(), 12 * lh);
+    EXPECT_EQ(band->StretchMeasure(), 12 * lh);
+
+    // Room for the band and three more lines on this page.
+    report.PosY = report.AvailableSpace() - 5 * lh;
+    prepare();
+    memo->Print(0, report.PosY);
+    auto first = texts();
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(first[3].text, "Linia 4");
+    EXPECT_EQ(first[3].pos.y(), report.PosY + 3 * lh);
+    EXPECT_EQ(band->Expansion, 3 * lh);
+    EXPECT_FALSE(memo->Finished());
+
+    newPage();
+    memo->Print(0, 200);
+    auto second = texts();
+    ASSERT_EQ(second.size(), 8u);
+    EXPECT_EQ(second[0].text, "Linia 5");
+    EXPECT_EQ(second[0].pos, QPoint(100, 200));
+    EXPECT_EQ(second[7].text, "Linia 12");
+    EXPECT_TRUE(memo->Finished());
+
+    // Printed again after it finished, the memo starts from its first line.
+    newPage();
+    memo->Print(0, 0);
+    EXPECT_EQ(texts().front().text, "Linia 1");
+}
+
+TEST_F(RpControls, MemoWithoutStretchPrintsWhatFitsOnly)
+{
+    const int lh = RpLineHeight(TRpMetaFont{});
+    auto *memo = place<TRpMemo>(0, 0, 1500, 2 * lh + 1);
+    memo->SetLines({"a", "b", "c"});
+    memo->AutoSize = false;
+    prepare();
+    memo->Print(0, 0);
+    EXPECT_EQ(textList(), (QStringList{"a", "b"}));
+    EXPECT_TRUE(memo->Finished());
+    EXPECT_EQ(band->Expansion, 0);
+}
+
+TEST_F(RpControls, DBTextPrintsTheCurrentRecordThroughItsMask)
+{
+    MemoryDataSet data("DANE",
+                       {{"ILOSC", RpFieldKind::Integer},
+                        {"AKTYWNY", RpFieldKind::Boolean},
+                        {"NAZWA", RpFieldKind::String}},
+                       {{3, true, "Kowalski"}, {7, false, "Nowak"}});
+    struct Case {
+        const char *field, *mask;
+        QStringList expected;  // first record, second record
+    } cases[] = {
+        {"ILOSC", "0.00", {"3.00", "7.00"}},
+        {"ilosc", "", {"3", "7"}},
+        // A mask that does not apply to the field's kind: its display text.
+        {"AKTYWNY", "0.00", {"true", "false"}},
+        {"NAZWA", "0.00", {"Kowalski", "Nowak"}},
+        {"BRAK", "0.00", {"", ""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        printer.GetCanvas()->Metafile().Clear();
+        auto *text = place<TRpDBText>(0, 0, 1000, 60);
+        text->DataSet = &data;
+        text->SetDataField(QString::fromLatin1(c.field));
+        text->Mask = QString::fromLatin1(c.mask);
+        prepare();
+        data.first();
+        text->Print(0, 0);
+        data.next();
+        text->Print(0, 100);
+        EXPECT_EQ(textList(), c.expected);
+        text->Unprepare();
+        EXPECT_EQ(text->PrintText(), QString::fromLatin1(c.field));
+        delete text;
+    }
+}
+
+TEST_F(RpControls, SumStartsAgainAfterEachPrintWithResetAfterPrint)
+{
+    MemoryDataSet data("DANE", {{"KWOTA", RpFieldKind::Integer}}, {{10}, {20}, {5}, {1}, {1}});
+    report.DataSets = {&data};
+    for (bool reset : {true, false}) {
+        SCOPED_TRACE(reset);
+        printer.GetCanvas()->Metafile().Clear();
+        auto *sum = place<TRpExpr>(0, 0, 1000, 60);
+        sum->SetExpression(QStringLiteral("SUM(DANE.KWOTA)"));
+        sum->SetMaster(&report);
+        sum->ResetAfterPrint = reset;
+        prepare();
+        ASSERT_TRUE(report.Controller()->Clients.contains(sum));
+        // Two groups of records, the footer printed after each.
+        data.first();
+        for (int groupSize : {2, 3}) {
+            for (int i = 0; i < groupSize; ++i, data.next())
+                for (QObject *client : report.Controller()->Clients)
+                    qobject_cast<TRpPrintable *>(client)->Notify(kRpNotifyRecord);
+            sum->Print(0, 0);
+        }
+        EXPECT_EQ(textList(), reset ? QStringList({"30", "7"}) : QStringList({"30", "37"}));
+        sum->Unprepare();
+        EXPECT_FALSE(report.Controller()->Clients.contains(sum));
+        EXPECT_EQ(sum->PrintText(), "SUM(DANE.KWOTA)");
+        delete sum;
+    }
+}
+
+TEST_F(RpControls, ExpressionErrorsPrintTheirMessage)
+{
+    auto *expr = place<TRpExpr>(0, 0, 2000, 60);
+    EXPECT_EQ(expr->PrintText(), "(none)");
+    expr->SetExpression(QStringLiteral("1/0"));
+    prepare();
+    expr->Print(0, 0);
+    ASSERT_EQ(textList().size(), 1);
+    EXPECT_FALSE(textList().front().isEmpty());
+}
+
+TEST_F(RpControls, SystemDataFromTheReport)
+{
+    MemoryDataSet data("DANE", {{"X", RpFieldKind::Integer}}, {{1}, {2}, {3}, {4}, {5}});
+    report.SetDataSet(&data);
+    report.PageNumber = 3;
+    report.ReportTitle = QStringLiteral("Rejestr wypadków");
+    report.Controller()->DetailCount = 3;
+    struct Case {
+        TRpSysDataType kind;
+        const char *prefix, *expected, *design;
+    } cases[] = {
+        {rpsPageNumber, "Strona ", "Strona 3", "Strona (Page#)"},
+        {rpsDetailNo, "Nr ", "Nr 3", "Nr (Detail no)"},
+        {rpsDetailCount, "", "5", "(Detail count)"},
+        {rpsReportTitle, "", "Rejestr wypadków", "(Report title)"},
+    };
+    for (const Case &c : cases) {
+        printer.GetCanvas()->Metafile().Clear();
+        auto *sys = place<TRpSysData>(0, 0, 1000, 60);
+        sys->SetData(c.kind);
+        sys->SetText(QString::fromUtf8(c.prefix));
+        EXPECT_EQ(sys->PrintText(), QString::fromUtf8(c.design));
+        prepare();
+        sys->Print(0, 0);
+        EXPECT_EQ(textList(), QStringList{QString::fromUtf8(c.expected)});
+        delete sys;
+    }
+}
+
+TEST_F(RpControls, ShapesDrawInTheirBoxOnThePage)
+{
+    auto *line = place<TRpShape>(100, 50, 400, 10);
+    line->Shape = rpsHorLine;
+    auto *box = place<TRpShape>(600, 20, 300, 200);
+    box->Shape = rpsRectangle;
+    prepare();
+    line->Print(0, 1000);
+    box->Print(0, 1000);
+    const auto lines = records(TRpMetaOp::Line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].p1, QPoint(100, 1055));
+    EXPECT_EQ(lines[0].p2, QPoint(500, 1055));
+    const auto rects = records(TRpMetaOp::Rectangle);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].rect, QRect(600, 1020, 300, 200));
+}
+
+TEST_F(RpControls, ImagesArePlacedInTheirBox)
+{
+    // 96 × 48 screen pixels: 254 × 127 native units.
+    QImage picture(96, 48, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    struct Case {
+        const char *name;
+        bool stretch, center;
+        QRect target;
+        bool clipped;
+    } cases[] = {
+        {"natural size from the corner, clipped", false, false, QRect(100, 1050, 254, 127), true},
+        {"centred", false, true, QRect(100 + (100 - 254) / 2, 1050 + (100 - 127) / 2, 254, 127),
+         true},
+        {"stretched over the box", true, false, QRect(100, 1050, 100, 100), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        printer.GetCanvas()->Metafile().Clear();
+        auto *image = place<TRpImage>(100, 50, 100, 100);
+        image->SetPicture(picture);
+        image->SetStretch(c.stretch);
+        image->SetCenter(c.center);
+        prepare();
+        image->Print(0, 1000);
+        const auto images = records(TRpMetaOp::Image);
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_NEAR(images[0].rect.left(), c.target.left(), 1);
+        EXPECT_NEAR(images[0].rect.top(), c.target.top(), 1);
+        EXPECT_EQ(images[0].rect.size(), c.target.size());
+        const auto clips = records(TRpMetaOp::ClipRect);
+        EXPECT_EQ(clips.size(), c.clipped ? 1u : 0u);
+        if (c.clipped) {
+            EXPECT_EQ(clips[0].rect, QRect(100, 1050, 100, 100));
+        }
+        delete image;
+    }
+}
+
+TEST_F(RpControls, ImageAutoSizeTakesThePictureSize)
+{
+    auto *image = place<TRpImage>(100, 50, 100, 100);
+    image->SetAutoSize(true);
+    EXPECT_EQ(image->NativeRect(), QRect(100, 50, 100, 100));  // no picture: unchanged
+    QImage picture(96, 48, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    image->SetPicture(picture);
+    EXPECT_EQ(image->NativeRect(), QRect(100, 50, 254, 127));
+    EXPECT_TRUE(image->Opaque());
+}
+
+TEST_F(RpControls, RotatedLabelAtNegativeAngles)
+{
+    struct Case {
+        int set, stored;
+    } cases[] = {{-30, 330}, {-90, 270}, {-360, 0}, {450, 90}, {45, 45}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.set);
+        printer.GetCanvas()->Metafile().Clear();
+        auto *label = place<TRpAngledLabel>(100, 50, 500, 500);
+        label->SetCaption(QStringLiteral("Stanowisko"));
+        label->SetAngle(c.set);
+        EXPECT_EQ(label->Angle(), c.stored);
+        const RpAngledGeometry g = label->Geometry();
+        // Sized to the rotated text, at its place.
+        EXPECT_EQ(label->NativeRect(), QRect(QPoint(100, 50), g.bounds));
+        prepare();
+        label->Print(0, 1000);
+        const auto t = texts();
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_EQ(t[0].text, "Stanowisko");
+        EXPECT_EQ(t[0].font.escapement, c.stored * 10);
+        EXPECT_EQ(t[0].pos, QPoint(100, 1050) + g.origin);
+        delete label;
+    }
+}
+
+} // namespace
