@@ -12,6 +12,12 @@ using namespace brym;
 TRpAngledLabel::TRpAngledLabel(TRpBasePanel *parent) : TRpPrintable(parent)
 {
     Transparent = false;
+    // Renamed while its caption is empty or its old name, the control shows its new name.
+    connect(this, &QObject::objectNameChanged, this, [this](const QString &name) {
+        if (m_caption.isEmpty() || m_caption == m_name)
+            SetCaption(name);
+        m_name = name;
+    });
     recompute();
 }
 

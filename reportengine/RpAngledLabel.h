@@ -52,4 +52,5 @@ private:
     QString m_caption;
     brym::TTrueTypeAlert m_alert = brym::ttaAbort;
     TRpMetaFont m_font;
+    QString m_name;
 };

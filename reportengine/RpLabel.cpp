@@ -36,6 +36,12 @@ RpHorzAlign horzAlign(TRpAlignment alignment)
 TRpCustomLabel::TRpCustomLabel(TRpBasePanel *parent, bool captionSource)
     : TRpPrintable(parent), m_captionSource(captionSource)
 {
+    // Renamed while its caption is empty or its old name, the control shows its new name.
+    connect(this, &QObject::objectNameChanged, this, [this](const QString &name) {
+        if (m_caption.isEmpty() || m_caption == m_name)
+            SetCaption(name);
+        m_name = name;
+    });
 }
 
 void TRpCustomLabel::SetCaption(const QString &caption)

@@ -69,6 +69,7 @@ private:
     QStringList m_lines;
     int m_nextLine = 0;
     bool m_sizing = false;
+    QString m_name;
 };
 
 class TRpLabel : public TRpCustomLabel {

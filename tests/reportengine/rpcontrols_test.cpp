@@ -15,6 +15,7 @@
 #include "reportengine/RpSysData.h"
 #include "support/QtApplication.h"
 
+#include <QFontDatabase>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -168,6 +169,35 @@ TEST_F(RpControls, OnPrintReplacesTheTextForOnePrint)
     label->Print(0, 0);
     EXPECT_EQ(textList(), QStringList{"Imię i nazwisko"});
     EXPECT_EQ(label->PrintText(), "Imię");
+}
+
+TEST_F(RpControls, WithoutWordWrapEachParagraphPrintsItsFirstLine)
+{
+    const RpTextMeasure measure = RpDeviceMeasure(TRpMetaFont{});
+    const int lh = RpLineHeight(TRpMetaFont{});
+    auto *label =
+        place<TRpLabel>(0, 0, int(measure(QStringLiteral("jeden dwa "))) + 1, 2 * lh + 1);
+    label->AutoSize = false;
+    label->WordWrap = false;
+    label->SetCaption(QStringLiteral("jeden dwa trzy\rcztery pięć sześć"));
+    prepare();
+    label->Print(0, 0);
+    EXPECT_EQ(textList(), (QStringList{"jeden dwa ", "cztery "}));
+}
+
+TEST_F(RpControls, RenamingShowsTheNewNameWhileTheCaptionWasTheOldOne)
+{
+    auto *label = place<TRpLabel>(0, 0, 100, 60);
+    auto *angled = place<TRpAngledLabel>(0, 0, 100, 60);
+    for (QObject *o : {static_cast<QObject *>(label), static_cast<QObject *>(angled)})
+        o->setObjectName(QStringLiteral("RpLabel1"));
+    EXPECT_EQ(label->Caption(), "RpLabel1");
+    EXPECT_EQ(angled->Caption(), "RpLabel1");
+    label->setObjectName(QStringLiteral("Tytul"));
+    EXPECT_EQ(label->Caption(), "Tytul");
+    label->SetCaption(QStringLiteral("Wykaz"));
+    label->setObjectName(QStringLiteral("Naglowek"));
+    EXPECT_EQ(label->Caption(), "Wykaz");
 }
 
 TEST_F(RpControls, MemoStretchesItsBandAndContinuesOnTheNextPage)
@@ -422,6 +452,38 @@ TEST_F(RpControls, RotatedLabelAtNegativeAngles)
         EXPECT_EQ(t[0].pos, QPoint(100, 1050) + g.origin);
         delete label;
     }
+}
+
+TEST_F(RpControls, RotatedLabelWithAFontThatCannotBeRotated)
+{
+    QString outline;
+    for (const QString &family : QFontDatabase::families())
+        if (RpIsOutlineFont(family)) {
+            outline = family;
+            break;
+        }
+    if (outline.isEmpty())
+        GTEST_SKIP() << "no outline font installed";
+    report.Font.family = outline;
+    TRpMetaFont bitmapFont;
+    bitmapFont.family = QStringLiteral("No such font here");
+    ASSERT_FALSE(RpIsOutlineFont(bitmapFont.family));
+
+    auto *label = place<TRpAngledLabel>(0, 0, 100, 60);
+    QStringList messages;
+    QObject::connect(label, &TRpAngledLabel::fontMessage,
+                     [&](const QString &m) { messages << m; });
+    label->SetFont(bitmapFont);  // ttaAbort when created: the report's font, no message
+    EXPECT_TRUE(label->ParentFont);
+    EXPECT_EQ(label->PrintFont().family, outline);
+    EXPECT_TRUE(messages.isEmpty());
+
+    label->ParentFont = false;
+    label->SetTrueTypeAlert(ttaMessage);
+    label->SetFont(bitmapFont);
+    EXPECT_FALSE(label->ParentFont);
+    EXPECT_EQ(label->PrintFont().family, bitmapFont.family);
+    EXPECT_EQ(messages.value(0), "Font selected is not a TrueType Font and can't be rotated");
 }
 
 } // namespace
