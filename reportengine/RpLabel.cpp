@@ -163,8 +163,12 @@ void TRpCustomLabel::Print(int xOffset, int yOffset)
         grown += height;
         return true;
     };
-    const int firstLine = Finished() ? 0 : m_nextLine;
-    const RpLineRun run = RpPrintTextLines(*canvas, text, m_lines, firstLine, grow);
+    // A text continued from the previous page prints at the top of a fresh page or column:
+    // when not even its next line fits there, that line is printed clipped so that the text
+    // always moves on.
+    const bool continuing = !Finished();
+    const int firstLine = continuing ? m_nextLine : 0;
+    const RpLineRun run = RpPrintTextLines(*canvas, text, m_lines, firstLine, grow, continuing);
     m_nextLine = run.finished ? 0 : run.nextLine;
     SetFinished(run.finished);
 

@@ -110,6 +110,19 @@ protected:
                 out.push_back(r);
         return out;
     }
+    // Rectangles filled in color (a frame's bars).
+    std::vector<QRect> filled(const QColor &color)
+    {
+        std::vector<QRect> out;
+        QColor current;
+        for (const TRpMetaRecord &r : page().Records()) {
+            if (r.op == TRpMetaOp::Brush)
+                current = r.brush.color;
+            else if (r.op == TRpMetaOp::FillRect && current == color)
+                out.push_back(r.rect);
+        }
+        return out;
+    }
     void newPage()
     {
         printer.NewPage();
@@ -211,6 +224,7 @@ TEST_F(RpControls, MemoStretchesItsBandAndContinuesOnTheNextPage)
     memo->SetLines(lines);
     memo->AutoSize = false;
     memo->AutoStretch = true;
+    memo->Frame()->DrawLeft = true;
     EXPECT_EQ(memo->StretchHeight(), 12 * lh);
     EXPECT_EQ(band->StretchMeasure(), 12 * lh);
 
@@ -224,20 +238,45 @@ TEST_F(RpControls, MemoStretchesItsBandAndContinuesOnTheNextPage)
     EXPECT_EQ(first[3].pos.y(), report.PosY + 3 * lh);
     EXPECT_EQ(band->Expansion, 3 * lh);
     EXPECT_FALSE(memo->Finished());
+    // The frame runs down the part printed on each page.
+    EXPECT_EQ(filled(Qt::black), std::vector<QRect>{QRect(100, report.PosY, 1, 4 * lh + 1)});
 
     newPage();
     memo->Print(0, 200);
     auto second = texts();
     ASSERT_EQ(second.size(), 8u);
     EXPECT_EQ(second[0].text, "Linia 5");
-    EXPECT_EQ(second[0].pos, QPoint(100, 200));
+    EXPECT_EQ(second[0].pos, QPoint(101, 200));  // inside the frame
     EXPECT_EQ(second[7].text, "Linia 12");
     EXPECT_TRUE(memo->Finished());
+    EXPECT_EQ(filled(Qt::black), std::vector<QRect>{QRect(100, 200, 1, 8 * lh + 1)});
 
     // Printed again after it finished, the memo starts from its first line.
     newPage();
     memo->Print(0, 0);
     EXPECT_EQ(texts().front().text, "Linia 1");
+}
+
+TEST_F(RpControls, ContinuedMemoMovesOnWhereNoLineFits)
+{
+    // A memo lower than a line, on a band with no room to grow.
+    auto *memo = place<TRpMemo>(0, 0, 1500, 10);
+    band->Size()->SetNativeValue(TRpBandSize::HeightIndex, 10);
+    memo->SetLines({"a", "b"});
+    memo->AutoSize = false;
+    memo->AutoStretch = true;
+    report.PosY = report.AvailableSpace() - 10;
+    prepare();
+    memo->Print(0, report.PosY);
+    EXPECT_TRUE(textList().isEmpty());
+    ASSERT_FALSE(memo->Finished());
+    for (const char *line : {"a", "b"}) {
+        newPage();
+        report.PosY = report.AvailableSpace() - 10;
+        memo->Print(0, report.PosY);
+        EXPECT_EQ(textList(), QStringList{line});
+    }
+    EXPECT_TRUE(memo->Finished());
 }
 
 TEST_F(RpControls, MemoWithoutStretchPrintsWhatFitsOnly)
