@@ -15,7 +15,7 @@ void TRpShape::Print(int xOffset, int yOffset)
         return;
     if (TRpMetafileCanvas *canvas = Printer()->GetCanvas()) {
         const QRect box = RpPrintableBox(xOffset, yOffset, NativeRect());
-        RpDrawShape(*canvas, Shape, box, RoundFactor, RpShapePen(PenColor, PenStyle, PenWidth),
+        RpDrawShape(*canvas, Shape, box, RoundFactor, RpShapePen(Pen.Color, Pen.Style, Pen.Width),
                     Brush);
     }
     TRpPrintable::Print(xOffset, yOffset);

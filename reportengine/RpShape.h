@@ -12,10 +12,12 @@ public:
 
     brym::TRpShapeType Shape = brym::rpsRectangle;
     TRpMetaBrush Brush;
-    // Colour, style and width in screen pixels of the outline.
-    QColor PenColor = Qt::black;
-    Qt::PenStyle PenStyle = Qt::SolidLine;
-    int PenWidth = 1;
+    // The outline: colour, style and width in screen pixels.
+    struct TRpShapePen {
+        QColor Color = Qt::black;
+        Qt::PenStyle Style = Qt::SolidLine;
+        int Width = 1;
+    } Pen;
     // Corner of a round rectangle as a part of the control's width.
     float RoundFactor = 0;
     int VertAdjust = 0;
