@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -332,6 +333,83 @@ TEST_F(RpRunTest, GroupHeaderPrintsAgainOnANewPage)
     EXPECT_EQ(p[0].mid(0, 3), QStringList({"Header", "H C", "r6"}));
     EXPECT_EQ(p[1].mid(0, 3), QStringList({"Header", "H C", "r12"}));
     EXPECT_EQ(findText(texts(2), "H C")->y, 200);
+}
+
+TEST_F(RpRunTest, SubDetailPrintsItsRecordsBeforeOrAfterTheDetail)
+{
+    useRows(1, 2);
+    detail();
+    QSqlQuery query(db->db());
+    ASSERT_TRUE(query.prepare("SELECT NAZWA FROM WIERSZE WHERE NR IN (3, 4) ORDER BY NR"));
+    brym::RpSqlDataSet items("POZ", std::move(query));
+    ASSERT_TRUE(items.open());
+    auto *sub = band<TRpSubDetail>(rbSubDetail, 100, [&items] { return "s" + items.fieldText(0); });
+    sub->SetDataSet(&items);
+    struct Case {
+        bool before;
+        QStringList texts;
+    } cases[] = {
+        {true, {"sr3", "sr4", "r1", "sr3", "sr4", "r2"}},
+        {false, {"r1", "sr3", "sr4", "r2", "sr3", "sr4"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.before);
+        sub->SetPrintBefore(c.before);
+        ASSERT_TRUE(report->Prepare()) << report->LastError().toStdString();
+        EXPECT_EQ(pages(), QList<QStringList>({c.texts}));
+    }
+}
+
+TEST_F(RpRunTest, SummaryAlignedToBottomTakesTheFooterRoomOnTheLastPageWithoutFooter)
+{
+    useRows(1, 3);
+    band(rbPageFooter, 100, "Footer");
+    detail();
+    band(rbSummary, 100, "Summary")->AlignToBottom = true;
+    struct Case {
+        int options;
+        QStringList texts;
+        int summaryY;
+    } cases[] = {
+        {0, {"r1", "r2", "r3", "Summary"}, 800},
+        {rpoLastPageFooter, {"r1", "r2", "r3", "Summary", "Footer"}, 700},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.options);
+        report->Options = c.options;
+        ASSERT_TRUE(report->Prepare());
+        EXPECT_EQ(pages(), QList<QStringList>({c.texts}));
+        EXPECT_EQ(findText(texts(1), "Summary")->y, c.summaryY);
+    }
+}
+
+TEST_F(RpRunTest, PreviewModalShowsThePagesAndWaitsForThePreviewToClose)
+{
+    useRows(1, 20);
+    detail();
+    int shownPages = 0;
+    bool finishedWhenClosed = false;
+    report->OnPreview = [&](TRpPrinter *printer) {
+        QObject::connect(printer, &TRpPrinter::pagesAvailable,
+                         [&shownPages](int count) { shownPages = count; });
+        auto *timer = new QTimer(printer);
+        QObject::connect(timer, &QTimer::timeout, printer, [&, printer, timer] {
+            if (printer->GetStatus() == TRpPrinter::rpsFinished) {
+                timer->stop();
+                finishedWhenClosed = true;
+                printer->ClosePreview();
+            }
+        });
+        timer->start(5);
+    };
+    bool afterPreview = false;
+    report->OnAfterPreview = [&afterPreview](TCustomRpReport *) { afterPreview = true; };
+    ASSERT_TRUE(report->PreviewModal()) << report->LastError().toStdString();
+    EXPECT_TRUE(finishedWhenClosed);
+    EXPECT_TRUE(afterPreview);
+    EXPECT_EQ(shownPages, 3);
+    EXPECT_EQ(report->RpPrinter->PageCount(), 3);
+    EXPECT_TRUE(report->Available);
 }
 
 TEST_F(RpRunTest, SummaryExactlyAsTallAsTheRoomLeftStays)
