@@ -169,6 +169,8 @@ public:
     void PrintBand(TRpCustomBand *band);
     // True while the last break was caused by a detail band.
     bool DetailBreak = false;
+    // True while a column or page break prints its headers.
+    bool InBreak() const { return m_breakDepth > 0; }
     // Hands the progress of the data walk (percent) to the attached windows.
     void SetProgress(int percent);
 
@@ -183,6 +185,8 @@ private:
     bool refuseWhileRunning();
     // Runs with RpPrinter set; false with LastError() on failure.
     bool runGuarded();
+    // A report printer that keeps the pages, linked to the report.
+    TRpPrinter *newPagePrinter();
     void rebuildBandList();
     void printablesOnReport(const std::function<void(TRpPrintable *)> &f);
 
@@ -198,6 +202,7 @@ private:
     int m_previewHeight = 0;
     QString m_lastError;
     brym::RpDataSetList m_runDataSets;
+    int m_breakDepth = 0;
 };
 
 class TRpReport : public TCustomRpReport {

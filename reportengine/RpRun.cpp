@@ -273,6 +273,10 @@ void TRpCustomBand::fitToPage()
     const int usable = r->PaperLength() - r->Page()->NativeValue(TRpPage::TopMarginIndex)
                        - r->Page()->NativeValue(TRpPage::BottomMarginIndex);
     if (r->PageNumber > 0) {
+        // Bands a break prints (page and column headers, reprinted group headers) print
+        // where they stand: breaking again from inside the break would never end.
+        if (r->InBreak())
+            return;
         if (BandType() != rbPageFooter && h > r->AvailableSpace() && h <= usable) {
             r->DetailBreak = detail;
             r->NewColumn();
@@ -355,8 +359,9 @@ void TRpCustomBand::Print()
                 const bool freshColumn = !firstPass;
                 if (printPass(firstPass) || r->Cancelled)
                     break;
-                if (freshColumn && !placedOutput(before)) {
-                    // Not even one line fits a whole column: what did not fit is dropped.
+                if (r->InBreak() || (freshColumn && !placedOutput(before))) {
+                    // Not even one line fits a whole column (or the band belongs to a break):
+                    // what did not fit is dropped.
                     for (TRpPrintable *p : Printables())
                         p->m_finished = true;
                     break;
@@ -450,6 +455,8 @@ void TCustomRpReport::NewColumn()
     if (TRpEvElement *e = m_functions.GetFunctionElement(QStringLiteral("COLUMNNUMBER")))
         TRpEvEnvironment::SetIntegerConstant(e, Column);
     if (!(Column == 1 && PageNumber == 1)) {
+        ++m_breakDepth;
+        const auto leave = qScopeGuard([this] { --m_breakDepth; });
         PrintBand(m_bands.Band(3));
         m_controller->ReprintHeaders();
     }
@@ -465,8 +472,11 @@ void TCustomRpReport::NewPage()
     PosY = m_page->NativeValue(TRpPage::TopMarginIndex);
     if (OnStartPage)
         OnStartPage(this);
-    if (PageNumber > 1 || (Options & rpoFirstPageHeader))
+    if (PageNumber > 1 || (Options & rpoFirstPageHeader)) {
+        ++m_breakDepth;
+        const auto leave = qScopeGuard([this] { --m_breakDepth; });
         PrintBand(m_bands.Band(2));
+    }
     ColumnTop = PosY;
     if (PageNumber == 1)
         if (TRpCustomBand *title = m_bands.Band(1))
@@ -538,6 +548,7 @@ bool TCustomRpReport::CreateReport()
         m_page->SetBottomMargin(0);
     }
     Available = false;
+    m_breakDepth = 0;
     Cancelled = FinalPage = PageStartMark = ColumnMark = DetailBreak = false;
     const TRpUnit savedUnits = m_units;
     bool unitsSwitched = false, prepared = false, docBegun = false;
@@ -620,6 +631,8 @@ bool TCustomRpReport::CreateReport()
     printablesOnReport([this](TRpPrintable *p) { p->Prepare(RpPrinter); });
 
     m_controller->Execute();
+    if (RpPrinter->Cancelled())
+        Cancelled = true; // the preview closed while the run was going
 
     PosX = m_page->NativeValue(TRpPage::LeftMarginIndex);
     FinalPage = true;
@@ -651,15 +664,33 @@ bool TCustomRpReport::runGuarded()
     return false;
 }
 
-bool TCustomRpReport::Prepare()
+TRpPrinter *TCustomRpReport::newPagePrinter()
 {
-    if (!Available)
-        return refuseWhileRunning();
     auto *printer = new TRpPrinter(this, &PrinterSettings);
     printer->SetDestination(TRpPrinter::rpdPageStore);
     printer->SetTitle(ReportTitle);
     printer->OnPreview = OnPreview;
-    RpPrinter = printer;
+    // The preview asks for a print of a report that is not stored: run it to the printer.
+    connect(printer, &TRpPrinter::printAgainRequested, this, [this] { Print(); },
+            Qt::QueuedConnection);
+    // The preview closed: a run stops; an idle report lets the printer go.
+    connect(printer, &TRpPrinter::previewClosed, this, [this](TRpPrinter *closed) {
+        if (!Available) {
+            Cancel();
+            return;
+        }
+        if (RpPrinter == closed)
+            RpPrinter = nullptr;
+        closed->deleteLater();
+    });
+    return printer;
+}
+
+bool TCustomRpReport::Prepare()
+{
+    if (!Available)
+        return refuseWhileRunning();
+    RpPrinter = newPagePrinter();
     return runGuarded();
 }
 
@@ -688,35 +719,39 @@ bool TCustomRpReport::PreviewModal()
 {
     if (!Available)
         return refuseWhileRunning();
+    const QPointer<TCustomRpReport> self(this);
     QCoreApplication::processEvents();
+    if (!self)
+        return false;
     if (!Available)
         return refuseWhileRunning();
-    auto *printer = new TRpPrinter(this, &PrinterSettings);
-    printer->SetDestination(TRpPrinter::rpdPageStore);
-    printer->SetTitle(ReportTitle);
-    printer->OnPreview = OnPreview;
+    TRpPrinter *printer = newPagePrinter();
+    const QPointer<TRpPrinter> guardedPrinter(printer);
     RpPrinter = printer;
     printer->SetPreviewShown(true);
     printer->Preview();
-    const QPointer<TCustomRpReport> self(this);
-    const QPointer<TRpPrinter> guardedPrinter(printer);
     const bool ok = runGuarded();
     if (!self)
         return false;
     if (!ok || Cancelled) {
-        if (guardedPrinter) {
-            guardedPrinter->SetPreviewShown(false);
-            delete guardedPrinter.data();
-        }
         if (RpPrinter == printer)
             RpPrinter = nullptr;
+        if (guardedPrinter) {
+            guardedPrinter->SetPreviewShown(false);
+            guardedPrinter->deleteLater();
+        }
         return ok;
     }
-    // The preview keeps the pages until it closes, the report goes or the program ends.
-    while (self && guardedPrinter && guardedPrinter->PreviewShown()
-           && (OnPreview || guardedPrinter->PreviewForm())
-           && !QCoreApplication::closingDown())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // The preview keeps the pages until it closes, the report or its printer goes, or the
+    // program quits (which ends every event loop).
+    if (guardedPrinter && guardedPrinter->PreviewShown()
+        && (OnPreview || guardedPrinter->PreviewForm())) {
+        QEventLoop loop;
+        connect(printer, &TRpPrinter::previewClosed, &loop, &QEventLoop::quit);
+        connect(printer, &QObject::destroyed, &loop, &QEventLoop::quit);
+        connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     if (!self)
         return false;
     if (OnAfterPreview)

@@ -408,8 +408,40 @@ TEST_F(RpRunTest, PreviewModalShowsThePagesAndWaitsForThePreviewToClose)
     EXPECT_TRUE(finishedWhenClosed);
     EXPECT_TRUE(afterPreview);
     EXPECT_EQ(shownPages, 3);
-    EXPECT_EQ(report->RpPrinter->PageCount(), 3);
     EXPECT_TRUE(report->Available);
+    // The closed preview let the report's printer go.
+    EXPECT_EQ(report->RpPrinter, nullptr);
+}
+
+TEST_F(RpRunTest, PreviewClosedDuringTheRunStopsIt)
+{
+    useRows(1, 40);
+    detail();
+    report->OnPreview = [](TRpPrinter *printer) {
+        QObject::connect(printer, &TRpPrinter::pagesAvailable, printer, [printer](int count) {
+            if (count == 1)
+                printer->ClosePreview();
+        });
+    };
+    ASSERT_TRUE(report->PreviewModal());
+    EXPECT_TRUE(report->Cancelled);
+    EXPECT_TRUE(report->Available);
+    EXPECT_EQ(report->RpPrinter, nullptr);
+}
+
+TEST_F(RpRunTest, HeadersPrintedByABreakNeverBreakAgain)
+{
+    // The column header fits an empty page but not below the page header: it prints
+    // where it stands instead of asking for new pages for ever.
+    useRows(1, 12);
+    report->Options = rpoFirstPageHeader;
+    band(rbPageHeader, 100, "Header");
+    band(rbColumnHeader, 750, "Columns");
+    detail();
+    ASSERT_TRUE(report->Prepare());
+    const QList<QStringList> p = pages();
+    ASSERT_GE(p.size(), 2);
+    EXPECT_EQ(p[1].mid(0, 2), QStringList({"Header", "Columns"}));
 }
 
 TEST_F(RpRunTest, SummaryExactlyAsTallAsTheRoomLeftStays)
