@@ -169,6 +169,9 @@ public:
     void PrintBand(TRpCustomBand *band);
     // True while the last break was caused by a detail band.
     bool DetailBreak = false;
+    // The printable named BackImageControl while a run goes (null for none): drawn first on
+    // every page instead of with its band.
+    TRpPrintable *BackImage() const { return m_backImage; }
     // True while a column or page break prints its headers.
     bool InBreak() const { return m_breakDepth > 0; }
     // Hands the progress of the data walk (percent) to the attached windows.
@@ -203,6 +206,7 @@ private:
     QString m_lastError;
     brym::RpDataSetList m_runDataSets;
     int m_breakDepth = 0;
+    TRpPrintable *m_backImage = nullptr;
 };
 
 class TRpReport : public TCustomRpReport {

@@ -294,7 +294,7 @@ bool TRpCustomBand::printPass(bool firstPass)
     TCustomRpReport *r = m_report;
     bool allFinished = true;
     for (TRpPrintable *p : Printables()) {
-        if (!p->Enabled)
+        if (!p->Enabled || p == r->BackImage())
             continue;
         if (firstPass || !p->Finished())
             p->Print(r->PosX, r->PosY);
@@ -472,6 +472,9 @@ void TCustomRpReport::NewPage()
     PosY = m_page->NativeValue(TRpPage::TopMarginIndex);
     if (OnStartPage)
         OnStartPage(this);
+    // The back image lies under everything else of the page.
+    if (m_backImage)
+        m_backImage->Print(0, 0);
     if (PageNumber > 1 || (Options & rpoFirstPageHeader)) {
         ++m_breakDepth;
         const auto leave = qScopeGuard([this] { --m_breakDepth; });
@@ -493,7 +496,7 @@ void TCustomRpReport::EndPage()
     if (!(FinalPage && !(Options & rpoLastPageFooter)))
         PrintBand(m_bands.Band(6));
     for (TRpPrintable *p : Printables())
-        if (p->objectName().isEmpty() || p->objectName() != BackImageControl)
+        if (p != m_backImage)
             p->Print(0, 0);
     if (TRpMetafileCanvas *canvas = RpPrinter->GetCanvas(); canvas && Frame()->AnyFrame()) {
         const int left = m_page->NativeValue(TRpPage::LeftMarginIndex);
@@ -566,6 +569,7 @@ bool TCustomRpReport::CreateReport()
             RpPrinter->AbortDoc();
         m_functions.SetDataSets(nullptr);
         m_runDataSets.clear();
+        m_backImage = nullptr;
         PosY = -1;
         Available = true;
     });
@@ -611,6 +615,12 @@ bool TCustomRpReport::CreateReport()
         }
     PosX = m_page->NativeValue(TRpPage::LeftMarginIndex);
 
+    m_backImage = nullptr;
+    if (!BackImageControl.isEmpty())
+        printablesOnReport([this](TRpPrintable *p) {
+            if (!m_backImage && p->objectName() == BackImageControl)
+                m_backImage = p;
+        });
     const QList<TRpCustomBand *> bands = AllBands();
     BandList(); // sets the report controller's title, detail and summary bands
     m_controller->Report = this;

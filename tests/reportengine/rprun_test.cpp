@@ -222,6 +222,24 @@ TEST_F(RpRunTest, ForceNewPageOnTheFirstBandGivesNoEmptyPage)
     EXPECT_EQ(pages(), QList<QStringList>({{"Title", "r1"}, {"r2"}, {"r3"}}));
 }
 
+TEST_F(RpRunTest, BackImageLiesUnderEveryPage)
+{
+    useRows(1, 10);
+    detail();
+    auto *image = new TTestText(report.get(), [] { return QStringLiteral("back"); });
+    image->setObjectName("Tlo");
+    new TTestText(report.get(), [] { return QStringLiteral("stamp"); });
+    report->BackImageControl = "Tlo";
+    ASSERT_TRUE(report->Prepare());
+    const QList<QStringList> p = pages();
+    ASSERT_EQ(p.size(), 2);
+    for (const QStringList &page : p) {
+        EXPECT_EQ(page.first(), "back");
+        EXPECT_EQ(page.count("back"), 1);
+        EXPECT_EQ(page.last(), "stamp");
+    }
+}
+
 TEST_F(RpRunTest, BandTallerThanThePagePrintsWhereItStands)
 {
     useRows(1, 3);
