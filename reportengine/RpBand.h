@@ -73,6 +73,10 @@ public:
     // false when it cannot. rect receives the band's rectangle.
     bool ExpandBand(double amount, bool firstRequest, QRect *rect = nullptr);
 
+    // Prints the band at the report's position and advances it; the report's band
+    // printing calls this (it handles AlignToBottom first).
+    void Print();
+
     std::function<void(TRpCustomBand *sender, bool &printBand)> OnBeforePrint;
     std::function<void(TRpCustomBand *sender, bool bandPrinted)> OnAfterPrint;
 
@@ -85,6 +89,11 @@ protected:
 
 private:
     friend class TRpSubDetail;
+    void fitToPage();
+    // One pass over the printables; true when all are finished.
+    bool printPass(bool firstPass);
+    // True when page records from recordsBefore on hold text or an image.
+    bool placedOutput(size_t recordsBefore) const;
     TRpBandSize *m_size;
     TRpBandType m_bandType;
     QPointer<TCustomRpReport> m_report;

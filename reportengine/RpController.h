@@ -40,4 +40,23 @@ public:
     bool ParamsFromEnvironment = false;
     // Printables told about each record (operation 0) and other events.
     QList<QObject *> Clients;
+
+    // Run: fills the before, after and group lists from the bands whose master is this
+    // controller's parent, recursively for the sub-details found.
+    void BuildTree(const QList<TRpCustomBand *> &bands);
+    // Empties the client lists and prepares the group evaluators over the run's datasets.
+    void PrepareRun(const brym::RpDataSetList *dataSets);
+    void UnprepareRun();
+    // Walks the data and prints the bands around each record.
+    void Execute();
+    // After a new column or page: prints again the headers of the groups that ask for it.
+    void ReprintHeaders();
+    // Tells the clients about a record (operation 0) or another event.
+    void NotifyClients(int operation);
+
+private:
+    bool checkGroups();
+    void printOnce();
+    void printHeader(TRpGroup *group);
+    void printFooter(TRpGroup *group);
 };

@@ -71,6 +71,10 @@ protected:
     void SetFinished(bool finished) { m_finished = finished; }
 
 private:
+    // A band that cannot give a printable more room ends its output.
+    friend class TRpCustomBand;
+
+private:
     TRpPrintableSize *m_size;
     TRpFrame *m_frame;
     TRpAlignment m_alignment = rpAlignLeft;

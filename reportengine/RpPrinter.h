@@ -60,6 +60,8 @@ public:
     void Print();
     void Preview();
     void ClosePreview();
+    // The preview window the preview opener made (null for none).
+    QObject *PreviewForm() const { return m_previewForm; }
     void Load(const QString &fileName);
     void Save(const QString &fileName);
     // Hands the filter to the export callback; false when none is installed. The caller

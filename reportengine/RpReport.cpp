@@ -254,11 +254,15 @@ int TCustomRpReport::AvailableSpace() const
 {
     if (Available || PosY == -1)
         return 0;
-    // One oriented paper length for the run, whichever way it prints.
-    const int paperLength = RpPrinter ? RpPrinter->OrientedPaperLength()
-                                      : m_page->NativeValue(TRpPage::LengthIndex);
-    return int(std::llround(paperLength - m_page->NativeValue(TRpPage::BottomMarginIndex)
+    return int(std::llround(PaperLength() - m_page->NativeValue(TRpPage::BottomMarginIndex)
                             - FooterReserve - PosY));
+}
+
+int TCustomRpReport::PaperLength() const
+{
+    // One oriented paper length for the run, whichever way it prints.
+    return RpPrinter ? RpPrinter->OrientedPaperLength()
+                     : m_page->NativeValue(TRpPage::LengthIndex);
 }
 
 bool TCustomRpReport::notAvailable()
@@ -267,9 +271,6 @@ bool TCustomRpReport::notAvailable()
     return false;
 }
 
-bool TCustomRpReport::Print() { return notAvailable(); }
-bool TCustomRpReport::Prepare() { return notAvailable(); }
-bool TCustomRpReport::PreviewModal() { return notAvailable(); }
 bool TCustomRpReport::PrinterSetup() { return notAvailable(); }
 
 void TCustomRpReport::Cancel()

@@ -143,8 +143,13 @@ public:
 
     // Room left on the current page in native units: 0 while idle or before the first page.
     int AvailableSpace() const;
+    // The paper length of the run in native units, as oriented: the report printer's when
+    // there is one, else the page's. Available space and the page end both use it.
+    int PaperLength() const;
 
-    // Running the report comes with the report run; until then these report failure.
+    // Runs the report: Print to the printer, Prepare into the pages of RpPrinter (the
+    // caller frees it), PreviewModal page by page into the preview. False with LastError()
+    // when the run could not be made (another run in progress, no printer, an error).
     bool Print();
     bool Prepare();
     bool PreviewModal();
@@ -152,9 +157,41 @@ public:
     void Cancel();
     QString LastError() const { return m_lastError; }
 
+    // The run itself, into RpPrinter (which the caller set up); raises what a handler
+    // raised, with the report idle again. False when a run is in progress already.
+    bool CreateReport();
+    void NewPage();
+    void NewColumn();
+    void EndPage();
+    void ForceNewPage();
+    void ForceNewColumn();
+    // Prints one band at the current position; null is ignored.
+    void PrintBand(TRpCustomBand *band);
+    // True while the last break was caused by a detail band.
+    bool DetailBreak = false;
+    // The printable named BackImageControl while a run goes (null for none): drawn first on
+    // every page instead of with its band.
+    TRpPrintable *BackImage() const { return m_backImage; }
+    // True while a column or page break prints its headers.
+    bool InBreak() const { return m_breakDepth > 0; }
+    // Hands the progress of the data walk (percent) to the attached windows.
+    void SetProgress(int percent);
+
+    // Whether page holds text (letters in any case unless matchCase).
+    static bool SearchInPage(const QString &text, const TRpMetafile &page, bool matchCase);
+
+signals:
+    void progressChanged(int percent);
+
 private:
     bool notAvailable();
+    bool refuseWhileRunning();
+    // Runs with RpPrinter set; false with LastError() on failure.
+    bool runGuarded();
+    // A report printer that keeps the pages, linked to the report.
+    TRpPrinter *newPagePrinter();
     void rebuildBandList();
+    void printablesOnReport(const std::function<void(TRpPrintable *)> &f);
 
     TRpUnit m_units;
     TRpPage *m_page = nullptr;
@@ -167,6 +204,9 @@ private:
     int m_previewWidth = 0;
     int m_previewHeight = 0;
     QString m_lastError;
+    brym::RpDataSetList m_runDataSets;
+    int m_breakDepth = 0;
+    TRpPrintable *m_backImage = nullptr;
 };
 
 class TRpReport : public TCustomRpReport {

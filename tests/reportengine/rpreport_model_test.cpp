@@ -518,7 +518,7 @@ TEST_F(RpReportModel, StretchMeasureKeepsTheSpaceBelowTheLowestText)
     EXPECT_EQ(band->StretchMeasure(), 250);
 }
 
-TEST_F(RpReportModel, ReportDefaultsAndTheRunNotYetAvailable)
+TEST_F(RpReportModel, ReportDefaultsAndAvailableSpace)
 {
     TRpReport report(nullptr, rpUnitMM);
     EXPECT_EQ(report.Options, rpoFirstPageHeader | rpoLastPageFooter);
@@ -548,6 +548,9 @@ TEST_F(RpReportModel, ReportDefaultsAndTheRunNotYetAvailable)
     EXPECT_TRUE(band->ExpandBand(50, false));
     EXPECT_DOUBLE_EQ(band->Expansion, 150);
     EXPECT_FALSE(band->ExpandBand(100, false));
+    // A run in progress refuses another.
+    EXPECT_FALSE(report.Prepare());
+    EXPECT_EQ(report.LastError(), "A report run is in progress");
     report.Available = true;
 
     // Text is measured in native units: a 10-point line is about 10/72 inch high.
@@ -556,9 +559,6 @@ TEST_F(RpReportModel, ReportDefaultsAndTheRunNotYetAvailable)
     EXPECT_GT(report.TextHeight(report.Font), 254 * 10 / 72.0);
     EXPECT_LT(report.TextHeight(report.Font), 254 * 20 / 72.0);
     EXPECT_NEAR(report.TextWidth(report.Font, "WW"), 2 * report.TextWidth(report.Font, "W"), 1e-6);
-
-    EXPECT_FALSE(report.Prepare());
-    EXPECT_FALSE(report.LastError().isEmpty());
 }
 
 TEST_F(RpReportModel, FrameBars)

@@ -1,0 +1,616 @@
+// Report runs over a real Firebird table, read back as page texts with their positions.
+
+#include "platform/printer/PrinterBackend.h"
+#include "reportengine/RpPrintable.h"
+#include "reportengine/RpPrinter.h"
+#include "reportengine/RpReport.h"
+
+#include <QFile>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+#include "support/PageDump.h"
+#include "support/QtApplication.h"
+#include "support/TestDatabase.h"
+
+// Page texts in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+using brym::test::dumpPage;
+using brym::test::findText;
+using brym::test::pageTextList;
+using brym::test::pageTexts;
+
+namespace {
+
+// A printable that prints one text, given when it prints, at its place on the band.
+class TTestText : public TRpPrintable {
+public:
+    TTestText(TRpBasePanel *band, std::function<QString()> text)
+        : TRpPrintable(band), m_text(std::move(text))
+    {
+    }
+    void Print(int x, int y) override
+    {
+        TRpPrintable::Print(x, y);
+        if (TRpMetafileCanvas *canvas = Printer() ? Printer()->GetCanvas() : nullptr)
+            canvas->TextOut(x + Size()->NativeValue(TRpPrintableSize::LeftIndex),
+                            y + Size()->NativeValue(TRpPrintableSize::TopIndex), m_text());
+    }
+
+private:
+    std::function<QString()> m_text;
+};
+
+// Output that continues on following columns: one part per pass for `parts` passes, and
+// nothing at all once `parts` is used up while still asking for more (`stuck`).
+class TContinuingText : public TRpPrintable {
+public:
+    TContinuingText(TRpBasePanel *band, int parts, bool stuck)
+        : TRpPrintable(band), m_parts(parts), m_stuck(stuck)
+    {
+    }
+    void Prepare(TRpPrinter *printer) override
+    {
+        TRpPrintable::Prepare(printer);
+        m_printed = 0;
+    }
+    void Print(int x, int y) override
+    {
+        if (m_printed < m_parts)
+            Printer()->GetCanvas()->TextOut(x, y, QStringLiteral("part %1").arg(++m_printed));
+        SetFinished(m_printed >= m_parts && !m_stuck);
+    }
+
+private:
+    int m_parts;
+    bool m_stuck;
+    int m_printed = 0;
+};
+
+class RpRunTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        brym::test::ensureApplication();
+        db = new brym::test::TestDatabase(
+            brym::test::TestDatabase::Empty,
+            "CREATE TABLE WIERSZE (NR INTEGER, GA VARCHAR(10), GB VARCHAR(10), "
+            "NAZWA VARCHAR(20));");
+        ASSERT_TRUE(db->isValid());
+        QList<QVariantList> rows;
+        const char *ga[] = {"A", "A", "A", "B", "B"};
+        const char *gb[] = {"x", "x", "y", "y", "y"};
+        for (int i = 1; i <= 5; ++i)
+            rows.append({i, ga[i - 1], gb[i - 1], QStringLiteral("r%1").arg(i)});
+        for (int i = 6; i <= 40; ++i)
+            rows.append({i, "C", "z", QStringLiteral("r%1").arg(i)});
+        ASSERT_TRUE(db->insertRows("WIERSZE", {"NR", "GA", "GB", "NAZWA"}, rows));
+    }
+    static void TearDownTestSuite()
+    {
+        delete db;
+        db = nullptr;
+    }
+
+    void SetUp() override
+    {
+        report = std::make_unique<TRpReport>(nullptr, rpUnitNative);
+        TRpPage *page = report->Page();
+        page->SetPaperSize(rpPaperCustom);
+        page->SetWidth(2100);
+        page->SetLength(1000);
+        page->SetTopMargin(100);
+        page->SetBottomMargin(100);
+        page->SetLeftMargin(100);
+        page->SetRightMargin(100);
+        report->Options = 0;
+        report->RefitBands();
+    }
+    void TearDown() override { brym::PrinterBackend::setDefaultFactory(nullptr); }
+
+    // The records NR from..to of the table, in order.
+    brym::RpSqlDataSet *useRows(int from, int to)
+    {
+        QSqlQuery query(db->db());
+        EXPECT_TRUE(query.prepare(
+            "SELECT NR, GA, GB, NAZWA FROM WIERSZE WHERE NR BETWEEN ? AND ? ORDER BY NR"));
+        query.addBindValue(from);
+        query.addBindValue(to);
+        data = std::make_unique<brym::RpSqlDataSet>("DANE", std::move(query));
+        EXPECT_TRUE(data->open());
+        report->SetDataSet(data.get());
+        return data.get();
+    }
+    QString field(const char *name) const
+    {
+        return data->fieldText(data->fieldIndex(QString::fromLatin1(name)));
+    }
+
+    // A band of type and height holding one text.
+    template<typename Band = TRpBand>
+    Band *band(TRpBandType type, int height, std::function<QString()> text)
+    {
+        Band *b;
+        if constexpr (std::is_same_v<Band, TRpBand>)
+            b = report->CreateBand(type);
+        else
+            b = new Band(report.get());
+        b->Size()->SetNativeValue(TRpBandSize::HeightIndex, height);
+        if (text)
+            new TTestText(b, std::move(text));
+        return b;
+    }
+    TRpBand *band(TRpBandType type, int height, const QString &text)
+    {
+        return band(type, height, [text] { return text; });
+    }
+    TRpBand *detail(int height = 100)
+    {
+        return band(rbDetail, height, [this] { return field("NAZWA"); });
+    }
+
+    // The texts of every page of the last Prepare.
+    QList<QStringList> pages()
+    {
+        QList<QStringList> list;
+        for (int n = 1; n <= report->RpPrinter->PageCount(); ++n)
+            list.append(pageTextList(*report->RpPrinter->GetPage(n)));
+        return list;
+    }
+    std::vector<brym::test::PageText> texts(int page)
+    {
+        return pageTexts(*report->RpPrinter->GetPage(page));
+    }
+
+    static inline brym::test::TestDatabase *db = nullptr;
+    std::unique_ptr<TRpReport> report;
+    std::unique_ptr<brym::RpSqlDataSet> data;
+};
+
+TEST_F(RpRunTest, EmptyDataSetPrintsOnceOnlyWithPrintIfEmpty)
+{
+    useRows(100, 200);
+    band(rbTitle, 100, "Title");
+    band(rbDetail, 100, "Detail");
+    band(rbSummary, 100, "Summary");
+    for (const bool printIfEmpty : {false, true}) {
+        SCOPED_TRACE(printIfEmpty);
+        report->PrintIfEmpty = printIfEmpty;
+        ASSERT_TRUE(report->Prepare()) << report->LastError().toStdString();
+        if (printIfEmpty)
+            EXPECT_EQ(pages(), QList<QStringList>({{"Title", "Detail", "Summary"}}));
+        else
+            EXPECT_EQ(report->RpPrinter->PageCount(), 0);
+    }
+}
+
+TEST_F(RpRunTest, BandLeftOutByBeforePrintTakesNoRoomAndItsChildPrints)
+{
+    useRows(1, 2);
+    TRpBand *d = detail();
+    d->SetHasChild(true);
+    TRpChildBand *child = d->ChildBand();
+    child->Size()->SetNativeValue(TRpBandSize::HeightIndex, 50);
+    new TTestText(child, [] { return QStringLiteral("child"); });
+    d->OnBeforePrint = [this](TRpCustomBand *, bool &print) { print = field("NR") != "1"; };
+    ASSERT_TRUE(report->Prepare());
+    const auto t = texts(1);
+    EXPECT_EQ(pageTextList(*report->RpPrinter->GetPage(1)),
+              QStringList({"child", "r2", "child"}));
+    EXPECT_EQ(t[0].y, 100);
+    EXPECT_EQ(t[1].y, 150);
+    EXPECT_EQ(t[2].y, 250);
+}
+
+TEST_F(RpRunTest, ForceNewPageOnTheFirstBandGivesNoEmptyPage)
+{
+    useRows(1, 3);
+    detail()->ForceNewPage = true;
+    ASSERT_TRUE(report->Prepare());
+    EXPECT_EQ(pages(), QList<QStringList>({{"r1"}, {"r2"}, {"r3"}}));
+
+    // After a title the first forced page is absorbed too.
+    band(rbTitle, 100, "Title");
+    ASSERT_TRUE(report->Prepare());
+    EXPECT_EQ(pages(), QList<QStringList>({{"Title", "r1"}, {"r2"}, {"r3"}}));
+}
+
+TEST_F(RpRunTest, BackImageLiesUnderEveryPage)
+{
+    useRows(1, 10);
+    detail();
+    auto *image = new TTestText(report.get(), [] { return QStringLiteral("back"); });
+    image->setObjectName("Tlo");
+    new TTestText(report.get(), [] { return QStringLiteral("stamp"); });
+    report->BackImageControl = "Tlo";
+    ASSERT_TRUE(report->Prepare());
+    const QList<QStringList> p = pages();
+    ASSERT_EQ(p.size(), 2);
+    for (const QStringList &page : p) {
+        EXPECT_EQ(page.first(), "back");
+        EXPECT_EQ(page.count("back"), 1);
+        EXPECT_EQ(page.last(), "stamp");
+    }
+}
+
+TEST_F(RpRunTest, BandTallerThanThePagePrintsWhereItStands)
+{
+    useRows(1, 3);
+    detail(2000);
+    ASSERT_TRUE(report->Prepare());
+    EXPECT_EQ(pages(), QList<QStringList>({{"r1", "r2", "r3"}}));
+}
+
+TEST_F(RpRunTest, OutputContinuesOverColumnsAndStopsWhenNothingFitsAFreshOne)
+{
+    struct Case {
+        int parts;
+        bool stuck;
+        int pages;
+    } cases[] = {{3, false, 3}, {1, true, 2}, {2, true, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.parts);
+        SetUp();
+        useRows(1, 1);
+        TRpBand *d = band(rbDetail, 100, nullptr);
+        new TContinuingText(d, c.parts, c.stuck);
+        ASSERT_TRUE(report->Prepare());
+        EXPECT_EQ(report->RpPrinter->PageCount(), c.pages);
+    }
+}
+
+TEST_F(RpRunTest, TwoColumnsStartBelowTheTitleAndBelowThePageHeader)
+{
+    useRows(1, 20);
+    report->Page()->SetColumns(2);
+    report->Page()->SetColumnSpace(100);
+    report->Options = rpoFirstPageHeader;
+    band(rbPageHeader, 100, "Header");
+    band(rbTitle, 200, "Title");
+    detail();
+    ASSERT_TRUE(report->Prepare());
+    ASSERT_EQ(report->RpPrinter->PageCount(), 2);
+    const auto p1 = texts(1), p2 = texts(2);
+    const QString d1 = dumpPage(*report->RpPrinter->GetPage(1));
+    ASSERT_TRUE(findText(p1, "r6")) << d1.toStdString();
+    EXPECT_EQ(findText(p1, "r1")->x, 100);
+    EXPECT_EQ(findText(p1, "r1")->y, 400);
+    EXPECT_EQ(findText(p1, "r6")->x, 1100);
+    EXPECT_EQ(findText(p1, "r6")->y, 400);
+    EXPECT_EQ(findText(p1, "r10")->x, 1100);
+    ASSERT_TRUE(findText(p2, "r18"));
+    EXPECT_EQ(findText(p2, "Header")->y, 100);
+    EXPECT_EQ(findText(p2, "r11")->y, 200);
+    EXPECT_EQ(findText(p2, "r18")->x, 1100);
+    EXPECT_EQ(findText(p2, "r18")->y, 200);
+}
+
+TEST_F(RpRunTest, FirstPageHeaderAndLastPageFooterOptions)
+{
+    useRows(1, 10);
+    band(rbPageHeader, 100, "Header");
+    band(rbPageFooter, 100, "Footer");
+    detail();
+    struct Case {
+        int options;
+        QList<QStringList> pages;
+    } cases[] = {
+        {0,
+         {{"r1", "r2", "r3", "r4", "r5", "r6", "r7", "Footer"}, {"Header", "r8", "r9", "r10"}}},
+        {rpoFirstPageHeader | rpoLastPageFooter,
+         {{"Header", "r1", "r2", "r3", "r4", "r5", "r6", "Footer"},
+          {"Header", "r7", "r8", "r9", "r10", "Footer"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.options);
+        report->Options = c.options;
+        ASSERT_TRUE(report->Prepare());
+        EXPECT_EQ(pages(), c.pages);
+    }
+    // The footer sits at the bottom margin less its reservation.
+    EXPECT_EQ(findText(texts(1), "Footer")->y, 800);
+}
+
+TEST_F(RpRunTest, GroupFootersShowTheGroupJustEndedInnerFirst)
+{
+    useRows(1, 5);
+    report->Page()->SetLength(5000);
+    auto *outer = band<TRpGroup>(rbGroupHeader, 10, [this] { return "HA " + field("GA"); });
+    outer->Expression = "DANE.GA";
+    outer->SetFooterBand(band(rbGroupFooter, 10, [this] { return "FA " + field("GA"); }));
+    auto *inner = band<TRpGroup>(rbGroupHeader, 10, [this] { return "HB " + field("GB"); });
+    inner->Expression = "DANE.GB";
+    inner->SetFooterBand(band(rbGroupFooter, 10, [this] { return "FB " + field("NAZWA"); }));
+    detail(10);
+    band(rbSummary, 10, "Summary");
+    ASSERT_TRUE(report->Prepare()) << report->LastError().toStdString();
+    EXPECT_EQ(pages(), QList<QStringList>({{"HA A", "HB x", "r1", "r2", "FB r2", "HB y", "r3",
+                                            "FB r3", "FA A", "HA B", "HB y", "r4", "r5",
+                                            "FB r5", "FA B", "Summary"}}));
+}
+
+TEST_F(RpRunTest, GroupHeaderPrintsAgainOnANewPage)
+{
+    useRows(6, 20);
+    report->Options = rpoFirstPageHeader;
+    band(rbPageHeader, 100, "Header");
+    auto *group = band<TRpGroup>(rbGroupHeader, 100, [this] { return "H " + field("GA"); });
+    group->Expression = "DANE.GA";
+    group->ReprintOnNewPage = true;
+    detail();
+    ASSERT_TRUE(report->Prepare());
+    const QList<QStringList> p = pages();
+    ASSERT_EQ(p.size(), 3);
+    EXPECT_EQ(p[0].mid(0, 3), QStringList({"Header", "H C", "r6"}));
+    EXPECT_EQ(p[1].mid(0, 3), QStringList({"Header", "H C", "r12"}));
+    EXPECT_EQ(findText(texts(2), "H C")->y, 200);
+}
+
+TEST_F(RpRunTest, SubDetailPrintsItsRecordsBeforeOrAfterTheDetail)
+{
+    useRows(1, 2);
+    detail();
+    QSqlQuery query(db->db());
+    ASSERT_TRUE(query.prepare("SELECT NAZWA FROM WIERSZE WHERE NR IN (3, 4) ORDER BY NR"));
+    brym::RpSqlDataSet items("POZ", std::move(query));
+    ASSERT_TRUE(items.open());
+    auto *sub = band<TRpSubDetail>(rbSubDetail, 100, [&items] { return "s" + items.fieldText(0); });
+    sub->SetDataSet(&items);
+    struct Case {
+        bool before;
+        QStringList texts;
+    } cases[] = {
+        {true, {"sr3", "sr4", "r1", "sr3", "sr4", "r2"}},
+        {false, {"r1", "sr3", "sr4", "r2", "sr3", "sr4"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.before);
+        sub->SetPrintBefore(c.before);
+        ASSERT_TRUE(report->Prepare()) << report->LastError().toStdString();
+        EXPECT_EQ(pages(), QList<QStringList>({c.texts}));
+    }
+}
+
+TEST_F(RpRunTest, SummaryAlignedToBottomTakesTheFooterRoomOnTheLastPageWithoutFooter)
+{
+    useRows(1, 3);
+    band(rbPageFooter, 100, "Footer");
+    detail();
+    band(rbSummary, 100, "Summary")->AlignToBottom = true;
+    struct Case {
+        int options;
+        QStringList texts;
+        int summaryY;
+    } cases[] = {
+        {0, {"r1", "r2", "r3", "Summary"}, 800},
+        {rpoLastPageFooter, {"r1", "r2", "r3", "Summary", "Footer"}, 700},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.options);
+        report->Options = c.options;
+        ASSERT_TRUE(report->Prepare());
+        EXPECT_EQ(pages(), QList<QStringList>({c.texts}));
+        EXPECT_EQ(findText(texts(1), "Summary")->y, c.summaryY);
+    }
+}
+
+TEST_F(RpRunTest, PreviewModalShowsThePagesAndWaitsForThePreviewToClose)
+{
+    useRows(1, 20);
+    detail();
+    int shownPages = 0;
+    bool finishedWhenClosed = false;
+    report->OnPreview = [&](TRpPrinter *printer) {
+        QObject::connect(printer, &TRpPrinter::pagesAvailable,
+                         [&shownPages](int count) { shownPages = count; });
+        auto *timer = new QTimer(printer);
+        QObject::connect(timer, &QTimer::timeout, printer, [&, printer, timer] {
+            if (printer->GetStatus() == TRpPrinter::rpsFinished) {
+                timer->stop();
+                finishedWhenClosed = true;
+                printer->ClosePreview();
+            }
+        });
+        timer->start(5);
+    };
+    bool afterPreview = false;
+    report->OnAfterPreview = [&afterPreview](TCustomRpReport *) { afterPreview = true; };
+    ASSERT_TRUE(report->PreviewModal()) << report->LastError().toStdString();
+    EXPECT_TRUE(finishedWhenClosed);
+    EXPECT_TRUE(afterPreview);
+    EXPECT_EQ(shownPages, 3);
+    EXPECT_TRUE(report->Available);
+    // The closed preview let the report's printer go.
+    EXPECT_EQ(report->RpPrinter, nullptr);
+}
+
+TEST_F(RpRunTest, PreviewClosedDuringTheRunStopsIt)
+{
+    useRows(1, 40);
+    detail();
+    report->OnPreview = [](TRpPrinter *printer) {
+        QObject::connect(printer, &TRpPrinter::pagesAvailable, printer, [printer](int count) {
+            if (count == 1)
+                printer->ClosePreview();
+        });
+    };
+    ASSERT_TRUE(report->PreviewModal());
+    EXPECT_TRUE(report->Cancelled);
+    EXPECT_TRUE(report->Available);
+    EXPECT_EQ(report->RpPrinter, nullptr);
+}
+
+TEST_F(RpRunTest, HeadersPrintedByABreakNeverBreakAgain)
+{
+    // The column header fits an empty page but not below the page header: it prints
+    // where it stands instead of asking for new pages for ever.
+    useRows(1, 12);
+    report->Options = rpoFirstPageHeader;
+    band(rbPageHeader, 100, "Header");
+    band(rbColumnHeader, 750, "Columns");
+    detail();
+    ASSERT_TRUE(report->Prepare());
+    const QList<QStringList> p = pages();
+    ASSERT_GE(p.size(), 2);
+    EXPECT_EQ(p[1].mid(0, 2), QStringList({"Header", "Columns"}));
+}
+
+TEST_F(RpRunTest, SummaryExactlyAsTallAsTheRoomLeftStays)
+{
+    useRows(1, 3);
+    detail();
+    TRpBand *summary = band(rbSummary, 500, "Summary");
+    ASSERT_TRUE(report->Prepare());
+    EXPECT_EQ(pages(), QList<QStringList>({{"r1", "r2", "r3", "Summary"}}));
+    summary->Size()->SetNativeValue(TRpBandSize::HeightIndex, 501);
+    ASSERT_TRUE(report->Prepare());
+    EXPECT_EQ(pages(), QList<QStringList>({{"r1", "r2", "r3"}, {"Summary"}}));
+}
+
+TEST_F(RpRunTest, CancelFromAHandlerKeepsThePagesSoFar)
+{
+    useRows(1, 40);
+    int last = 0;
+    QObject::connect(report.get(), &TCustomRpReport::progressChanged,
+                     [&last](int percent) { last = percent; });
+    TRpBand *d = detail();
+    ASSERT_TRUE(report->Prepare());
+    EXPECT_EQ(last, 100);
+    EXPECT_EQ(report->RpPrinter->PageCount(), 5);
+
+    d->OnBeforePrint = [this](TRpCustomBand *, bool &) {
+        if (field("NR") == "12")
+            report->Cancel();
+    };
+    ASSERT_TRUE(report->Prepare());
+    EXPECT_TRUE(report->Cancelled);
+    EXPECT_TRUE(report->Available);
+    EXPECT_EQ(pages(), QList<QStringList>({{"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8"},
+                                            {"r9", "r10", "r11", "r12"}}));
+}
+
+TEST_F(RpRunTest, ExceptionInAHandlerLeavesTheReportUsable)
+{
+    report->SetUnits(rpUnitMM);
+    useRows(1, 10);
+    band(rbPageFooter, 100, "Footer")->SetHasChild(true);
+    TRpChildBand *child = report->Bands().Band(6)->ChildBand();
+    child->Size()->SetNativeValue(TRpBandSize::HeightIndex, 0);
+    TRpBand *d = detail();
+    auto *text = qobject_cast<TRpPrintable *>(d->Printables().first());
+    struct Case {
+        const char *where;
+        std::function<void()> arm;
+    } cases[] = {
+        {"detail", [&] {
+             d->OnBeforePrint = [this](TRpCustomBand *, bool &) {
+                 if (field("NR") == "9")
+                     throw std::runtime_error("handler failed");
+             };
+         }},
+        {"page-footer child", [&] {
+             child->OnBeforePrint = [](TRpCustomBand *, bool &) {
+                 throw std::runtime_error("handler failed");
+             };
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        c.arm();
+        EXPECT_FALSE(report->Prepare());
+        EXPECT_EQ(report->LastError(), "handler failed");
+        EXPECT_TRUE(report->Available);
+        EXPECT_EQ(report->Units(), rpUnitMM);
+        EXPECT_FALSE(text->Printing());
+        EXPECT_EQ(child->BandType(), rbChild);
+        EXPECT_NE(report->RpPrinter->GetStatus(), TRpPrinter::rpsBusy);
+        d->OnBeforePrint = nullptr;
+        child->OnBeforePrint = nullptr;
+        ASSERT_TRUE(report->Prepare()) << report->LastError().toStdString();
+        EXPECT_EQ(report->RpPrinter->PageCount(), 2);
+    }
+}
+
+TEST_F(RpRunTest, ARunInProgressRefusesAnother)
+{
+    useRows(1, 2);
+    bool nested = true;
+    QString error;
+    detail()->OnBeforePrint = [&](TRpCustomBand *, bool &) {
+        nested = report->Prepare();
+        error = report->LastError();
+    };
+    ASSERT_TRUE(report->Prepare());
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(error, "A report run is in progress");
+    EXPECT_EQ(report->RpPrinter->PageCount(), 1);
+}
+
+TEST_F(RpRunTest, SearchInPageComparesWholeUnicodeText)
+{
+    TRpMetafile page(2100, 2970);
+    TRpMetafileCanvas canvas(page);
+    canvas.TextOut(10, 10, QString::fromUtf8("Miasto ŁÓDŹ"));
+    struct Case {
+        const char *search;
+        bool matchCase;
+        bool found;
+    } cases[] = {
+        {"łódź", false, true},  {"łódź", true, false}, {"ŁÓDŹ", true, true},
+        {"lodz", false, false}, {"miasto", false, true}, {"Kraków", false, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TCustomRpReport::SearchInPage(QString::fromUtf8(c.search), page, c.matchCase),
+                  c.found)
+            << c.search << " " << c.matchCase;
+}
+
+QString runTool(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(RpRunTest, PrintGoesToThePrinterWithThePagesOfPrepare)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("run.pdf");
+    brym::PrinterBackend::setDefaultFactory([pdf] { return brym::PrinterBackend::pdfFile(pdf); });
+    useRows(1, 10);
+    band(rbPageHeader, 100, "Naglowek");
+    detail();
+    report->Options = rpoFirstPageHeader;
+    ASSERT_TRUE(report->Prepare());
+    const int prepared = report->RpPrinter->PageCount();
+    ASSERT_TRUE(report->Print()) << report->LastError().toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QRegularExpressionMatch m =
+        QRegularExpression("Pages:\\s+(\\d+)").match(runTool("pdfinfo", {pdf}));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(m.captured(1).toInt(), prepared);
+    const QString text = runTool("pdftotext", {"-f", "2", "-l", "2", pdf, "-"});
+    EXPECT_TRUE(text.contains("Naglowek"));
+    EXPECT_TRUE(text.contains("r10"));
+}
+
+TEST_F(RpRunTest, PrintWithoutAPrinterFails)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "this machine has printers";
+    useRows(1, 2);
+    detail();
+    EXPECT_FALSE(report->Print());
+    EXPECT_EQ(report->LastError(), "No printer is installed");
+    EXPECT_TRUE(report->Available);
+}
+
+} // namespace
