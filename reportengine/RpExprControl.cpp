@@ -35,7 +35,7 @@ void TRpExpr::Prepare(TRpPrinter *printer)
 {
     TRpCustomLabel::Prepare(printer);
     if (TCustomRpReport *report = ParentReport()) {
-        m_evaluator.SetDataSets(&report->DataSets);
+        m_evaluator.SetDataSets(report->RunDataSets());
         m_evaluator.SetEnvironment(&report->Functions());
     }
     m_evaluator.Prepare(m_expression);

@@ -116,6 +116,12 @@ public:
     // The report printer of the last Prepare (the caller frees it).
     TRpPrinter *RpPrinter = nullptr;
     brym::RpDataSetList DataSets;
+    // The datasets the expressions of a run see: during a run DataSets with every
+    // controller's dataset added, otherwise DataSets.
+    const brym::RpDataSetList *RunDataSets() const
+    {
+        return m_runDataSets.isEmpty() ? &DataSets : &m_runDataSets;
+    }
 
     // Every band in print-layout order, each followed by its chain of child bands.
     QList<TRpCustomBand *> BandList();
