@@ -8,18 +8,36 @@
 
 #include <QLocale>
 #include <cmath>
+#include <optional>
 
 namespace brym {
 
+namespace {
+
+// The metrics of the font measured last: a run measures every text of a control in the
+// same font, and building the font for each measure costs more than the measure.
+const QFontMetricsF &deviceMetrics(const TRpMetaFont &font)
+{
+    thread_local std::optional<TRpMetaFont> lastFont;
+    thread_local std::optional<QFontMetricsF> lastMetrics;
+    if (!lastFont || !(*lastFont == font)) {
+        lastMetrics = MeasuringDevice::metrics(font);
+        lastFont = font;
+    }
+    return *lastMetrics;
+}
+
+} // namespace
+
 RpTextMeasure RpDeviceMeasure(const TRpMetaFont &font)
 {
-    const QFontMetricsF metrics = MeasuringDevice::metrics(font);
+    const QFontMetricsF metrics = deviceMetrics(font);
     return [metrics](const QString &text) { return metrics.horizontalAdvance(text); };
 }
 
 int RpLineHeight(const TRpMetaFont &font)
 {
-    return qRound(MeasuringDevice::textHeight(font, QStringLiteral("W")));
+    return qRound(deviceMetrics(font).height());
 }
 
 QStringList RpParagraphs(const QString &text)
@@ -83,7 +101,8 @@ QString leadingThatFits(const QString &word, double width, const RpTextMeasure &
 void formatParagraph(const QString &paragraph, const RpLineBreaking &breaking,
                      const RpTextMeasure &measure, QStringList &out)
 {
-    if (breaking.autoSize) {
+    // A paragraph that fits whole is its own line: one measure instead of one a word.
+    if (breaking.autoSize || measure(paragraph) <= breaking.width) {
         out << paragraph;
         return;
     }

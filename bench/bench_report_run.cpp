@@ -1,0 +1,166 @@
+// A report run of 30 000 records (one group, five fields) against its floor: the same
+// texts recorded straight into the page store with the same measuring.
+
+#include "reportengine/RpDBText.h"
+#include "reportengine/RpPrinter.h"
+#include "reportengine/RpReport.h"
+#include "reportengine/RpTextFormat.h"
+#include "support/QtApplication.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRecords = 30000;
+constexpr int kGroupSize = 250;
+constexpr int kFields = 5;
+constexpr int kBand = 50;
+
+// Records held in memory, so that the run and not the database is measured.
+class Records : public brym::RpDataSet {
+public:
+    QString name() const override { return QStringLiteral("DANE"); }
+    bool active() const override { return true; }
+    int fieldCount() const override { return kFields + 1; }
+    QString fieldName(int i) const override
+    {
+        static const char *names[] = {"GRUPA", "NR", "NAZWISKO", "STANOWISKO", "DATA", "KWOTA"};
+        return QString::fromLatin1(names[i]);
+    }
+    brym::RpFieldKind fieldKind(int i) const override
+    {
+        return i == 1 ? brym::RpFieldKind::Integer : brym::RpFieldKind::String;
+    }
+    QVariant fieldValue(int i) const override { return fieldText(i); }
+    QString fieldText(int i) const override
+    {
+        switch (i) {
+        case 0: return QStringLiteral("Wydział %1").arg(m_row / kGroupSize + 1);
+        case 1: return QString::number(m_row + 1);
+        case 2: return QStringLiteral("Kowalski Jan %1").arg(m_row % 97);
+        case 3: return QStringLiteral("operator obrabiarek");
+        case 4: return QStringLiteral("2019-03-%1").arg(10 + m_row % 19);
+        default: return QStringLiteral("%1.50").arg(m_row % 1000);
+        }
+    }
+    void first() override { m_row = 0; }
+    void next() override { ++m_row; }
+    void prior() override { m_row = std::max(0, m_row - 1); }
+    bool eof() const override { return m_row >= kRecords; }
+    int recordCount() const override { return kRecords; }
+
+private:
+    int m_row = 0;
+};
+
+const int kLefts[kFields] = {0, 200, 800, 1300, 1700};
+const int kWidths[kFields] = {190, 590, 490, 390, 300};
+
+void setUpPage(TRpReport &report)
+{
+    TRpPage *page = report.Page();
+    page->SetPaperSize(rpPaperCustom);
+    page->SetWidth(2100);
+    page->SetLength(2970);
+    page->SetTopMargin(100);
+    page->SetBottomMargin(100);
+    page->SetLeftMargin(100);
+    page->SetRightMargin(100);
+    report.Options = 0;
+    report.RefitBands();
+}
+
+void BM_ReportRun(benchmark::State &state)
+{
+    brym::test::ensureApplication();
+    Records data;
+    TRpReport report(nullptr, rpUnitNative);
+    setUpPage(report);
+    report.SetDataSet(&data);
+    report.ShowProgress = false;
+    auto *group = new TRpGroup(&report);
+    group->Expression = QStringLiteral("DANE.GRUPA");
+    group->Size()->SetNativeValue(TRpBandSize::HeightIndex, kBand);
+    auto place = [&](TRpCustomBand *band, int field, int i) {
+        auto *text = new TRpDBText(band);
+        TRpPrintableSize *s = text->Size();
+        s->SetNativeValue(TRpPrintableSize::LeftIndex, kLefts[i]);
+        s->SetNativeValue(TRpPrintableSize::WidthIndex, kWidths[i]);
+        s->SetNativeValue(TRpPrintableSize::HeightIndex, kBand - 10);
+        text->AutoSize = false;
+        text->DataSet = &data;
+        text->SetDataField(data.fieldName(field));
+    };
+    place(group, 0, 0);
+    TRpBand *detail = report.CreateBand(rbDetail);
+    detail->Size()->SetNativeValue(TRpBandSize::HeightIndex, kBand);
+    for (int i = 0; i < kFields; ++i)
+        place(detail, i + 1, i);
+    int pages = 0;
+    for (auto _ : state) {
+        if (!report.Prepare())
+            state.SkipWithError(report.LastError().toStdString().c_str());
+        pages = report.RpPrinter->PageCount();
+        delete report.RpPrinter;
+        report.RpPrinter = nullptr;
+    }
+    state.counters["pages"] = pages;
+    state.counters["pages/s"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReportRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: the same texts at the same places, measured as a text control measures
+// them, written straight into the report printer's pages.
+void BM_RecordTextsDirectly(benchmark::State &state)
+{
+    brym::test::ensureApplication();
+    Records data;
+    TRpReport report(nullptr, rpUnitNative);
+    const TRpMetaFont font = report.Font;
+    const int bottom = 2970 - 100;
+    int pages = 0;
+    for (auto _ : state) {
+        TRpPrinter printer;
+        printer.BeginDoc();
+        int y = bottom;
+        QString groupValue;
+        bool first = true;
+        double measured = 0;
+        auto line = [&](const int *fields, int count) {
+            if (y + kBand > bottom) {
+                printer.NewPage();
+                printer.GetCanvas()->SetFont(font);
+                y = 100;
+            }
+            for (int i = 0; i < count; ++i) {
+                const QString text = data.fieldText(fields[i]);
+                measured += brym::RpDeviceMeasure(font)(text) + brym::RpLineHeight(font);
+                printer.GetCanvas()->TextOut(100 + kLefts[i], y, text);
+            }
+            y += kBand;
+        };
+        static const int detailFields[kFields] = {1, 2, 3, 4, 5};
+        static const int groupField[1] = {0};
+        for (data.first(); !data.eof(); data.next()) {
+            const QString g = data.fieldText(0);
+            if (first || g != groupValue) {
+                line(groupField, 1);
+                groupValue = g;
+                first = false;
+            }
+            line(detailFields, kFields);
+        }
+        printer.EndDoc();
+        benchmark::DoNotOptimize(measured);
+        pages = printer.PageCount();
+    }
+    state.counters["pages"] = pages;
+    state.counters["pages/s"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RecordTextsDirectly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
