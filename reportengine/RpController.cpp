@@ -4,6 +4,8 @@
 #include "reportengine/RpController.h"
 
 #include "reportengine/RpBand.h"
+#include "reportengine/RpError.h"
+#include "reportengine/RpExpr.h"
 #include "reportengine/RpPrintable.h"
 #include "reportengine/RpPrinter.h"
 #include "reportengine/RpReport.h"
@@ -32,6 +34,11 @@ void TRpController::PrepareRun(const brym::RpDataSetList *dataSets)
 {
     Clients.clear();
     DetailCount = 0;
+    ParamsFromEnvironment = false;
+    if (DataSet && Report)
+        for (const QString &name : DataSet->parameterNames())
+            if (Report->Functions().Find(name))
+                ParamsFromEnvironment = true;
     for (TRpController *sub : BeforeList)
         sub->PrepareRun(dataSets);
     for (TRpController *sub : AfterList)
@@ -61,6 +68,40 @@ void TRpController::NotifyClients(int operation)
     for (QObject *client : Clients)
         if (auto *p = qobject_cast<TRpPrintable *>(client))
             p->Notify(operation);
+}
+
+void TRpController::reopenWithEnvironment()
+{
+    TRpEvEnvironment &env = Report->Functions();
+    QList<std::pair<QString, QVariant>> values;
+    for (const QString &name : DataSet->parameterNames()) {
+        if (!env.Find(name))
+            continue;
+        TRpEvResult r;
+        try {
+            r = env.GetFunctionValue(name);
+        } catch (const ERpError &e) {
+            r = TRpEvResult::Error(e.message());
+        }
+        switch (r.kind) {
+        case rpvInteger:
+            values.emplaceBack(name, QVariant(r.intValue));
+            break;
+        case rpvFloat:
+            values.emplaceBack(name, QVariant(r.floatValue));
+            break;
+        case rpvString:
+            values.emplaceBack(name, QVariant(r.text));
+            break;
+        case rpvBool:
+            values.emplaceBack(name, QVariant(r.boolValue));
+            break;
+        case rpvError:
+            throw ERpError(name + QStringLiteral(": ") + r.text);
+        }
+    }
+    if (!DataSet->reopen(values))
+        throw ERpError(DataSet->name() + QStringLiteral(": ") + DataSet->errorText());
 }
 
 void TRpController::printHeader(TRpGroup *group)
@@ -119,6 +160,8 @@ void TRpController::Execute()
     bool moreData = true;
     int recordCount = 1;
     if (hasData) {
+        if (ParamsFromEnvironment)
+            reopenWithEnvironment();
         DataSet->first();
         moreData = !DataSet->eof();
         brym::RpDataSet *main = report->DataSet();

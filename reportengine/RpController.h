@@ -55,6 +55,9 @@ public:
     void NotifyClients(int operation);
 
 private:
+    // Binds the environment entries named like the dataset's parameters and runs its
+    // query again; throws when an entry fails or the query does.
+    void reopenWithEnvironment();
     bool checkGroups();
     void printOnce();
     void printHeader(TRpGroup *group);

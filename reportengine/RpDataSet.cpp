@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlError>
 #include <QSqlField>
 #include <QTime>
 
@@ -19,6 +20,45 @@ int RpDataSet::fieldIndex(const QString &name) const
         if (fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
+}
+
+QStringList RpSqlParameterNames(const QString &sql)
+{
+    QStringList names;
+    const qsizetype n = sql.size();
+    auto nameChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            // A doubled quote inside stays in the string.
+            for (++i; i < n; ++i)
+                if (sql[i] == c) {
+                    if (i + 1 < n && sql[i + 1] == c)
+                        ++i;
+                    else
+                        break;
+                }
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
+            qsizetype j = i + 1;
+            while (j < n && nameChar(sql[j]))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            if (!names.contains(name, Qt::CaseInsensitive))
+                names.append(name);
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return names;
 }
 
 RpSqlDataSet::RpSqlDataSet(const QString &name, QSqlQuery query)
@@ -51,6 +91,29 @@ bool RpSqlDataSet::open()
     m_active = true;
     m_row = 0;
     return true;
+}
+
+QStringList RpSqlDataSet::parameterNames() const
+{
+    return RpSqlParameterNames(m_query.lastQuery());
+}
+
+bool RpSqlDataSet::reopen(const QList<std::pair<QString, QVariant>> &values)
+{
+    close();
+    const QStringList names = parameterNames();
+    for (const auto &[name, value] : values)
+        for (const QString &own : names)
+            if (own.compare(name, Qt::CaseInsensitive) == 0)
+                m_query.bindValue(QLatin1Char(':') + own, value);
+    if (!m_query.exec())
+        return false;
+    return open();
+}
+
+QString RpSqlDataSet::errorText() const
+{
+    return m_query.lastError().text();
 }
 
 void RpSqlDataSet::close()

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
+#include <utility>
 #include <QVariant>
 #include <vector>
 
@@ -35,11 +37,28 @@ public:
     virtual bool eof() const = 0;
     virtual int recordCount() const = 0;
 
+    // Names of the dataset's query parameters, each once in order of appearance; empty
+    // when it has none or is no query.
+    virtual QStringList parameterNames() const { return {}; }
+    // Runs the query again with each value bound to the like-named parameter (names in
+    // any case); false when the dataset cannot or the query fails.
+    virtual bool reopen(const QList<std::pair<QString, QVariant>> &values)
+    {
+        Q_UNUSED(values);
+        return false;
+    }
+    // The text of the last failure of open or reopen.
+    virtual QString errorText() const { return {}; }
+
     // Index of the field named name (letters in any case); -1 when there is none.
     int fieldIndex(const QString &name) const;
 };
 
 using RpDataSetList = QList<RpDataSet *>;
+
+// The names of the ":name" placeholders of an SQL text, each once (first spelling) in
+// order of appearance; quoted strings, quoted identifiers and comments are skipped.
+QStringList RpSqlParameterNames(const QString &sql);
 
 // A dataset over a query's rows. open() runs the query when it is not active yet and
 // keeps its rows, so that any driver can step back (prior) and count the records.
@@ -68,6 +87,9 @@ public:
     void prior() override;
     bool eof() const override { return m_row >= int(m_rows.size()); }
     int recordCount() const override { return int(m_rows.size()); }
+    QStringList parameterNames() const override;
+    bool reopen(const QList<std::pair<QString, QVariant>> &values) override;
+    QString errorText() const override;
 
 private:
     QString m_name;

@@ -614,3 +614,98 @@ TEST_F(RpRunTest, PrintWithoutAPrinterFails)
 }
 
 } // namespace
+
+TEST(RpSqlParameterNames, FindsNamesOutsideQuotesAndComments)
+{
+    struct Case {
+        const char *sql;
+        QStringList names;
+    } cases[] = {
+        {"SELECT * FROM T WHERE A = :a AND B = :Beta_2 OR A = :A", {"a", "Beta_2"}},
+        {"SELECT ':x', \"y:z\" FROM T WHERE A = 'it''s :no' AND B = :b", {"b"}},
+        {"SELECT * FROM T -- :c\nWHERE /* :d\n:e */ A = :f", {"f"}},
+        {"SELECT * FROM T WHERE A = ? AND B = :1 AND C = 'open :g", {}},
+        {"SELECT * FROM T /* :h", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(brym::RpSqlParameterNames(QString::fromLatin1(c.sql)), c.names);
+    }
+}
+
+TEST_F(RpRunTest, NestedSubDetailsTakeTheirParametersFromTheEnvironmentOnEveryMasterMove)
+{
+    // Departments, their work stations and the persons at each station; the persons are
+    // matched by the station's name, which holds quotes, so the text must go in bound.
+    ASSERT_TRUE(db->exec("CREATE TABLE DZIALY (ID INTEGER, NAZWA VARCHAR(20))"));
+    ASSERT_TRUE(db->exec("CREATE TABLE STANOWISKA (ID INTEGER, IDDZIAL INTEGER, NAZWA VARCHAR(20))"));
+    ASSERT_TRUE(db->exec("CREATE TABLE OSOBY (NAZWISKO VARCHAR(20), STANOWISKO VARCHAR(20), AKT INTEGER)"));
+    ASSERT_TRUE(db->insertRows("DZIALY", {"ID", "NAZWA"},
+                               {{1, "Produkcja"}, {2, "Biuro"}, {3, "Magazyny"}}));
+    ASSERT_TRUE(db->insertRows("STANOWISKA", {"ID", "IDDZIAL", "NAZWA"},
+                               {{10, 1, "Tokarz"}, {11, 1, "Spawacz 'B'"},
+                                {20, 2, QStringLiteral("Księgowa")}, {21, 2, "Pusty"}}));
+    ASSERT_TRUE(db->insertRows("OSOBY", {"NAZWISKO", "STANOWISKO", "AKT"},
+                               {{"Nowak", "Tokarz", 1}, {"Kowal", "Tokarz", 1},
+                                {"Dawny", "Tokarz", 0}, {"Lis", "Spawacz 'B'", 1},
+                                {"Wrona", QStringLiteral("Księgowa"), 1}}));
+
+    QSqlQuery deps(db->db());
+    ASSERT_TRUE(deps.prepare("SELECT ID, NAZWA FROM DZIALY ORDER BY ID"));
+    data = std::make_unique<brym::RpSqlDataSet>("DZ", std::move(deps));
+    ASSERT_TRUE(data->open());
+    report->SetDataSet(data.get());
+    band(rbDetail, 50, [this] { return "D " + field("NAZWA"); });
+
+    QSqlQuery stQuery(db->db());
+    ASSERT_TRUE(stQuery.prepare("SELECT ID, NAZWA FROM STANOWISKA WHERE IDDZIAL = :IdDzial "
+                                "ORDER BY ID"));
+    brym::RpSqlDataSet stations("ST", std::move(stQuery));
+    ASSERT_TRUE(stations.reopen({{"IDDZIAL", 0}})) << stations.errorText().toStdString();
+    auto *stBand = band<TRpSubDetail>(rbSubDetail, 50,
+                                      [&stations] { return "S " + stations.fieldText(1); });
+    stBand->SetDataSet(&stations);
+    stBand->SetPrintIfEmpty(false);
+
+    QSqlQuery osQuery(db->db());
+    ASSERT_TRUE(osQuery.prepare(
+        "SELECT NAZWISKO FROM OSOBY WHERE STANOWISKO = :Stanowisko "
+        "AND AKT = :akt AND NAZWISKO <> ':akt' ORDER BY NAZWISKO"));
+    brym::RpSqlDataSet persons("OS", std::move(osQuery));
+    ASSERT_TRUE(persons.reopen({{"STANOWISKO", ""}, {"AKT", 1}}))
+        << persons.errorText().toStdString();
+    auto *osBand = band<TRpSubDetail>(rbSubDetail, 50,
+                                      [&persons] { return "O " + persons.fieldText(0); });
+    osBand->SetDataSet(&persons);
+    osBand->SetPrintIfEmpty(false);
+    osBand->SetMaster(stBand);
+
+    report->Functions().AddFunction("IDDZIAL", "DZ.ID");
+    report->Functions().AddFunction("STANOWISKO", "ST.NAZWA");
+    report->Functions().AddFunction("AKT", "1");
+
+    ASSERT_TRUE(report->Prepare()) << report->LastError().toStdString();
+    ASSERT_EQ(report->RpPrinter->PageCount(), 1);
+    const std::vector<brym::test::PageText> page = texts(1);
+    QStringList lines;
+    for (const brym::test::PageText &t : page)
+        lines.append(t.text);
+    EXPECT_EQ(lines, QStringList({"D Produkcja", "S Tokarz", "O Kowal", "O Nowak",
+                                  "S Spawacz 'B'", "O Lis", "D Biuro",
+                                  QStringLiteral("S Księgowa"), "O Wrona", "S Pusty",
+                                  "D Magazyny"}))
+        << dumpPage(*report->RpPrinter->GetPage(1)).toStdString();
+    // Each child one band below its parent, in print order.
+    for (size_t i = 1; i < page.size(); ++i)
+        EXPECT_EQ(page[i].y, page[i - 1].y + 50) << page[i].text.toStdString();
+
+    // An entry that fails to evaluate stops the run with its message.
+    report->Functions().DeleteFunction("AKT");
+    report->Functions().AddFunction("AKT", "1/0");
+    EXPECT_FALSE(report->Prepare());
+    EXPECT_TRUE(report->LastError().startsWith("akt: ")) << report->LastError().toStdString();
+    report->Functions().DeleteFunction("AKT");
+    report->Functions().AddFunction("AKT", "0");
+    ASSERT_TRUE(report->Prepare()) << report->LastError().toStdString();
+    EXPECT_TRUE(pageTextList(*report->RpPrinter->GetPage(1)).contains("O Dawny"));
+}
