@@ -8,6 +8,7 @@
 #include "support/QtApplication.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr int kBand = 50;
 // Records held in memory, so that the run and not the database is measured.
 class Records : public brym::RpDataSet {
 public:
+    explicit Records(int count = kRecords) : m_count(count) {}
     QString name() const override { return QStringLiteral("DANE"); }
     bool active() const override { return true; }
     int fieldCount() const override { return kFields + 1; }
@@ -46,10 +48,11 @@ public:
     void first() override { m_row = 0; }
     void next() override { ++m_row; }
     void prior() override { m_row = std::max(0, m_row - 1); }
-    bool eof() const override { return m_row >= kRecords; }
-    int recordCount() const override { return kRecords; }
+    bool eof() const override { return m_row >= m_count; }
+    int recordCount() const override { return m_count; }
 
 private:
+    int m_count;
     int m_row = 0;
 };
 
@@ -70,11 +73,9 @@ void setUpPage(TRpReport &report)
     report.RefitBands();
 }
 
-void BM_ReportRun(benchmark::State &state)
+// The report of the run benchmarks: a group header and a detail of five fields over data.
+void buildReport(TRpReport &report, Records &data)
 {
-    brym::test::ensureApplication();
-    Records data;
-    TRpReport report(nullptr, rpUnitNative);
     setUpPage(report);
     report.SetDataSet(&data);
     report.ShowProgress = false;
@@ -96,6 +97,14 @@ void BM_ReportRun(benchmark::State &state)
     detail->Size()->SetNativeValue(TRpBandSize::HeightIndex, kBand);
     for (int i = 0; i < kFields; ++i)
         place(detail, i + 1, i);
+}
+
+void BM_ReportRun(benchmark::State &state)
+{
+    brym::test::ensureApplication();
+    Records data;
+    TRpReport report(nullptr, rpUnitNative);
+    buildReport(report, data);
     int pages = 0;
     for (auto _ : state) {
         if (!report.Prepare())
@@ -162,5 +171,28 @@ void BM_RecordTextsDirectly(benchmark::State &state)
 BENCHMARK(BM_RecordTextsDirectly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+// A run of about 5 000 pages: the peak memory of the process (the page store keeps its pages
+// in a temporary file past its memory limit).
+void BM_ReportRunPeakMemory(benchmark::State &state)
+{
+    brym::test::ensureApplication();
+    Records data(275000);
+    TRpReport report(nullptr, rpUnitNative);
+    buildReport(report, data);
+    int pages = 0;
+    for (auto _ : state) {
+        if (!report.Prepare())
+            state.SkipWithError(report.LastError().toStdString().c_str());
+        pages = report.RpPrinter->PageCount();
+        delete report.RpPrinter;
+        report.RpPrinter = nullptr;
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["pages"] = pages;
+    state.counters["peak MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_ReportRunPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK_MAIN();
