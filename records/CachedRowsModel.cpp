@@ -6,7 +6,7 @@
 
 namespace brym {
 
-CachedRowsModel::CachedRowsModel(QObject *parent) : QAbstractTableModel(parent) {}
+CachedRowsModel::CachedRowsModel(QObject *parent) : EditableColumnsModel(parent) {}
 
 void CachedRowsModel::setColumns(const QList<Column> &columns)
 {
@@ -160,53 +160,10 @@ int CachedRowsModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
-int CachedRowsModel::columnCount(const QModelIndex &parent) const
+void CachedRowsModel::edited(int row, const QString &field)
 {
-    return parent.isValid() ? 0 : int(m_columns.size());
-}
-
-QVariant CachedRowsModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
-        return {};
-    const Column &c = m_columns.at(index.column());
-    const QVariant v = value(index.row(), c.field);
-    return c.text ? c.text(v) : v.toString();
-}
-
-bool CachedRowsModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
-        return false;
-    const Column &c = m_columns.at(index.column());
-    const QVariant stored = c.value ? c.value(value.toString()) : value;
-    if (!stored.isValid())
-        return false;
-    const QVariant held = this->value(index.row(), c.field);
-    auto empty = [](const QVariant &v) { return v.isNull() || v.toString().isEmpty(); };
-    if (held == stored || (empty(held) && empty(stored)))
-        return true;
-    if (m_editHandler && !m_editHandler(index.row(), c.field, stored))
-        return false;
-    setValue(index.row(), c.field, stored);
     if (m_postHandler)
-        m_postHandler(index.row(), c.field);
-    return true;
-}
-
-QVariant CachedRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
-        return m_columns.at(section).title;
-    return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-Qt::ItemFlags CachedRowsModel::flags(const QModelIndex &index) const
-{
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (m_editable && index.isValid() && m_columns.at(index.column()).editable)
-        f |= Qt::ItemIsEditable;
-    return f;
+        m_postHandler(row, field);
 }
 
 } // namespace brym

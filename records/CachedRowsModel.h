@@ -4,9 +4,8 @@
 // may be changed, appended or removed, and the changes come out in the order of their
 // writes (removals, then changes, then appended rows). The model never writes itself.
 
-#include "records/QueryTableModel.h"
+#include "records/EditableColumnsModel.h"
 
-#include <QAbstractTableModel>
 #include <QList>
 #include <QSqlDatabase>
 #include <QStringList>
@@ -16,11 +15,10 @@
 
 namespace brym {
 
-class CachedRowsModel : public QAbstractTableModel {
+class CachedRowsModel : public EditableColumnsModel {
     Q_OBJECT
 public:
     using Row = QVector<QVariant>;
-    using Column = QueryTableModel::Column;
 
     enum class Stan { Niezmieniony, Zmieniony, Nowy };
 
@@ -42,12 +40,12 @@ public:
     const QStringList &fields() const { return m_fields; }
     int fieldIndex(const QString &field) const;
 
-    QVariant value(int row, const QString &field) const;
+    QVariant value(int row, const QString &field) const override;
     // The value as loaded (invalid for an appended row).
     QVariant original(int row, const QString &field) const;
     Stan stan(int row) const { return m_rows.at(row).stan; }
     // Sets a value; the row counts as changed when the value differs from the one held.
-    void setValue(int row, const QString &field, const QVariant &value);
+    void setValue(int row, const QString &field, const QVariant &value) override;
     // Appends a row (values by field name; the others NULL) and returns its index.
     int appendRow(const QVariantMap &values);
     void removeRow(int row);
@@ -62,19 +60,12 @@ public:
 
     // Edits typed in the grid: the handler may refuse (false); after an accepted edit the
     // post handler runs with the row and the field.
-    using EditHandler = std::function<bool(int row, const QString &field, const QVariant &value)>;
     using PostHandler = std::function<void(int row, const QString &field)>;
-    void setEditHandler(EditHandler h) { m_editHandler = std::move(h); }
     void setPostHandler(PostHandler h) { m_postHandler = std::move(h); }
-    void setEditable(bool editable) { m_editable = editable; }
-    bool isEditable() const { return m_editable; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
+protected:
+    void edited(int row, const QString &field) override;
 
 private:
     struct Wiersz {
@@ -83,13 +74,10 @@ private:
         Stan stan = Stan::Niezmieniony;
     };
 
-    QList<Column> m_columns;
     QStringList m_fields;
     QVector<Wiersz> m_rows;
     QVector<Row> m_usuniete;
-    EditHandler m_editHandler;
     PostHandler m_postHandler;
-    bool m_editable = false;
 };
 
 } // namespace brym

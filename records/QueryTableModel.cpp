@@ -6,7 +6,7 @@
 
 namespace brym {
 
-QueryTableModel::QueryTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+QueryTableModel::QueryTableModel(QObject *parent) : EditableColumnsModel(parent) {}
 
 void QueryTableModel::setColumns(const QList<Column> &columns)
 {
@@ -158,11 +158,6 @@ int QueryTableModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_visible.size());
 }
 
-int QueryTableModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
-}
-
 QVariant QueryTableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
@@ -173,39 +168,6 @@ QVariant QueryTableModel::data(const QModelIndex &index, int role) const
     const QVariant &v = m_rows.at(m_visible.at(index.row())).at(f);
     const Column &c = m_columns.at(index.column());
     return c.text ? c.text(v) : v.toString();
-}
-
-bool QueryTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
-    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
-        return false;
-    const Column &c = m_columns.at(index.column());
-    const QVariant stored = c.value ? c.value(value.toString()) : value;
-    if (!stored.isValid())
-        return false;
-    const QVariant held = this->value(index.row(), c.field);
-    auto empty = [](const QVariant &v) { return v.isNull() || v.toString().isEmpty(); };
-    if (held == stored || (empty(held) && empty(stored)))
-        return true;
-    if (m_editHandler && !m_editHandler(index.row(), c.field, stored))
-        return false;
-    setValue(index.row(), c.field, stored);
-    return true;
-}
-
-QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
-        return m_columns.at(section).title;
-    return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-Qt::ItemFlags QueryTableModel::flags(const QModelIndex &index) const
-{
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (m_editable && index.isValid() && m_columns.at(index.column()).editable)
-        f |= Qt::ItemIsEditable;
-    return f;
 }
 
 } // namespace brym

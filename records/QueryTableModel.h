@@ -4,7 +4,8 @@
 // reading of typed text. A row filter hides rows without reloading. Edits go to a handler
 // that may refuse them; the model itself never writes to the database.
 
-#include <QAbstractTableModel>
+#include "records/EditableColumnsModel.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -15,24 +16,14 @@
 
 namespace brym {
 
-class QueryTableModel : public QAbstractTableModel {
+class QueryTableModel : public EditableColumnsModel {
     Q_OBJECT
 public:
     using Row = QVector<QVariant>;
 
-    struct Column {
-        QString field;                                    // query field (any case)
-        QString title;
-        std::function<QString(const QVariant &)> text;    // display text; default: toString
-        // Value for a typed text; an invalid QVariant refuses the text (value unchanged).
-        std::function<QVariant(const QString &)> value;
-        bool editable = true;
-    };
-
     explicit QueryTableModel(QObject *parent = nullptr);
 
     void setColumns(const QList<Column> &columns);
-    const QList<Column> &columns() const { return m_columns; }
 
     // Replaces the rows by those of the statement (values bound in the order of its
     // placeholders). Throws SqlFailure; the old rows stay on failure.
@@ -50,9 +41,9 @@ public:
     void setFilter(Filter filter);
 
     // Values of a shown row.
-    QVariant value(int row, const QString &field) const;
+    QVariant value(int row, const QString &field) const override;
     const Row &rowAt(int row) const { return m_rows.at(m_visible.at(row)); }
-    void setValue(int row, const QString &field, const QVariant &value);
+    void setValue(int row, const QString &field, const QVariant &value) override;
     // Puts back all values of a shown row (as rowAt gave them).
     void setRow(int row, const Row &values);
     // Appends a row (shown whatever the filter) and returns its index among the shown rows.
@@ -61,33 +52,19 @@ public:
     // The shown row whose field holds value, or -1.
     int findRow(const QString &field, const QVariant &value) const;
 
-    // Edits: the handler gets the shown row, the field and the new value and returns false
-    // to refuse it. A value equal to the one held is no edit: the handler is not asked.
-    using EditHandler = std::function<bool(int row, const QString &field, const QVariant &value)>;
-    void setEditHandler(EditHandler handler) { m_editHandler = std::move(handler); }
-    void setEditable(bool editable) { m_editable = editable; }
-    bool isEditable() const { return m_editable; }
-
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
     void take(QSqlQuery &query);
     void refilter();
     int columnField(int column) const;
 
-    QList<Column> m_columns;
     QVector<int> m_columnFields;
     QStringList m_fields;
     QVector<Row> m_rows;
     QVector<int> m_visible;
     Filter m_filter;
-    EditHandler m_editHandler;
-    bool m_editable = false;
 };
 
 } // namespace brym
