@@ -99,20 +99,29 @@ void buildReport(TRpReport &report, Records &data)
         place(detail, i + 1, i);
 }
 
+// Counts the report's pages once per iteration; returns the page count.
+int runEachIteration(benchmark::State &state, TRpReport &report)
+{
+    int pages = 0;
+    for (auto _ : state) {
+        if (!report.Prepare()) {
+            state.SkipWithError(report.LastError().toStdString().c_str());
+            break;
+        }
+        pages = report.RpPrinter->PageCount();
+        delete report.RpPrinter;
+        report.RpPrinter = nullptr;
+    }
+    return pages;
+}
+
 void BM_ReportRun(benchmark::State &state)
 {
     brym::test::ensureApplication();
     Records data;
     TRpReport report(nullptr, rpUnitNative);
     buildReport(report, data);
-    int pages = 0;
-    for (auto _ : state) {
-        if (!report.Prepare())
-            state.SkipWithError(report.LastError().toStdString().c_str());
-        pages = report.RpPrinter->PageCount();
-        delete report.RpPrinter;
-        report.RpPrinter = nullptr;
-    }
+    const int pages = runEachIteration(state, report);
     state.counters["pages"] = pages;
     state.counters["pages/s"] =
         benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
@@ -180,14 +189,7 @@ void BM_ReportRunPeakMemory(benchmark::State &state)
     Records data(275000);
     TRpReport report(nullptr, rpUnitNative);
     buildReport(report, data);
-    int pages = 0;
-    for (auto _ : state) {
-        if (!report.Prepare())
-            state.SkipWithError(report.LastError().toStdString().c_str());
-        pages = report.RpPrinter->PageCount();
-        delete report.RpPrinter;
-        report.RpPrinter = nullptr;
-    }
+    const int pages = runEachIteration(state, report);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["pages"] = pages;
