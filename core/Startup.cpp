@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
-#include <cerrno>
 
 namespace brym {
 
@@ -183,9 +182,6 @@ void Startup::zakoncz()
     UsunTabeleTymczasowa();
     delete MyIniFile;
     MyIniFile = nullptr;
-    // A signal that ended the program leaves EINTR in errno; the database engine takes a
-    // stale EINTR after a successful call for an interrupted one and retries it for ever.
-    errno = 0;
     zamknijPolaczenie();
 }
 

@@ -5,6 +5,7 @@
 #include "FbStatus.h"
 
 #include <QStringList>
+#include <cerrno>
 
 namespace brym::fb {
 
@@ -113,6 +114,10 @@ void Driver::close()
     for (Result *r : results)
         r->release();
     ISC_STATUS_ARRAY status;
+    // A signal (the program ending on SIGTERM, say) can leave EINTR in errno; the engine
+    // takes a stale EINTR after a successful call for an interrupted one and retries its
+    // detach for ever.
+    errno = 0;
     if (transaction_)
         isc_rollback_transaction(status, &transaction_);
     transaction_ = 0;
