@@ -5,6 +5,7 @@
 #include "reportengine/RpPrintable.h"
 #include "reportengine/RpPrinter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -265,13 +266,54 @@ int TCustomRpReport::PaperLength() const
                      : m_page->NativeValue(TRpPage::LengthIndex);
 }
 
-bool TCustomRpReport::notAvailable()
+namespace {
+TRpPrintDialogHook &printDialogHook()
 {
-    m_lastError = QStringLiteral("The report run is not available");
-    return false;
+    static TRpPrintDialogHook hook;
+    return hook;
+}
+} // namespace
+
+void TCustomRpReport::SetPrintDialogHook(TRpPrintDialogHook hook)
+{
+    printDialogHook() = std::move(hook);
 }
 
-bool TCustomRpReport::PrinterSetup() { return notAvailable(); }
+bool TCustomRpReport::PrinterSetup()
+{
+    if (!printDialogHook()) {
+        m_lastError = QStringLiteral("No print dialog is installed");
+        return false;
+    }
+    TRpPrintDialogChoice choice;
+    choice.PrinterIndex = PrinterSettings.PrinterIndex;
+    if (RpPrinter && RpPrinter->GetStatus() == TRpPrinter::rpsFinished)
+        choice.MaxPage = choice.ToPage = std::max(1, RpPrinter->PageCount());
+    choice.Copies = PrinterSettings.Copies;
+    choice.Orientation = m_page->Orientation();
+    choice.Bin = DialogSettings.Bin;
+    choice.Collate = PrinterSettings.Collate;
+    choice.Duplex = PrinterSettings.Duplex;
+    choice.DuplexEx = PrinterSettings.DuplexEx;
+    if (!printDialogHook()(choice)) {
+        Tag = 1;
+        return true;
+    }
+    PrinterSettings.Copies = std::max(1, choice.Copies);
+    PrinterSettings.PrinterIndex = choice.PrinterIndex;
+    PrinterSettings.FirstPage = choice.PageRange ? choice.FromPage : 0;
+    PrinterSettings.LastPage = choice.PageRange ? choice.ToPage : 0;
+    m_page->SetOrientation(choice.Orientation);
+    DialogSettings = PrinterSettings;
+    DialogSettings.Bin = choice.Bin;
+    DialogSettings.Collate = choice.Collate;
+    DialogSettings.Duplex = choice.Duplex;
+    DialogSettings.DuplexEx = choice.DuplexEx;
+    DialogSettings.PrintQuality = choice.PrintQuality;
+    DialogSettings.Color = choice.Color;
+    Tag = 0;
+    return true;
+}
 
 void TCustomRpReport::Cancel()
 {

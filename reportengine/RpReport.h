@@ -21,6 +21,27 @@ class TCustomRpReport;
 enum TRpReportOption { rpoFirstPageHeader = 0x1, rpoLastPageFooter = 0x2, rpoCompression = 0x4 };
 enum TRpPreviewZoom { rpZoomToFit = 0, rpZoomToWidth = 1, rpZoomNormal = 2 };
 
+// What the print dialog shows and, on OK, hands back to PrinterSetup.
+struct TRpPrintDialogChoice {
+    int PrinterIndex = -1;      // -1 the default printer, else PrinterBackend::printerNames()
+    int MinPage = 1;
+    int MaxPage = 9999;
+    int FromPage = 1;
+    int ToPage = 9999;
+    bool PageRange = false;     // the user chose a page range rather than all pages
+    int Copies = 1;
+    TRpOrientation Orientation = rpOrientationPortrait;
+    TRpBin Bin = rpbAuto;
+    bool Collate = false;
+    bool Duplex = false;
+    int DuplexEx = 0;
+    int PrintQuality = 0;
+    bool Color = true;
+};
+// Shows the print dialog with choice filled in; true on OK with choice read back. The
+// engine's dialogs install the toolkit's dialog; tests install their own.
+using TRpPrintDialogHook = std::function<bool(TRpPrintDialogChoice &choice)>;
+
 // The report's bands by kind.
 class TRpReportBands {
 public:
@@ -77,6 +98,9 @@ public:
     bool SnapToGrid = false;
     QString BackImageControl;
     TRpPrinterSettings PrinterSettings;
+    // The print dialog's further choices (bin, duplex, collate, quality, colour) from the
+    // last PrinterSetup.
+    TRpPrinterSettings DialogSettings;
     QStringList Description;
     TRpPreviewZoom PrevInitialZoom = rpZoomToFit;
     bool PrevShowThumbs = true;
@@ -159,7 +183,12 @@ public:
     bool Print();
     bool Prepare();
     bool PreviewModal();
+    // Shows the print dialog (the installed hook). On OK the copies, printer and page range
+    // go to PrinterSettings, the orientation to the page, the other choices to
+    // DialogSettings, and Tag becomes 0; on Cancel nothing changes and Tag becomes 1. False
+    // with LastError() when no dialog is installed.
     bool PrinterSetup();
+    static void SetPrintDialogHook(TRpPrintDialogHook hook);
     void Cancel();
     QString LastError() const { return m_lastError; }
 
@@ -190,7 +219,6 @@ signals:
     void progressChanged(int percent);
 
 private:
-    bool notAvailable();
     bool refuseWhileRunning();
     // Runs with RpPrinter set; false with LastError() on failure.
     bool runGuarded();

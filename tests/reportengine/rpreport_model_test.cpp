@@ -584,3 +584,49 @@ TEST_F(RpReportModel, FrameBars)
 }
 
 } // namespace
+
+TEST_F(RpReportModel, PrinterSetupStoresTheDialogChoicesOrKeepsThemOnCancel)
+{
+    TRpReport report(nullptr, rpUnitMM);
+    EXPECT_FALSE(report.PrinterSetup()); // no dialog installed
+    EXPECT_FALSE(report.LastError().isEmpty());
+
+    TRpPrintDialogChoice shown;
+    bool accept = false;
+    TRpPrintDialogChoice answer;
+    TCustomRpReport::SetPrintDialogHook([&](TRpPrintDialogChoice &c) {
+        shown = c;
+        if (accept)
+            c = answer;
+        return accept;
+    });
+    report.PrinterSettings.Copies = 2;
+    ASSERT_TRUE(report.PrinterSetup());
+    EXPECT_EQ(report.Tag, 1);
+    EXPECT_EQ(shown.MinPage, 1);
+    EXPECT_EQ(shown.MaxPage, 9999);
+    EXPECT_EQ(shown.Copies, 2);
+    EXPECT_EQ(report.PrinterSettings.Copies, 2);
+
+    struct Case { bool pageRange; int first, last; };
+    for (const Case &c : {Case{true, 3, 5}, Case{false, 0, 0}}) {
+        accept = true;
+        answer = shown;
+        answer.PageRange = c.pageRange;
+        answer.FromPage = 3;
+        answer.ToPage = 5;
+        answer.Copies = 4;
+        answer.Orientation = rpOrientationLandscape;
+        answer.Bin = rpbManual;
+        answer.Duplex = true;
+        ASSERT_TRUE(report.PrinterSetup());
+        EXPECT_EQ(report.Tag, 0);
+        EXPECT_EQ(report.PrinterSettings.FirstPage, c.first);
+        EXPECT_EQ(report.PrinterSettings.LastPage, c.last);
+        EXPECT_EQ(report.PrinterSettings.Copies, 4);
+        EXPECT_EQ(report.Page()->Orientation(), rpOrientationLandscape);
+        EXPECT_EQ(report.DialogSettings.Bin, rpbManual);
+        EXPECT_TRUE(report.DialogSettings.Duplex);
+    }
+    TCustomRpReport::SetPrintDialogHook({});
+}
