@@ -48,6 +48,16 @@ inline const QString kWydruki = QStringLiteral("TfrmWydruk");
 // help window (the main window does it when destroyed). Result ignored.
 inline const QString kPomoc = QStringLiteral("Pomoc");
 inline const QString kPomocZamknij = QStringLiteral("HELP_QUIT");
+
+// Names used by the administrative operations.
+// Export of employed persons: no arguments; result ignored.
+inline const QString kEksportZatrudnionych = QStringLiteral("TfrmZapZatr");
+// Protective-measures dictionaries: no arguments; result ignored.
+inline const QString kSlownikiOchron = QStringLiteral("TfrmAdminOchr");
+// Personal-data processing report: no arguments; result ignored.
+inline const QString kRaportPrzetwarzania = QStringLiteral("TfrmAbi");
+// Error listing "BRYM_BL.TXT" of an import: args (file path); result ignored.
+inline const QString kListaBledow = QStringLiteral("TfrmBlad");
 } // namespace opener
 
 } // namespace brym
