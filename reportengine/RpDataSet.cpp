@@ -1,5 +1,7 @@
 #include "reportengine/RpDataSet.h"
 
+#include "platform/firebird/FbSqlText.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QSqlError>
@@ -22,8 +24,9 @@ int RpDataSet::fieldIndex(const QString &name) const
     return -1;
 }
 
-QStringList RpSqlParameterNames(const QString &sql)
+QStringList RpSqlParameterNames(const QString &text)
 {
+    const QString sql = fb::blankSqlComments(text);
     QStringList names;
     const qsizetype n = sql.size();
     auto nameChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
@@ -40,12 +43,6 @@ QStringList RpSqlParameterNames(const QString &sql)
                         break;
                 }
             ++i;
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            while (i < n && sql[i] != u'\n')
-                ++i;
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
         } else if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
             qsizetype j = i + 1;
             while (j < n && nameChar(sql[j]))

@@ -1,6 +1,7 @@
 #include "FbResult.h"
 
 #include "FbDriver.h"
+#include "FbSqlText.h"
 #include "FbStatus.h"
 #include "FbValues.h"
 
@@ -373,6 +374,8 @@ bool Result::prepareStatement(const QString &query, bool keepTransaction)
 }
 
 bool Result::prepare(const QString &query) { return prepareStatement(query, false); }
+
+bool Result::savePrepare(const QString &query) { return QSqlResult::savePrepare(blankSqlComments(query)); }
 
 bool Result::reset(const QString &query)
 {

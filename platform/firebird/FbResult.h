@@ -37,6 +37,9 @@ public:
 protected:
     bool reset(const QString &query) override;
     bool prepare(const QString &query) override;
+    // Comments are blanked before the toolkit turns named placeholders into positional
+    // ones, so a ":name" inside a comment takes no position.
+    bool savePrepare(const QString &query) override;
     bool exec() override;
     bool fetch(int i) override;
     bool fetchFirst() override;

@@ -198,6 +198,9 @@ TEST_F(FirebirdDriver, placeholdersPositionalNamedAndRepeated)
         {"SELECT COUNT(*) FROM T WHERE ID = :id OR ID = :id + 1", {{":id", 2}}, 2},
         {"SELECT COUNT(*) FROM T WHERE NAME = :n AND 'a:b' = 'a:b'", {{":n", QStringLiteral("Lech")}}, 1},
         {"SELECT COUNT(*) FROM T WHERE CAST(? AS INTEGER) IS NULL", {{{}, QVariant()}}, 5},
+        // A name inside a comment takes no position.
+        {"SELECT COUNT(*) FROM T -- :skip\n WHERE ID > :lo /* :hi */ AND ID < :hi",
+         {{":lo", 1}, {":hi", 5}}, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sql);

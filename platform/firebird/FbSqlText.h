@@ -1,0 +1,13 @@
+#pragma once
+// Lexical helpers for SQL text as Firebird reads it: quoted strings ('...' and "...", a
+// doubled quote staying inside) and comments (-- to the end of the line, /* ... */).
+
+#include <QString>
+
+namespace brym::fb {
+
+// The text with every comment replaced by blanks of the same length (line breaks kept),
+// so that nothing inside a comment is taken for a placeholder and positions still match.
+QString blankSqlComments(const QString &sql);
+
+} // namespace brym::fb
