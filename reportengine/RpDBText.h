@@ -15,6 +15,8 @@ public:
     void SetDataField(const QString &field);
     // Index of the field found at preparation; -1 for none.
     int FieldIndex() const { return m_fieldIndex; }
+    // The field found is a memo or blob: its whole text prints as lines.
+    bool MemoField() const { return m_memoField; }
 
     void Prepare(TRpPrinter *printer) override;
     void Unprepare() override;
@@ -26,6 +28,8 @@ protected:
 
 private:
     QString fieldText() const;
+    bool hasValue() const;
     QString m_dataField;
     int m_fieldIndex = -1;
+    bool m_memoField = false;
 };

@@ -1,5 +1,6 @@
 #include "reportengine/RpDataSet.h"
 
+#include "platform/firebird/FbFields.h"
 #include "platform/firebird/FbSqlText.h"
 
 #include <QDate>
@@ -134,6 +135,9 @@ void RpSqlDataSet::prior()
 
 RpFieldKind RpSqlDataSet::fieldKind(int index) const
 {
+    if (fb::isBlobField(m_record.field(index)))
+        return m_record.field(index).metaType().id() == QMetaType::QString ? RpFieldKind::Memo
+                                                                         : RpFieldKind::Blob;
     switch (m_record.field(index).metaType().id()) {
     case QMetaType::QString:
     case QMetaType::QByteArray:

@@ -14,7 +14,8 @@
 
 namespace brym {
 
-enum class RpFieldKind { String, Integer, Float, Boolean, Date, Time, DateTime, Unknown };
+// Memo: a long text (a text blob); Blob: binary data.
+enum class RpFieldKind { String, Integer, Float, Boolean, Date, Time, DateTime, Memo, Blob, Unknown };
 
 class RpDataSet {
 public:

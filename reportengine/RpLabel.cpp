@@ -58,16 +58,21 @@ TRpMetaFont TRpCustomLabel::PrintFont() const
     return Font;
 }
 
-QStringList TRpCustomLabel::formatted(const QString &text) const
+RpLineBreaking TRpCustomLabel::lineBreaking() const
 {
     RpLineBreaking breaking;
     breaking.width = Size()->NativeValue(TRpPrintableSize::WidthIndex);
     breaking.autoSize = AutoSize;
     breaking.wordWrap = WordWrap;
+    return breaking;
+}
+
+QStringList TRpCustomLabel::formatted(const QString &text) const
+{
     const RpTextMeasure measure = RpDeviceMeasure(PrintFont());
     if (m_captionSource)
-        return RpFormatText(text, breaking, measure);
-    return RpFormatLines(m_sourceLines, breaking, measure);
+        return RpFormatText(text, lineBreaking(), measure);
+    return RpFormatLines(m_sourceLines, lineBreaking(), measure);
 }
 
 QStringList TRpCustomLabel::FormattedLines() const
@@ -78,6 +83,12 @@ QStringList TRpCustomLabel::FormattedLines() const
 int TRpCustomLabel::LinesHeight(const QString &text) const
 {
     return RpTextHeight(int(formatted(text).size()), RpLineHeight(PrintFont()));
+}
+
+int TRpCustomLabel::LinesHeight(const QStringList &lines) const
+{
+    const QStringList out = RpFormatLines(lines, lineBreaking(), RpDeviceMeasure(PrintFont()));
+    return RpTextHeight(int(out.size()), RpLineHeight(PrintFont()));
 }
 
 void TRpCustomLabel::UpdateLines()

@@ -56,12 +56,15 @@ protected:
     // Height of the lines of the text to print: for the controls that stretch their band.
     int LinesHeight() const { return LinesHeight(m_printText); }
     int LinesHeight(const QString &text) const;
+    // Height of source lines formatted for the control (a memo field's lines).
+    int LinesHeight(const QStringList &lines) const;
     void SetPrintText(const QString &text) { m_printText = text; }
     bool CaptionSource() const { return m_captionSource; }
     void SetCaptionSource(bool on) { m_captionSource = on; }
 
 private:
     QStringList formatted(const QString &text) const;
+    brym::RpLineBreaking lineBreaking() const;
     bool m_captionSource;
     QString m_caption;
     QString m_printText;

@@ -308,6 +308,8 @@ QString RpFieldText(RpFieldKind kind, const QVariant &value, const QString &disp
             return RpFormatDateTime(mask, value.toDateTime());
         case RpFieldKind::String:
         case RpFieldKind::Boolean:
+        case RpFieldKind::Memo:
+        case RpFieldKind::Blob:
         case RpFieldKind::Unknown:
             break;
         }

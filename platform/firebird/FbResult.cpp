@@ -1,6 +1,7 @@
 #include "FbResult.h"
 
 #include "FbDriver.h"
+#include "FbFields.h"
 #include "FbSqlText.h"
 #include "FbStatus.h"
 #include "FbValues.h"
@@ -15,6 +16,8 @@
 #include <limits>
 
 namespace brym::fb {
+
+static_assert(kBlobSqlType == SQL_BLOB);
 
 namespace {
 constexpr unsigned short kDialect = SQL_DIALECT_V6;
@@ -624,6 +627,7 @@ QSqlRecord Result::record() const
         const XSQLVAR &v = out_.var(i);
         QSqlField field(QString::fromUtf8(v.aliasname, v.aliasname_length), typeOf(v, policy),
                         QString::fromUtf8(v.relname, v.relname_length));
+        field.setSqlType(v.sqltype & ~1);
         field.setLength(v.sqllen);
         field.setPrecision(-v.sqlscale);
         field.setRequiredStatus((v.sqltype & 1) ? QSqlField::Optional : QSqlField::Required);

@@ -83,7 +83,8 @@ protected:
         db = new brym::test::TestDatabase(
             brym::test::TestDatabase::Empty,
             "CREATE TABLE POZYCJE (NR INTEGER, GRUPA VARCHAR(10), NAZWA VARCHAR(20), "
-            "KWOTA INTEGER);");
+            "KWOTA INTEGER);\n"
+            "CREATE TABLE NOTATKI (NR INTEGER, OPIS BLOB SUB_TYPE TEXT, KROTKI VARCHAR(40));");
         ASSERT_TRUE(db->isValid());
         QList<QVariantList> rows;
         // Group A: records 1..10, group B: records 11..25; the amount is the number.
@@ -319,6 +320,39 @@ TEST_F(RpReportRunControls, StretchingMemoContinuesOnTheNextPageWithItsFrame)
         }
         EXPECT_GE(frameHeight, (lastLine - firstLine + 1) * lh);
     }
+}
+
+TEST_F(RpReportRunControls, MemoFieldPrintsItsLinesAndStretchesTheBand)
+{
+    ASSERT_TRUE(db->insertRows("NOTATKI", {"NR", "OPIS", "KROTKI"},
+                               {{1, "pierwsza\ndruga\r\ntrzecia\n", "jeden\ndwa"},
+                                {2, "czwarta", "trzy"}}));
+    QSqlQuery query(db->db());
+    ASSERT_TRUE(query.prepare("SELECT NR, OPIS, KROTKI FROM NOTATKI ORDER BY NR"));
+    data = std::make_unique<brym::RpSqlDataSet>("DANE", std::move(query));
+    ASSERT_TRUE(data->open());
+    report->SetDataSet(data.get());
+    ASSERT_EQ(data->fieldKind(1), brym::RpFieldKind::Memo);
+    ASSERT_EQ(data->fieldKind(2), brym::RpFieldKind::String);
+
+    TRpBand *detail = band(rbDetail, lh);
+    TRpDBText *memo = field(detail, 0, "OPIS");
+    memo->AutoStretch = true;
+    field(detail, 1000, "KROTKI");
+    ASSERT_TRUE(report->Prepare()) << report->LastError().toStdString();
+    std::unique_ptr<TRpMetafile> page = report->RpPrinter->GetPage(1);
+    SCOPED_TRACE(dumpPage(*page).toStdString());
+    const std::vector<PageText> texts = pageTexts(*page);
+    // The memo's lines one below the other; a line feed in a short text joins its words.
+    const PageText *first = findText(texts, "pierwsza");
+    const PageText *third = findText(texts, "trzecia");
+    const PageText *next = findText(texts, "czwarta");
+    ASSERT_TRUE(first && findText(texts, "druga") && third && next);
+    EXPECT_EQ(third->y - first->y, 2 * lh);
+    EXPECT_TRUE(findText(texts, "jedendwa"));
+    // The band stretched to the three lines: the second record starts below them.
+    EXPECT_EQ(next->y - first->y, 3 * lh);
+    EXPECT_FALSE(memo->MemoField()); // unprepared after the run
 }
 
 TEST_F(RpReportRunControls, PrepareAPreviewAndAPdfPrintGiveTheSamePages)
