@@ -400,6 +400,25 @@ TEST_F(RpReportRunControls, PrepareAPreviewAndAPdfPrintGiveTheSamePages)
             if (at >= 0)
                 from = at + t.text.size();
         }
+        // And at the same places: each text's first word starts where the page put it
+        // (native units are 1/254 inch, PDF points 1/72 inch).
+        const QString boxes = runTool("pdftotext", {"-bbox", "-f", n, "-l", n, pdf, "-"});
+        const QRegularExpression wordRe(
+            "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+        std::vector<std::tuple<double, double, QString>> words;
+        for (auto it = wordRe.globalMatch(boxes); it.hasNext();) {
+            const QRegularExpressionMatch w = it.next();
+            words.emplace_back(w.captured(1).toDouble(), w.captured(3).toDouble(), w.captured(4));
+        }
+        for (const PageText &t : prepared[p]) {
+            const QString first = t.text.section(' ', 0, 0);
+            const double x = t.x * 72.0 / 254, y = t.y * 72.0 / 254;
+            bool found = false;
+            for (const auto &[wx, wy, word] : words)
+                found = found || (word == first && std::abs(wx - x) < 2 && wy > y && wy - y < 20);
+            EXPECT_TRUE(found) << "page " << p + 1 << ": " << t.text.toStdString() << " at "
+                               << x << "," << y << " pt";
+        }
     }
 }
 
