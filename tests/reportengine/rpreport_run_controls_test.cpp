@@ -276,6 +276,21 @@ TEST_F(RpReportRunControls, ListingWithGroupSumsPageNumbersAndDetailNumbers)
     EXPECT_TRUE(samePages(pagesOf(*report->RpPrinter), pages));
 }
 
+TEST_F(RpReportRunControls, DisabledDetailStillCountsInTheSum)
+{
+    useRows(1, 5);
+    TRpBand *detail = band(rbDetail, 100);
+    field(detail, 0, "NR");
+    detail->SetEnabled(false);
+    TRpBand *summary = band(rbSummary, 150);
+    label(summary, 0, QStringLiteral("Razem"));
+    sum(summary, 1200, false);
+    ASSERT_TRUE(report->Prepare()) << report->LastError().toStdString();
+    ASSERT_EQ(report->RpPrinter->PageCount(), 1);
+    std::unique_ptr<TRpMetafile> page = report->RpPrinter->GetPage(1);
+    EXPECT_EQ(brym::test::pageTextList(*page), QStringList({"Razem", "15"})) << dumpPage(*page).toStdString();
+}
+
 TEST_F(RpReportRunControls, StretchingMemoContinuesOnTheNextPageWithItsFrame)
 {
     useRows(1, 2);

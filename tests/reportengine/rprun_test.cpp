@@ -209,6 +209,27 @@ TEST_F(RpRunTest, BandLeftOutByBeforePrintTakesNoRoomAndItsChildPrints)
     EXPECT_EQ(t[2].y, 250);
 }
 
+TEST_F(RpRunTest, PageFooterChildPrintsInsideTheFooterReserve)
+{
+    useRows(1, 10);
+    detail();
+    TRpBand *footer = band(rbPageFooter, 100, "Footer");
+    footer->SetHasChild(true);
+    TRpChildBand *child = footer->ChildBand();
+    child->Size()->SetNativeValue(TRpBandSize::HeightIndex, 100);
+    new TTestText(child, [] { return QStringLiteral("Child"); });
+    ASSERT_TRUE(report->Prepare());
+    // 1000 long, 100 margins, footer and child reserve 200: six details a page (no footer
+    // on the last page without LastPageFooter).
+    EXPECT_EQ(pages(), QList<QStringList>({{"r1", "r2", "r3", "r4", "r5", "r6", "Footer", "Child"},
+                                            {"r7", "r8", "r9", "r10"}}));
+    const auto t = texts(1);
+    EXPECT_EQ(findText(t, "r6")->y, 600);
+    EXPECT_EQ(findText(t, "Footer")->y, 700);
+    EXPECT_EQ(findText(t, "Child")->y, 800);
+    EXPECT_EQ(child->BandType(), rbChild);
+}
+
 TEST_F(RpRunTest, ForceNewPageOnTheFirstBandGivesNoEmptyPage)
 {
     useRows(1, 3);
