@@ -38,6 +38,8 @@ private:
 OknoPomocy::OknoPomocy() : QWidget(nullptr)
 {
     setObjectName(QStringLiteral("OknoPomocy"));
+    // An open help window does not keep the program running after its main window closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     m_przegladarka = new PrzegladarkaPomocy(m_silnik, this);
     m_przegladarka->setObjectName(QStringLiteral("przegladarka"));
     m_przegladarka->setOpenExternalLinks(true);

@@ -207,6 +207,7 @@ TEST_F(HelpTest, TheViewerShowsTheTopicOfTheContextFromACompressedHelpFile)
     EXPECT_EQ(hh::HHHelpContext(nazwa, 21000, {}, hh::kTrybPodglad), 0);
     hh::OknoPomocy *okno = need(hh::OknoPomocy::instancja());
     EXPECT_TRUE(okno->isVisible());
+    EXPECT_FALSE(okno->testAttribute(Qt::WA_QuitOnClose));
     EXPECT_EQ(okno->temat().toString(), "qthelp://test.pomoc/doc/struktura.html");
     EXPECT_TRUE(okno->przegladarka()->toPlainText().contains("Temat struktury"));
     EXPECT_EQ(okno->windowTitle(), "Struktura");
