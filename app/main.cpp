@@ -6,6 +6,7 @@
 #include "core/ResidentWindows.h"
 #include "core/Startup.h"
 #include "core/TfrmtvStrukt.h"
+#include "core/help/THookHelpSystem.h"
 #include "platform/ApplicationTexts.h"
 #include "platform/GuardedApplication.h"
 #include "platform/QuitOnSignal.h"
@@ -33,6 +34,7 @@ void zarejestrujOkna()
     brym::zarejestrujEdytorStruktury();
     brym::zarejestrujOknaDanychOsobowych();
     brym::zarejestrujOknoZatrudnienia();
+    brym::zarejestrujPomoc();
 }
 
 int utworzDemo(const QStringList &args)

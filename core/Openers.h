@@ -56,7 +56,8 @@ inline const QString kEksportZatrudnionych = QStringLiteral("TfrmZapZatr");
 inline const QString kSlownikiOchron = QStringLiteral("TfrmAdminOchr");
 // Personal-data processing report: no arguments; result ignored.
 inline const QString kRaportPrzetwarzania = QStringLiteral("TfrmAbi");
-// Error listing "BRYM_BL.TXT" of an import: args (file path); result ignored.
+// Error listing "BRYM_BL.TXT" of an import: args (file path[, help context of the window]);
+// result ignored.
 inline const QString kListaBledow = QStringLiteral("TfrmBlad");
 } // namespace opener
 

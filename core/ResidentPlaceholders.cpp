@@ -35,14 +35,6 @@ TfrmPodglad::~TfrmPodglad()
         frmPodglad = nullptr;
 }
 
-TfrmHTMLHelp *frmHTMLHelp = nullptr;
-TfrmHTMLHelp::TfrmHTMLHelp(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmHTMLHelp")); }
-TfrmHTMLHelp::~TfrmHTMLHelp()
-{
-    if (frmHTMLHelp == this)
-        frmHTMLHelp = nullptr;
-}
-
 namespace brym {
 
 namespace {
@@ -62,7 +54,6 @@ void zarejestrujOknaZastepcze()
     zastepczy(QStringLiteral("TfrmProgres"), [] { return frmProgres = new TfrmProgres; });
     zastepczy(QStringLiteral("TfrmStatRep"), [] { return frmStatRep = new TfrmStatRep; });
     zastepczy(QStringLiteral("TfrmPodglad"), [] { return frmPodglad = new TfrmPodglad; });
-    zastepczy(QStringLiteral("TfrmHTMLHelp"), [] { return frmHTMLHelp = new TfrmHTMLHelp; });
 }
 
 } // namespace brym

@@ -42,11 +42,3 @@ public:
     ~TfrmPodglad() override;
 };
 extern TfrmPodglad *frmPodglad;
-
-class TfrmHTMLHelp : public QDialog {
-    Q_OBJECT
-public:
-    explicit TfrmHTMLHelp(QWidget *parent = nullptr);
-    ~TfrmHTMLHelp() override;
-};
-extern TfrmHTMLHelp *frmHTMLHelp;

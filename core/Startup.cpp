@@ -5,6 +5,7 @@
 #include "core/GlownaBazaDanych.h"
 #include "core/LayoutPersistence.h"
 #include "core/ProgramState.h"
+#include "core/help/TfrmHTMLHelp.h"
 #include "core/ResidentPlaceholders.h"
 #include "core/ResidentWindows.h"
 #include "core/TInformForm.h"
@@ -32,6 +33,8 @@ void zarejestrujOknaRdzenia()
                                      [] { return frmStanowiska = new TfrmStanowiska; });
     if (!ResidentWindows::zarejestrowane(QStringLiteral("TfrmSort")))
         ResidentWindows::zarejestruj(QStringLiteral("TfrmSort"), [] { return frmSort = new TfrmSort; });
+    if (!ResidentWindows::zarejestrowane(QStringLiteral("TfrmHTMLHelp")))
+        ResidentWindows::zarejestruj(QStringLiteral("TfrmHTMLHelp"), [] { return frmHTMLHelp = new TfrmHTMLHelp; });
     zarejestrujOknaZastepcze();
 }
 

@@ -2,19 +2,26 @@
 #include "ui_TfrmtvStrukt.h"
 
 #include "core/LayoutPersistence.h"
+#include "core/PlikStruktury.h"
 #include "core/Openers.h"
 #include "core/SesjeStanowisk.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
 #include "core/TfrmStrukt.h"
+#include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
+#include "platform/SystemInfo.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -101,8 +108,6 @@ TfrmtvStrukt::TfrmtvStrukt(QWidget *parent)
     setMinimumSize(600, 500); // no smaller size is accepted
     StrukturaDrzewa::przewijanieWPoziomie(m_ui->tvStrukt);
     m_ui->bOk->setDefault(true);
-    // The structure text file (export and import) is not available yet.
-    m_ui->gbImpExp->setEnabled(false);
 
     m_pomMenu = new QMenu(this);
     m_pomMenu->setObjectName(QStringLiteral("PomMenu"));
@@ -130,6 +135,9 @@ TfrmtvStrukt::TfrmtvStrukt(QWidget *parent)
     connect(m_ui->bDodaj, &QAbstractButton::clicked, this, chron(&TfrmtvStrukt::bDodajClick));
     connect(m_ui->bModyf, &QAbstractButton::clicked, this, chron(&TfrmtvStrukt::bModyfClick));
     connect(m_ui->bUsun, &QAbstractButton::clicked, this, chron(&TfrmtvStrukt::bUsunClick));
+    connect(m_ui->bZapisz, &QAbstractButton::clicked, this, chron(&TfrmtvStrukt::bZapiszClick));
+    connect(m_ui->bWczytaj, &QAbstractButton::clicked, this, chron(&TfrmtvStrukt::bWczytajClick));
+    connect(m_ui->cbTypWczZap, &QAbstractButton::clicked, this, chron(&TfrmtvStrukt::cbTypWczZapClick));
     connect(m_ui->bOk, &QAbstractButton::clicked, this, brym::guarded([this] {
         m_zapisano = bOkClick();
         accept();
@@ -201,6 +209,7 @@ void TfrmtvStrukt::Przygotuj(QTreeWidget *zrodlo)
     m_ui->rgTypStrukt->setItemIndex(0);
     m_ui->gbTypElem->setTitle(QStringLiteral("Element "));
     m_ui->cbTypWczZap->setChecked(true);
+    cbTypWczZapClick();
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         strukt(*it)->FlagaEdytora = false;
     m_usuniete.clear();
@@ -501,9 +510,7 @@ void TfrmtvStrukt::zapisz()
     QList<QTreeWidgetItem *> wezly; // parents before their children
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         wezly += galaz(tree->topLevelItem(i));
-    PostepOkna oknoPostepu(this);
-    ZakresPostepu postep(m_postep ? *m_postep : oknoPostepu, QStringLiteral("Zapisywanie struktury przedsiębiorstwa"),
-                         int(wezly.size()));
+    ZakresPostepu postep(this->postep(), QStringLiteral("Zapisywanie struktury przedsiębiorstwa"), int(wezly.size()));
     const QSqlDatabase db = StrukturaDrzewa::baza();
     const QDateTime data(StrukturaDrzewa::dataOdniesienia(), QTime(0, 0));
     brym::inTransaction(db, [&] {
@@ -523,6 +530,160 @@ void TfrmtvStrukt::zapisz()
                 {{QStringLiteral("DataZw"), data}, {QStringLiteral("Id"), id}});
         }
     });
+}
+
+brym::PostepDrzewa &TfrmtvStrukt::postep()
+{
+    if (m_postep)
+        return *m_postep;
+    if (!m_oknoPostepu)
+        m_oknoPostepu = std::make_unique<PostepOkna>(this);
+    return *m_oknoPostepu;
+}
+
+void TfrmtvStrukt::cbTypWczZapClick()
+{
+    m_ui->cbTypWczZap->setText(m_ui->cbTypWczZap->isChecked() ? QStringLiteral("wg kodów")
+                                                              : QStringLiteral("wg tabulacji"));
+}
+
+namespace {
+
+const QString kPlikStruktury = QStringLiteral("struktura.txt");
+const QString kFiltrPlikow = QStringLiteral("zbiory tekstowe (*.txt);;wszystkie pliki (*)");
+const QString kBladDostepu = QStringLiteral("Błąd dostępu do pliku");
+
+// The elements of the tree in its order, and where each node stands among them.
+QList<brym::PlikStruktury::Element> elementyDrzewa(QTreeWidget *tree, QList<QTreeWidgetItem *> *wezly = nullptr)
+{
+    QList<brym::PlikStruktury::Element> elementy;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const TStrukt *s = strukt(*it);
+        elementy.append({s->Id, s->IDRodzStrukt, s->NrPoz, s->TypStrukt, s->Kod, s->SkrotNazwa, s->DataUtw});
+        if (wezly)
+            wezly->append(*it);
+    }
+    return elementy;
+}
+
+} // namespace
+
+void TfrmtvStrukt::bZapiszClick()
+{
+    namespace plik = brym::PlikStruktury;
+    if (!m_biezacy || m_ui->cbPoz0->isChecked())
+        return;
+    QString nazwa = brym::Dialogs::saveFileName(this, QString(), brym::SystemInfo::programFile(kPlikStruktury),
+                                                kFiltrPlikow);
+    if (nazwa.isEmpty())
+        return;
+    if (QFileInfo(nazwa).suffix().isEmpty())
+        nazwa += QStringLiteral(".txt");
+    QSaveFile wyjscie(nazwa);
+    if (!wyjscie.open(QIODevice::WriteOnly)) {
+        Messages::warning(kBladDostepu);
+        return;
+    }
+    QList<QTreeWidgetItem *> wezly;
+    const QList<plik::Element> elementy = elementyDrzewa(m_ui->tvStrukt, &wezly);
+    QStringList kodyPrzodkow;
+    for (QTreeWidgetItem *p = m_biezacy->parent(); p; p = p->parent())
+        kodyPrzodkow.prepend(strukt(p)->Kod);
+    QStringList linie;
+    {
+        ZakresPostepu postep(this->postep(), QStringLiteral("Zapisywanie wybranego elementu struktury przedsiębiorstwa"),
+                             int(elementy.size()));
+        linie = plik::Eksport(elementy, int(wezly.indexOf(m_biezacy)), kodyPrzodkow,
+                              m_ui->cbTypWczZap->isChecked() ? plik::Uklad::Kody : plik::Uklad::Tabulacja);
+        for (qsizetype i = 0; i < linie.size(); ++i)
+            postep.krok();
+        wyjscie.write(plik::Zapis(linie));
+        if (!wyjscie.commit()) {
+            Messages::warning(kBladDostepu);
+            return;
+        }
+    }
+    Messages::information(QStringLiteral("Wybrany element struktury przedsiębiorstwa został zapisany w pliku"));
+}
+
+void TfrmtvStrukt::bWczytajClick()
+{
+    namespace plik = brym::PlikStruktury;
+    const bool poziomZerowy = m_ui->cbPoz0->isChecked();
+    if (!poziomZerowy && (!m_biezacy || strukt(m_biezacy)->jestStanowiskiem()))
+        return;
+    const QString nazwa = brym::Dialogs::openFileName(this, QString(), brym::SystemInfo::programFile(kPlikStruktury),
+                                                      kFiltrPlikow);
+    if (nazwa.isEmpty())
+        return;
+    QFile wejscie(nazwa);
+    if (!wejscie.open(QIODevice::ReadOnly)) {
+        Messages::warning(kBladDostepu);
+        return;
+    }
+    const QStringList linie = plik::CzytajLinie(wejscie.readAll());
+    wejscie.close();
+    const QString sciezkaBledow = brym::SystemInfo::programFile(QStringLiteral("BRYM_BL.TXT"));
+    QSaveFile bledy(sciezkaBledow);
+    if (!bledy.open(QIODevice::WriteOnly)) {
+        Messages::warning(kBladDostepu);
+        return;
+    }
+
+    QList<QTreeWidgetItem *> wezly;
+    const QList<plik::Element> elementy = elementyDrzewa(m_ui->tvStrukt, &wezly);
+    plik::Plan plan;
+    {
+        ZakresPostepu postep(this->postep(), QStringLiteral("Wczytywanie struktury przedsiębiorstwa"), int(linie.size()));
+        const plik::Uklad uklad = plik::UkladPliku(
+            linie, m_ui->cbTypWczZap->isChecked() ? plik::Uklad::Kody : plik::Uklad::Tabulacja);
+        m_ui->cbTypWczZap->setChecked(uklad == plik::Uklad::Kody);
+        cbTypWczZapClick();
+        plan = plik::Importuj(linie, elementy, poziomZerowy ? -1 : int(wezly.indexOf(m_biezacy)), m_licznik,
+                              [&postep] { postep.krok(); });
+        bledy.write(plik::ListaBledow(plan.odrzucone));
+        if (!bledy.commit()) {
+            Messages::warning(kBladDostepu);
+            return;
+        }
+    }
+
+    if (!plan.odrzucone.isEmpty()) {
+        // Nothing of a file with refused rows reaches the tree.
+        if (Messages::question(QStringLiteral("Błędne wiersze zostały zapisane do pliku : ") + sciezkaBledow
+                                   + QStringLiteral("\r") + QStringLiteral("Żadne dane z pliku tekstowego nie zostały wczytane do bazy danych !!!")
+                                   + QStringLiteral("\r") + QStringLiteral("Pokazać zawartość pliku z błędami ?"))
+            == brym::Answer::Yes)
+            brym::Openers::open(brym::opener::kListaBledow, this,
+                                {sciezkaBledow, plan.uklad == plik::Uklad::Kody ? kKontekstBledowKodow
+                                                                                : kKontekstBledowTabulacji});
+        return;
+    }
+
+    QHash<int, QTreeWidgetItem *> wezelElementu;
+    for (QTreeWidgetItem *w : wezly)
+        wezelElementu.insert(strukt(w)->Id, w);
+    {
+        const QSignalBlocker cisza(m_ui->tvStrukt);
+        for (const plik::Element &e : plan.nowe) {
+            m_nowe.push_back(std::make_unique<TStrukt>());
+            TStrukt *nowy = m_nowe.back().get();
+            nowy->Id = e.id;
+            nowy->IDRodzStrukt = e.idRodzica;
+            nowy->NrPoz = e.poziom;
+            nowy->TypStrukt = e.typ;
+            nowy->Kod = e.kod;
+            nowy->SkrotNazwa = e.skrotNazwa;
+            nowy->Nazwa = QLatin1String("");
+            nowy->DataUtw = e.dataUtw;
+            nowy->FlagaEdytora = true;
+            wezelElementu.insert(e.id, StrukturaDrzewa::utworzWezel(m_ui->tvStrukt, wezelElementu.value(e.idRodzica), nowy));
+            m_licznik = std::max(m_licznik, e.id);
+        }
+    }
+    StrukturaDrzewa::ustawObrazy(m_ui->tvStrukt);
+    m_zmieniono = true;
+    Messages::information(QStringLiteral("Struktura przedsiębiorstwa została wczytana z pliku"));
 }
 
 bool TfrmtvStrukt::eventFilter(QObject *watched, QEvent *event)

@@ -26,6 +26,9 @@ public:
     static constexpr int kKontekstStanowiska = 21120;
     static constexpr int kKontekstModyfikacji = 21200;
     static constexpr int kMargines = 12; // drag near the edges scrolls the tree
+    // Help contexts of the import's error listing, by the file's layout.
+    static constexpr int kKontekstBledowKodow = 22100;
+    static constexpr int kKontekstBledowTabulacji = 22200;
 
     explicit TfrmtvStrukt(QWidget *parent = nullptr);
     ~TfrmtvStrukt() override;
@@ -53,6 +56,10 @@ public:
     void bModyfClick();
     void bUsunClick();
     void PrzenMenuClick();
+    // The structure text file: export of the current branch, import into the tree, layout box.
+    void bZapiszClick();
+    void bWczytajClick();
+    void cbTypWczZapClick();
     // Whether a node dragged over the target may be dropped there.
     bool tvStruktDragOver(QTreeWidgetItem *przeciagany, QTreeWidgetItem *cel) const;
     // Scrolls one line when the pointer is near the top or bottom edge; true when it did.
@@ -87,6 +94,7 @@ private:
     // Moves the node under the new parent (nullptr: the top level), renumbers and marks its branch.
     void przenies(QTreeWidgetItem *node, QTreeWidgetItem *nowyRodzic);
     void zapisz();
+    brym::PostepDrzewa &postep();
     int typElementu() const;
 
     std::unique_ptr<Ui::TfrmtvStrukt> m_ui;
@@ -98,6 +106,7 @@ private:
     bool m_zapisano = false;
     PokazDialog m_pokazDialog;
     brym::PostepDrzewa *m_postep = nullptr;
+    std::unique_ptr<brym::PostepDrzewa> m_oknoPostepu;
     // New elements made while the editor is open (the tree's nodes refer to them).
     std::deque<std::unique_ptr<TStrukt>> m_nowe;
 };

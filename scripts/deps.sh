@@ -11,6 +11,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   qpdf poppler-utils xvfb
   qt6-translations-l10n
+  qt6-tools-dev qt6-documentation-tools
   clang libfuzzer-14-dev
 )
 

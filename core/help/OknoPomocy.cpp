@@ -1,0 +1,137 @@
+#include "core/help/OknoPomocy.h"
+
+#include <QFileInfo>
+#include <QHelpEngine>
+#include <QHelpLink>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace brym::hh {
+
+namespace {
+
+QPointer<OknoPomocy> &okno()
+{
+    static QPointer<OknoPomocy> o;
+    return o;
+}
+
+// A browser that reads the pages and pictures of the help file from the help engine.
+class PrzegladarkaPomocy : public QTextBrowser {
+public:
+    PrzegladarkaPomocy(QHelpEngine *&silnik, QWidget *parent) : QTextBrowser(parent), m_silnik(silnik) {}
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        if (name.scheme() == QLatin1String("qthelp") && m_silnik)
+            return m_silnik->fileData(name);
+        return QTextBrowser::loadResource(type, name);
+    }
+
+private:
+    QHelpEngine *&m_silnik;
+};
+
+} // namespace
+
+OknoPomocy::OknoPomocy() : QWidget(nullptr)
+{
+    setObjectName(QStringLiteral("OknoPomocy"));
+    // An open help window does not keep the program running after its main window closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    m_przegladarka = new PrzegladarkaPomocy(m_silnik, this);
+    m_przegladarka->setObjectName(QStringLiteral("przegladarka"));
+    m_przegladarka->setOpenExternalLinks(true);
+    auto *uklad = new QVBoxLayout(this);
+    uklad->setContentsMargins(0, 0, 0, 0);
+    uklad->addWidget(m_przegladarka);
+    resize(640, 480);
+    connect(m_przegladarka, &QTextBrowser::sourceChanged, this,
+            [this] { setWindowTitle(m_przegladarka->documentTitle()); });
+}
+
+OknoPomocy::~OknoPomocy()
+{
+    delete m_silnik;
+    m_silnik = nullptr;
+}
+
+OknoPomocy *OknoPomocy::instancja() { return okno().data(); }
+
+void OknoPomocy::zamknijWszystkie() { delete okno().data(); }
+
+bool OknoPomocy::otworzPlik(const QString &plik)
+{
+    const QString sciezka = QFileInfo(plik).absoluteFilePath();
+    if (m_silnik && sciezka == m_plik)
+        return true;
+    delete m_silnik;
+    m_silnik = nullptr;
+    m_plik.clear();
+    if (!QFileInfo(sciezka).isFile())
+        return false;
+    const QString przestrzen = QHelpEngineCore::namespaceName(sciezka);
+    if (przestrzen.isEmpty())
+        return false;
+    // The engine keeps the files it knows in a collection of its own, made anew for each file.
+    m_kolekcja = std::make_unique<QTemporaryDir>();
+    if (!m_kolekcja->isValid())
+        return false;
+    auto silnik = std::make_unique<QHelpEngine>(m_kolekcja->filePath(QStringLiteral("pomoc.qhc")));
+    silnik->setReadOnly(false); // the collection is written when the file is registered
+    if (!silnik->setupData() || !silnik->registerDocumentation(sciezka))
+        return false;
+    m_silnik = silnik.release();
+    m_plik = sciezka;
+    m_przestrzen = przestrzen;
+    return true;
+}
+
+QUrl OknoPomocy::adresTematu(const QString &temat, int kontekst) const
+{
+    QList<QUrl> pliki = m_silnik->files(m_przestrzen, QString());
+    std::sort(pliki.begin(), pliki.end(), [](const QUrl &a, const QUrl &b) { return a.path() < b.path(); });
+    if (!temat.isEmpty()) {
+        for (const QUrl &u : pliki)
+            if (u.path().endsWith(temat))
+                return u;
+    } else {
+        const QList<QHelpLink> linki = m_silnik->documentsForIdentifier(QString::number(kontekst));
+        if (!linki.isEmpty())
+            return linki.first().url;
+    }
+    // No topic for the request: the file's first page.
+    for (const QUrl &u : pliki)
+        if (u.path().endsWith(QLatin1String(".html")) || u.path().endsWith(QLatin1String(".htm")))
+            return u;
+    return {};
+}
+
+bool OknoPomocy::pokaz(const QString &sciezka, int kontekst)
+{
+    QString s = sciezka;
+    for (const QString &prefiks : {QStringLiteral("mk:@MSITStore:"), QStringLiteral("ms-its:")})
+        if (s.startsWith(prefiks, Qt::CaseInsensitive))
+            s = s.mid(prefiks.size());
+    s = s.section(QLatin1Char('>'), 0, 0);
+    const QString plik = s.section(QStringLiteral("::"), 0, 0);
+    const QString temat = s.contains(QStringLiteral("::")) ? s.section(QStringLiteral("::"), 1) : QString();
+
+    const bool nowe = !okno();
+    if (nowe)
+        okno() = new OknoPomocy;
+    OknoPomocy *o = okno();
+    if (!o->otworzPlik(plik)) {
+        if (nowe)
+            delete o;
+        return false;
+    }
+    o->m_przegladarka->setSource(o->adresTematu(temat, kontekst));
+    o->show();
+    o->raise();
+    o->activateWindow();
+    return true;
+}
+
+} // namespace brym::hh

@@ -1,0 +1,272 @@
+#include "core/Openers.h"
+#include "core/TMyIniFile.h"
+#include "core/TfrmStanowiska.h"
+#include "core/help/HHFuncs.h"
+#include "core/help/OknoPomocy.h"
+#include "core/help/THookHelpSystem.h"
+#include "platform/Dialogs.h"
+#include "platform/Messages.h"
+#include "support/Need.h"
+#include "support/QtApplication.h"
+#include "ui_TfrmStanowiska.h"
+
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using namespace brym;
+using brym::test::need;
+
+namespace {
+
+void nacisnijF1(QWidget *kontrolka)
+{
+    QKeyEvent wcisniecie(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(kontrolka, &wcisniecie);
+}
+
+QString czytaj(const QString &sciezka)
+{
+    QFile plik(sciezka);
+    return plik.open(QIODevice::ReadOnly) ? QString::fromUtf8(plik.readAll()) : QString();
+}
+
+bool zapisz(const QString &sciezka, const QByteArray &tresc)
+{
+    QFile plik(sciezka);
+    return plik.open(QIODevice::WriteOnly) && plik.write(tresc) == tresc.size();
+}
+
+// A small help file of two topics found by context numbers 12000 and 21000.
+bool utworzPlikPomocy(const QString &folder, const QString &nazwa)
+{
+    const QDir dir(folder);
+    if (!zapisz(dir.filePath("glowne.html"), "<html><head><title>Okno glowne</title></head><body>Temat okna glownego</body></html>")
+        || !zapisz(dir.filePath("struktura.html"), "<html><head><title>Struktura</title></head><body>Temat struktury</body></html>")
+        || !zapisz(dir.filePath("p.qhp"),
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QtHelpProject version=\"1.0\">\n"
+                   "<namespace>test.pomoc</namespace><virtualFolder>doc</virtualFolder><filterSection>\n"
+                   "<keywords><keyword name=\"Okno\" id=\"12000\" ref=\"glowne.html\"/>"
+                   "<keyword name=\"Struktura\" id=\"21000\" ref=\"struktura.html\"/></keywords>\n"
+                   "<files><file>glowne.html</file><file>struktura.html</file></files>\n"
+                   "</filterSection></QtHelpProject>\n"))
+        return false;
+    QProcess generator;
+    generator.start(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + "/qhelpgenerator",
+                    {dir.filePath("p.qhp"), "-o", dir.filePath(nazwa)});
+    return generator.waitForFinished(60000) && generator.exitCode() == 0 && QFile::exists(dir.filePath(nazwa));
+}
+
+class HelpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        brym::test::ensureApplication();
+        ASSERT_TRUE(folder.isValid());
+    }
+    void TearDown() override
+    {
+        hh::HHCloseAll();
+        hh::Zakoncz();
+        Openers::unregisterOpener(opener::kPomoc);
+    }
+    QString plik(const QString &nazwa) const { return QDir(folder.path()).filePath(nazwa); }
+
+    QTemporaryDir folder;
+    MessageRecorder messages;
+};
+
+TEST_F(HelpTest, F1AndTheHelpButtonAskForTheNearestContextUpToTheWindow)
+{
+    QList<QVariantList> prosby;
+    Openers::registerOpener(opener::kPomoc, [&](QWidget *, const QVariantList &args) {
+        prosby << args;
+        return QVariant();
+    });
+    PomocAplikacji::wlaczKlawiszF1();
+    TfrmStanowiska okno;
+    nacisnijF1(okno.ui()->tvStruktPrzeds->viewport()); // no context of its own, nor its parents
+    okno.ui()->bHelp->click();
+    okno.ui()->bStrukt->setProperty("HelpContext", 777);
+    nacisnijF1(okno.ui()->bStrukt);
+    EXPECT_EQ(prosby, QList<QVariantList>({{12000}, {12000}, {777}}));
+
+    // A window without any context asks for nothing.
+    QWidget bezPomocy;
+    nacisnijF1(&bezPomocy);
+    EXPECT_EQ(prosby.size(), 3);
+}
+
+TEST_F(HelpTest, TheDebugLogIsWrittenOnlyWhenAskedFor)
+{
+    struct Case {
+        QStringList argumenty;
+        bool plikDebug;
+        bool log;
+    } cases[] = {
+        {{"1", "-DEBUG"}, false, true}, {{"/Debug"}, false, true}, {{"-debugx", "debug"}, false, false},
+        {{}, true, true},               {{}, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.argumenty.join(' ').toStdString() + (c.plikDebug ? " debug.debug" : ""));
+        QTemporaryDir program;
+        const QDir dir(program.path());
+        if (c.plikDebug)
+            ASSERT_TRUE(zapisz(dir.filePath("debug.debug"), ""));
+        hh::Inicjuj(program.path(), c.argumenty);
+        messages.clear();
+        {
+            THookHelpSystem hook(dir.filePath("rudivuvez.ida"), QString(), hh::kTrybPodglad);
+            zarejestrujPomoc();
+            TfrmStanowiska okno;
+            nacisnijF1(okno.ui()->tvStruktPrzeds);
+        }
+        // The help file is missing: the user is told, and the program goes on.
+        EXPECT_EQ(messages.texts(), QStringList({"MS Html Help is not installed on this PC."}));
+        EXPECT_EQ(messages.messages().value(0).kind, MessageKind::Warning);
+        hh::Zakoncz();
+        const QString log = czytaj(dir.filePath("HHDebug.txt"));
+        EXPECT_EQ(QFile::exists(dir.filePath("HHDebug.txt")), c.log);
+        if (!c.log)
+            continue;
+        EXPECT_TRUE(log.startsWith("!Log File:             " + dir.filePath("HHDebug.txt") + "\n"));
+        const QString plikPomocy = dir.filePath("rudivuvez.ida");
+        const QString oczekiwane = "THookHelpSystem.Create(\"" + plikPomocy + "\",\"\", 0)\n"
+            "THookHelpSystem.HelpHook(HELP_CONTEXT (1), 12000)\n"
+            "HHHelpContext(\"" + plikPomocy + "\", 12000, \"\", 0)\n"
+            "ShowContext(\"" + plikPomocy + "\", 12000)\n"
+            "  returned - 1\n"
+            "HHShowError(1), \"MS Html Help is not installed on this PC.\"\n"
+            "THookHelpSystem.HelpHook(HELP_QUIT (2), 0)\n" // the main window closes the help windows
+            "THookHelpSystem.Destroy\n";
+        EXPECT_TRUE(log.endsWith(oczekiwane)) << log.toStdString();
+    }
+}
+
+TEST_F(HelpTest, TheLogGoesToTheTemporaryFolderWhenTheProgramFolderIsNotWritableAndAFailingLogStopsNothing)
+{
+    const QByteArray dawnyTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", folder.path().toUtf8());
+    hh::Inicjuj(plik("brak/folderu"), {"-debug"});
+    EXPECT_EQ(hh::PlikLogu(), plik("HHDebug.txt"));
+    hh::Log("linia");
+    // The log cannot be created in either folder: nothing is logged and the requests go on.
+    hh::Zakoncz();
+    ASSERT_TRUE(QDir(folder.path()).mkpath("program/HHDebug.txt"));
+    ASSERT_TRUE(QDir(folder.path()).mkpath("tmp/HHDebug.txt"));
+    qputenv("TMPDIR", plik("tmp").toUtf8());
+    hh::Inicjuj(plik("program"), {"-debug"});
+    EXPECT_TRUE(hh::PlikLogu().isEmpty());
+    EXPECT_EQ(hh::HHHelpContext(plik("brak.ida"), 1, {}, hh::kTrybPodglad), hh::kBrakPodgladu);
+    qputenv("TMPDIR", dawnyTmp);
+    if (dawnyTmp.isEmpty())
+        qunsetenv("TMPDIR");
+    EXPECT_TRUE(czytaj(plik("HHDebug.txt")).endsWith("linia\n"));
+}
+
+TEST(HelpPathTest, FormsThePathOfAFileTopicAndWindow)
+{
+    struct Case {
+        const char *plik, *temat, *okno;
+        int prefiks;
+        const char *sciezka;
+    } cases[] = {
+        {"a%20b.ida", "x\\y.htm", "", 0, "a b.ida::/x/y.htm"},
+        {" a%20b.ida ", "/x/y.htm", "", 0, "a b.ida::/x/y.htm"},
+        {"a.ida", "", "", 0, "a.ida"},
+        {"a.ida", "", " glowne%20okno ", 0, "a.ida>glowne okno"},
+        {"a.ida", "t.htm", "w", 1, "mk:@MSITStore:a.ida::/t.htm>w"},
+        {"a.ida", "", "", 2, "ms-its:a.ida"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(hh::FormPath(c.plik, c.temat, c.okno, c.prefiks), c.sciezka) << c.plik << " " << c.temat;
+}
+
+TEST_F(HelpTest, ErrorCodesShowTheirTexts)
+{
+    for (int kod : {0, 1, 2, 3, 7, -1})
+        hh::HHShowError(kod);
+    EXPECT_EQ(messages.texts(), QStringList({"MS Html Help is not installed on this PC.",
+                                             "System file KeyHH.EXE was not found in the Windows folder.",
+                                             "System file HH.EXE was not found in the Windows folder.",
+                                             "Unknown error returned by HHHelpContext",
+                                             "Unknown error returned by HHHelpContext"}));
+}
+
+TEST_F(HelpTest, TheViewerShowsTheTopicOfTheContextFromACompressedHelpFile)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir("pomoc programu"));
+    ASSERT_TRUE(utworzPlikPomocy(plik("pomoc programu"), "rudivuvez.ida"));
+    const QString nazwa = plik("pomoc%20programu/rudivuvez.ida");
+
+    EXPECT_EQ(hh::HHHelpContext(nazwa, 21000, {}, hh::kTrybPodglad), 0);
+    hh::OknoPomocy *okno = need(hh::OknoPomocy::instancja());
+    EXPECT_TRUE(okno->isVisible());
+    EXPECT_FALSE(okno->testAttribute(Qt::WA_QuitOnClose));
+    EXPECT_EQ(okno->temat().toString(), "qthelp://test.pomoc/doc/struktura.html");
+    EXPECT_TRUE(okno->przegladarka()->toPlainText().contains("Temat struktury"));
+    EXPECT_EQ(okno->windowTitle(), "Struktura");
+
+    // The same window shows the next topic.
+    EXPECT_EQ(hh::HHHelpContext(nazwa, 12000, {}, hh::kTrybPodglad), 0);
+    EXPECT_EQ(hh::OknoPomocy::instancja(), okno);
+    EXPECT_TRUE(okno->przegladarka()->toPlainText().contains("Temat okna glownego"));
+
+    hh::HHCloseAll();
+    EXPECT_EQ(hh::OknoPomocy::instancja(), nullptr);
+
+    // A file that is not a help file is like a missing one.
+    ASSERT_TRUE(zapisz(plik("zly.ida"), "to nie jest plik pomocy"));
+    for (const QString &zly : {plik("zly.ida"), plik("brak.ida")}) {
+        EXPECT_EQ(hh::HHHelpContext(zly, 12000, {}, hh::kTrybPodglad), hh::kBrakPodgladu);
+        EXPECT_EQ(hh::OknoPomocy::instancja(), nullptr);
+    }
+}
+
+TEST_F(HelpTest, ExternalViewerModesStartTheProgramOfTheSettingsThroughTheDialogService)
+{
+    const QString program = plik("przegladarka");
+    ASSERT_TRUE(zapisz(program, "#!/bin/sh\n"));
+    ASSERT_TRUE(zapisz(plik("otva.ini"), "[SavedSettings]\nGLOBAL.KeyHH.Str=" + program.toUtf8()
+                                             + "\nGLOBAL.HH.Str=" + program.toUtf8() + "\n"));
+    TMyIniFile ustawienia(plik("otva.ini"));
+    TMyIniFile *dawne = MyIniFile;
+    MyIniFile = &ustawienia;
+    DialogRecorder dialogi;
+    EXPECT_EQ(hh::HHHelpContext("a%20b.ida", 12000, "", hh::kTrybKeyHH), 0);
+    EXPECT_EQ(hh::HHHelpContext("a%20b.ida", 21000, "", hh::kTrybHH), 0);
+    ASSERT_EQ(dialogi.calls().size(), 2);
+    EXPECT_EQ(dialogi.calls()[0].kind, "start");
+    EXPECT_EQ(dialogi.calls()[0].target, program);
+    EXPECT_EQ(dialogi.calls()[0].arguments, QStringList({"-win", "-#mapid", "12000", "a b.ida"}));
+    EXPECT_EQ(dialogi.calls()[1].arguments, QStringList({"-mapid", "21000", "mk:@MSITStore:a b.ida"}));
+
+    // Without a viewer in the settings: codes 2 and 3, nothing started.
+    TMyIniFile puste(plik("brak.ini"));
+    MyIniFile = &puste;
+    EXPECT_EQ(hh::ShowContext("a.ida", 1, hh::kTrybKeyHH), hh::kBrakKeyHH);
+    EXPECT_EQ(hh::ShowContext("a.ida", 1, hh::kTrybHH), hh::kBrakHH);
+    EXPECT_EQ(dialogi.calls().size(), 2);
+    MyIniFile = dawne;
+}
+
+TEST_F(HelpTest, TheHookKeepsThePopUpPositionAndLeavesOtherCommandsToTheDefault)
+{
+    THookHelpSystem hook(plik("rudivuvez.ida"), QString(), hh::kTrybPodglad);
+    bool callHelp = false;
+    EXPECT_TRUE(hook.HelpHook(hh::HELP_SETPOPUP_POS, (qint64(40) << 16) | 30, callHelp));
+    EXPECT_FALSE(callHelp);
+    EXPECT_EQ(hook.pozycjaPopup(), QPoint(30, 40));
+    EXPECT_FALSE(hook.HelpHook(hh::HELP_KEY, 0, callHelp));
+    EXPECT_TRUE(callHelp);
+    EXPECT_EQ(hh::NazwaPolecenia(99), "?? (99)");
+    EXPECT_EQ(hh::NazwaPolecenia(3), "HELP_INDEX or HELP_CONTENTS (3)");
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+#include "core/Openers.h"
+#include "core/PlikStruktury.h"
+#include "core/StrukturaDrzewa.h"
+#include "core/TStrukt.h"
+#include "core/TfrmtvStrukt.h"
+#include "editor_fixture.h"
+#include "platform/Dialogs.h"
+#include "support/Need.h"
+#include "ui_TfrmtvStrukt.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace brym;
+using brym::test::EditorDatabaseTest;
+using brym::test::need;
+
+namespace {
+
+struct PostepPliku : PostepDrzewa {
+    void start(const QString &caption, int maximum) override { podpisy << caption + ":" + QString::number(maximum); }
+    void step() override { ++kroki; }
+    void finish() override { ++zamkniecia; }
+    QStringList podpisy;
+    int kroki = 0, zamkniecia = 0;
+};
+
+class StructureFileTest : public EditorDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        EditorDatabaseTest::SetUp();
+        ASSERT_TRUE(home.isValid());
+        qputenv("BRYM_HOME", home.path().toUtf8());
+        przedsiebiorstwo();
+        zaloguj(2);
+        okno = std::make_unique<TfrmtvStrukt>();
+        okno->setPostep(&postep);
+        okno->Przygotuj();
+        Openers::registerOpener(opener::kListaBledow, [this](QWidget *, const QVariantList &args) {
+            listy << args;
+            return QVariant();
+        });
+    }
+    void TearDown() override
+    {
+        Openers::unregisterOpener(opener::kListaBledow);
+        okno.reset();
+        qunsetenv("BRYM_HOME");
+        EditorDatabaseTest::TearDown();
+    }
+    QTreeWidget *tree() const { return okno->tvStrukt(); }
+    void wybierz(int id)
+    {
+        tree()->setCurrentItem(EditorDatabaseTest::wezel(tree(), id));
+        okno->tvStruktClick();
+    }
+    QString plik(const QString &nazwa) const { return QDir(home.path()).filePath(nazwa); }
+    QString czytaj(const QString &sciezka) const
+    {
+        QFile f(sciezka);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    bool zapisz(const QString &sciezka, const QByteArray &tresc) const
+    {
+        QFile f(sciezka);
+        return f.open(QIODevice::WriteOnly) && f.write(tresc) == tresc.size();
+    }
+    // The tree as text: each node's text indented by its depth, in tree order.
+    QStringList obraz() const
+    {
+        QStringList linie;
+        for (QTreeWidgetItemIterator it(tree()); *it; ++it) {
+            int glebokosc = 0;
+            for (QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
+                ++glebokosc;
+            linie << QString(glebokosc * 2, ' ') + (*it)->text(0);
+        }
+        return linie;
+    }
+    void eksportuj(int id, bool wgKodow, const QString &nazwa)
+    {
+        wybierz(id);
+        okno->ui()->cbTypWczZap->setChecked(wgKodow);
+        okno->cbTypWczZapClick();
+        dialogi.queueAnswers({plik(nazwa)});
+        okno->bZapiszClick();
+    }
+    void importuj(const QString &nazwa)
+    {
+        dialogi.queueAnswers({plik(nazwa)});
+        okno->bWczytajClick();
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<TfrmtvStrukt> okno;
+    PostepPliku postep;
+    DialogRecorder dialogi;
+    QList<QVariantList> listy;
+};
+
+TEST_F(StructureFileTest, ExportOfATopLevelElementByCodesAndOfAMiddleChild)
+{
+    EXPECT_TRUE(okno->ui()->bZapisz->isEnabled());
+    EXPECT_EQ(okno->ui()->cbTypWczZap->text(), "wg kodów");
+    eksportuj(1, true, "a.txt");
+    ASSERT_EQ(dialogi.calls().size(), 1);
+    EXPECT_EQ(dialogi.calls()[0].kind, "save");
+    EXPECT_EQ(dialogi.calls()[0].dir, plik("struktura.txt"));
+    EXPECT_EQ(czytaj(plik("a.txt")), "|,Zakład,A,0,2020-01-01\nA,|,Wydział,W,0,2020-01-01\nA,W,|,Dział,D,0,2020-01-01\n"
+                                     "A,W,D,|,Spawalnia,S2,1,2020-01-01\nA,W,|,Tokarnia,S1,1,2020-01-01\n");
+    EXPECT_EQ(messages.texts(), QStringList({"Wybrany element struktury przedsiębiorstwa został zapisany w pliku"}));
+    EXPECT_EQ(postep.podpisy, QStringList({"Zapisywanie wybranego elementu struktury przedsiębiorstwa:7"}));
+    EXPECT_EQ(postep.kroki, 5);
+    EXPECT_EQ(postep.zamkniecia, 1);
+
+    // A middle child: its branch ends at its next sibling; without an extension ".txt" is added.
+    eksportuj(3, false, "b");
+    EXPECT_EQ(czytaj(plik("b.txt")), "Dział,D,0,2020-01-01\n\tSpawalnia,S2,1,2020-01-01\n");
+    EXPECT_EQ(okno->ui()->cbTypWczZap->text(), "wg tabulacji");
+
+    // A cancelled dialog writes nothing; nothing of the editor changed.
+    messages.clear();
+    okno->bZapiszClick();
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_FALSE(okno->zmieniono());
+}
+
+TEST_F(StructureFileTest, AnIndentationExportImportedUnderAnotherElementIsWrittenAtOkAndASecondImportIsRefused)
+{
+    eksportuj(2, true, "w.txt"); // by codes ...
+    eksportuj(2, false, "w.txt"); // ... then by indentation, over it
+    okno->ui()->cbTypWczZap->setChecked(true);
+    okno->cbTypWczZapClick();
+    wybierz(5);
+    messages.clear();
+    postep = PostepPliku();
+    importuj("w.txt");
+    EXPECT_EQ(okno->ui()->cbTypWczZap->text(), "wg tabulacji") << "the file's first line decides the layout";
+    EXPECT_FALSE(okno->ui()->cbTypWczZap->isChecked());
+    EXPECT_EQ(messages.texts(), QStringList({"Struktura przedsiębiorstwa została wczytana z pliku"}));
+    EXPECT_EQ(postep.podpisy, QStringList({"Wczytywanie struktury przedsiębiorstwa:4"}));
+    EXPECT_EQ(postep.kroki, 4);
+    EXPECT_TRUE(okno->zmieniono());
+    EXPECT_EQ(okno->licznikKluczy(), 16);
+    const QStringList poImporcie = obraz();
+    EXPECT_EQ(poImporcie, QStringList({"[B] Biuro", "  [S3] Magazyn", "  [W] Wydział", "    [D] Dział", "      [S2] Spawalnia",
+                                       "    [S1] Tokarnia", "[A] Zakład", "  [W] Wydział", "    [D] Dział",
+                                       "      [S2] Spawalnia", "    [S1] Tokarnia"}));
+    EXPECT_EQ(czytaj(plik("BRYM_BL.TXT")), "");
+
+    // The same file again under the same element: every row is refused and the tree stays.
+    messages.clear();
+    messages.scriptAnswers({Answer::Yes});
+    importuj("w.txt");
+    const QString lista = plik("BRYM_BL.TXT");
+    EXPECT_EQ(messages.texts(),
+              QStringList({"Błędne wiersze zostały zapisane do pliku : " + lista
+                           + "\rŻadne dane z pliku tekstowego nie zostały wczytane do bazy danych !!!"
+                             "\rPokazać zawartość pliku z błędami ?"}));
+    EXPECT_EQ(messages.messages().value(0).kind, MessageKind::Question);
+    EXPECT_EQ(czytaj(lista),
+              "element o podanym kodzie istnieje już w strukturze przedsiębiorstwa występujący w wierszu nr : 1\n"
+              "      Wydział,W,0,2020-01-01\n \n"
+              "brak możliwości przyporządkowania danego elementu do struktury przedsiębiorstwa występujący w wierszu nr : 2\n"
+              "      \tDział,D,0,2020-01-01\n \n"
+              "brak możliwości przyporządkowania danego elementu do struktury przedsiębiorstwa występujący w wierszu nr : 3\n"
+              "      \t\tSpawalnia,S2,1,2020-01-01\n \n"
+              "brak możliwości przyporządkowania danego elementu do struktury przedsiębiorstwa występujący w wierszu nr : 4\n"
+              "      \tTokarnia,S1,1,2020-01-01\n \n");
+    EXPECT_EQ(listy, QList<QVariantList>({{lista, TfrmtvStrukt::kKontekstBledowTabulacji}}));
+    EXPECT_EQ(obraz(), poImporcie);
+    EXPECT_EQ(okno->licznikKluczy(), 16);
+
+    ASSERT_TRUE(okno->bOkClick());
+    EXPECT_EQ(rows("SELECT Id, IDRodzStrukt, NrPoz, TypStrukt, Kod, SkrotNazwa, Nazwa, DataUtw, Usuniety FROM OStrukt "
+                   "WHERE Id > 12 ORDER BY Id"),
+              QList<QVariantList>({{13, 5, 1, 0, "W", "Wydział", "", kDawno, 0},
+                                   {14, 13, 2, 0, "D", "Dział", "", kDawno, 0},
+                                   {15, 14, 3, 1, "S2", "Spawalnia", "", kDawno, 0},
+                                   {16, 13, 2, 1, "S1", "Tokarnia", "", kDawno, 0}}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM OStanow WHERE Id IN (15, 16)").toInt(), 2);
+}
+
+TEST_F(StructureFileTest, AnyRefusedRowLeavesTheTreeAsItWasAndNoOpensNoListing)
+{
+    ASSERT_TRUE(zapisz(plik("z.txt"), "A,|,Nowy,N1,0,2020-01-01\r\nA,|,Zly,N2,2,2020-01-01\r\n"));
+    wybierz(1);
+    const QStringList przed = obraz();
+    messages.scriptAnswers({Answer::No});
+    importuj("z.txt");
+    EXPECT_EQ(obraz(), przed);
+    EXPECT_FALSE(okno->zmieniono());
+    EXPECT_EQ(okno->licznikKluczy(), 12);
+    EXPECT_TRUE(listy.isEmpty());
+    EXPECT_EQ(czytaj(plik("BRYM_BL.TXT")),
+              "bledny typ elementu struktury występujący w wierszu nr : 2\n      A,|,Zly,N2,2,2020-01-01\n \n");
+    EXPECT_TRUE(okno->ui()->cbTypWczZap->isChecked());
+    ASSERT_TRUE(okno->bOkClick());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM OStrukt WHERE Id > 12").toInt(), 0);
+}
+
+TEST_F(StructureFileTest, AnUnreadableFileIsToldAndChangesNothing)
+{
+    wybierz(1);
+    const QStringList przed = obraz();
+    ASSERT_TRUE(QDir(home.path()).mkdir("katalog.txt"));
+    for (const QString &nazwa : {QString("brak.txt"), QString("katalog.txt")}) {
+        messages.clear();
+        importuj(nazwa);
+        EXPECT_EQ(messages.texts(), QStringList({"Błąd dostępu do pliku"}));
+        EXPECT_EQ(messages.messages().value(0).kind, MessageKind::Warning);
+    }
+    // An export into a file that cannot be created.
+    messages.clear();
+    eksportuj(1, true, "brak/folderu/a.txt");
+    EXPECT_EQ(messages.texts(), QStringList({"Błąd dostępu do pliku"}));
+    EXPECT_EQ(obraz(), przed);
+    EXPECT_FALSE(okno->zmieniono());
+    EXPECT_FALSE(QFile::exists(plik("BRYM_BL.TXT")));
+}
+
+TEST_F(StructureFileTest, ImportAtLevelZeroAndTheButtonsFollowTheCurrentNode)
+{
+    wybierz(10);
+    EXPECT_FALSE(okno->ui()->bWczytaj->isEnabled()) << "a work station takes no import";
+    okno->ui()->cbPoz0->setChecked(true);
+    okno->cbPoz0Click();
+    EXPECT_TRUE(okno->ui()->bWczytaj->isEnabled());
+    EXPECT_FALSE(okno->ui()->bZapisz->isEnabled());
+    ASSERT_TRUE(zapisz(plik("n.txt"), "|,Nowy, zakład,N,0,2020-01-01\nN,|,Sekcja,N1,1,2020-01-01\n"));
+    importuj("n.txt");
+    EXPECT_EQ(messages.texts(), QStringList({"Struktura przedsiębiorstwa została wczytana z pliku"}));
+    QTreeWidgetItem *nowy = need(EditorDatabaseTest::wezel(tree(), 13));
+    EXPECT_EQ(nowy->parent(), nullptr);
+    EXPECT_EQ(nowy->text(0), "[N] Nowy, zakład");
+    EXPECT_EQ(need(EditorDatabaseTest::wezel(tree(), 14))->parent(), nowy);
+    EXPECT_TRUE(StrukturaDrzewa::strukt(nowy)->FlagaEdytora);
+}
+
+} // namespace
