@@ -262,6 +262,20 @@ TEST_F(Zawody, ViewOnlyUserBrowsesAndFiltersButChangesNothing)
     EXPECT_EQ(lista(), QStringList{"Oficer 011001"});
 }
 
+// The window reads its list when shown, not when activated again after a message box.
+TEST_F(Zawody, ActivationAfterARefusalKeepsTheTypedInput)
+{
+    okno.show();
+    wpisz(QStringLiteral("72220"), QStringLiteral("Tokarz"));
+    okno.bDodajClick();
+    QEvent aktywacja(QEvent::WindowActivate);
+    QApplication::sendEvent(&okno, &aktywacja);
+    EXPECT_EQ(wiadomosci.texts(), QStringList{"Błąd w kodzie zawodu"});
+    EXPECT_EQ(ui().eKod->text(), "72220");
+    EXPECT_EQ(ui().mNazwa->toPlainText(), "Tokarz");
+    okno.hide();
+}
+
 TEST_F(Zawody, CloseBoxAsksAndZamknijDoesNot)
 {
     okno.show();
