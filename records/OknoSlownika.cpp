@@ -9,6 +9,7 @@
 #include "core/TfrmStanowiska.h"
 #include "platform/Messages.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -27,6 +28,13 @@ SrodowiskoSlownikow srodowiskoProgramu(const char *prawo)
     s.noweOchr = opcje.NoweOchr;
     s.numStr = opcje.NumStr;
     return s;
+}
+
+bool opuszczonePrzezUzytkownika(const QEvent *event)
+{
+    const Qt::FocusReason r = static_cast<const QFocusEvent *>(event)->reason();
+    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason
+           || r == Qt::ShortcutFocusReason;
 }
 
 void uwaga(const QString &tekst)

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class QEvent;
 class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
@@ -33,6 +34,10 @@ void uwaga(const QString &tekst);
 // Puts the item into the list at its place in Polish order of the item texts (letter case
 // ignored), as a sorted list box keeps its entries.
 void wstawWedlugPorzadku(QListWidget *lista, QListWidgetItem *item);
+
+// Whether a focus-out event is the user moving on (Tab, mouse, shortcut), not a message box
+// or the program's own setFocus: only then are a field's checks run.
+bool opuszczonePrzezUzytkownika(const QEvent *event);
 
 // A memo keeps at most that many characters, typed and pasted text alike.
 void ograniczDlugosc(QPlainTextEdit *memo, int dlugosc);

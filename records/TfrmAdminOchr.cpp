@@ -26,13 +26,6 @@ const QString kTytulUsun = QStringLiteral("Usunąć ochronę ?");
 const QString kBrakNazwyZbiorowej = QStringLiteral(" Proszę wpisać nazwę  ochony ! ");
 constexpr int kIdRole = Qt::UserRole;
 
-bool opuszczonePrzezUzytkownika(QEvent *event)
-{
-    const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
-    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason
-           || r == Qt::ShortcutFocusReason;
-}
-
 void sortujOsobiste(QList<PozycjaOsobista> &lista)
 {
     std::stable_sort(lista.begin(), lista.end(), [](const PozycjaOsobista &a, const PozycjaOsobista &b) {
@@ -422,6 +415,14 @@ void TfrmAdminOchr::wypelnijZbiorowe()
         }
 }
 
+void TfrmAdminOchr::wybierzZbiorowa(int id)
+{
+    for (int i = 0; i < ui->lbDostOchrZb->count(); ++i)
+        if (idWpisu(ui->lbDostOchrZb->item(i)) == id)
+            ui->lbDostOchrZb->setCurrentRow(i);
+    lbDostOchrZbClick();
+}
+
 void TfrmAdminOchr::lbDostOchrZbClick()
 {
     const QListWidgetItem *item = ui->lbDostOchrZb->currentItem();
@@ -462,10 +463,7 @@ void TfrmAdminOchr::bDodajOchrZbClick()
     });
     m_zbiorowe.append({id, g, nazwa});
     wypelnijZbiorowe();
-    for (int i = 0; i < ui->lbDostOchrZb->count(); ++i)
-        if (idWpisu(ui->lbDostOchrZb->item(i)) == id)
-            ui->lbDostOchrZb->setCurrentRow(i);
-    lbDostOchrZbClick();
+    wybierzZbiorowa(id);
 }
 
 void TfrmAdminOchr::bModyfikujOchrZbClick()
@@ -486,10 +484,7 @@ void TfrmAdminOchr::bModyfikujOchrZbClick()
         if (o.Id == id)
             o.Nazwa = nazwa;
     wypelnijZbiorowe();
-    for (int i = 0; i < ui->lbDostOchrZb->count(); ++i)
-        if (idWpisu(ui->lbDostOchrZb->item(i)) == id)
-            ui->lbDostOchrZb->setCurrentRow(i);
-    lbDostOchrZbClick();
+    wybierzZbiorowa(id);
 }
 
 void TfrmAdminOchr::bUsunOchrZbClick()

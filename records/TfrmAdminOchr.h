@@ -106,6 +106,7 @@ private:
     bool wybierzOsobista(int id);
     bool dataPoprawna();
     void wypelnijZbiorowe();
+    void wybierzZbiorowa(int id);
     void ustawKontekstPomocy();
 
     brym::SrodowiskoSlownikow m_srodowisko;

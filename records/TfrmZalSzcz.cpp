@@ -8,6 +8,7 @@
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
+#include "records/OknoSlownika.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -31,18 +32,6 @@ std::optional<int> liczbaCalkowita(const QString &tekst)
 }
 
 } // namespace brym
-
-namespace {
-
-// Whether the user moved the focus away (not a message box or the program's own setFocus).
-bool opuszczonePrzezUzytkownika(QEvent *event)
-{
-    const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
-    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason
-           || r == Qt::ShortcutFocusReason;
-}
-
-} // namespace
 
 TfrmZalSzcz::TfrmZalSzcz(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmZalSzcz)
 {
