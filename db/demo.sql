@@ -1704,6 +1704,19 @@ INSERT INTO OZALACZNIK (Id, IDTYP, TYP, NRZAL, TYTUL, TRESC, DATAWPR, DATAWAZ) V
 Unikać wdychania pyłu.', '2020-11-02', '2024-11-02');
 INSERT INTO OZALACZNIK (Id, IDTYP, TYP, NRZAL, TYTUL, TRESC, DATAWPR, DATAWAZ) VALUES (5, 44, 0, 1, 'Uprawnienia operatorów wózków', 'Wykaz zaświadczeń kwalifikacyjnych operatorów wózków jezdniowych z napędem silnikowym.', '2024-02-12', '2029-02-12');
 INSERT INTO OZALACZNIK (Id, IDTYP, TYP, NRZAL, TYTUL, TRESC, DATAWPR, DATAWAZ) VALUES (6, 39, 0, 1, 'Instrukcja pracy pod napięciem', 'Prace pod napięciem wykonuje zespół co najmniej dwuosobowy na polecenie pisemne.', '2019-06-03', '1899-12-30');
+INSERT INTO OZALACZNIK (Id, IDTYP, TYP, NRZAL, TYTUL, TRESC, DATAWPR, DATAWAZ) VALUES (7, 18, 0, 3, 'Instrukcja udzielania pierwszej pomocy w warsztacie', '§ 1. Postanowienia ogólne
+Instrukcja obowiązuje wszystkich pracowników zatrudnionych w warsztacie obróbki skrawaniem, łącznie z pracownikami firm zewnętrznych wykonującymi prace na terenie zakładu. Każdy pracownik przed dopuszczeniem do pracy zapoznaje się z jej treścią i potwierdza to własnoręcznym podpisem.
+§ 2. Zranienia i skaleczenia
+Ranę należy osłonić jałowym opatrunkiem; nie wolno usuwać z niej wbitych ciał obcych, wiórów ani odprysków. Krwawienie z kończyny tamuje się uciskiem bezpośrednim, a przy silnym krwotoku zakłada się opatrunek uciskowy i natychmiast wzywa pogotowie ratunkowe (numer alarmowy 112).
+§ 3. Oparzenia i porażenie prądem elektrycznym
+Oparzone miejsce schładza się czystą, chłodną wodą przez co najmniej piętnaście minut. Poszkodowanego porażonego prądem uwalnia się spod napięcia wyłącznie po wyłączeniu zasilania wyłącznikiem głównym; następnie ocenia się oddech i w razie potrzeby rozpoczyna resuscytację.
+§ 4. Ciała obce w oku
+Oko płucze się łagodnym strumieniem wody lub płynu z zestawu do płukania oczu, od kąta wewnętrznego ku zewnętrznemu. Nie wolno trzeć oka ani próbować samodzielnie usuwać wbitych odprysków metalu – poszkodowanego kieruje się niezwłocznie do lekarza okulisty.
+§ 5. Postanowienia końcowe
+Apteczka pierwszej pomocy znajduje się przy wejściu do hali, obok tablicy z wykazem osób przeszkolonych. Za jej kompletność odpowiada mistrz zmiany, który sprawdza zawartość co miesiąc i uzupełnia zużyte środki; każde zdarzenie wpisuje się do rejestru udzielonej pomocy.', '2024-01-08', '2027-01-08');
+INSERT INTO OZALACZNIK (Id, IDTYP, TYP, NRZAL, TYTUL, TRESC, DATAWPR, DATAWAZ) VALUES (8, 35, 0, 2, 'Procedura postępowania w razie pożaru w lakierni proszkowej', 'Zauważywszy pożar, należy niezwłocznie zaalarmować osoby przebywające w strefie zagrożenia oraz przełożonego, a następnie powiadomić Państwową Straż Pożarną (numer 998 lub 112), podając adres zakładu, rodzaj palącego się materiału i informację o osobach poszkodowanych.
+Przed przystąpieniem do gaszenia wyłącza się kabinę lakierniczą, wentylatory odciągu i piec utwardzający; farby proszkowej nie gasi się strumieniem zwartym wody, który wzbija pył i grozi wybuchem – stosuje się gaśnice proszkowe lub śniegowe oraz koce gaśnicze.
+Ewakuację prowadzi się oznakowanymi drogami ewakuacyjnymi do miejsca zbiórki na parkingu północnym. Kierownik zmiany sprawdza obecność wszystkich pracowników według listy i przekazuje dowódcy przybyłej jednostki ratowniczej informacje o przebiegu zdarzenia i podjętych działaniach.', '2023-09-20', '1899-12-30');
 
 /* Document types of the circulation */
 INSERT INTO LTypDok (Id, Skrot) VALUES (1, 'WykPrac');
@@ -1756,7 +1769,7 @@ SET TERM ; ^
 UPDATE OZatrudn SET Nocni = (Mezczyzni + Kobiety) / 3 WHERE IDStan IN (18,21,22,25,29,39,40,44);
 
 ALTER SEQUENCE GenIdOsoby RESTART WITH 300;
-ALTER SEQUENCE GenOZALACZNIK RESTART WITH 6;
+ALTER SEQUENCE GenOZALACZNIK RESTART WITH 8;
 ALTER SEQUENCE GenDOchr RESTART WITH 16;
 ALTER SEQUENCE GenDNewOchr RESTART WITH 8;
 

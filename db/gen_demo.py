@@ -799,6 +799,41 @@ ATTACHMENTS = [
     ("elek", 1, "Instrukcja pracy pod napięciem",
      "Prace pod napięciem wykonuje zespół co najmniej dwuosobowy na polecenie pisemne.",
      dt.date(2019, 6, 3), NO_DATE),
+    ("tcnc", 3, "Instrukcja udzielania pierwszej pomocy w warsztacie",
+     "\n".join([
+         "§ 1. Postanowienia ogólne",
+         "Instrukcja obowiązuje wszystkich pracowników zatrudnionych w warsztacie obróbki skrawaniem, "
+         "łącznie z pracownikami firm zewnętrznych wykonującymi prace na terenie zakładu. Każdy pracownik "
+         "przed dopuszczeniem do pracy zapoznaje się z jej treścią i potwierdza to własnoręcznym podpisem.",
+         "§ 2. Zranienia i skaleczenia",
+         "Ranę należy osłonić jałowym opatrunkiem; nie wolno usuwać z niej wbitych ciał obcych, wiórów "
+         "ani odprysków. Krwawienie z kończyny tamuje się uciskiem bezpośrednim, a przy silnym krwotoku "
+         "zakłada się opatrunek uciskowy i natychmiast wzywa pogotowie ratunkowe (numer alarmowy 112).",
+         "§ 3. Oparzenia i porażenie prądem elektrycznym",
+         "Oparzone miejsce schładza się czystą, chłodną wodą przez co najmniej piętnaście minut. "
+         "Poszkodowanego porażonego prądem uwalnia się spod napięcia wyłącznie po wyłączeniu zasilania "
+         "wyłącznikiem głównym; następnie ocenia się oddech i w razie potrzeby rozpoczyna resuscytację.",
+         "§ 4. Ciała obce w oku",
+         "Oko płucze się łagodnym strumieniem wody lub płynu z zestawu do płukania oczu, od kąta "
+         "wewnętrznego ku zewnętrznemu. Nie wolno trzeć oka ani próbować samodzielnie usuwać wbitych "
+         "odprysków metalu – poszkodowanego kieruje się niezwłocznie do lekarza okulisty.",
+         "§ 5. Postanowienia końcowe",
+         "Apteczka pierwszej pomocy znajduje się przy wejściu do hali, obok tablicy z wykazem osób "
+         "przeszkolonych. Za jej kompletność odpowiada mistrz zmiany, który sprawdza zawartość co miesiąc "
+         "i uzupełnia zużyte środki; każde zdarzenie wpisuje się do rejestru udzielonej pomocy.",
+     ]), dt.date(2024, 1, 8), dt.date(2027, 1, 8)),
+    ("lakp", 2, "Procedura postępowania w razie pożaru w lakierni proszkowej",
+     "\n".join([
+         "Zauważywszy pożar, należy niezwłocznie zaalarmować osoby przebywające w strefie zagrożenia "
+         "oraz przełożonego, a następnie powiadomić Państwową Straż Pożarną (numer 998 lub 112), podając "
+         "adres zakładu, rodzaj palącego się materiału i informację o osobach poszkodowanych.",
+         "Przed przystąpieniem do gaszenia wyłącza się kabinę lakierniczą, wentylatory odciągu i piec "
+         "utwardzający; farby proszkowej nie gasi się strumieniem zwartym wody, który wzbija pył i grozi "
+         "wybuchem – stosuje się gaśnice proszkowe lub śniegowe oraz koce gaśnicze.",
+         "Ewakuację prowadzi się oznakowanymi drogami ewakuacyjnymi do miejsca zbiórki na parkingu "
+         "północnym. Kierownik zmiany sprawdza obecność wszystkich pracowników według listy i przekazuje "
+         "dowódcy przybyłej jednostki ratowniczej informacje o przebiegu zdarzenia i podjętych działaniach.",
+     ]), dt.date(2023, 9, 20), NO_DATE),
 ]
 for n, (key, nr, title, text, entered, valid) in enumerate(ATTACHMENTS, 1):
     insert("OZALACZNIK", ["Id", "IDTYP", "TYP", "NRZAL", "TYTUL", "TRESC", "DATAWPR", "DATAWAZ"],

@@ -1,0 +1,277 @@
+// Attachments of a work station on a real database: the list, the detail dialog with its
+// checks, the "no date" validity, long texts, deleting, rights, a busy row and two computers.
+
+#include "SlownikiFixture.h"
+
+#include "core/Blokady.h"
+#include "core/BrakDaty.h"
+#include "core/Openers.h"
+#include "records/TfrmZalSzcz.h"
+#include "records/TfrmZalaczniki.h"
+#include "ui_TfrmZalSzcz.h"
+#include "ui_TfrmZalaczniki.h"
+
+#include <QTableWidget>
+
+using namespace brym;
+using namespace brym::test;
+
+namespace {
+
+class Zalaczniki : public SlownikiTest {
+protected:
+    void SetUp() override
+    {
+        SlownikiTest::SetUp();
+        dodajElement(t, 1, 0, 0, 0);
+        dodajElement(t, 10, 1, 1, 1);
+        dodajElement(t, 11, 1, 1, 1);
+        ASSERT_TRUE(t.insertRows(QStringLiteral("OZALACZNIK"),
+                                 {"Id", "IDTYP", "TYP", "NRZAL", "TYTUL", "TRESC", "DATAWPR", "DATAWAZ"},
+                                 {{1, 10, 0, 1, "Instrukcja obsługi", "Treść", QDateTime(QDate(2023, 1, 2), QTime()),
+                                   QDateTime(QDate(2025, 1, 2), QTime())},
+                                  {2, 11, 0, 1, "Inna stacja", "x", QDateTime(QDate(2023, 1, 2), QTime()),
+                                   dzienDoBazy(QDate())}}));
+        ASSERT_TRUE(t.exec(QStringLiteral("ALTER SEQUENCE GenOZALACZNIK RESTART WITH 2")));
+        // The detail dialog: what the user does in it, then the button pressed (none: the
+        // dialog is left open, as when its OK is refused).
+        okno.uruchomSzczegoly = [this](QDialog *d) {
+            ++szczegoly;
+            d->setResult(-1);
+            if (wDialogu)
+                wDialogu(*static_cast<TfrmZalSzcz *>(d)->ui);
+            return d->result();
+        };
+        okno.przygotuj(srodowisko(), 10, 0, QStringLiteral("Tokarnia"));
+        okno.otworzListe();
+    }
+    Ui::TfrmZalaczniki &ui() { return *okno.ui; }
+    QStringList wiersz(int w)
+    {
+        QStringList out;
+        for (int k = 0; k < ui().DBGrid1->columnCount(); ++k)
+            out << ui().DBGrid1->item(w, k)->text();
+        return out;
+    }
+    QList<QVariantList> zapisane()
+    {
+        return t.rows(QStringLiteral("SELECT Id, IDTYP, TYP, NRZAL, TYTUL, CAST(DATAWPR AS DATE), CAST(DATAWAZ AS DATE)"
+                                     " FROM OZALACZNIK ORDER BY Id"));
+    }
+
+    TfrmZalaczniki okno;
+    int szczegoly = 0;
+    std::function<void(Ui::TfrmZalSzcz &)> wDialogu;
+};
+
+TEST_F(Zalaczniki, ListsTheStationsAttachmentsUnderItsCaption)
+{
+    EXPECT_EQ(okno.windowTitle(), " Załączniki do stanowiska: Tokarnia");
+    ASSERT_EQ(ui().DBGrid1->rowCount(), 1);
+    EXPECT_EQ(wiersz(0), (QStringList{"1", "Instrukcja obsługi", "2023-01-02", "2025-01-02"}));
+    EXPECT_EQ(ui().DBGrid1->horizontalHeaderItem(1)->text(), "Tytuł załącznika");
+    ASSERT_TRUE(okno.biezacy());
+    EXPECT_EQ(okno.biezacy()->Id, 1);
+}
+
+TEST_F(Zalaczniki, NewAttachmentWithoutValidityStoresDayZeroAndShowsEmpty)
+{
+    wDialogu = [](Ui::TfrmZalSzcz &d) {
+        EXPECT_EQ(d.eDataOd->text(), "2024-05-10") << "the reference date";
+        EXPECT_EQ(d.eNrZal->text(), "");
+        d.eNrZal->setText("1");   // numbers may repeat
+        d.eTytul->setText("Karta O'Neila");
+        d.eTresc->setPlainText("Zażółć gęślą jaźń");
+        d.bOK->click();
+    };
+    okno.bDodajClick();
+    EXPECT_TRUE(wiadomosci.texts().isEmpty()) << wiadomosci.last().toStdString();
+    ASSERT_EQ(zapisane().size(), 3);
+    EXPECT_EQ(zapisane().last(), (QVariantList{3, 10, 0, 1, "Karta O'Neila", QDate(2024, 5, 10), QDate(1899, 12, 30)}));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT TRESC FROM OZALACZNIK WHERE Id = 3")).toString(), "Zażółć gęślą jaźń");
+    ASSERT_EQ(ui().DBGrid1->rowCount(), 2);
+    EXPECT_EQ(okno.biezacy()->Id, 3) << "the new attachment is current";
+    EXPECT_EQ(wiersz(ui().DBGrid1->currentRow()).last(), "");
+
+    wDialogu = [](Ui::TfrmZalSzcz &d) { EXPECT_EQ(d.eDataDo->text(), ""); };
+    okno.bModyfikujClick();
+    EXPECT_EQ(szczegoly, 2);
+}
+
+TEST_F(Zalaczniki, ModifyKeepsTheOwnerAndTheKey)
+{
+    wDialogu = [](Ui::TfrmZalSzcz &d) {
+        EXPECT_EQ(d.eTytul->text(), "Instrukcja obsługi");
+        EXPECT_EQ(d.eDataDo->text(), "2025-01-02");
+        d.eTytul->setText("Instrukcja obsługi tokarki");
+        d.eNrZal->setText("7");
+        d.eDataDo->clear();
+        d.bOK->click();
+    };
+    okno.bModyfikujClick();
+    EXPECT_EQ(zapisane().first(),
+              (QVariantList{1, 10, 0, 7, "Instrukcja obsługi tokarki", QDate(2023, 1, 2), QDate(1899, 12, 30)}));
+    EXPECT_EQ(zapisane().size(), 2);
+}
+
+TEST_F(Zalaczniki, LongPolishTextRoundTrips)
+{
+    QString tekst;
+    while (tekst.size() < 100000)
+        tekst += QStringLiteral("Zażółć gęślą jaźń – ŻÓŁW ĘĄŚĆŃ. ");
+    wDialogu = [&](Ui::TfrmZalSzcz &d) {
+        d.eTresc->setPlainText(tekst);
+        d.bOK->click();
+    };
+    okno.bModyfikujClick();
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT TRESC FROM OZALACZNIK WHERE Id = 1")).toString(), tekst);
+    QString pokazany;
+    wDialogu = [&](Ui::TfrmZalSzcz &d) { pokazany = d.eTresc->toPlainText(); };
+    okno.bModyfikujClick();
+    EXPECT_EQ(pokazany, tekst);
+}
+
+// OK checks every field; a refusal keeps the dialog open with what was typed.
+TEST_F(Zalaczniki, FieldChecksRefuseBeforeAnythingIsWritten)
+{
+    const QString zlaData = QStringLiteral("Niepoprawna data (dzisiejsza data: ")
+                            + FormatyProgramu::formatDate(QDate::currentDate()) + QStringLiteral(")");
+    const struct { const char *nr, *od, *doDnia; QString tekst; } przypadki[] = {
+        {"", "2024-01-01", "", "Zła wartość pola: Numer załącznika"},
+        {"abc", "2024-01-01", "", "Zła wartość pola: Numer załącznika"},
+        {"$1F", "2024-01-01", "", "Zła wartość pola: Numer załącznika"},
+        {"0x10", "2024-01-01", "", "Zła wartość pola: Numer załącznika"},
+        {"1.5", "2024-01-01", "", "Zła wartość pola: Numer załącznika"},
+        {"99999999999", "2024-01-01", "", "Zła wartość pola: Numer załącznika"},
+        {"3", "", "", zlaData},
+        {"3", "2024-02-30", "", zlaData},
+        {"3", "2024-01-01", "jutro", zlaData},
+        {"-3", "2024-01-01", "2024-12-31", {}},
+    };
+    TfrmZalSzcz dialog;
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.nr);
+        wiadomosci.clear();
+        dialog.przygotuj(TZalacznik::Create(10, 0, kDzis), db, kDzis);
+        dialog.ui->eNrZal->setText(QString::fromLatin1(p.nr));
+        dialog.ui->eDataOd->setText(QString::fromLatin1(p.od));
+        dialog.ui->eDataDo->setText(QString::fromLatin1(p.doDnia));
+        dialog.ui->eTytul->setText("Tytuł");
+        const bool zapisany = dialog.bOKClick();
+        EXPECT_EQ(zapisany, p.tekst.isEmpty());
+        EXPECT_EQ(wiadomosci.texts(), p.tekst.isEmpty() ? QStringList() : QStringList{p.tekst});
+        EXPECT_EQ(dialog.ui->eNrZal->text(), QString::fromLatin1(p.nr));
+        EXPECT_EQ(dialog.ui->eTytul->text(), "Tytuł");
+    }
+    EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM OZALACZNIK")), 3) << "only the last case wrote";
+    EXPECT_EQ(liczba(QStringLiteral("SELECT NRZAL FROM OZALACZNIK WHERE Id = 3")), -3);
+}
+
+TEST_F(Zalaczniki, LeavingAnEmptyNumberForAnulujIsNotStopped)
+{
+    TfrmZalSzcz dialog;
+    dialog.przygotuj(TZalacznik::Create(10, 0, kDzis), db, kDzis);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    dialog.ui->eNrZal->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(dialog.ui->eNrZal->hasFocus());
+    dialog.ui->bAnuluj->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(wiadomosci.texts().isEmpty());
+    // Leaving it for another field is stopped.
+    dialog.ui->eNrZal->setFocus(Qt::OtherFocusReason);
+    dialog.ui->eTytul->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(wiadomosci.texts(), QStringList{"Zła wartość pola: Numer załącznika"});
+    EXPECT_TRUE(dialog.ui->eNrZal->hasFocus());
+    dialog.ui->bAnuluj->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+TEST_F(Zalaczniki, DeleteAsksAndRemovesOnlyOnYes)
+{
+    wiadomosci.scriptAnswers({Answer::No});
+    okno.bUsunClick();
+    EXPECT_EQ(zapisane().size(), 2);
+    EXPECT_EQ(wiadomosci.texts(), QStringList{"Usunąć wskazany załącznik ?"});
+    EXPECT_EQ(wiadomosci.messages().first().caption, "Usunąć załącznik ?");
+    okno.bUsunClick();
+    EXPECT_EQ(zapisane().size(), 1);
+    EXPECT_EQ(ui().DBGrid1->rowCount(), 0);
+    // An empty list: modify and delete do nothing.
+    wiadomosci.clear();
+    okno.bModyfikujClick();
+    okno.bUsunClick();
+    EXPECT_EQ(szczegoly, 0);
+    EXPECT_TRUE(wiadomosci.texts().isEmpty());
+}
+
+TEST_F(Zalaczniki, RightsAndPageNumberingShapeTheWindow)
+{
+    SrodowiskoSlownikow s = srodowisko(1);
+    s.numStr = true;
+    okno.przygotuj(s, 10, 0, QStringLiteral("Tokarnia"));
+    EXPECT_FALSE(ui().bDodaj->isEnabled());
+    EXPECT_FALSE(ui().bModyfikuj->isEnabled());
+    EXPECT_FALSE(ui().bUsun->isEnabled());
+    EXPECT_TRUE(ui().BitBtnWithColor2->isEnabled());
+    EXPECT_TRUE(ui().bWydruk->isEnabled());
+    EXPECT_TRUE(ui().eStopka->isEnabled());
+    okno.przygotuj(srodowisko(2), 10, 0, QStringLiteral("Tokarnia"));
+    EXPECT_TRUE(ui().bDodaj->isEnabled());
+    EXPECT_FALSE(ui().eStopka->isEnabled());
+    EXPECT_FALSE(ui().lStopka->isEnabled());
+    ui().BitBtnWithColor2->click();
+    ui().bWydruk->click();
+    EXPECT_EQ(wiadomosci.texts(), (QStringList{Openers::kNotAvailableText, Openers::kNotAvailableText}));
+}
+
+// Another computer holds the row: the save fails as busy, the dialog stays open with the input
+// and the attachment keeps its stored values.
+TEST_F(Zalaczniki, BusyRowKeepsTheDialogOpenWithTheInput)
+{
+    QSqlDatabase b = drugi();
+    ASSERT_TRUE(b.transaction());
+    ASSERT_TRUE(TestDatabase::exec(b, QStringLiteral("UPDATE OZALACZNIK SET TYTUL = 'B' WHERE Id = 1")));
+    bool otwarty = false;
+    wDialogu = [&](Ui::TfrmZalSzcz &d) {
+        d.eTytul->setText("Nowy tytuł");
+        d.bOK->click();
+        otwarty = frmZalSzcz->result() != QDialog::Accepted;
+        EXPECT_EQ(d.eTytul->text(), "Nowy tytuł");
+    };
+    okno.bModyfikujClick();
+    EXPECT_TRUE(otwarty);
+    EXPECT_EQ(wiadomosci.texts(), QStringList{serverBusyText()});
+    b.rollback();
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT TYTUL FROM OZALACZNIK WHERE Id = 1")).toString(), "Instrukcja obsługi");
+}
+
+// Another database error is shown with its text, and nothing new is listed.
+TEST_F(Zalaczniki, OtherErrorsAreShown)
+{
+    wstawianieZawodzi(t, "OZALACZNIK");
+    wDialogu = [](Ui::TfrmZalSzcz &d) {
+        d.eNrZal->setText("2");
+        d.bOK->click();
+    };
+    okno.bDodajClick();
+    ASSERT_EQ(wiadomosci.texts().size(), 1);
+    EXPECT_TRUE(wiadomosci.last().contains("blad testowy")) << wiadomosci.last().toStdString();
+    EXPECT_EQ(wiadomosci.messages().first().kind, MessageKind::Error);
+    EXPECT_EQ(ui().DBGrid1->rowCount(), 1);
+    EXPECT_EQ(frmZalSzcz->zalacznik().Id, -1) << "still a new attachment for another try";
+}
+
+TEST_F(Zalaczniki, SecondComputerIsRefusedTheStationSession)
+{
+    QSqlDatabase a = t.open(QStringLiteral("PC-A"), QStringLiteral("PC-A"));
+    QSqlDatabase b = drugi();
+    EXPECT_FALSE(Blokady(a, QStringLiteral("PC-A"), false).zablokujStanowisko(10));
+    EXPECT_TRUE(Blokady(b, QStringLiteral("PC-B"), false).zablokujStanowisko(10));
+    const QDateTime czas = t.scalar(QStringLiteral("SELECT CzasRozp FROM OStanow WHERE Id = 10")).toDateTime();
+    EXPECT_EQ(wiadomosci.texts(),
+              QStringList{tekstOdmowy(QStringLiteral("Dostęp do danych o stanowisku został zablokowany  o godzinie "),
+                                      czas, "PC-A")});
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT CompName FROM OStanow WHERE Id = 10")).toString(), "PC-A");
+}
+
+} // namespace
