@@ -88,6 +88,13 @@ public:
         record(META_SETWINDOWORG, Params().w(0).w(0));
         record(META_SETWINDOWEXT, Params().w(m_height).w(m_width));
         record(META_SETBKMODE, Params().w(kTransparent));
+        // The white paper first: readers that size the picture by what is drawn see the
+        // whole page.
+        m_state.pen = create(META_CREATEPENINDIRECT, Params().w(5).w(0).w(0).dw(0));
+        record(META_SELECTOBJECT, Params().w(m_state.pen));
+        m_state.brush = create(META_CREATEBRUSHINDIRECT, Params().w(0).dw(0xFFFFFF).w(0));
+        record(META_SELECTOBJECT, Params().w(m_state.brush));
+        record(META_RECTANGLE, Params().w(m_height + 1).w(m_width + 1).w(0).w(0));
     }
 
     QByteArray finish()

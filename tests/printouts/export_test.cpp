@@ -4,7 +4,9 @@
 #include "platform/Messages.h"
 #include "platform/printer/PrinterBackend.h"
 #include "printouts/ExportTools.h"
+#include "reportengine/RpLabel.h"
 #include "reportengine/RpPrinter.h"
+#include "reportengine/RpReport.h"
 #include "support/QtApplication.h"
 
 #include <QDir>
@@ -180,6 +182,34 @@ TEST_F(ExportTest, LandscapeReportGivesLandscapePages)
     EXPECT_EQ(pdfPageSize(dir.filePath(name), &pages), QSize(842, 595));
     EXPECT_EQ(pages, 2);
     EXPECT_TRUE(isRed(renderedColour(dir.filePath(name), dir.filePath("p"), kRedBox.center())));
+}
+
+TEST_F(ExportTest, PreparedReportOfTheEngineExportsItsPagesOnItsPaper)
+{
+    TRpReport report(nullptr, rpUnitNative);
+    report.Page()->SetPaperSize(rpPaperA4);
+    report.Page()->SetOrientation(rpOrientationLandscape);
+    report.PrintIfEmpty = true;
+    report.RefitBands();
+    for (TRpBandType type : {rbTitle, rbDetail, rbSummary}) {
+        TRpBand *band = report.CreateBand(type);
+        band->Size()->SetNativeValue(TRpBandSize::HeightIndex, 1500);
+        auto *label = new TRpLabel(band);
+        label->Size()->SetNativeValue(TRpPrintableSize::WidthIndex, 1500);
+        label->Size()->SetNativeValue(TRpPrintableSize::HeightIndex, 100);
+        label->SetCaption(QStringLiteral("Pasmo"));
+    }
+    ASSERT_TRUE(report.Prepare()) << report.LastError().toStdString();
+    std::unique_ptr<TRpPrinter> printer(report.RpPrinter);
+    ASSERT_GE(printer->PageCount(), 2);
+
+    TExportRp exporter;
+    ASSERT_TRUE(exporter.EksportPDF(dir.filePath("raport"), true, printer.get()))
+        << exporter.LastError().toStdString();
+    expectQpdfClean(dir.filePath("raport.pdf"));
+    int pages = 0;
+    EXPECT_EQ(pdfPageSize(dir.filePath("raport.pdf"), &pages), QSize(842, 595));
+    EXPECT_EQ(pages, printer->PageCount());
 }
 
 TEST_F(ExportTest, SaveDialogChoosesTheFormatAndOnlyAKnownExtensionIsCut)
