@@ -183,7 +183,7 @@ bool TExportRp::EksportPDF(const QString &path, bool highCompression, TRpPrinter
                 pdf.NewPage();
             }
             if (highCompression)
-                pdf.DrawImageFlate(0, 0, picture.convertToFormat(QImage::Format_Indexed8));
+                pdf.DrawImageFlate(0, 0, brym::reduceTo8Bits(picture));
             else
                 pdf.DrawImageJPEG(0, 0, picture);
         });
@@ -230,7 +230,9 @@ bool TExportRp::EksportBMP(const QString &path, TRpPrinter *source)
 {
     const QImage::Format format = PixelFormat;
     return exportPictures(path, QStringLiteral(".bmp"), source, [format](const TRpMetafile &page) {
-        QImage picture = brym::rasterisePage(page).convertToFormat(format);
+        const QImage page24 = brym::rasterisePage(page);
+        QImage picture = format == QImage::Format_Indexed8 ? brym::reduceTo8Bits(page24)
+                                                           : page24.convertToFormat(format);
         // A palette of fewer than 17 colours would be saved with 4 bits per pixel.
         if (picture.format() == QImage::Format_Indexed8 && picture.colorCount() < 256)
             picture.setColorCount(256);

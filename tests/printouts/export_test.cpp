@@ -1,3 +1,4 @@
+#include "printouts/export/PageRaster.h"
 #include "printouts/export/TExportRp.h"
 
 #include "platform/Dialogs.h"
@@ -133,6 +134,38 @@ TEST(ExportNames, UzupelnijZLewejPadsOnlyShorterTexts)
                           {"", 3, 'x', "xxx"}};
     for (const Case &c : cases)
         EXPECT_EQ(UzupelnijZLewej(c.text, c.width, c.filler), c.expected) << c.text.toStdString();
+}
+
+TEST(ExportPictures, ReductionTo8BitsKeepsFillsExactAndMapsTheRestToTheCube)
+{
+    // A shaded fill, red, and a band of 1000 distinct colours that no palette can hold.
+    QImage picture(1000, 30, QImage::Format_RGB32);
+    picture.fill(qRgb(220, 220, 240));
+    for (int x = 0; x < 10; ++x)
+        for (int y = 10; y < 20; ++y)
+            picture.setPixel(x, y, qRgb(255, 0, 0));
+    for (int x = 0; x < 1000; ++x)
+        picture.setPixel(x, 25, qRgb(x % 256, (x / 4) % 256, 100));
+    const QImage reduced = brym::reduceTo8Bits(picture);
+    ASSERT_EQ(reduced.format(), QImage::Format_Indexed8);
+    EXPECT_LE(reduced.colorCount(), 256);
+    EXPECT_EQ(reduced.pixel(500, 0), qRgb(220, 220, 240));
+    EXPECT_EQ(reduced.pixel(5, 15), qRgb(255, 0, 0));
+    // Any other colour becomes a near one.
+    for (int x = 0; x < 1000; x += 37) {
+        const QRgb a = picture.pixel(x, 25), b = reduced.pixel(x, 25);
+        EXPECT_LE(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                      + std::abs(qBlue(a) - qBlue(b)), 3 * 26) << x;
+    }
+    // A picture of few colours keeps every one.
+    QImage few(33, 3, QImage::Format_RGB32);
+    for (int x = 0; x < 33; ++x)
+        for (int y = 0; y < 3; ++y)
+            few.setPixel(x, y, qRgb(x * 3, y * 7, 11));
+    const QImage kept = brym::reduceTo8Bits(few);
+    for (int x = 0; x < 33; ++x)
+        for (int y = 0; y < 3; ++y)
+            EXPECT_EQ(kept.pixel(x, y), few.pixel(x, y));
 }
 
 TEST_F(ExportTest, PdfOfThreePagesInBothCompressionsOpensInTheReaders)
