@@ -11,6 +11,7 @@
 #include "reportengine/RpPrinter.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,6 +80,8 @@ void forEachPage(QObject *owner, TRpPrinter *source,
     progress.ProgressBar->setValue(0);
     progress.Label->setText(QStringLiteral("Strona... 1 z") + QString::number(count));
     progress.show();
+    // Once, so that the window is on the screen; later it is repainted explicitly.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     for (int p = 1; p <= count; ++p) {
         progress.Label->setText(QStringLiteral("Strona... %1 z %2").arg(p).arg(count));
         progress.Label->repaint();

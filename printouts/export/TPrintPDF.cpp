@@ -1,6 +1,7 @@
 #include "printouts/export/TPrintPDF.h"
 
 #include "printouts/export/JpegWriter.h"
+#include "printouts/export/PageRaster.h"
 #include "printouts/export/TCompressionStream.h"
 
 #include <QBuffer>
@@ -183,7 +184,7 @@ void TPrintPDF::DrawImageFlate(int, int, const QImage &bitmap)
         throw std::runtime_error("no picture to place on the PDF page");
     const QImage indexed = bitmap.format() == QImage::Format_Indexed8
                                ? bitmap
-                               : bitmap.convertToFormat(QImage::Format_Indexed8);
+                               : brym::reduceTo8Bits(bitmap);
     const int width = indexed.width();
     const int height = indexed.height();
     QByteArray pixels;
