@@ -132,6 +132,41 @@ TEST_F(RpStandardPreviewTest, FindListsThePagesWithTheTextOrSaysThereIsNone)
     EXPECT_EQ(preview->RpPreview->PageNumber(), shown);
 }
 
+TEST(RpStandardPreviewSearch, ASecondFindOrACloseDuringASearchWaitsForIt)
+{
+    PreviewReport r(700); // 27 pages: the search lets events through on the way
+    ASSERT_TRUE(r.report->Prepare());
+    const int pages = r.report->RpPrinter->PageCount();
+    ASSERT_GT(pages, 25);
+    QPointer<TRpStandardPreview> window =
+        TRpStandardPreview::CreatePreview(nullptr, r.report->RpPrinter);
+    window->show();
+    bool findOffDuringSearch = false;
+    QTimer::singleShot(0, window, [&] {
+        findOffDuringSearch = !window->FindButton->isEnabled();
+        window->Find("Strona 1", true); // refused: one search at a time
+    });
+    window->Find("Wiersz 700", true);
+    EXPECT_TRUE(findOffDuringSearch);
+    EXPECT_TRUE(window->FindButton->isEnabled());
+    EXPECT_EQ(window->SearchText->text(), "Wiersz 700");
+    EXPECT_EQ(listed(window->SearchResultBox), QStringList{QStringLiteral("Page %1").arg(pages)});
+
+    // A close during the search ends it and closes the window once it has given control back.
+    bool closed = false;
+    bool closedInside = false;
+    QObject::connect(window, &TRpStandardPreview::closed, [&] { closed = true; });
+    QTimer::singleShot(0, window, [&] {
+        window->close();
+        closedInside = closed;
+    });
+    window->Find("Wiersz", false);
+    EXPECT_FALSE(closedInside);
+    EXPECT_TRUE(closed);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
 TEST_F(RpStandardPreviewTest, SaveDialogFilterText)
 {
     TRpExportFilterLibrary &library = TRpExportFilterLibrary::Instance();
