@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -102,6 +103,29 @@ TEST_F(RpStandardPreviewTest, KeysTurnThePagesAndTheStatusBarFollows)
     preview->ThumbGrid->selectRow(2);
     EXPECT_EQ(preview->RpPreview->PageNumber(), 3);
     EXPECT_EQ(preview->ThumbGrid->model()->rowCount(), 3);
+}
+
+TEST_F(RpStandardPreviewTest, ArrowKeysScrollOnAcrossThePageBreak)
+{
+    open();
+    preview->resize(700, 400);
+    preview->Zoom100Click();
+    QScrollBar *bar = preview->RpPreview->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    int presses = 0;
+    while (preview->RpPreview->PageNumber() == 1 && presses < 1000) {
+        press(preview, Qt::Key_Down);
+        ++presses;
+    }
+    EXPECT_EQ(preview->RpPreview->PageNumber(), 2);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_GE(presses * bar->singleStep(), bar->maximum());
+    press(preview, Qt::Key_Down);
+    EXPECT_EQ(bar->value(), bar->singleStep());
+    press(preview, Qt::Key_Up); // reaching the top: the bottom of the page before
+    EXPECT_EQ(preview->RpPreview->PageNumber(), 1);
+    EXPECT_EQ(bar->value(), bar->maximum() - bar->singleStep());
+    EXPECT_EQ(preview->StatusPage->text(), "Page 1 of 3");
 }
 
 TEST_F(RpStandardPreviewTest, FindListsThePagesWithTheTextOrSaysThereIsNone)
