@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/printer/PrinterBackend.h"
 #include "reportengine/RpHyperlinks.h"
+#include "reportengine/RpPrintDialog.h"
 #include "reportengine/RpPreviewInterface.h"
 #include "reportengine/RpPrinter.h"
 #include "reportengine/TRpStandardPreview.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -245,6 +247,42 @@ TEST_F(RpStandardPreviewTest, ASavedReportFileLoadsWithTheSamePagesInThatWindowO
     EXPECT_EQ(loaded->StatusPage->text(), "Page 1 of 3");
     delete fresh;
     delete loaded;
+}
+
+TEST_F(RpStandardPreviewTest, ALoadedFilePrintsItsStoredPagesInTheRangeChosen)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("stored.pdf");
+    brym::PrinterBackend::setDefaultFactory([pdf] { return brym::PrinterBackend::pdfFile(pdf); });
+    r->report->RpPrinter->SetBackend(brym::PrinterBackend::createDefault());
+    TCustomRpReport::SetPrintDialogHook(RpExecutePrintDialog);
+    TRpPrintDialog::SetRunner([](QAbstractPrintDialog &, QPrinter &printer) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        return true;
+    });
+    open();
+    const QString file = dir.filePath("zapis.RPF");
+    preview->SaveTo(file);
+    preview->LoadFrom(file);
+    EXPECT_TRUE(preview->LoadedFile());
+    preview->PrintSetupClick();
+    EXPECT_EQ(r->report->RpPrinter->FirstPage(), 2);
+    EXPECT_EQ(r->report->RpPrinter->LastPage(), 3);
+    bool printAgain = false;
+    QObject::connect(r->report->RpPrinter, &TRpPrinter::printAgainRequested,
+                     [&] { printAgain = true; });
+    preview->PrintClick();
+    TRpPrintDialog::SetRunner(nullptr);
+    TCustomRpReport::SetPrintDialogHook(nullptr);
+    EXPECT_FALSE(printAgain);
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    info.waitForFinished(30000);
+    const QRegularExpressionMatch m =
+        QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(info.readAllStandardOutput()));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(m.captured(1).toInt(), 2);
 }
 
 TEST_F(RpStandardPreviewTest, ClosingEmitsClosedAndLetsThePrinterGo)
