@@ -16,6 +16,7 @@
 #include "records/TfrmDanOsOgr.h"
 #include "records/TfrmOStanZatr.h"
 #include "records/TfrmZatrudnienie.h"
+#include "reportengine/RpPreviewInterface.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -63,6 +64,7 @@ int main(int argc, char **argv)
     }
     brym::GuardedApplication app(argc, argv); // shows a failure that escapes a window's handler
     brym::prepareApplicationTexts(); // Polish buttons of Qt's dialogs, the title "admin"
+    brym::InitReportEngineWindows(); // the report engine's print dialog and standard preview
     const QStringList args = QCoreApplication::arguments();
 
     // SIGTERM, SIGINT and SIGHUP end the program wherever it is, modal windows included:
