@@ -10,6 +10,7 @@
 #include "platform/GuardedApplication.h"
 #include "platform/QuitOnSignal.h"
 #include "records/OtwarcieDanychOsobowych.h"
+#include "records/OtwarcieImportu.h"
 #include "records/TfrmDanOs.h"
 #include "records/TfrmDanOsOgr.h"
 #include "records/TfrmOStanZatr.h"
@@ -33,6 +34,7 @@ void zarejestrujOkna()
     brym::zarejestrujEdytorStruktury();
     brym::zarejestrujOknaDanychOsobowych();
     brym::zarejestrujOknoZatrudnienia();
+    brym::zarejestrujOknaImportu();
 }
 
 int utworzDemo(const QStringList &args)
