@@ -7,6 +7,7 @@
 #include <QList>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
 
 namespace brym {
@@ -187,50 +188,70 @@ void PorzadkujZatrudn(const QSqlDatabase &db)
 void UzgodnijOStanZatr(const QSqlDatabase &db)
 {
     inTransaction(db, [&] {
+        // Each person's rows are followed in memory as the statements change them, so that a
+        // statement runs only where it changes something.
         struct Wiersz {
-            int prac;
             QVariant od;
             QVariant doDnia;
         };
-        QList<Wiersz> wiersze;
+        QList<std::pair<int, Wiersz>> wiersze;
+        QHash<int, QList<Wiersz>> stan;
         {
             QSqlQuery q = sqlRun(db, QStringLiteral("SELECT IdPrac, DataZatr, DataZwol FROM OStanZatr ORDER BY IdPrac"));
-            while (q.next())
-                wiersze.append({q.value(0).toInt(), q.value(1), q.value(2)});
+            while (q.next()) {
+                const Wiersz w{q.value(1), q.value(2)};
+                wiersze.append({q.value(0).toInt(), w});
+                stan[q.value(0).toInt()].append(w);
+            }
         }
+        auto rowne = [](const QVariant &a, const QVariant &b) {
+            return a.isNull() ? b.isNull() : !b.isNull() && a.toDateTime() == b.toDateTime();
+        };
         const QString tenSamPoczatek = QStringLiteral(" WHERE IdPrac = ? AND DataZatr IS NOT DISTINCT FROM ?");
-        for (const Wiersz &w : wiersze) {
-            const int zTymPoczatkiem =
-                sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM OStanZatr") + tenSamPoczatek, {w.prac, w.od}).toInt();
-            if (zTymPoczatkiem > 1) {
-                const int otwarte = sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM OStanZatr") + tenSamPoczatek
-                                                      + QStringLiteral(" AND DataZwol IS NULL"),
-                                              {w.prac, w.od}).toInt();
-                if (otwarte > 1) {
+        for (const auto &[prac, w] : wiersze) {
+            QList<Wiersz> &okresy = stan[prac];
+            const auto ile = [&](auto &&warunek) { return std::count_if(okresy.cbegin(), okresy.cend(), warunek); };
+            const auto usun = [&](auto &&warunek) { okresy.erase(std::remove_if(okresy.begin(), okresy.end(), warunek), okresy.end()); };
+            const auto zTymPoczatkiem = [&](const Wiersz &o) { return rowne(o.od, w.od); };
+            if (ile(zTymPoczatkiem) > 1) {
+                const auto otwarty = [&](const Wiersz &o) { return zTymPoczatkiem(o) && o.doDnia.isNull(); };
+                if (ile(otwarty) > 1) {
                     sqlRun(db, QStringLiteral("DELETE FROM OStanZatr") + tenSamPoczatek + QStringLiteral(" AND DataZwol IS NULL"),
-                           {w.prac, w.od});
-                    sqlRun(db, QStringLiteral("INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (?,?,0)"),
-                           {w.prac, w.od});
+                           {prac, w.od});
+                    sqlRun(db, QStringLiteral("INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (?,?,0)"), {prac, w.od});
+                    usun(otwarty);
+                    okresy.append({w.od, QVariant()});
                 }
-                if (!w.doDnia.isNull()) {
-                    const int zTymKoncem = sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM OStanZatr") + tenSamPoczatek
-                                                             + QStringLiteral(" AND DataZwol = ?"),
-                                                     {w.prac, w.od, w.doDnia}).toInt();
-                    if (zTymKoncem > 1) {
-                        sqlRun(db, QStringLiteral("DELETE FROM OStanZatr") + tenSamPoczatek + QStringLiteral(" AND DataZwol = ?"),
-                               {w.prac, w.od, w.doDnia});
-                        sqlRun(db, QStringLiteral("INSERT INTO OStanZatr (IdPrac,DataZatr,DataZwol,Stat) VALUES (?,?,?,0)"),
-                               {w.prac, w.od, w.doDnia});
-                    }
+                const auto zTymKoncem = [&](const Wiersz &o) { return zTymPoczatkiem(o) && !o.doDnia.isNull() && rowne(o.doDnia, w.doDnia); };
+                if (!w.doDnia.isNull() && ile(zTymKoncem) > 1) {
+                    sqlRun(db, QStringLiteral("DELETE FROM OStanZatr") + tenSamPoczatek + QStringLiteral(" AND DataZwol = ?"),
+                           {prac, w.od, w.doDnia});
+                    sqlRun(db, QStringLiteral("INSERT INTO OStanZatr (IdPrac,DataZatr,DataZwol,Stat) VALUES (?,?,?,0)"),
+                           {prac, w.od, w.doDnia});
+                    usun(zTymKoncem);
+                    okresy.append({w.od, w.doDnia});
                 }
             }
             if (w.doDnia.isNull()) {
-                const QVariant m = sqlScalar(db,
-                    QStringLiteral("SELECT MIN(DataZatr) FROM OStanZatr WHERE IdPrac = ? AND DataZwol IS NULL"), {w.prac});
-                if (m.isValid() && !m.isNull()) {
-                    sqlRun(db, QStringLiteral("DELETE FROM OStanZatr WHERE IdPrac = ? AND DataZatr > ?"), {w.prac, m});
+                // m: the earliest start of the person's open periods.
+                QDateTime m;
+                for (const Wiersz &o : okresy)
+                    if (o.doDnia.isNull() && !o.od.isNull() && (!m.isValid() || o.od.toDateTime() < m))
+                        m = o.od.toDateTime();
+                if (!m.isValid())
+                    continue;
+                const auto pozniej = [&](const Wiersz &o) { return !o.od.isNull() && o.od.toDateTime() > m; };
+                const auto zamknietyOdM = [&](const Wiersz &o) {
+                    return !o.od.isNull() && o.od.toDateTime() == m && !o.doDnia.isNull();
+                };
+                if (ile(pozniej) > 0) {
+                    sqlRun(db, QStringLiteral("DELETE FROM OStanZatr WHERE IdPrac = ? AND DataZatr > ?"), {prac, m});
+                    usun(pozniej);
+                }
+                if (ile(zamknietyOdM) > 0) {
                     sqlRun(db, QStringLiteral("DELETE FROM OStanZatr WHERE IdPrac = ? AND DataZatr = ? AND DataZwol IS NOT NULL"),
-                           {w.prac, m});
+                           {prac, m});
+                    usun(zamknietyOdM);
                 }
             }
         }
