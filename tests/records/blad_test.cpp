@@ -1,0 +1,83 @@
+// The windows of the employment data file opened by name: the error listing viewer shows
+// its file as plain text whether the file is UTF-8 or Windows-1250; the import holds a
+// transaction exactly while it is shown; the export opens with its progress hidden.
+
+#include "OsobyFixture.h"
+
+#include "core/Openers.h"
+#include "platform/Cp1250.h"
+#include "records/OtwarcieImportu.h"
+#include "platform/SqlRun.h"
+#include "records/TfrmBlad.h"
+#include "records/TfrmWczytZatr.h"
+#include "records/TfrmZapZatr.h"
+
+#include "ui_TfrmBlad.h"
+#include "ui_TfrmZapZatr.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+
+using namespace brym;
+using namespace brym::test;
+
+namespace {
+
+TEST(ListaBledow, PokazujePlikWKazdymKodowaniu)
+{
+    ensureRecordsApplication();
+    QTemporaryDir dir;
+    const QString tekst = QStringLiteral("Błąd w wierszu nr :1. Zła ilość danych. : \r\n      |,Łódź\r\n \r\n");
+    const QString oczekiwany = QStringLiteral("Błąd w wierszu nr :1. Zła ilość danych. : \n      |,Łódź\n \n");
+    int pokazane = 0;
+    zarejestrujOknaImportu([&](QDialog *okno) {
+        ++pokazane;
+        EXPECT_EQ(okno, frmBlad);
+        return 0;
+    });
+    for (const QByteArray &bajty : {toWindows1250(tekst), tekst.toUtf8(), QByteArray("\xEF\xBB\xBF") + tekst.toUtf8()}) {
+        const QString sciezka = dir.filePath(QStringLiteral("BRYM_BL.TXT"));
+        QFile plik(sciezka);
+        ASSERT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        plik.write(bajty);
+        plik.close();
+        Openers::open(opener::kListaBledow, nullptr, {sciezka});
+        ASSERT_NE(frmBlad, nullptr);
+        EXPECT_EQ(frmBlad->ui->REBlad->toPlainText(), oczekiwany);
+        EXPECT_TRUE(frmBlad->ui->StatusBar1->currentMessage().endsWith(QStringLiteral("BRYM_BL.TXT")));
+    }
+    EXPECT_EQ(pokazane, 3);
+    EXPECT_EQ(frmBlad->windowTitle(),
+              QStringLiteral("Zestawienie stwierdzonych błędów w pliku źródłowym zawierającym informacje o zatrudnieniu"));
+    EXPECT_EQ(frmBlad->ui->bOK->text(), QStringLiteral("Zamknij"));
+    delete frmBlad;
+    Openers::unregisterOpener(opener::kListaBledow);
+}
+
+TEST(OtwarcieImportu, ImportWTransakcjiEksportBezPostepu)
+{
+    ensureRecordsApplication();
+    TestDatabase t;
+    ASSERT_TRUE(t.isValid());
+    PolaczenieProgramu polaczenie(t);
+    QStringList widziane;
+    zarejestrujOknaImportu([&](QDialog *okno) {
+        if (okno == frmWczytZatr && hasOpenTransaction(polaczenie.db()))
+            widziane << QStringLiteral("import w transakcji");
+        if (okno == frmZapZatr && frmZapZatr->ui->lbZatr->isHidden())
+            widziane << QStringLiteral("eksport");
+        return int(QDialog::Rejected);
+    });
+    Openers::open(opener::kImport, nullptr);
+    EXPECT_FALSE(hasOpenTransaction(polaczenie.db()));
+    Openers::open(opener::kEksportZatrudnionych, nullptr);
+    EXPECT_EQ(widziane, (QStringList{"import w transakcji", "eksport"}));
+    delete frmWczytZatr;
+    delete frmZapZatr;
+    for (const QString &n : {opener::kImport, opener::kEksportZatrudnionych, opener::kListaBledow})
+        Openers::unregisterOpener(n);
+}
+
+} // namespace
