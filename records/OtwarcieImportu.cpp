@@ -13,6 +13,9 @@ void zarejestrujOknaImportu(UruchomOkno uruchom)
         if (!frmBlad)
             new TfrmBlad; // owned by the application, like the resident windows
         frmBlad->wczytaj(args.value(0).toString());
+        // The caller may name the help context the listing is shown under (the structure
+        // import has one per line layout); else the import's own.
+        frmBlad->setProperty("HelpContext", args.size() > 1 ? args.value(1).toInt() : 33000);
         uruchom(frmBlad);
         return QVariant();
     });
