@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/ResidentWindows.h"
 #include "core/Startup.h"
+#include "core/TfrmAdministracja.h"
 #include "core/TfrmtvStrukt.h"
 #include "platform/ApplicationTexts.h"
 #include "platform/GuardedApplication.h"
@@ -13,6 +14,7 @@
 #include "records/TfrmDanOs.h"
 #include "records/TfrmDanOsOgr.h"
 #include "records/TfrmOStanZatr.h"
+#include "records/TfrmPrzywracanie.h"
 #include "records/TfrmZatrudnienie.h"
 
 #include <QApplication>
@@ -33,6 +35,8 @@ void zarejestrujOkna()
     brym::zarejestrujEdytorStruktury();
     brym::zarejestrujOknaDanychOsobowych();
     brym::zarejestrujOknoZatrudnienia();
+    brym::zarejestrujOknoAdministracji();
+    brym::zarejestrujOknoPrzywracania();
 }
 
 int utworzDemo(const QStringList &args)
