@@ -11,6 +11,7 @@
 #include "platform/GuardedApplication.h"
 #include "platform/QuitOnSignal.h"
 #include "records/OtwarcieDanychOsobowych.h"
+#include "records/OtwarcieImportu.h"
 #include "records/TfrmDanOs.h"
 #include "records/TfrmDanOsOgr.h"
 #include "records/TfrmOStanZatr.h"
@@ -35,6 +36,7 @@ void zarejestrujOkna()
     brym::zarejestrujEdytorStruktury();
     brym::zarejestrujOknaDanychOsobowych();
     brym::zarejestrujOknoZatrudnienia();
+    brym::zarejestrujOknaImportu();
     brym::zarejestrujOknoAdministracji();
     brym::zarejestrujOknoPrzywracania();
 }

@@ -9,7 +9,7 @@ packages=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   zlib1g-dev libjpeg62-turbo-dev libfreexl-dev fonts-liberation2
   libgtest-dev googletest libbenchmark-dev
-  qpdf poppler-utils xvfb
+  qpdf poppler-utils xvfb python3-xlwt
   qt6-translations-l10n
   clang libfuzzer-14-dev
 )

@@ -1,0 +1,507 @@
+#include "records/ImportZatrudn.h"
+
+#include "core/ProgramState.h"
+#include "platform/SqlRun.h"
+#include "records/PlikiRobocze.h"
+#include "records/PorzadkowanieZatrudn.h"
+
+#include <QFileDevice>
+#include <QIODevice>
+
+#include <stdexcept>
+
+namespace brym {
+
+namespace {
+
+QVariant wartoscDaty(const QDate &d)
+{
+    return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant(QMetaType(QMetaType::QDateTime));
+}
+
+QDate jakoData(const QVariant &v) { return v.isNull() ? QDate() : v.toDateTime().date(); }
+
+QString kolumnaIdentyfikatora(int numerPola)
+{
+    switch (numerPola) {
+    case pole::Pesel: return QStringLiteral("Pesel");
+    case pole::NIP: return QStringLiteral("NIP");
+    case pole::NEP: return QStringLiteral("NEP");
+    default: return {};
+    }
+}
+
+QString brakInformacji(int n)
+{
+    return QStringLiteral("Błąd danych: brak informacji w bazie o zatrudnieniu pracownika, który opisany jest w wierszu nr: ")
+        + QString::number(n);
+}
+
+} // namespace
+
+ImportZatrudn::ImportZatrudn(UstawieniaImportu ustawienia) : m_u(std::move(ustawienia)) {}
+
+QString ImportZatrudn::prefiks(int n) const
+{
+    return QStringLiteral("Błąd w wierszu nr :") + QString::number(n);
+}
+
+QByteArray ImportZatrudn::wpisBledu(const QString &komunikat, const QString &linia)
+{
+    return (komunikat + QStringLiteral(" : \r\n      ") + linia + QStringLiteral("\r\n \r\n")).toUtf8();
+}
+
+bool ImportZatrudn::ImportujPlik(QIODevice &wejscie, QIODevice &bledy)
+{
+    const QByteArray dane = wejscie.readAll();
+    auto *plik = qobject_cast<QFileDevice *>(&wejscie);
+    if (plik && plik->error() != QFileDevice::NoError) {
+        // Nothing of a file that cannot be read whole is imported.
+        const int n = int(dane.count('\n')) + 1;
+        if (m_obserwator)
+            m_obserwator->bladOdczytu(n);
+        bledy.write(wpisBledu(QStringLiteral("Błąd odczytu z pliku"), QString()));
+        m_odrzucone = 1;
+        return false;
+    }
+    return ImportujPlik(dane, bledy);
+}
+
+bool ImportZatrudn::ImportujPlik(const QByteArray &dane, QIODevice &bledy)
+{
+    m_odrzucone = 0;
+    m_stanowiska.clear();
+    m_zawody.clear();
+    m_sesje.clear();
+    m_oznaczone.clear();
+
+    if (m_obserwator)
+        m_obserwator->analizaWstepna();
+    PorzadkujZatrudn(m_u.db);
+    if (m_obserwator)
+        m_obserwator->czytanieWierszy();
+
+    const QStringList linie = tekstPlikuDanych(dane).split(QLatin1Char('\n'));
+    int n = 0;
+    for (QString linia : linie) {
+        ++n;
+        linia.remove(QLatin1Char('\r'));
+        if (linia.trimmed().isEmpty())
+            continue;
+        if (m_obserwator)
+            m_obserwator->wiersz(n);
+        QString komunikat;
+        bool przyjety = false;
+        try {
+            przyjety = Rozbior(linia, komunikat, n);
+        } catch (const SqlFailure &e) {
+            komunikat = prefiks(n) + QStringLiteral(" - ") + e.text();
+        } catch (const std::exception &e) {
+            komunikat = prefiks(n) + QStringLiteral(" - ") + QString::fromUtf8(e.what());
+        }
+        if (!przyjety) {
+            ++m_odrzucone;
+            bledy.write(wpisBledu(komunikat, linia));
+        }
+    }
+    if (m_odrzucone > 0)
+        return false;
+
+    if (m_u.komplet) {
+        Uzupdane();
+    } else {
+        // The marks of a supplement confirm nothing: cleared once the lines are in.
+        sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET Stat = 0 WHERE Stat = 1"));
+        sqlRun(m_u.db, QStringLiteral("UPDATE OStanZatr SET Stat = 0 WHERE Stat = 1"));
+    }
+    ModyfZatrudn(m_u.db, m_u.dataOdniesienia, [this](const QString &etykieta, const QString &kod) {
+        if (m_obserwator)
+            m_obserwator->modyfikacja(etykieta, kod);
+    });
+    UzgodnijOStanZatr(m_u.db);
+    return true;
+}
+
+bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
+{
+    WierszDanych w;
+    komunikat = czytajWiersz(linia, n, m_u.uklad, w);
+    if (!komunikat.isEmpty())
+        return false;
+
+    // The person, by the identifier of persons.
+    const int poleId = m_u.uklad.poleIdentyfikatora();
+    const QString kolumna = kolumnaIdentyfikatora(poleId);
+    if (kolumna.isEmpty() || w.tekst(poleId).isEmpty()) {
+        komunikat = prefiks(n) + QStringLiteral(" na pozycji : ") + QString::number(poleId) + QStringLiteral(" (")
+            + nazwaPola(poleId) + QLatin1Char(')');
+        return false;
+    }
+    Osoba osoba;
+    {
+        QSqlQuery q = sqlRun(m_u.db, QStringLiteral("SELECT IdOsoby, Plec FROM ODanOs WHERE ") + kolumna
+                                         + QStringLiteral(" = ?"),
+                             {w.tekst(poleId)});
+        int ile = 0;
+        while (q.next()) {
+            osoba = {q.value(0).toInt(), q.value(1).toInt()};
+            ++ile;
+        }
+        if (ile > 1) {
+            komunikat = prefiks(n) + QStringLiteral(" - w bazie danych jest więcej niż jedna osoba o identyfikatorze ")
+                + w.tekst(poleId);
+            return false;
+        }
+    }
+
+    // The work station.
+    int idStan = 0;
+    if (!w.kody.isEmpty()) {
+        idStan = ZnajdzStanowisko(w.kody);
+        if (idStan == 0) {
+            komunikat = QStringLiteral("Brak stanowiska o kodzie : ") + w.kody.last()
+                + QStringLiteral("  lub też jednoznacznego przyporządkowania w strukturze występującego w wierszu : ")
+                + QString::number(n);
+            return false;
+        }
+        if (m_u.aOsobWysw == 0 && m_u.dostepDoElem && !m_u.dostepDoElem(idStan)) {
+            komunikat = prefiks(n) + QStringLiteral(" - brak dostępu do elementu struktury o podanym kodzie");
+            return false;
+        }
+    } else if (m_u.aOsobWysw == 0) {
+        if (osoba.id == 0) {
+            komunikat = prefiks(n) + QStringLiteral(" - nie określone przypisanie pracownika do stanowiska");
+            return false;
+        }
+        bool dostep = !m_u.dostepDoElem;
+        QSqlQuery q = sqlRun(m_u.db, QStringLiteral("SELECT IdStan FROM OPracow WHERE IdPrac = ? ORDER BY DataZatr DESC"),
+                             {osoba.id});
+        while (!dostep && q.next())
+            dostep = m_u.dostepDoElem(q.value(0).toInt());
+        if (!dostep) {
+            komunikat = prefiks(n)
+                + QStringLiteral(" - dany pracownik zatrudniony jest w niedostępnym obszarze struktury organizacyjnej");
+            return false;
+        }
+    }
+
+    const int idZawod = idZawodu(w.tekst(pole::KodZawodu));
+    const std::optional<LiczbyPlci> przed = idStan != 0 ? liczPrzed(idStan) : std::nullopt;
+
+    const int idOsoby = zapiszOsobe(w, osoba);
+    zapiszOkresPrzedsiebiorstwa(idOsoby, w.dataZatr, osoba.id == 0);
+
+    if (idStan == 0) {
+        if (osoba.id != 0 && osoba.plec != w.plec)
+            ZmStrZatrOsoby(m_u.db, idOsoby, osoba.plec);
+        if (!w.dataZak.isValid()) {
+            sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET Stat = 1 WHERE IdPrac = ? AND DataZak IS NULL"), {idOsoby});
+        } else {
+            QSqlQuery u = sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET DataZak = ? WHERE IdPrac = ? AND DataZak IS NULL"),
+                                 {wartoscDaty(w.dataZak), idOsoby});
+            if (u.numRowsAffected() <= 0) {
+                komunikat = brakInformacji(n);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    if (!zapiszStanowisko(w, idOsoby, osoba.id == 0, idStan, idZawod, komunikat, n))
+        return false;
+    liczPo(idStan, przed);
+    return true;
+}
+
+int ImportZatrudn::zapiszOsobe(const WierszDanych &w, const Osoba &istniejaca)
+{
+    // Only the columns the file carries: an identifier not in use or the service columns
+    // without the extended personal data keep what they hold.
+    QStringList kolumny;
+    QVariantList wartosci;
+    auto tekst = [&](const char *kolumna, int nr) {
+        kolumny << QString::fromLatin1(kolumna);
+        wartosci << w.tekst(nr);
+    };
+    tekst("Nazwisko", pole::Nazwisko);
+    tekst("Imie", pole::Imie);
+    kolumny << QStringLiteral("Plec");
+    wartosci << w.plec;
+    tekst("ImOjca", pole::ImOjca);
+    kolumny << QStringLiteral("DataUr");
+    wartosci << wartoscDaty(w.dataUr);
+    tekst("MiejsceUr", pole::MiejsceUr);
+    tekst("KodPocz", pole::KodPocz);
+    tekst("Miejscow", pole::Miejscow);
+    tekst("Wojew", pole::Wojew);
+    tekst("Ulica", pole::Ulica);
+    tekst("NrUl", pole::NrUl);
+    tekst("NrMiesz", pole::NrMiesz);
+    kolumny << QStringLiteral("TypDok");
+    wartosci << w.typDok;
+    tekst("NrDok", pole::NrDok);
+    const UkladPliku &u = m_u.uklad;
+    if (u.wUzyciu(pole::Pesel))
+        tekst("Pesel", pole::Pesel);
+    if (u.wUzyciu(pole::NIP))
+        tekst("NIP", pole::NIP);
+    if (u.wUzyciu(pole::NEP))
+        tekst("NEP", pole::NEP);
+    if (u.operacyjni) {
+        kolumny << QStringLiteral("TypPrac") << QStringLiteral("KompSlBhp") << QStringLiteral("TypSlBhp");
+        wartosci << w.typPrac << w.kompSlBhp << w.typSlBhp;
+        tekst("StopSl", pole::StopSl);
+    }
+    const QDateTime teraz = ProgramState::now();
+
+    if (istniejaca.id != 0) {
+        QString sql = QStringLiteral("UPDATE ODanOs SET ");
+        for (const QString &k : kolumny)
+            sql += k + QStringLiteral(" = ?, ");
+        sql += QStringLiteral("DataUPDATE = ?, UzytkUPDATE = ? WHERE IdOsoby = ?");
+        QSqlQuery q = sqlRun(m_u.db, sql, wartosci + QVariantList{teraz, m_u.uzytkownik, istniejaca.id});
+        if (q.numRowsAffected() != 1)
+            throw std::runtime_error("zmiana danych osoby nie objęła dokładnie jednego wiersza");
+        return istniejaca.id;
+    }
+    const int id = sqlScalar(m_u.db, QStringLiteral("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE")).toInt();
+    QString sql = QStringLiteral("INSERT INTO ODanOs (IdOsoby, ") + kolumny.join(QStringLiteral(", "))
+        + QStringLiteral(", DataINSERT, UzytkINSERT) VALUES (?") + QStringLiteral(", ?").repeated(kolumny.size() + 2)
+        + QLatin1Char(')');
+    sqlRun(m_u.db, sql, QVariantList{id} + wartosci + QVariantList{teraz, m_u.uzytkownik});
+    return id;
+}
+
+void ImportZatrudn::zapiszOkresPrzedsiebiorstwa(int idOsoby, const QDate &poczatek, bool nowaOsoba)
+{
+    if (!nowaOsoba) {
+        QSqlQuery u = sqlRun(m_u.db,
+            QStringLiteral("UPDATE OStanZatr SET Stat = 1, DataZatr = CASE WHEN CAST(? AS TIMESTAMP) < DataZatr"
+                           " THEN CAST(? AS TIMESTAMP) ELSE DataZatr END WHERE IdPrac = ? AND DataZwol IS NULL"),
+            {wartoscDaty(poczatek), wartoscDaty(poczatek), idOsoby});
+        if (u.numRowsAffected() > 0)
+            return;
+    }
+    sqlRun(m_u.db, QStringLiteral("INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (?,?,1)"),
+           {idOsoby, wartoscDaty(poczatek.isValid() ? poczatek : m_u.dataOdniesienia)});
+}
+
+bool ImportZatrudn::zapiszStanowisko(const WierszDanych &w, int idOsoby, bool nowaOsoba, int idStan, int idZawod,
+                                     QString &komunikat, int n)
+{
+    const QDate a = w.dataZatr;
+    const QDate r = w.dataZak;
+    struct Wiersz {
+        QDate od;
+        QDate doDnia; // invalid: open
+    };
+    QList<Wiersz> wiersze;
+    if (!nowaOsoba) { // a key just drawn from the generator has no rows yet
+        QSqlQuery q = sqlRun(m_u.db, QStringLiteral("SELECT DataZatr, DataZak FROM OPracow WHERE IdPrac = ? AND IdStan = ?"
+                                                    " ORDER BY DataZatr"),
+                             {idOsoby, idStan});
+        while (q.next())
+            wiersze.append({jakoData(q.value(0)), jakoData(q.value(1))});
+    }
+    auto zmien = [&](const QDate &klucz, const QVariant &koniec, bool zKoncem) {
+        if (zKoncem)
+            sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET DataZak = ?, IdZawod = ?, Stat = 1"
+                                          " WHERE IdPrac = ? AND IdStan = ? AND DataZatr = ?"),
+                   {koniec, idZawod, idOsoby, idStan, wartoscDaty(klucz)});
+        else
+            sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET IdZawod = ?, Stat = 1"
+                                          " WHERE IdPrac = ? AND IdStan = ? AND DataZatr = ?"),
+                   {idZawod, idOsoby, idStan, wartoscDaty(klucz)});
+    };
+
+    bool zalatwiony = false;
+    for (const Wiersz &wiersz : wiersze) {
+        const bool otwarty = !wiersz.doDnia.isValid();
+        if (a.isValid() && wiersz.od == a && wiersz.doDnia == r) { // an open end equals a missing release
+            zmien(a, {}, false);
+            zalatwiony = true;
+            break;
+        }
+        if (a.isValid() && wiersz.od < a && (otwarty || wiersz.doDnia > a)) {
+            zmien(wiersz.od, wartoscDaty(a), true); // closed where the line's period starts
+            break;
+        }
+        if (a.isValid() && wiersz.od == a) {
+            zmien(a, wartoscDaty(r), true);
+            zalatwiony = true;
+            break;
+        }
+        if (!a.isValid() && r.isValid() && otwarty && wiersz.od < r) {
+            zmien(wiersz.od, wartoscDaty(r), true);
+            zalatwiony = true;
+            break;
+        }
+        if (!a.isValid() && r.isValid() && otwarty && wiersz.od > r) {
+            komunikat = brakInformacji(n);
+            return false;
+        }
+    }
+    if (!zalatwiony) {
+        if (!a.isValid()) {
+            komunikat = QStringLiteral("Brak rekordu z danymi o zatrudnieniu pracownika, który opisany jest w wierszu : ")
+                + QString::number(n);
+            return false;
+        }
+        sqlRun(m_u.db, QStringLiteral("INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,"
+                                      "SzkPodst,SzkOkres,IdUmowy,Stat) VALUES (?,?,?,?,?, 'n', 'n', 'n', 'n',1,1 )"),
+               {idOsoby, idStan, wartoscDaty(a), wartoscDaty(r), idZawod});
+    }
+    if (a.isValid()) {
+        // Rows that start inside the line's period give way to it.
+        bool wewnatrz = false;
+        for (const Wiersz &wiersz : wiersze)
+            wewnatrz = wewnatrz || (wiersz.od > a && (!r.isValid() || wiersz.od < r));
+        if (wewnatrz) {
+            if (r.isValid())
+                sqlRun(m_u.db, QStringLiteral("DELETE FROM OPracow WHERE IdPrac = ? AND IdStan = ? AND DataZatr > ?"
+                                              " AND DataZatr < ?"),
+                       {idOsoby, idStan, wartoscDaty(a), wartoscDaty(r)});
+            else
+                sqlRun(m_u.db, QStringLiteral("DELETE FROM OPracow WHERE IdPrac = ? AND IdStan = ? AND DataZatr > ?"),
+                       {idOsoby, idStan, wartoscDaty(a)});
+        }
+    }
+    return true;
+}
+
+int ImportZatrudn::ZnajdzStanowisko(const QStringList &kody)
+{
+    if (kody.isEmpty() || kody.size() > kNajwiecejKodow)
+        return 0;
+    const QString klucz = kody.join(QChar(0x1F));
+    const auto it = m_stanowiska.constFind(klucz);
+    if (it != m_stanowiska.constEnd())
+        return it.value();
+    int stanowisko = 0;
+    if (!znajdz(kody, int(kody.size()), 0, stanowisko))
+        stanowisko = 0;
+    m_stanowiska.insert(klucz, stanowisko);
+    return stanowisko;
+}
+
+bool ImportZatrudn::znajdz(const QStringList &kody, int poziom, int rodzic, int &stanowisko)
+{
+    struct Element {
+        int id;
+        int rodzic;
+        int typ;
+    };
+    QList<Element> elementy;
+    {
+        QString sql = QStringLiteral("SELECT Id, IdRodzStrukt, TypStrukt FROM OStrukt WHERE Usuniety = 0 AND Kod = ?");
+        QVariantList wartosci{kody.at(poziom - 1)};
+        if (rodzic != 0) {
+            sql += QStringLiteral(" AND Id = ?");
+            wartosci << rodzic;
+        }
+        QSqlQuery q = sqlRun(m_u.db, sql, wartosci);
+        while (q.next())
+            elementy.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()});
+    }
+    if (poziom == 1) {
+        if (elementy.size() != 1)
+            return false;
+        if (elementy.first().typ == 1 && stanowisko == 0)
+            stanowisko = elementy.first().id;
+        return stanowisko != 0;
+    }
+    for (const Element &e : elementy) {
+        // A top element has no parent for the codes before it.
+        if (e.rodzic == 0)
+            continue;
+        int kandydat = stanowisko;
+        if (e.typ == 1 && kandydat == 0)
+            kandydat = e.id;
+        if (znajdz(kody, poziom - 1, e.rodzic, kandydat)) {
+            stanowisko = kandydat;
+            return true;
+        }
+    }
+    return false;
+}
+
+int ImportZatrudn::idZawodu(const QString &kod)
+{
+    if (kod.isEmpty())
+        return 0;
+    const auto it = m_zawody.constFind(kod);
+    if (it != m_zawody.constEnd())
+        return it.value();
+    QString tabela;
+    if (kod.size() == 7)
+        tabela = QStringLiteral("DZawody");
+    else if (m_u.kzs == 1)
+        tabela = QStringLiteral("DNewZawody");
+    else if (m_u.kzs == 2)
+        tabela = QStringLiteral("DNewZawody2010");
+    int id = 0;
+    if (!tabela.isEmpty())
+        id = sqlScalar(m_u.db, QStringLiteral("SELECT ID FROM ") + tabela + QStringLiteral(" WHERE Kod = ?"), {kod}).toInt();
+    m_zawody.insert(kod, id);
+    return id;
+}
+
+std::optional<LiczbyPlci> ImportZatrudn::liczPrzed(int idStan)
+{
+    auto oznaczony = m_oznaczone.constFind(idStan);
+    if (oznaczony == m_oznaczone.constEnd())
+        oznaczony = m_oznaczone.insert(idStan,
+            sqlScalar(m_u.db, QStringLiteral("SELECT ZmStrZatr FROM OStanow WHERE Id = ?"), {idStan}).toInt() == 1);
+    if (oznaczony.value())
+        return std::nullopt;
+    auto sesja = m_sesje.constFind(idStan);
+    if (sesja == m_sesje.constEnd()) {
+        const SesjaOceny s = DataOstSesji(m_u.db, idStan);
+        sesja = m_sesje.insert(idStan, s.istnieje() ? std::optional<QDate>(s.data) : std::nullopt);
+    }
+    if (!sesja.value())
+        return std::nullopt;
+    return LiczZatrPlec(m_u.db, idStan, *sesja.value());
+}
+
+void ImportZatrudn::liczPo(int idStan, const std::optional<LiczbyPlci> &przed)
+{
+    if (!przed)
+        return;
+    const LiczbyPlci po = LiczZatrPlec(m_u.db, idStan, *m_sesje.value(idStan));
+    if (UstawZmStrZatr(m_u.db, idStan, *przed, po))
+        m_oznaczone.insert(idStan, true);
+}
+
+void ImportZatrudn::Uzupdane()
+{
+    const QVariant d = wartoscDaty(m_u.dataOdniesienia);
+    QList<std::pair<int, int>> przypisania;
+    {
+        QSqlQuery q = sqlRun(m_u.db,
+            QStringLiteral("SELECT DISTINCT OPracow.IdPrac, OPracow.IdStan FROM OPracow, ODanOs"
+                           " WHERE ODanOs.IdOsoby = OPracow.IdPrac AND OPracow.Stat = 0 AND OPracow.DataZak IS NULL"));
+        while (q.next())
+            przypisania.append({q.value(0).toInt(), q.value(1).toInt()});
+    }
+    for (const auto &[prac, stan] : przypisania) {
+        // A user who sees part of the structure releases nobody from the rest of it.
+        if (m_u.aOsobWysw == 0 && m_u.dostepDoElem && !m_u.dostepDoElem(stan))
+            continue;
+        const std::optional<LiczbyPlci> przed = liczPrzed(stan);
+        sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET DataZak = ?, Stat = 1 WHERE IdPrac = ? AND IdStan = ?"
+                                      " AND DataZak IS NULL"),
+               {d, prac, stan});
+        liczPo(stan, przed);
+    }
+    // The enterprise periods the file did not confirm, of persons left without an open
+    // assignment.
+    sqlRun(m_u.db, QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1 WHERE DataZwol IS NULL AND Stat = 0"
+                                  " AND NOT EXISTS (SELECT 1 FROM OPracow WHERE OPracow.IdPrac = OStanZatr.IdPrac"
+                                  " AND OPracow.DataZak IS NULL)"),
+           {d});
+    sqlRun(m_u.db, QStringLiteral("UPDATE OStanZatr SET Stat = 0 WHERE Stat <> 0"));
+    sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET Stat = 0 WHERE Stat <> 0"));
+}
+
+} // namespace brym

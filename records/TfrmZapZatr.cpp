@@ -1,0 +1,106 @@
+#include "records/TfrmZapZatr.h"
+
+#include "ui_TfrmZapZatr.h"
+
+#include "core/FormatyProgramu.h"
+#include "core/LayoutPersistence.h"
+#include "core/TfrmSort.h"
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
+#include "platform/Messages.h"
+#include "records/SrodowiskoOsob.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+using namespace brym;
+
+TfrmZapZatr *frmZapZatr = nullptr;
+
+TfrmZapZatr::TfrmZapZatr(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmZapZatr)
+{
+    ui->setupUi(this);
+    setProperty("HelpContext", kKontekstPomocy);
+    connect(ui->bEksport, &QPushButton::clicked, this, guarded(this, &TfrmZapZatr::bEksportClick));
+    connect(ui->bZamknij, &QPushButton::clicked, this, guarded(this, &QDialog::reject));
+    if (!frmZapZatr)
+        frmZapZatr = this;
+    OdtworzRozmiary(this);
+}
+
+TfrmZapZatr::~TfrmZapZatr()
+{
+    ZapiszRozmiary(this);
+    if (frmZapZatr == this)
+        frmZapZatr = nullptr;
+    delete ui;
+}
+
+UstawieniaEksportu TfrmZapZatr::ustawienia()
+{
+    const SrodowiskoOsob &e = srodowiskoOsob();
+    UstawieniaEksportu u;
+    u.db = e.db;
+    u.uklad.identPracow = e.identPracow;
+    u.uklad.unikPracow = e.unikPracow;
+    u.uklad.operacyjni = e.operacyjni;
+    u.uklad.formatDaty = FormatyProgramu::shortDateFormat();
+    u.aOsobWysw = e.aOsobWysw;
+    u.kzs = TfrmSort::opcje().KZS;
+    const QList<WezelStruktury> drzewo = e.drzewo;
+    u.stanowiskoWidoczne = [drzewo](int id) {
+        for (const WezelStruktury &w : drzewo)
+            if (w.id == id)
+                return true;
+        return false;
+    };
+    return u;
+}
+
+void TfrmZapZatr::przygotuj()
+{
+    ui->lbZatr->hide();
+    ui->eNrWr->hide();
+}
+
+void TfrmZapZatr::WykonajForm()
+{
+    przygotuj();
+    exec();
+}
+
+void TfrmZapZatr::bEksportClick()
+{
+    ui->lbZatr->setText(QStringLiteral("Numer zapisywanego zatrudnionego :  "));
+    QPalette p = ui->lbZatr->palette();
+    p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+    ui->lbZatr->setPalette(p);
+    QString plik = Dialogs::saveFileName(this, QString(), QStringLiteral("DaneOsob.txt"),
+                                         QStringLiteral("Dane osobowe (*.txt)"));
+    if (plik.isEmpty())
+        return;
+    if (QFileInfo(plik).suffix().isEmpty())
+        plik += QStringLiteral(".txt");
+
+    ui->lbZatr->show();
+    ui->eNrWr->show();
+    const EksportZatrudnionych eksport = Zapis(ustawienia(), [this](int n) {
+        ui->eNrWr->setText(QString::number(n));
+        if (n % 200 == 0 && isVisible())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    if (!eksport.odrzuceni.isEmpty()) {
+        Messages::warning(QStringLiteral("Dane tych osób nie mieszczą się w formacie pliku (przecinek, znak \"|\", "
+                                         "znak spoza strony kodowej 1250 lub więcej niż 16 kodów stanowiska);"
+                                         " nie zapisano pliku:\n")
+                          + eksport.odrzuceni.join(QLatin1Char('\n')));
+        ui->eNrWr->clear();
+        return;
+    }
+    if (!zapiszLinie(plik, eksport.linie)) {
+        Messages::warning(QStringLiteral("Błąd dostępu do pliku"));
+        return;
+    }
+    ui->lbZatr->setText(QStringLiteral("Dane zapisano poprawnie !!!"));
+    ui->eNrWr->setText(QStringLiteral("KONIEC"));
+}

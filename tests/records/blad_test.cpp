@@ -1,0 +1,53 @@
+// The error listing viewer: opened by name with a file, it shows the file as plain text
+// whether the file is UTF-8 or Windows-1250.
+
+#include "OsobyFixture.h"
+
+#include "core/Openers.h"
+#include "platform/Cp1250.h"
+#include "records/OtwarcieImportu.h"
+#include "records/TfrmBlad.h"
+
+#include "ui_TfrmBlad.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+
+using namespace brym;
+using namespace brym::test;
+
+namespace {
+
+TEST(ListaBledow, PokazujePlikWKazdymKodowaniu)
+{
+    ensureRecordsApplication();
+    QTemporaryDir dir;
+    const QString tekst = QStringLiteral("Błąd w wierszu nr :1. Zła ilość danych. : \r\n      |,Łódź\r\n \r\n");
+    const QString oczekiwany = QStringLiteral("Błąd w wierszu nr :1. Zła ilość danych. : \n      |,Łódź\n \n");
+    int pokazane = 0;
+    zarejestrujOknaImportu([&](QDialog *okno) {
+        ++pokazane;
+        EXPECT_EQ(okno, frmBlad);
+        return 0;
+    });
+    for (const QByteArray &bajty : {toWindows1250(tekst), tekst.toUtf8(), QByteArray("\xEF\xBB\xBF") + tekst.toUtf8()}) {
+        const QString sciezka = dir.filePath(QStringLiteral("BRYM_BL.TXT"));
+        QFile plik(sciezka);
+        ASSERT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        plik.write(bajty);
+        plik.close();
+        Openers::open(opener::kListaBledow, nullptr, {sciezka});
+        ASSERT_NE(frmBlad, nullptr);
+        EXPECT_EQ(frmBlad->ui->REBlad->toPlainText(), oczekiwany);
+        EXPECT_TRUE(frmBlad->ui->StatusBar1->currentMessage().endsWith(QStringLiteral("BRYM_BL.TXT")));
+    }
+    EXPECT_EQ(pokazane, 3);
+    EXPECT_EQ(frmBlad->windowTitle(),
+              QStringLiteral("Zestawienie stwierdzonych błędów w pliku źródłowym zawierającym informacje o zatrudnieniu"));
+    EXPECT_EQ(frmBlad->ui->bOK->text(), QStringLiteral("Zamknij"));
+    delete frmBlad;
+    Openers::unregisterOpener(opener::kListaBledow);
+}
+
+} // namespace

@@ -1,0 +1,513 @@
+// Import of personal and employment data on real databases: complete and supplementary
+// files, the decision table of a line on a work station, the refusals, the bound values,
+// the columns written, the user's part of the structure, the encodings, and the window:
+// one refused line among many writes nothing, an error disables OK, workbooks.
+
+#include "OsobyFixture.h"
+
+#include "core/FormatyProgramu.h"
+#include "core/Openers.h"
+#include "core/TfrmSort.h"
+#include "platform/Cp1250.h"
+#include "platform/Messages.h"
+#include "platform/SqlRun.h"
+#include "records/ImportZatrudn.h"
+#include "records/OtwarcieImportu.h"
+#include "records/PlikiRobocze.h"
+#include "records/TfrmBlad.h"
+#include "records/TfrmWczytZatr.h"
+
+#include "ui_TfrmBlad.h"
+#include "ui_TfrmWczytZatr.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace brym;
+using namespace brym::test;
+
+namespace {
+
+QDate d(int r, int m, int dz) { return QDate(r, m, dz); }
+
+// Structure: Z (1) > W (2) > S1 (10), S2 (11); Z > S3 (12).
+void struktura(TestDatabase &t)
+{
+    dodajElement(t, 1, 0, 0, 0, QStringLiteral("Z"));
+    dodajElement(t, 2, 1, 1, 0, QStringLiteral("W"));
+    dodajElement(t, 10, 2, 2, 1, QStringLiteral("S1"));
+    dodajElement(t, 11, 2, 2, 1, QStringLiteral("S2"));
+    dodajElement(t, 12, 1, 1, 1, QStringLiteral("S3"));
+}
+
+void okresOtwarty(TestDatabase &t, int osoba, const QDate &od)
+{
+    ASSERT_TRUE(t.insert(QStringLiteral("OStanZatr"), {{"IdPrac", osoba}, {"DataZatr", od}, {"Stat", 0}}));
+}
+
+// A plain line with PESEL only: codes, surname, PESEL, sex, start, release.
+QString linia(const QString &kody, const QString &nazwisko, const QString &pesel, int plec, const QString &od,
+              const QString &doDnia = {}, const QString &zawod = {})
+{
+    return kody + QStringLiteral("|,%1,Jan,%2,%3,Adam,1980-05-17,Łódź,%4,%5,%6,90-001,Łódź,łódzkie,Długa,1,2,1,ABC")
+                      .arg(nazwisko, pesel)
+                      .arg(plec)
+                      .arg(od, doDnia, zawod);
+}
+
+UstawieniaImportu ustawienia(TestDatabase &t, bool komplet)
+{
+    UstawieniaImportu u;
+    u.db = t.db();
+    u.komplet = komplet;
+    u.dataOdniesienia = kDzis;
+    u.uzytkownik = QStringLiteral("ADMIN");
+    return u;
+}
+
+struct Przebieg {
+    bool przyjety = false;
+    QString bledy;
+};
+
+Przebieg importuj(const UstawieniaImportu &u, const QByteArray &dane)
+{
+    ImportZatrudn import(u);
+    QBuffer bledy;
+    bledy.open(QIODevice::WriteOnly);
+    Przebieg p;
+    p.przyjety = import.ImportujPlik(dane, bledy);
+    p.bledy = QString::fromUtf8(bledy.data());
+    return p;
+}
+
+QStringList stanowiska(TestDatabase &t, int osoba)
+{
+    QStringList out;
+    for (const QVariantList &r : t.rows(QStringLiteral("SELECT IdStan, DataZatr, DataZak FROM OPracow WHERE IdPrac = ?"
+                                                       " ORDER BY IdStan, DataZatr"), {osoba}))
+        out << QStringLiteral("%1:%2..%3").arg(r[0].toInt()).arg(r[1].toDate().toString(Qt::ISODate),
+                                                                   r[2].isNull() ? QString() : r[2].toDate().toString(Qt::ISODate));
+    return out;
+}
+
+QStringList okresy(TestDatabase &t, int osoba)
+{
+    QStringList out;
+    for (const QVariantList &r : t.rows(QStringLiteral("SELECT DataZatr, DataZwol FROM OStanZatr WHERE IdPrac = ?"
+                                                       " ORDER BY DataZatr"), {osoba}))
+        out << r[0].toDate().toString(Qt::ISODate) + QStringLiteral("..")
+                + (r[1].isNull() ? QString() : r[1].toDate().toString(Qt::ISODate));
+    return out;
+}
+
+int osobaOPeselu(TestDatabase &t, const QString &pesel)
+{
+    return t.scalar(QStringLiteral("SELECT IdOsoby FROM ODanOs WHERE Pesel = ?"), {pesel}).toInt();
+}
+
+class Import : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(t.isValid());
+        FormatyProgramu::reset();
+        struktura(t);
+        ASSERT_TRUE(t.exec(QStringLiteral("ALTER SEQUENCE GenIdOsoby RESTART WITH 100")));
+        // A on S1, B on S2, C employed without a station.
+        dodajOsobe(t, 1, 1, QStringLiteral("Adamski"), QStringLiteral("11111111111"));
+        dodajOsobe(t, 2, 2, QStringLiteral("Bednarz"), QStringLiteral("22222222222"));
+        dodajOsobe(t, 3, 1, QStringLiteral("Cichy"), QStringLiteral("33333333333"));
+        przypisz(t, 1, 10, d(2020, 1, 1));
+        przypisz(t, 2, 11, d(2020, 1, 1));
+        okresOtwarty(t, 1, d(2020, 1, 1));
+        okresOtwarty(t, 2, d(2020, 1, 1));
+        okresOtwarty(t, 3, d(2020, 1, 1));
+    }
+
+    TestDatabase t;
+};
+
+TEST_F(Import, KompletZwalniaNiewymienionychUzupelnienieNikogo)
+{
+    const QByteArray plik = (linia(QStringLiteral("Z,W,S1,"), QStringLiteral("Adamski"), QStringLiteral("11111111111"), 1,
+                                   QStringLiteral("2020-01-01"))
+                             + QStringLiteral("\n")
+                             + linia(QStringLiteral("S2,"), QStringLiteral("Dudek"), QStringLiteral("44444444444"), 3,
+                                     QStringLiteral("2024-02-01"))
+                             + QStringLiteral("\n"))
+                                .toUtf8();
+    {
+        ASSERT_TRUE(t.db().transaction());
+        const Przebieg p = importuj(ustawienia(t, false), plik);
+        EXPECT_TRUE(p.przyjety) << p.bledy.toStdString();
+        EXPECT_EQ(stanowiska(t, 2), QStringList{"11:2020-01-01.."});
+        EXPECT_EQ(okresy(t, 2), QStringList{"2020-01-01.."});
+        EXPECT_EQ(okresy(t, 3), QStringList{"2020-01-01.."});
+        const int dudek = osobaOPeselu(t, QStringLiteral("44444444444"));
+        EXPECT_EQ(stanowiska(t, dudek), QStringList{"11:2024-02-01.."});
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OPracow WHERE Stat <> 0")).toInt(), 0);
+        ASSERT_TRUE(t.db().rollback());
+    }
+
+    ASSERT_TRUE(t.db().transaction());
+    const Przebieg p = importuj(ustawienia(t, true), plik);
+    EXPECT_TRUE(p.przyjety) << p.bledy.toStdString();
+    ASSERT_TRUE(t.db().commit());
+    EXPECT_EQ(stanowiska(t, 1), QStringList{"10:2020-01-01.."});
+    EXPECT_EQ(okresy(t, 1), QStringList{"2020-01-01.."});
+    EXPECT_EQ(stanowiska(t, 2), QStringList{"11:2020-01-01..2024-05-10"});
+    EXPECT_EQ(okresy(t, 2), QStringList{"2020-01-01..2024-05-10"});
+    EXPECT_EQ(okresy(t, 3), QStringList{"2020-01-01..2024-05-10"});
+    const int dudek = osobaOPeselu(t, QStringLiteral("44444444444"));
+    EXPECT_EQ(stanowiska(t, dudek), QStringList{"11:2024-02-01.."});
+    EXPECT_EQ(okresy(t, dudek), QStringList{"2024-02-01.."});
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT UzytkINSERT FROM ODanOs WHERE IdOsoby = ?"), {dudek}).toString(), "ADMIN");
+    // The year's staffing was recounted: Dudek (code 3) on S2 is a woman.
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT Kobiety FROM OZatrudn WHERE IdStan = 11 AND Rok = 2024")).toInt(), 1);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OStanZatr WHERE Stat <> 0")).toInt(), 0);
+}
+
+TEST_F(Import, ZmianaObsadyOznaczaStanowiskoZSesja)
+{
+    // S2 was assessed on 2023-06-01 with Bednarz alone; a man employed since 2020 changes
+    // its staff at that date, a man on S1 (never assessed) changes nothing to flag.
+    dodajSesje(t, 1, 11, d(2023, 6, 1), true);
+    const QByteArray plik = (linia(QStringLiteral("S2,"), QStringLiteral("Ek"), QStringLiteral("44444444444"), 1,
+                                   QStringLiteral("2020-01-01"))
+                             + QStringLiteral("\n")
+                             + linia(QStringLiteral("S1,"), QStringLiteral("Ef"), QStringLiteral("55555555555"), 1,
+                                     QStringLiteral("2020-01-01")))
+                                .toUtf8();
+    const Przebieg p = importuj(ustawienia(t, false), plik);
+    ASSERT_TRUE(p.przyjety) << p.bledy.toStdString();
+    EXPECT_EQ(flaga(t, 11), 1);
+    EXPECT_EQ(flaga(t, 10), 0);
+}
+
+// The decision of a line on a station with the person's rows there, as a table.
+struct PrzypadekStanowiska {
+    const char *opis;
+    QList<std::pair<QDate, QDate>> wiersze;
+    QString od;
+    QString doDnia;
+    QStringList wynik;      // rows of the person on S1 afterwards
+    const char *komunikat;  // a refusal's message
+};
+
+class DecyzjaStanowiska : public ::testing::TestWithParam<PrzypadekStanowiska> {};
+
+TEST_P(DecyzjaStanowiska, Wiersz)
+{
+    TestDatabase t;
+    ASSERT_TRUE(t.isValid());
+    struktura(t);
+    dodajOsobe(t, 1, 1, QStringLiteral("Adamski"), QStringLiteral("11111111111"));
+    okresOtwarty(t, 1, d(2015, 1, 1));
+    for (const auto &[od, doDnia] : GetParam().wiersze)
+        przypisz(t, 1, 10, od, doDnia);
+    ASSERT_TRUE(t.insert(QStringLiteral("DNewZawody2010"), {{"Id", 7}, {"NrPoz", 4}, {"Kod", "123456"}}));
+
+    ImportZatrudn import(ustawienia(t, false));
+    QString komunikat;
+    const bool przyjety = import.Rozbior(linia(QStringLiteral("S1,"), QStringLiteral("Adamski"), QStringLiteral("11111111111"),
+                                               1, GetParam().od, GetParam().doDnia, QStringLiteral("123456")),
+                                         komunikat, 4);
+    EXPECT_EQ(komunikat, QString::fromUtf8(GetParam().komunikat));
+    EXPECT_EQ(przyjety, komunikat.isEmpty());
+    EXPECT_EQ(stanowiska(t, 1), GetParam().wynik);
+    if (przyjety) {
+        EXPECT_GE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OPracow WHERE Stat = 1 AND IdZawod = 7")).toInt(), 1);
+    }
+}
+
+const char *const kBrakInformacji =
+    "Błąd danych: brak informacji w bazie o zatrudnieniu pracownika, który opisany jest w wierszu nr: 4";
+
+INSTANTIATE_TEST_SUITE_P(Import, DecyzjaStanowiska, ::testing::Values(
+    PrzypadekStanowiska{"same start and open end confirms the row", {{d(2020, 1, 1), {}}}, "2020-01-01", "",
+                        {"10:2020-01-01.."}, ""},
+    PrzypadekStanowiska{"later start closes the open row and adds one", {{d(2020, 1, 1), {}}}, "2022-01-01", "",
+                        {"10:2020-01-01..2022-01-01", "10:2022-01-01.."}, ""},
+    PrzypadekStanowiska{"same start takes the release", {{d(2020, 1, 1), {}}}, "2020-01-01", "2021-06-30",
+                        {"10:2020-01-01..2021-06-30"}, ""},
+    PrzypadekStanowiska{"release alone closes the open row", {{d(2020, 1, 1), {}}}, "", "2021-06-30",
+                        {"10:2020-01-01..2021-06-30"}, ""},
+    PrzypadekStanowiska{"release before the open row's start is refused", {{d(2022, 1, 1), {}}}, "", "2021-06-30",
+                        {"10:2022-01-01.."}, kBrakInformacji},
+    PrzypadekStanowiska{"release without any row is refused", {}, "", "2021-06-30", {},
+                        "Brak rekordu z danymi o zatrudnieniu pracownika, który opisany jest w wierszu : 4"},
+    PrzypadekStanowiska{"start after a closed row adds one", {{d(2020, 1, 1), d(2020, 12, 31)}}, "2021-01-01", "",
+                        {"10:2020-01-01..2020-12-31", "10:2021-01-01.."}, ""},
+    PrzypadekStanowiska{"only rows inside the period give way",
+                        {{d(2019, 1, 1), {}}, {d(2021, 1, 1), d(2021, 3, 1)}, {d(2023, 1, 1), d(2023, 2, 1)}},
+                        "2020-01-01", "2022-01-01",
+                        {"10:2019-01-01..2020-01-01", "10:2020-01-01..2022-01-01", "10:2023-01-01..2023-02-01"}, ""},
+    PrzypadekStanowiska{"without release rows after the start give way",
+                        {{d(2020, 1, 1), {}}, {d(2021, 5, 1), d(2021, 6, 1)}}, "2020-01-01", "",
+                        {"10:2020-01-01.."}, ""},
+    PrzypadekStanowiska{"start equal to release", {}, "2021-01-01", "2021-01-01", {"10:2021-01-01..2021-01-01"}, ""}),
+    [](const auto &info) { return nazwaPrzypadku(info.param.opis); });
+
+TEST_F(Import, OdmowyIWartosciWiazane)
+{
+    // A code two elements carry.
+    dodajElement(t, 20, 1, 1, 1, QStringLiteral("DUP"));
+    dodajElement(t, 21, 2, 2, 1, QStringLiteral("DUP"));
+    UstawieniaImportu u = ustawienia(t, false);
+    ImportZatrudn import(u);
+    QString k;
+    EXPECT_FALSE(import.Rozbior(linia(QStringLiteral("DUP,"), QStringLiteral("X"), QStringLiteral("55555555555"), 1,
+                                      QStringLiteral("2024-01-01")), k, 7));
+    EXPECT_EQ(k, QStringLiteral("Brak stanowiska o kodzie : DUP  lub też jednoznacznego przyporządkowania w strukturze"
+                                " występującego w wierszu : 7"));
+    // With its parent the path is unique; a path whose codes do not follow the parents is not.
+    EXPECT_EQ(import.ZnajdzStanowisko({"W", "DUP"}), 21);
+    EXPECT_EQ(import.ZnajdzStanowisko({"Z", "W", "DUP"}), 21);
+    EXPECT_EQ(import.ZnajdzStanowisko({"Z", "DUP"}), 20);
+    EXPECT_EQ(import.ZnajdzStanowisko({"S3", "DUP"}), 0);
+    EXPECT_EQ(import.ZnajdzStanowisko({"W", "S1"}), 10);
+    EXPECT_EQ(import.ZnajdzStanowisko({"S1"}), 10);
+    EXPECT_EQ(import.ZnajdzStanowisko({"W"}), 0);
+
+    // A quote in the identifier is a value like any other: nobody else is touched.
+    const QString zlosliwy = QStringLiteral("x' OR ''='");
+    EXPECT_TRUE(import.Rozbior(linia(QString(), QStringLiteral("Hacker"), zlosliwy, 1, QStringLiteral("2024-01-01")), k, 8))
+        << k.toStdString();
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs WHERE Nazwisko = 'Hacker'")).toInt(), 1);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT Pesel FROM ODanOs WHERE Nazwisko = 'Hacker'")).toString(), zlosliwy);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwisko FROM ODanOs WHERE IdOsoby = 1")).toString(), "Adamski");
+
+    // Two persons of one identifier: the line cannot say which.
+    dodajOsobe(t, 9, 1, QStringLiteral("Bliźniak"), QStringLiteral("11111111111"));
+    EXPECT_FALSE(import.Rozbior(linia(QStringLiteral("S1,"), QStringLiteral("Adamski"), QStringLiteral("11111111111"), 1,
+                                      QStringLiteral("2020-01-01")), k, 9));
+    EXPECT_TRUE(k.startsWith(QStringLiteral("Błąd w wierszu nr :9 - "))) << k.toStdString();
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwisko FROM ODanOs WHERE IdOsoby = 9")).toString(), "Bliźniak");
+}
+
+TEST_F(Import, ZmianaOsobyTylkoKolumnyZPliku)
+{
+    ASSERT_TRUE(t.exec(QStringLiteral("UPDATE ODanOs SET NIP = '123', NEP = '9', TypPrac = 3, StopSl = 'kpt' WHERE IdOsoby = 1")));
+    ImportZatrudn import(ustawienia(t, false));
+    QString k;
+    ASSERT_TRUE(import.Rozbior(linia(QStringLiteral("S1,"), QStringLiteral("Adamska"), QStringLiteral("11111111111"), 2,
+                                     QStringLiteral("2020-01-01")), k, 1)) << k.toStdString();
+    const QVariantList r = t.rows(QStringLiteral("SELECT Nazwisko, Plec, NIP, NEP, TypPrac, StopSl, Miejscow, UzytkUPDATE"
+                                                 " FROM ODanOs WHERE IdOsoby = 1")).value(0);
+    EXPECT_EQ(r, (QVariantList{"Adamska", 2, "123", "9", 3, "kpt", "Łódź", "ADMIN"}));
+}
+
+TEST_F(Import, BezStanowiskaZaleznieOdPrawa)
+{
+    const QString nowy = linia(QString(), QStringLiteral("Nowy"), QStringLiteral("66666666666"), 1, QStringLiteral("2024-03-01"));
+    UstawieniaImportu u = ustawienia(t, false);
+    u.aOsobWysw = 0;
+    u.dostepDoElem = [](int) { return true; };
+    QString k;
+    EXPECT_FALSE(ImportZatrudn(u).Rozbior(nowy, k, 3));
+    EXPECT_EQ(k, QStringLiteral("Błąd w wierszu nr :3 - nie określone przypisanie pracownika do stanowiska"));
+    u.aOsobWysw = 2;
+    EXPECT_TRUE(ImportZatrudn(u).Rozbior(nowy, k, 3)) << k.toStdString();
+    const int id = osobaOPeselu(t, QStringLiteral("66666666666"));
+    EXPECT_EQ(okresy(t, id), QStringList{"2024-03-01.."});
+    EXPECT_TRUE(stanowiska(t, id).isEmpty());
+}
+
+TEST_F(Import, CzescStrukturyUzytkownika)
+{
+    // D works on S1 and S2, E only on S1; neither is in the file. The user sees Z, W, S1.
+    dodajOsobe(t, 4, 1, QStringLiteral("Dudek"), QStringLiteral("44444444444"));
+    dodajOsobe(t, 5, 1, QStringLiteral("Ernst"), QStringLiteral("55555555555"));
+    przypisz(t, 4, 10, d(2021, 1, 1));
+    przypisz(t, 4, 11, d(2021, 1, 1));
+    przypisz(t, 5, 10, d(2021, 1, 1));
+    okresOtwarty(t, 4, d(2021, 1, 1));
+    okresOtwarty(t, 5, d(2021, 1, 1));
+    UstawieniaImportu u = ustawienia(t, true);
+    u.aOsobWysw = 0;
+    u.dostepDoElem = [](int id) { return id == 1 || id == 2 || id == 10; };
+    const Przebieg p = importuj(u, linia(QStringLiteral("S1,"), QStringLiteral("Adamski"), QStringLiteral("11111111111"), 1,
+                                         QStringLiteral("2020-01-01")).toUtf8());
+    ASSERT_TRUE(p.przyjety) << p.bledy.toStdString();
+    EXPECT_EQ(stanowiska(t, 2), QStringList{"11:2020-01-01.."});          // on a station not seen
+    EXPECT_EQ(okresy(t, 2), QStringList{"2020-01-01.."});
+    EXPECT_EQ(stanowiska(t, 4), (QStringList{"10:2021-01-01..2024-05-10", "11:2021-01-01.."}));
+    EXPECT_EQ(okresy(t, 4), QStringList{"2021-01-01.."});                 // still on S2
+    EXPECT_EQ(stanowiska(t, 5), QStringList{"10:2021-01-01..2024-05-10"});
+    EXPECT_EQ(okresy(t, 5), QStringList{"2021-01-01..2024-05-10"});
+    EXPECT_EQ(okresy(t, 3), QStringList{"2020-01-01..2024-05-10"});       // no station at all
+}
+
+TEST_F(Import, KodowaniaDajaTenSamWynik)
+{
+    const QString tekst = linia(QStringLiteral("Z,W,S1,"), QStringLiteral("Żółć"), QStringLiteral("11111111111"), 1,
+                                QStringLiteral("2020-01-01"))
+        + QStringLiteral("\n   \n")
+        + linia(QString(), QStringLiteral("Ślęzak"), QStringLiteral("77777777777"), 2, QStringLiteral("2023-01-01"))
+        + QStringLiteral("\n");
+    QString crlf = tekst;
+    crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    const QByteArray warianty[] = {tekst.toUtf8(), QByteArray("\xEF\xBB\xBF") + tekst.toUtf8(), toWindows1250(crlf)};
+    QList<QVariantList> pierwszy;
+    for (const QByteArray &dane : warianty) {
+        ASSERT_TRUE(t.db().transaction());
+        const Przebieg p = importuj(ustawienia(t, true), dane);
+        EXPECT_TRUE(p.przyjety) << p.bledy.toStdString();
+        const QList<QVariantList> wynik = t.rows(QStringLiteral(
+            "SELECT IdOsoby, Nazwisko, Imie, Pesel, Plec, Miejscow, Wojew, DataUr FROM ODanOs ORDER BY IdOsoby"));
+        if (pierwszy.isEmpty())
+            pierwszy = wynik;
+        EXPECT_EQ(wynik, pierwszy);
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwisko FROM ODanOs WHERE IdOsoby = 1")).toString(), QStringLiteral("Żółć"));
+        ASSERT_TRUE(t.db().rollback());
+        ASSERT_TRUE(t.exec(QStringLiteral("ALTER SEQUENCE GenIdOsoby RESTART WITH 100")));
+    }
+}
+
+// The window over the test database, as the opener shows it.
+class OknoImportu : public Import {
+protected:
+    void SetUp() override
+    {
+        Import::SetUp();
+        ensureRecordsApplication();
+        SrodowiskoOsob &e = noweSrodowisko(t.db(), QStringLiteral("ADMIN"));
+        (void)e;
+        TfrmSort::opcje().KZS = 2;
+        okno = new TfrmWczytZatr;
+    }
+    void TearDown() override
+    {
+        delete okno;
+        srodowiskoOsob() = SrodowiskoOsob{};
+        Openers::unregisterOpener(opener::kListaBledow);
+    }
+
+    QString zapisz(const QString &nazwa, const QByteArray &dane)
+    {
+        const QString sciezka = katalog.filePath(nazwa);
+        QFile f(sciezka);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dane);
+        return sciezka;
+    }
+
+    int osob() { return t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(); }
+
+    QTemporaryDir katalog;
+    TfrmWczytZatr *okno = nullptr;
+};
+
+TEST_F(OknoImportu, JedenBlednyWierszNicNieZapisuje)
+{
+    QString tekst;
+    for (int i = 0; i < 1000; ++i)
+        tekst += linia(QStringLiteral("S3,"), QStringLiteral("Osoba%1").arg(i), QStringLiteral("9%1").arg(i, 10, 10, QLatin1Char('0')),
+                       1 + i % 5, QStringLiteral("2023-01-01"))
+            + QStringLiteral("\r\n");
+    const QString zly = linia(QStringLiteral("S3,"), QStringLiteral("Zły"), QStringLiteral("88888888888"), 7, QStringLiteral("2023-01-01"));
+    tekst += zly + QStringLiteral("\r\n");
+    const QString plik = zapisz(QStringLiteral("dane.txt"), tekst.toUtf8());
+    const int przed = osob();
+
+    MessageRecorder rec;
+    rec.scriptAnswers({Answer::Yes, Answer::Yes});
+    QStringList pokazane;
+    zarejestrujOknaImportu([&](QDialog *o) {
+        pokazane << static_cast<TfrmBlad *>(o)->ui->REBlad->toPlainText();
+        return 0;
+    });
+    ASSERT_TRUE(okno->przygotuj());
+    okno->ui->ePlik->setText(plik);
+    okno->ui->bbImport->click();
+
+    const QString bledy = plikRoboczy(QStringLiteral("BRYM_BL.TXT"));
+    QFile f(bledy);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()),
+              QStringLiteral("Błąd w wierszu nr :1001 - błędna wartość kodu płci : \r\n      ") + zly + QStringLiteral("\r\n \r\n"));
+    ASSERT_EQ(rec.messages().size(), 2);
+    EXPECT_EQ(rec.messages()[0].caption, QStringLiteral("Import danych osobowych - dane kompletne ???"));
+    EXPECT_EQ(rec.messages()[1].caption, QStringLiteral("Import danych osobowych"));
+    EXPECT_EQ(rec.messages()[1].text, QStringLiteral("Błędne wiersze zostały zapisane do pliku : ") + QFileInfo(bledy).absoluteFilePath()
+                                          + QStringLiteral("\rŻadne dane z pliku tekstowego nie zostały wczytane do bazy danych !!!"
+                                                           "\rPokazać zawartość pliku z błędami ?"));
+    ASSERT_EQ(pokazane.size(), 1);
+    EXPECT_TRUE(pokazane[0].startsWith(QStringLiteral("Błąd w wierszu nr :1001")));
+    EXPECT_EQ(okno->ui->lbZatr->text(), QStringLiteral("Nie wczytano danych !!!"));
+    EXPECT_EQ(okno->ui->lbZatr->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(okno->ui->eNrWr->text(), QStringLiteral("BŁĄD"));
+    EXPECT_FALSE(okno->ui->bOk->isEnabled());
+    EXPECT_FALSE(okno->ui->bbImport->isEnabled());
+
+    // Cancel asks nothing and rolls everything back; OK could not commit anyway.
+    rec.clear();
+    okno->ui->bAnuluj->click();
+    EXPECT_TRUE(rec.messages().isEmpty());
+    EXPECT_EQ(okno->result(), QDialog::Rejected);
+    okno->zakoncz(QDialog::Accepted);
+    EXPECT_EQ(osob(), przed);
+    EXPECT_EQ(stanowiska(t, 2), QStringList{"11:2020-01-01.."});
+}
+
+TEST_F(OknoImportu, PoprawnyPlikZatwierdzanyOk)
+{
+    const QString plik = zapisz(QStringLiteral("dane.txt"),
+        toWindows1250(linia(QStringLiteral("S1,"), QStringLiteral("Adamski"), QStringLiteral("11111111111"), 1,
+                            QStringLiteral("2020-01-01")) + QStringLiteral("\r\n")));
+    MessageRecorder rec;
+    ASSERT_TRUE(okno->przygotuj());
+    okno->ui->rgTypOper->setItemIndex(1);
+    okno->ui->ePlik->setText(plik);
+    okno->ui->bbImport->click();
+    EXPECT_EQ(rec.messages().value(0).caption, QStringLiteral("Import danych osobowych - dane uzupełniające ???"));
+    EXPECT_EQ(okno->ui->lbZatr->text(), QStringLiteral("Dane wczytano poprawnie !!!"));
+    EXPECT_EQ(okno->ui->eNrWr->text(), QStringLiteral("KONIEC"));
+    EXPECT_TRUE(okno->ui->bOk->isEnabled());
+
+    // Cancel with OK possible asks; No keeps the window and its work.
+    rec.clear();
+    rec.scriptAnswers({Answer::No});
+    okno->setResult(-1);
+    okno->ui->bAnuluj->click();
+    EXPECT_EQ(rec.last(), QStringLiteral("Czy anulować import danych do bazy?"));
+    EXPECT_EQ(okno->result(), -1);
+    okno->ui->bOk->click();
+    EXPECT_EQ(okno->result(), QDialog::Accepted);
+    okno->zakoncz(okno->result());
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OZatrudn WHERE Rok = 2024")).toInt(), 5);
+    EXPECT_EQ(stanowiska(t, 2), QStringList{"11:2020-01-01.."});
+}
+
+TEST_F(OknoImportu, BladWTrakcieWylaczaOk)
+{
+    const QString plik = zapisz(QStringLiteral("dane.txt"),
+        linia(QStringLiteral("S1,"), QStringLiteral("Adamski"), QStringLiteral("11111111111"), 1, QStringLiteral("2020-01-01")).toUtf8());
+    wstawianieZawodzi(t, "OZatrudn"); // the recount after the lines fails
+    MessageRecorder rec;
+    ASSERT_TRUE(okno->przygotuj());
+    okno->ui->ePlik->setText(plik);
+    okno->ui->bbImport->click();
+    EXPECT_TRUE(rec.last().contains(QStringLiteral("blad testowy"))) << rec.last().toStdString();
+    EXPECT_FALSE(okno->ui->bOk->isEnabled());
+    EXPECT_EQ(okno->ui->eNrWr->text(), QStringLiteral("BŁĄD"));
+    okno->zakoncz(QDialog::Accepted);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OPracow WHERE DataZak IS NOT NULL")).toInt(), 0);
+}
+
+TEST_F(OknoImportu, IdentyfikatorPozaUzyciemOdmowionyOdRazu)
+{
+    srodowiskoOsob().unikPracow = 2; // NIP, which is not in use
+    MessageRecorder rec;
+    ASSERT_TRUE(okno->przygotuj());
+    okno->ui->ePlik->setText(zapisz(QStringLiteral("dane.txt"), "x"));
+    okno->ui->bbImport->click();
+    EXPECT_EQ(rec.texts(), QStringList{"Proszę wskazać numer jednoznacznie identyfikujący pracownika!"});
+    EXPECT_TRUE(okno->ui->bbImport->isEnabled());
+    okno->zakoncz(QDialog::Rejected);
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// Workbooks as a source of the employment import: the conversion of the first sheet by its
+// row and column rules, the refusal of unreadable, empty, truncated and .xlsx files, and an
+// import of a workbook through the window. The workbooks are written by
+// tests/records/data/make_workbooks.py.
+
+#include "OsobyFixture.h"
+
+#include "core/FormatyProgramu.h"
+#include "core/TfrmSort.h"
+#include "platform/Messages.h"
+#include "records/SkoroszytXls.h"
+#include "records/TfrmWczytZatr.h"
+
+#include "ui_TfrmWczytZatr.h"
+
+#include <QFile>
+#include <QProcess>
+
+using namespace brym;
+using namespace brym::test;
+
+namespace {
+
+// The folder of the generated workbooks (made once per test program).
+QString skoroszyty()
+{
+    static QTemporaryDir katalog;
+    static bool zrobione = false;
+    if (!zrobione) {
+        const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                                : QStringLiteral("python3");
+        QProcess p;
+        p.start(python, {QStringLiteral(BRYM_SOURCE_DIR "/tests/records/data/make_workbooks.py"), katalog.path()});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        zrobione = true;
+    }
+    return katalog.path();
+}
+
+QString skoroszyt(const char *nazwa) { return skoroszyty() + QLatin1Char('/') + QLatin1String(nazwa); }
+
+TEST(Skoroszyt, WierszeIKomorkiPierwszegoArkusza)
+{
+    UkladPliku u;
+    u.formatDaty = QStringLiteral("dd.MM.yyyy");
+    const std::optional<QStringList> linie = KonwertujXls(skoroszyt("dobry.xls"), u);
+    ASSERT_TRUE(linie.has_value());
+    const QString reszta = QStringLiteral(",Jan,%1,1,Adam,17.05.1980,Łódź,%2,,,90-001,Łódź,łódzkie,Piotrkowska,12,,1,ABC123");
+    EXPECT_EQ(*linie, (QStringList{
+        QStringLiteral("S1,|,Kowalski") + reszta.arg("02345678901", "01.02.2020"),
+        QStringLiteral("|,Nowak") + reszta.arg("85010112345", "04.03.2021"),
+        QStringLiteral("S2,|,Wiśniewski") + reszta.arg("85010154321", "01.01.2019")}));
+    // Each converted line passes the reader.
+    u.formatDaty = QStringLiteral("dd.MM.yyyy");
+    for (const QString &l : *linie) {
+        WierszDanych w;
+        EXPECT_EQ(czytajWiersz(l, 1, u, w), QString()) << l.toStdString();
+    }
+}
+
+TEST(Skoroszyt, OdmowaSkoroszytowNieDoOdczytania)
+{
+    UkladPliku u;
+    for (const char *nazwa : {"po_koncu.xls", "pusty.xls", "uszkodzony.xls", "brak.xls"})
+        EXPECT_FALSE(KonwertujXls(skoroszyt(nazwa), u).has_value()) << nazwa;
+
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("dane.xlsx"));
+    QFile f(xlsx);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("PK\x03\x04", 4) + QByteArray(100, 'x'));
+    f.close();
+    EXPECT_FALSE(jestSkoroszytem(xlsx));
+    EXPECT_TRUE(wygladaNaSkoroszyt(xlsx));
+    EXPECT_FALSE(KonwertujXls(xlsx, u).has_value());
+    // Told by the content, not by the name.
+    const QString bezNazwy = dir.filePath(QStringLiteral("DANE.DAT"));
+    ASSERT_TRUE(QFile::copy(skoroszyt("dobry.xls"), bezNazwy));
+    EXPECT_TRUE(jestSkoroszytem(bezNazwy));
+    EXPECT_TRUE(KonwertujXls(bezNazwy, u).has_value());
+}
+
+class ImportSkoroszytu : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(t.isValid());
+        ensureRecordsApplication();
+        FormatyProgramu::reset();
+        TfrmSort::opcje().KZS = 2;
+        dodajElement(t, 1, 0, 0, 0, QStringLiteral("Z"));
+        dodajElement(t, 10, 1, 1, 1, QStringLiteral("S1"));
+        dodajElement(t, 11, 1, 1, 1, QStringLiteral("S2"));
+        noweSrodowisko(t.db(), QStringLiteral("ADMIN"));
+        okno = new TfrmWczytZatr;
+        ASSERT_TRUE(okno->przygotuj());
+    }
+    void TearDown() override
+    {
+        delete okno;
+        srodowiskoOsob() = SrodowiskoOsob{};
+    }
+
+    int osob() { return t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(); }
+
+    TestDatabase t;
+    QTemporaryDir dir;
+    TfrmWczytZatr *okno = nullptr;
+};
+
+TEST_F(ImportSkoroszytu, DobrySkoroszytWczytany)
+{
+    const QString plik = dir.filePath(QStringLiteral("DANE.XLS"));
+    ASSERT_TRUE(QFile::copy(skoroszyt("dobry.xls"), plik));
+    MessageRecorder rec;
+    okno->ui->ePlik->setText(plik);
+    okno->ui->bbImport->click();
+    EXPECT_EQ(okno->ui->lbZatr->text(), QStringLiteral("Dane wczytano poprawnie !!!")) << rec.texts().join('\n').toStdString();
+    okno->zakoncz(QDialog::Accepted);
+    EXPECT_EQ(osob(), 3);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs WHERE Pesel = '02345678901'")).toInt(), 1);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OPracow WHERE DataZak IS NULL")).toInt(), 2);
+}
+
+TEST_F(ImportSkoroszytu, XlsxIUszkodzonyOdmowione)
+{
+    const QString xlsx = dir.filePath(QStringLiteral("dane.xlsx"));
+    {
+        QFile f(xlsx);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("PK\x03\x04", 4) + QByteArray(100, 'x'));
+    }
+    for (const QString &plik : {xlsx, skoroszyt("uszkodzony.xls"), skoroszyt("po_koncu.xls")}) {
+        MessageRecorder rec;
+        okno->ui->ePlik->setText(plik);
+        okno->ui->bbImport->click();
+        EXPECT_EQ(rec.last(), QStringLiteral("Błędna struktura pliku z danymi")) << plik.toStdString();
+        EXPECT_TRUE(okno->ui->bbImport->isEnabled());
+        EXPECT_TRUE(okno->ui->bWybierzPlik->isEnabled());
+    }
+    okno->zakoncz(QDialog::Accepted);
+    EXPECT_EQ(osob(), 0);
+}
+
+} // namespace
