@@ -12,6 +12,7 @@
 #include "platform/QuitOnSignal.h"
 #include "records/OtwarcieDanychOsobowych.h"
 #include "records/OtwarcieImportu.h"
+#include "records/PorzadkowanieZatrudn.h"
 #include "records/TfrmDanOs.h"
 #include "records/TfrmDanOsOgr.h"
 #include "records/TfrmOStanZatr.h"
@@ -38,6 +39,7 @@ void zarejestrujOkna()
     brym::zarejestrujOknoZatrudnienia();
     brym::zarejestrujOknaImportu();
     brym::zarejestrujOknoAdministracji();
+    TfrmAdministracja::ustawPorzadkowanie(brym::PorzadkujZatrudn, brym::UzgodnijOStanZatr);
     brym::zarejestrujOknoPrzywracania();
 }
 
