@@ -166,12 +166,17 @@ void TfrmAdministracja::UstawPrawa(const TPrawaDostepu &prawa, const QString &uz
     m_ui->bAbi->setEnabled(prawa.AOSOB != 0 && uzytkownik == QLatin1String("kadra"));
 }
 
-void TfrmAdministracja::bOchronyClick()
+void TfrmAdministracja::otworzPodBlokada(int funkcja, const QString &okno)
 {
-    const brym::BlokadaFunkcji blokada(brym::kRodzajModulu, brym::kBlokOchrony, 0);
+    const brym::BlokadaFunkcji blokada(brym::kRodzajModulu, funkcja, 0);
     if (blokada.zablokowana())
         return;
-    brym::Openers::open(brym::opener::kSlownikiOchron, this);
+    brym::Openers::open(okno, this);
+}
+
+void TfrmAdministracja::bOchronyClick()
+{
+    otworzPodBlokada(brym::kBlokOchrony, brym::opener::kSlownikiOchron);
 }
 
 void TfrmAdministracja::bStanBazyClick()
@@ -239,10 +244,7 @@ void TfrmAdministracja::bWeryfikujClick()
 
 void TfrmAdministracja::bPrzywrocClick()
 {
-    const brym::BlokadaFunkcji blokada(brym::kRodzajModulu, brym::kBlokPrzywracanie, 0);
-    if (blokada.zablokowana())
-        return;
-    brym::Openers::open(brym::opener::kPrzywracanie, this);
+    otworzPodBlokada(brym::kBlokPrzywracanie, brym::opener::kPrzywracanie);
 }
 
 void TfrmAdministracja::bSciezkaClick()

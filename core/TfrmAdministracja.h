@@ -81,6 +81,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Opens the window by name under the module's function lock, released afterwards.
+    void otworzPodBlokada(int funkcja, const QString &okno);
     // Puts the connection back on the working alias; false when that failed too (shown).
     bool wrocNaBazeRobocza();
     // The main window's label of the archive state.

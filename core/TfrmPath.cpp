@@ -79,22 +79,21 @@ void TfrmPath::bWybierzPathClick()
 
 void TfrmPath::bWybierzPathKonfClick()
 {
-    const QString katalog = brym::Dialogs::existingDirectory(this, QStringLiteral("Wybierz katalog z logo"),
-                                                             m_ui->ePathLogo->text());
-    if (katalog.isEmpty())
-        return;
-    m_ui->ePathLogo->setText(katalog);
-    m_ui->ePathLogo->setFocus();
+    wybierzKatalog(m_ui->ePathLogo, QStringLiteral("Wybierz katalog z logo"));
 }
 
 void TfrmPath::bWybierzPathObiegClick()
 {
-    const QString katalog = brym::Dialogs::existingDirectory(this, QStringLiteral("Wybierz katalog z wydrukami"),
-                                                             m_ui->ePathObieg->text());
+    wybierzKatalog(m_ui->ePathObieg, QStringLiteral("Wybierz katalog z wydrukami"));
+}
+
+void TfrmPath::wybierzKatalog(QLineEdit *edit, const QString &tytul)
+{
+    const QString katalog = brym::Dialogs::existingDirectory(this, tytul, edit->text());
     if (katalog.isEmpty())
         return;
-    m_ui->ePathObieg->setText(katalog);
-    m_ui->ePathObieg->setFocus();
+    edit->setText(katalog);
+    edit->setFocus();
 }
 
 bool TfrmPath::ePathExit()

@@ -38,6 +38,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A folder selection whose choice goes into the edit, which takes the focus.
+    void wybierzKatalog(QLineEdit *edit, const QString &tytul);
+
     std::unique_ptr<Ui::TfrmPath> m_ui;
     bool m_sprawdzam = false;
 };
