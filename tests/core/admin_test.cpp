@@ -32,6 +32,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using brym::Messages;
@@ -476,6 +477,33 @@ TEST_F(AdministracjaTest, ReferenceAndPrintDates)
     okno->bDataWydrClick();
     EXPECT_EQ(StrukturaDrzewa::dataWydruku(), QDate(2031, 2, 3));
     EXPECT_FALSE(okno->zmieniono());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AdministracjaTest, TheMainWindowsButtonOpensTheWindowAndRebuildsOnAChange)
+{
+    brym::zarejestrujOknoAdministracji();
+    TfrmAdministracja::uruchomOkno() = [](QDialog *d) {
+        if (auto *a = qobject_cast<TfrmAdministracja *>(d))
+            a->bStanBazyClick();
+        if (auto *s = qobject_cast<TfrmStanBazy *>(d)) {
+            s->ui()->dtData->setDate(QDate(2024, 1, 2));
+            s->bOKClick();
+        }
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(exec("INSERT INTO OStrukt (Id, IDRodzStrukt, NrPoz, TypStrukt, SkrotNazwa, Kod, DataUtw) "
+                     "VALUES (1, 0, 0, 0, 'Zakład', 'Z', ?)", {QDate(2020, 1, 1).startOfDay()}));
+    EXPECT_EQ(glowne->tvStruktPrzeds()->topLevelItemCount(), 0);
+    glowne->bAdministracjaClick();
+    EXPECT_EQ(StrukturaDrzewa::dataOdniesienia(), QDate(2024, 1, 2));
+    EXPECT_EQ(glowne->tvStruktPrzeds()->topLevelItemCount(), 1); // built again for the new date
+    EXPECT_TRUE(frmAdministracja);
+    delete frmAdministracja;
+    brym::Openers::unregisterOpener(brym::opener::kAdministracja);
 }
 
 } // namespace
