@@ -93,6 +93,10 @@ CREATE TABLE ODanOs (
   CONSTRAINT PK_ODanOs PRIMARY KEY (IdOsoby)
 );
 CREATE INDEX IX_ODanOs_Nazwisko ON ODanOs (Nazwisko, Imie);
+/* Persons are found by the identifier configured as identifying them (the import). */
+CREATE INDEX IX_ODanOs_Pesel ON ODanOs (Pesel);
+CREATE INDEX IX_ODanOs_NIP ON ODanOs (NIP);
+CREATE INDEX IX_ODanOs_NEP ON ODanOs (NEP);
 
 /* Person on a work station from DataZatr to DataZak (NULL = still there).
    Trainings: 't' done, 'n' not. */

@@ -74,6 +74,7 @@ bool ImportZatrudn::ImportujPlik(const QByteArray &dane, QIODevice &bledy)
     m_zawody.clear();
     m_sesje.clear();
     m_oznaczone.clear();
+    m_obsada.clear();
 
     if (m_obserwator)
         m_obserwator->analizaWstepna();
@@ -186,10 +187,14 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
     }
 
     const int idZawod = idZawodu(w.tekst(pole::KodZawodu));
-    const std::optional<LiczbyPlci> przed = idStan != 0 ? liczPrzed(idStan) : std::nullopt;
+    const std::optional<Obsada> przed = idStan != 0 ? liczPrzed(idStan, osoba.id) : std::nullopt;
 
     const int idOsoby = zapiszOsobe(w, osoba);
     zapiszOkresPrzedsiebiorstwa(idOsoby, w.dataZatr, osoba.id == 0);
+    // A changed sex changes the counts of every station of the person; a line without a
+    // station may close rows anywhere: the counts kept are read again when next needed.
+    if (idStan == 0 || (osoba.id != 0 && osoba.plec != w.plec))
+        m_obsada.clear();
 
     if (idStan == 0) {
         if (osoba.id != 0 && osoba.plec != w.plec)
@@ -209,7 +214,7 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
 
     if (!zapiszStanowisko(w, idOsoby, osoba.id == 0, idStan, idZawod, komunikat, n))
         return false;
-    liczPo(idStan, przed);
+    liczPo(idStan, idOsoby, przed);
     return true;
 }
 
@@ -446,7 +451,7 @@ int ImportZatrudn::idZawodu(const QString &kod)
     return id;
 }
 
-std::optional<LiczbyPlci> ImportZatrudn::liczPrzed(int idStan)
+std::optional<ImportZatrudn::Obsada> ImportZatrudn::liczPrzed(int idStan, int idOsoby)
 {
     auto oznaczony = m_oznaczone.constFind(idStan);
     if (oznaczony == m_oznaczone.constEnd())
@@ -461,15 +466,24 @@ std::optional<LiczbyPlci> ImportZatrudn::liczPrzed(int idStan)
     }
     if (!sesja.value())
         return std::nullopt;
-    return LiczZatrPlec(m_u.db, idStan, *sesja.value());
+    const QDate data = *sesja.value();
+    auto razem = m_obsada.constFind(idStan);
+    if (razem == m_obsada.constEnd())
+        razem = m_obsada.insert(idStan, LiczZatrPlec(m_u.db, idStan, data));
+    return Obsada{razem.value(), idOsoby != 0 ? LiczZatrPlecOsoby(m_u.db, idStan, data, idOsoby) : LiczbyPlci{}};
 }
 
-void ImportZatrudn::liczPo(int idStan, const std::optional<LiczbyPlci> &przed)
+void ImportZatrudn::liczPo(int idStan, int idOsoby, const std::optional<Obsada> &przed)
 {
     if (!przed)
         return;
-    const LiczbyPlci po = LiczZatrPlec(m_u.db, idStan, *m_sesje.value(idStan));
-    if (UstawZmStrZatr(m_u.db, idStan, *przed, po))
+    // Only the person's rows on the station changed: the rest of the counts stays.
+    const LiczbyPlci osoby = LiczZatrPlecOsoby(m_u.db, idStan, *m_sesje.value(idStan), idOsoby);
+    LiczbyPlci po = przed->razem;
+    for (std::size_t i = 0; i < po.size(); ++i)
+        po[i] += osoby[i] - przed->osoby[i];
+    m_obsada.insert(idStan, po);
+    if (UstawZmStrZatr(m_u.db, idStan, przed->razem, po))
         m_oznaczone.insert(idStan, true);
 }
 
@@ -488,11 +502,11 @@ void ImportZatrudn::Uzupdane()
         // A user who sees part of the structure releases nobody from the rest of it.
         if (m_u.aOsobWysw == 0 && m_u.dostepDoElem && !m_u.dostepDoElem(stan))
             continue;
-        const std::optional<LiczbyPlci> przed = liczPrzed(stan);
+        const std::optional<Obsada> przed = liczPrzed(stan, prac);
         sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET DataZak = ?, Stat = 1 WHERE IdPrac = ? AND IdStan = ?"
                                       " AND DataZak IS NULL"),
                {d, prac, stan});
-        liczPo(stan, przed);
+        liczPo(stan, prac, przed);
     }
     // The enterprise periods the file did not confirm, of persons left without an open
     // assignment.

@@ -87,8 +87,16 @@ private:
 
     bool znajdz(const QStringList &kody, int poziom, int rodzic, int &stanowisko);
     int idZawodu(const QString &kod);
-    std::optional<LiczbyPlci> liczPrzed(int idStan);
-    void liczPo(int idStan, const std::optional<LiczbyPlci> &przed);
+    // The station's counts at its last session before a change of one person's rows there,
+    // with the person's own part; nothing when the station is flagged already or has no
+    // session.
+    struct Obsada {
+        LiczbyPlci razem;
+        LiczbyPlci osoby;
+    };
+    std::optional<Obsada> liczPrzed(int idStan, int idOsoby);
+    // The counts after the change (the person's part counted again) and the flag.
+    void liczPo(int idStan, int idOsoby, const std::optional<Obsada> &przed);
     int zapiszOsobe(const WierszDanych &w, const Osoba &istniejaca);
     void zapiszOkresPrzedsiebiorstwa(int idOsoby, const QDate &poczatek, bool nowaOsoba);
     bool zapiszStanowisko(const WierszDanych &w, int idOsoby, bool nowaOsoba, int idStan, int idZawod,
@@ -101,6 +109,7 @@ private:
     QHash<QString, int> m_zawody;
     QHash<int, std::optional<QDate>> m_sesje;
     QHash<int, bool> m_oznaczone;       // stations whose staffing flag is set
+    QHash<int, LiczbyPlci> m_obsada;    // counts at the last session after the latest change
     int m_odrzucone = 0;
 };
 

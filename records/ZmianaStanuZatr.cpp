@@ -19,13 +19,10 @@ LiczbyPlci klasyPlci(int plec)
     return k;
 }
 
-LiczbyPlci LiczZatrPlec(const QSqlDatabase &db, int idStan, const QDate &data)
+namespace {
+
+LiczbyPlci zlicz(QSqlQuery &q)
 {
-    QSqlQuery q = sqlRunNamed(db,
-        QStringLiteral("SELECT Plec FROM Opracow,Odanos  WHERE IDStan = :IdStan"
-                       " AND IdPrac = IdOsoby AND DataZatr <= :DataSes "
-                       " AND (DataZak is null  or ((DataZak is not null) and (DataZak >= :DataSes)))"),
-        {{QStringLiteral("IdStan"), idStan}, {QStringLiteral("DataSes"), data}});
     LiczbyPlci razem{};
     while (q.next()) {
         const LiczbyPlci k = klasyPlci(q.value(0).toInt());
@@ -33,6 +30,28 @@ LiczbyPlci LiczZatrPlec(const QSqlDatabase &db, int idStan, const QDate &data)
             razem[i] += k[i];
     }
     return razem;
+}
+
+} // namespace
+
+LiczbyPlci LiczZatrPlec(const QSqlDatabase &db, int idStan, const QDate &data)
+{
+    QSqlQuery q = sqlRunNamed(db,
+        QStringLiteral("SELECT Plec FROM Opracow,Odanos  WHERE IDStan = :IdStan"
+                       " AND IdPrac = IdOsoby AND DataZatr <= :DataSes "
+                       " AND (DataZak is null  or ((DataZak is not null) and (DataZak >= :DataSes)))"),
+        {{QStringLiteral("IdStan"), idStan}, {QStringLiteral("DataSes"), data}});
+    return zlicz(q);
+}
+
+LiczbyPlci LiczZatrPlecOsoby(const QSqlDatabase &db, int idStan, const QDate &data, int idOsoby)
+{
+    QSqlQuery q = sqlRunNamed(db,
+        QStringLiteral("SELECT Plec FROM Opracow,Odanos  WHERE IdPrac = :IdPrac AND IDStan = :IdStan"
+                       " AND IdPrac = IdOsoby AND DataZatr <= :DataSes "
+                       " AND (DataZak is null  or ((DataZak is not null) and (DataZak >= :DataSes)))"),
+        {{QStringLiteral("IdPrac"), idOsoby}, {QStringLiteral("IdStan"), idStan}, {QStringLiteral("DataSes"), data}});
+    return zlicz(q);
 }
 
 SesjaOceny DataOstSesji(const QSqlDatabase &db, int idStan)

@@ -27,6 +27,9 @@ struct SesjaOceny {
 
 // Counts of the persons employed on the station at the date (each open row counts).
 LiczbyPlci LiczZatrPlec(const QSqlDatabase &db, int idStan, const QDate &data);
+// The same counted over the rows of one person only (what the person adds to the station's
+// counts).
+LiczbyPlci LiczZatrPlecOsoby(const QSqlDatabase &db, int idStan, const QDate &data, int idOsoby);
 
 // The station's last assessment session, when it has at least one assessed factor.
 SesjaOceny DataOstSesji(const QSqlDatabase &db, int idStan);

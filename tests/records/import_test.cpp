@@ -172,19 +172,24 @@ TEST_F(Import, KompletZwalniaNiewymienionychUzupelnienieNikogo)
 
 TEST_F(Import, ZmianaObsadyOznaczaStanowiskoZSesja)
 {
-    // S2 was assessed on 2023-06-01 with Bednarz alone; a man employed since 2020 changes
-    // its staff at that date, a man on S1 (never assessed) changes nothing to flag.
+    // S2 was assessed on 2023-06-01 with Bednarz alone. Another woman there changes no
+    // class; a man employed since 2020 does; a man on S1 (never assessed) flags nothing.
     dodajSesje(t, 1, 11, d(2023, 6, 1), true);
-    const QByteArray plik = (linia(QStringLiteral("S2,"), QStringLiteral("Ek"), QStringLiteral("44444444444"), 1,
-                                   QStringLiteral("2020-01-01"))
-                             + QStringLiteral("\n")
-                             + linia(QStringLiteral("S1,"), QStringLiteral("Ef"), QStringLiteral("55555555555"), 1,
-                                     QStringLiteral("2020-01-01")))
-                                .toUtf8();
-    const Przebieg p = importuj(ustawienia(t, false), plik);
-    ASSERT_TRUE(p.przyjety) << p.bledy.toStdString();
-    EXPECT_EQ(flaga(t, 11), 1);
+    ImportZatrudn import(ustawienia(t, false));
+    QString k;
+    ASSERT_TRUE(import.Rozbior(linia(QStringLiteral("S2,"), QStringLiteral("Ewa"), QStringLiteral("44444444444"), 2,
+                                     QStringLiteral("2020-01-01")), k, 1)) << k.toStdString();
+    EXPECT_EQ(flaga(t, 11), 0);
+    ASSERT_TRUE(import.Rozbior(linia(QStringLiteral("S1,"), QStringLiteral("Ef"), QStringLiteral("55555555555"), 1,
+                                     QStringLiteral("2020-01-01")), k, 2)) << k.toStdString();
     EXPECT_EQ(flaga(t, 10), 0);
+    // Employed after the session: not counted at its date.
+    ASSERT_TRUE(import.Rozbior(linia(QStringLiteral("S2,"), QStringLiteral("Ek"), QStringLiteral("66666666666"), 1,
+                                     QStringLiteral("2024-01-01")), k, 3)) << k.toStdString();
+    EXPECT_EQ(flaga(t, 11), 0);
+    ASSERT_TRUE(import.Rozbior(linia(QStringLiteral("S2,"), QStringLiteral("Ek"), QStringLiteral("66666666666"), 1,
+                                     QStringLiteral("2020-01-01")), k, 4)) << k.toStdString();
+    EXPECT_EQ(flaga(t, 11), 1);
 }
 
 // The decision of a line on a station with the person's rows there, as a table.
