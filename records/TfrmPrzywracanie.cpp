@@ -11,6 +11,7 @@
 #include "core/TfrmLogowanie.h"
 #include "core/TfrmProgres.h"
 #include "core/TfrmStanowiska.h"
+#include "platform/BgrColor.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
@@ -20,6 +21,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QSqlQuery>
+#include <QTabBar>
 #include <algorithm>
 
 TfrmPrzywracanie *frmPrzywracanie = nullptr;
@@ -93,6 +95,11 @@ TfrmPrzywracanie::TfrmPrzywracanie(QWidget *parent)
     m_ui->tsPracow->setProperty("HelpContext", 59200);
     setFixedWidth(640);
     setMinimumHeight(590);
+    // Each tab in the window's colour, its caption centred.
+    m_ui->pcPrzywr->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { background: %1; padding: 4px 14px; border: 1px solid #a0a0a0; }"
+                       " QTabBar::tab:selected { font-weight: bold; }")
+            .arg(brym::colorFromBgr(13692660).name()));
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("pmStanow"));
     m_pokazPrzyp = m_menu->addAction(QStringLiteral("Pokaż przyporządkowanie do struktury organizacyjnej"), this,
