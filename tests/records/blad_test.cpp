@@ -1,16 +1,22 @@
-// The error listing viewer: opened by name with a file, it shows the file as plain text
-// whether the file is UTF-8 or Windows-1250.
+// The windows of the employment data file opened by name: the error listing viewer shows
+// its file as plain text whether the file is UTF-8 or Windows-1250; the import holds a
+// transaction exactly while it is shown; the export opens with its progress hidden.
 
 #include "OsobyFixture.h"
 
 #include "core/Openers.h"
 #include "platform/Cp1250.h"
 #include "records/OtwarcieImportu.h"
+#include "platform/SqlRun.h"
 #include "records/TfrmBlad.h"
+#include "records/TfrmWczytZatr.h"
+#include "records/TfrmZapZatr.h"
 
 #include "ui_TfrmBlad.h"
+#include "ui_TfrmZapZatr.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 
@@ -48,6 +54,30 @@ TEST(ListaBledow, PokazujePlikWKazdymKodowaniu)
     EXPECT_EQ(frmBlad->ui->bOK->text(), QStringLiteral("Zamknij"));
     delete frmBlad;
     Openers::unregisterOpener(opener::kListaBledow);
+}
+
+TEST(OtwarcieImportu, ImportWTransakcjiEksportBezPostepu)
+{
+    ensureRecordsApplication();
+    TestDatabase t;
+    ASSERT_TRUE(t.isValid());
+    PolaczenieProgramu polaczenie(t);
+    QStringList widziane;
+    zarejestrujOknaImportu([&](QDialog *okno) {
+        if (okno == frmWczytZatr && hasOpenTransaction(polaczenie.db()))
+            widziane << QStringLiteral("import w transakcji");
+        if (okno == frmZapZatr && frmZapZatr->ui->lbZatr->isHidden())
+            widziane << QStringLiteral("eksport");
+        return int(QDialog::Rejected);
+    });
+    Openers::open(opener::kImport, nullptr);
+    EXPECT_FALSE(hasOpenTransaction(polaczenie.db()));
+    Openers::open(opener::kEksportZatrudnionych, nullptr);
+    EXPECT_EQ(widziane, (QStringList{"import w transakcji", "eksport"}));
+    delete frmWczytZatr;
+    delete frmZapZatr;
+    for (const QString &n : {opener::kImport, opener::kEksportZatrudnionych, opener::kListaBledow})
+        Openers::unregisterOpener(n);
 }
 
 } // namespace
