@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/ResidentWindows.h"
 #include "core/Startup.h"
+#include "core/TfrmAdministracja.h"
 #include "core/TfrmtvStrukt.h"
 #include "core/help/THookHelpSystem.h"
 #include "platform/ApplicationTexts.h"
@@ -13,9 +14,11 @@
 #include "records/OtwarcieDanychOsobowych.h"
 #include "records/OtwarcieSlownikow.h"
 #include "records/OtwarcieImportu.h"
+#include "records/PorzadkowanieZatrudn.h"
 #include "records/TfrmDanOs.h"
 #include "records/TfrmDanOsOgr.h"
 #include "records/TfrmOStanZatr.h"
+#include "records/TfrmPrzywracanie.h"
 #include "records/TfrmZatrudnienie.h"
 #include "reportengine/RpPreviewInterface.h"
 
@@ -40,6 +43,9 @@ void zarejestrujOkna()
     brym::zarejestrujPomoc();
     brym::zarejestrujSlownikiIZalaczniki();
     brym::zarejestrujOknaImportu();
+    brym::zarejestrujOknoAdministracji();
+    TfrmAdministracja::ustawPorzadkowanie(brym::PorzadkujZatrudn, brym::UzgodnijOStanZatr);
+    brym::zarejestrujOknoPrzywracania();
 }
 
 int utworzDemo(const QStringList &args)

@@ -20,6 +20,7 @@ namespace brym {
 namespace {
 
 QString g_serwer;
+QString g_alias;
 // Set while the connections opened by otworzPolaczenie are in use.
 bool g_otwarte = false;
 
@@ -57,6 +58,7 @@ QString otworzPolaczenie(const QString &serverName)
 {
     zamknijPolaczenie();
     g_serwer = serverName;
+    g_alias.clear();
     QSqlDatabase karty = nowePolaczenie(kPolaczenie, serverName);
     if (!karty.open())
         return karty.lastError().text();
@@ -133,6 +135,47 @@ bool polaczenieOtwarte()
 
 QString serwerPolaczenia() { return g_serwer; }
 
+QString aliasPolaczenia() { return g_alias; }
+
+namespace {
+
+QList<std::function<void()>> &odswiezajacy()
+{
+    static QList<std::function<void()>> lista;
+    return lista;
+}
+
+} // namespace
+
+void przyZmianiePolaczenia(std::function<void()> odswiez)
+{
+    odswiezajacy().append(std::move(odswiez));
+}
+
+QString przelaczPolaczenie(const QString &alias)
+{
+    // The temporary table lives in the database being left: dropped there, not looked
+    // for in the next one.
+    UsunTabeleTymczasowa();
+    QString blad;
+    const QString serwer = AliasRegistry().serverName(alias, &blad);
+    if (!blad.isEmpty()) {
+        zamknijPolaczenie();
+        return blad;
+    }
+    blad = otworzPolaczenie(serwer);
+    if (!blad.isEmpty())
+        return blad;
+    g_alias = alias;
+    return QString();
+}
+
+void odswiezPoZmianie()
+{
+    for (const auto &odswiez : odswiezajacy())
+        odswiez();
+}
+
 QSqlDatabase GlownaBazaDanych()
 {
     przywrocPolaczenie();
@@ -143,6 +186,8 @@ QSqlDatabase GlownaBazaDanych()
         const QString serwer = AliasRegistry().serverName(alias, &blad);
         if (blad.isEmpty())
             blad = otworzPolaczenie(serwer);
+        if (blad.isEmpty())
+            g_alias = alias;
         if (!blad.isEmpty()) {
             if (!QSqlDatabase::contains(QLatin1String(kPolaczenie)))
                 nowePolaczenie(kPolaczenie, serwer); // kept closed: no statement runs on it

@@ -57,6 +57,19 @@ void przyZamykaniuPolaczenia(std::function<void()> zwolnij);
 bool polaczenieOtwarte();
 // The connection string of the connection in use.
 QString serwerPolaczenia();
+// The alias the connection in use was opened by (empty when it was opened on a bare
+// connection string).
+QString aliasPolaczenia();
+// Puts the program on the database of another alias: drops this process's temporary
+// table, lets the registered holders go (przyZamykaniuPolaczenia), closes the connections
+// and opens them on the alias's connection string. Returns the error text, empty on
+// success; on failure the connections stay closed (the caller puts them back on an alias
+// that works). Once the caller has accepted the database it calls odswiezPoZmianie.
+QString przelaczPolaczenie(const QString &alias);
+// Code that keeps rows read from the database beyond one call registers how it reads
+// them again; odswiezPoZmianie runs it after a switch of the connection.
+void przyZmianiePolaczenia(std::function<void()> odswiez);
+void odswiezPoZmianie();
 
 // Required number of a module (0 for an unknown module).
 int wymaganaWersjaModulu(const QString &modul);

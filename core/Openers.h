@@ -56,6 +56,9 @@ inline const QString kEksportZatrudnionych = QStringLiteral("TfrmZapZatr");
 inline const QString kSlownikiOchron = QStringLiteral("TfrmAdminOchr");
 // Personal-data processing report: no arguments; result ignored.
 inline const QString kRaportPrzetwarzania = QStringLiteral("TfrmAbi");
+// Restore of deleted items (its function lock is held by the caller): no arguments;
+// result ignored.
+inline const QString kPrzywracanie = QStringLiteral("TfrmPrzywracanie");
 // Error listing "BRYM_BL.TXT" of an import: args (file path[, help context of the window]);
 // result ignored.
 inline const QString kListaBledow = QStringLiteral("TfrmBlad");

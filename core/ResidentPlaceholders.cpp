@@ -1,15 +1,8 @@
 #include "core/ResidentPlaceholders.h"
 
 #include "core/ResidentWindows.h"
+#include "core/TfrmAdministracja.h"
 #include "core/TfrmProgres.h"
-
-TfrmAdministracja *frmAdministracja = nullptr;
-TfrmAdministracja::TfrmAdministracja(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmAdministracja")); }
-TfrmAdministracja::~TfrmAdministracja()
-{
-    if (frmAdministracja == this)
-        frmAdministracja = nullptr;
-}
 
 TfrmRpDaneABI *frmRpDaneABI = nullptr;
 TfrmRpDaneABI::TfrmRpDaneABI(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmRpDaneABI")); }

@@ -3,20 +3,14 @@
 // with the class and object names of the real ones, so that the start-up creates every
 // resident window in its order. Each block goes away when its real window lands.
 
+#include "core/TfrmAdministracja.h"
+
 #include <QDialog>
 
 namespace brym {
 // Registers the stand-in of every class below that has no factory yet.
 void zarejestrujOknaZastepcze();
 } // namespace brym
-
-class TfrmAdministracja : public QDialog {
-    Q_OBJECT
-public:
-    explicit TfrmAdministracja(QWidget *parent = nullptr);
-    ~TfrmAdministracja() override;
-};
-extern TfrmAdministracja *frmAdministracja;
 
 
 class TfrmRpDaneABI : public QDialog {

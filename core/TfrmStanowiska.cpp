@@ -423,6 +423,14 @@ void TfrmStanowiska::WydrukiHideClick()
         rozwin(m_drzewoWydrukow->currentItem(), false);
 }
 
+QStringList TfrmStanowiska::argumentyModulu() const
+{
+    const QString argument1 = brym::ProgramState::argument(1);
+    return {argument1.isEmpty() ? QStringLiteral("0") : argument1,
+            QString::number(frmLogowanie ? frmLogowanie->idUzytkownika() : 0),
+            brym::ProgramState::archiwum() ? QStringLiteral("1") : QStringLiteral("0")};
+}
+
 bool TfrmStanowiska::ModulClick(const QString &program)
 {
     QString sciezka = QStandardPaths::findExecutable(program, {brym::SystemInfo::programFolder()});
@@ -430,11 +438,7 @@ bool TfrmStanowiska::ModulClick(const QString &program)
         sciezka = QStandardPaths::findExecutable(program);
     if (sciezka.isEmpty())
         return false;
-    const QString argument1 = brym::ProgramState::argument(1);
-    const QStringList argumenty = {argument1.isEmpty() ? QStringLiteral("0") : argument1,
-                                   QString::number(frmLogowanie ? frmLogowanie->idUzytkownika() : 0),
-                                   brym::ProgramState::archiwum() ? QStringLiteral("1") : QStringLiteral("0")};
-    if (!QProcess::startDetached(sciezka, argumenty, brym::SystemInfo::programFolder()))
+    if (!QProcess::startDetached(sciezka, argumentyModulu(), brym::SystemInfo::programFolder()))
         return false;
     emit modulUruchomiony(program);
     QCoreApplication::quit();

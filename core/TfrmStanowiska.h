@@ -65,6 +65,9 @@ public:
     // Starts a sibling module (program name without extension) with this user's identity;
     // after a successful start the program ends. Returns whether it started.
     bool ModulClick(const QString &program);
+    // The arguments a sibling module is started with: the settings selector ("0" when
+    // none), the user's Id and the archive flag ("1" while an archive is open).
+    QStringList argumentyModulu() const;
 
 signals:
     // A sibling module has started and this program is ending.

@@ -59,6 +59,11 @@ void AliasRegistry::add(const QString &alias, const QString &serverName)
     m_ini.setValue(alias, QLatin1String(kServerNameKey), serverName);
 }
 
+void AliasRegistry::setParameter(const QString &alias, const QString &key, const QString &value)
+{
+    m_ini.setValue(alias, key, value);
+}
+
 bool AliasRegistry::remove(const QString &alias)
 {
     return m_ini.removeSection(alias);

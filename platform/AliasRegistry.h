@@ -29,6 +29,8 @@ public:
 
     // Adds (or replaces) an alias of the Firebird driver.
     void add(const QString &alias, const QString &serverName);
+    // Sets one more parameter of an alias ("USER NAME", ...).
+    void setParameter(const QString &alias, const QString &key, const QString &value);
     bool remove(const QString &alias);
     // Writes aliases.ini; false with errorString() on failure.
     bool save();

@@ -1,0 +1,196 @@
+#include "core/ArchiwumBazy.h"
+
+#include "core/GlownaBazaDanych.h"
+#include "core/TMyIniFile.h"
+#include "platform/AliasRegistry.h"
+#include "platform/firebird/FbApi.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSysInfo>
+
+#include <cstring>
+
+namespace brym {
+
+namespace {
+
+// Position of the colon ending a host prefix, or -1 (a drive letter is no host).
+qsizetype koniecHosta(const QString &serwer)
+{
+    const qsizetype i = serwer.indexOf(QLatin1Char(':'));
+    return i > 1 ? i : -1;
+}
+
+// The header page: the page type (1) in byte 0, the flags word at offset 42, whose bits
+// 0x0C00 hold the backup state (0 normal, 0x0400 frozen, 0x0800 merging).
+constexpr qint64 kPolozenieFlag = 42;
+constexpr quint16 kMaskaStanuKopii = 0x0C00;
+constexpr char kTypNaglowka = 1;
+
+constexpr const char *kPolaczenieKopii = "KartyKopia";
+
+// A connection of its own to the database being copied, removed with the object.
+class PolaczenieKopii {
+public:
+    explicit PolaczenieKopii(const QString &serwer)
+    {
+        fb::registerDriver();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(fb::kDriverName),
+                                                    QLatin1String(kPolaczenieKopii));
+        db.setDatabaseName(serwer);
+        db.setUserName(QLatin1String(kUzytkownikBazy));
+        db.setPassword(QLatin1String(kHasloBazy));
+        if (!db.open())
+            m_blad = db.lastError().text();
+    }
+    ~PolaczenieKopii()
+    {
+        {
+            QSqlDatabase db = baza();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QLatin1String(kPolaczenieKopii));
+    }
+    QSqlDatabase baza() const { return QSqlDatabase::database(QLatin1String(kPolaczenieKopii), false); }
+    const QString &blad() const { return m_blad; }
+    // Runs a statement (it commits at once); the error text, empty on success.
+    QString wykonaj(const QString &sql) const
+    {
+        QSqlQuery q(baza());
+        return q.exec(sql) ? QString() : q.lastError().text();
+    }
+
+private:
+    QString m_blad;
+};
+
+// Copies the frozen file into the target through a temporary file of the target folder.
+QString kopiujPlik(const QString &zrodlo, const QString &cel)
+{
+    QFile wejscie(zrodlo);
+    if (!wejscie.open(QIODevice::ReadOnly))
+        return wejscie.errorString();
+    QSaveFile wyjscie(cel);
+    wyjscie.setDirectWriteFallback(false);
+    if (!wyjscie.open(QIODevice::WriteOnly))
+        return wyjscie.errorString();
+    QByteArray blok;
+    bool pierwszy = true;
+    for (;;) {
+        blok = wejscie.read(1 << 20);
+        if (blok.isEmpty()) {
+            if (wejscie.error() != QFileDevice::NoError) {
+                wyjscie.cancelWriting();
+                return wejscie.errorString();
+            }
+            break;
+        }
+        if (pierwszy && !oczyscStanKopii(blok.data(), blok.size())) {
+            wyjscie.cancelWriting();
+            return QStringLiteral("%1: brak nagłówka bazy danych").arg(zrodlo);
+        }
+        pierwszy = false;
+        if (wyjscie.write(blok) != blok.size()) {
+            const QString blad = wyjscie.errorString();
+            wyjscie.cancelWriting();
+            return blad;
+        }
+    }
+    if (pierwszy) {
+        wyjscie.cancelWriting();
+        return QStringLiteral("%1: plik jest pusty").arg(zrodlo);
+    }
+    if (!wyjscie.commit())
+        return wyjscie.errorString();
+    return QString();
+}
+
+} // namespace
+
+QString hostPolaczenia(const QString &serwer)
+{
+    const qsizetype i = koniecHosta(serwer);
+    return i < 0 ? QString() : serwer.left(i);
+}
+
+QString plikPolaczenia(const QString &serwer)
+{
+    return serwer.mid(koniecHosta(serwer) + 1);
+}
+
+QString zmienPlikPolaczenia(const QString &serwer, const QString &plik)
+{
+    const qsizetype i = koniecHosta(serwer);
+    return i < 0 ? plik : serwer.left(i + 1) + plik;
+}
+
+bool bazaNaTymKomputerze(const QString &serwer)
+{
+    QString host = hostPolaczenia(serwer);
+    if (host.isEmpty())
+        return true;
+    host = host.section(QLatin1Char('/'), 0, 0); // without the port
+    const QString nazwa = QSysInfo::machineHostName();
+    for (const QString &wlasna : {QStringLiteral("localhost"), QStringLiteral("127.0.0.1"),
+                                  QStringLiteral("::1"), nazwa, nazwa.section(QLatin1Char('.'), 0, 0)})
+        if (!wlasna.isEmpty() && host.compare(wlasna, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString nazwaPlikuSciezki(const QString &sciezka)
+{
+    return NazwaPliku(sciezka.trimmed());
+}
+
+bool oczyscStanKopii(char *naglowek, qint64 rozmiar)
+{
+    if (rozmiar < kPolozenieFlag + 2 || naglowek[0] != kTypNaglowka)
+        return false;
+    quint16 flagi;
+    std::memcpy(&flagi, naglowek + kPolozenieFlag, sizeof flagi);
+    flagi &= quint16(~kMaskaStanuKopii);
+    std::memcpy(naglowek + kPolozenieFlag, &flagi, sizeof flagi);
+    return true;
+}
+
+QString KopiujBazeDanych(const QString &serwer, const QString &cel)
+{
+    if (!bazaNaTymKomputerze(serwer))
+        return QStringLiteral("baza danych znajduje się na innym komputerze (%1)").arg(hostPolaczenia(serwer));
+    const PolaczenieKopii polaczenie(serwer);
+    if (!polaczenie.blad().isEmpty())
+        return polaczenie.blad();
+    QString blad = polaczenie.wykonaj(QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+    if (!blad.isEmpty())
+        return blad;
+    blad = kopiujPlik(plikPolaczenia(serwer), cel);
+    // Always let the database go, whatever became of the copy.
+    const QString koniec = polaczenie.wykonaj(QStringLiteral("ALTER DATABASE END BACKUP"));
+    return blad.isEmpty() ? koniec : blad;
+}
+
+QString ZapiszAliasArchiwum(const QString &aliasRoboczy, const QString &plik)
+{
+    AliasRegistry aliasy;
+    QString blad;
+    const QString serwer = aliasy.serverName(aliasRoboczy, &blad);
+    if (!blad.isEmpty())
+        return blad;
+    const QString alias = QString::fromLatin1(TMyIniFile::kAliasArchiwum);
+    aliasy.remove(alias);
+    if (!aliasy.save())
+        return aliasy.errorString();
+    aliasy.add(alias, zmienPlikPolaczenia(serwer, plik));
+    aliasy.setParameter(alias, QStringLiteral("USER NAME"), QStringLiteral("otva"));
+    aliasy.setParameter(alias, QStringLiteral("LANGDRIVER"), QStringLiteral("anpolish"));
+    if (!aliasy.save())
+        return aliasy.errorString();
+    return QString();
+}
+
+} // namespace brym

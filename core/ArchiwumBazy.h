@@ -1,0 +1,43 @@
+#pragma once
+// The copy of the working database into an archive file and the archive alias.
+//
+// A copy is never taken of a file the engine is writing: the database is frozen first
+// (ALTER DATABASE BEGIN BACKUP: from then on the engine keeps its changes in a delta file
+// beside it and leaves the main file alone), the file is copied into a temporary file in
+// the target folder, the copy's header is marked as a normal database again (it carries
+// the frozen state, which would make the engine look for a delta file of its own), the
+// database is let go (END BACKUP, which merges the delta back) and only a complete copy
+// replaces the target by a rename. A failed copy leaves the previous archive as it was.
+
+#include <QString>
+
+namespace brym {
+
+// Parts of a connection string: "host:/path", "host/port:/path" or a bare path (a drive
+// letter "C:\..." is part of the path).
+QString hostPolaczenia(const QString &serwer);
+QString plikPolaczenia(const QString &serwer);
+// The connection string with its file replaced, the host kept.
+QString zmienPlikPolaczenia(const QString &serwer, const QString &plik);
+// True when the database file lies on this computer: embedded, or a server reached on
+// this computer's own name or the loopback address.
+bool bazaNaTymKomputerze(const QString &serwer);
+
+// File name of a path ("\" and "/" both separate folders).
+QString nazwaPlikuSciezki(const QString &sciezka);
+
+// Copies the database of the connection string into the file cel (overwritten).
+// Returns the empty text on success, else the reason. A database on another computer is
+// refused: its file cannot be read from here.
+QString KopiujBazeDanych(const QString &serwer, const QString &cel);
+
+// Clears the backup state in the header page of a database file image (its first bytes);
+// false when the bytes are no database header.
+bool oczyscStanKopii(char *naglowek, qint64 rozmiar);
+
+// Writes the archive alias to aliases.ini: the working alias's connection string with
+// the file replaced by plik, the user name and the language driver. Returns the error
+// text, empty on success.
+QString ZapiszAliasArchiwum(const QString &aliasRoboczy, const QString &plik);
+
+} // namespace brym

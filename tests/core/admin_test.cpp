@@ -1,0 +1,509 @@
+// The administrative operations: buttons by rights, the archive copy and the work on an
+// archive, the paths and date dialogs, and the function locks of two computers.
+
+#include "core/ArchiwumBazy.h"
+#include "core/Blokady.h"
+#include "core/FormatyProgramu.h"
+#include "core/GlownaBazaDanych.h"
+#include "core/LayoutPersistence.h"
+#include "core/Openers.h"
+#include "core/ProgramState.h"
+#include "core/StrukturaDrzewa.h"
+#include "core/TMyIniFile.h"
+#include "core/TPrawaDostepu.h"
+#include "core/TfrmAdministracja.h"
+#include "core/TfrmDatyDialogi.h"
+#include "core/TfrmPath.h"
+#include "core/TfrmStanowiska.h"
+#include "locks_fixture.h"
+#include "platform/AliasRegistry.h"
+#include "platform/Dialogs.h"
+#include "support/QtApplication.h"
+#include "ui_TfrmAdministracja.h"
+#include "ui_TfrmDataWydr.h"
+#include "ui_TfrmPath.h"
+#include "ui_TfrmStanBazy.h"
+#include "ui_TfrmStanowiska.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using brym::Messages;
+using brym::StrukturaDrzewa;
+using brym::test::TestDatabase;
+
+namespace {
+
+TPrawaDostepu prawa(std::initializer_list<std::pair<const char *, int>> wartosci)
+{
+    QList<int> lista(TPrawaDostepu::kLiczba, 0);
+    for (const auto &[nazwa, wartosc] : wartosci)
+        lista[int(TPrawaDostepu::nazwy().indexOf(QString::fromLatin1(nazwa)))] = wartosc;
+    return TPrawaDostepu(lista);
+}
+
+TEST(AdministracjaRights, ButtonsAreEnabledByTheRights)
+{
+    brym::test::ensureApplication();
+    TfrmAdministracja okno;
+    Ui::TfrmAdministracja *ui = okno.ui();
+    // Enabled, in this order: bOchrony bZapZatr bWeryfikuj bPrzywroc bSciezka bDoArch bZArch bPowrot bAbi.
+    struct Case {
+        const char *opis;
+        TPrawaDostepu prawa;
+        const char *uzytkownik;
+        const char *wlaczone;
+    };
+    const Case cases[] = {
+        {"no rights", prawa({}), "jan", "000000000"},
+        {"protective measures", prawa({{"AOCHRONY", 1}}), "jan", "100000000"},
+        {"persons view, kadra", prawa({{"AOSOB", 1}}), "kadra", "000000001"},
+        {"persons full", prawa({{"AOSOB", 2}}), "jan", "011000000"},
+        {"persons full, kadra", prawa({{"AOSOB", 2}}), "kadra", "011000001"},
+        {"persons full, Kadra", prawa({{"AOSOB", 2}}), "Kadra", "011000000"},
+        {"kadra without persons", prawa({}), "kadra", "000000000"},
+        {"restore", prawa({{"APrzywroc", 1}}), "jan", "000100000"},
+        {"archive view", prawa({{"AARCHIWUM", 1}}), "jan", "000010110"},
+        {"archive full", prawa({{"AARCHIWUM", 2}}), "jan", "000011110"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.opis);
+        okno.UstawPrawa(c.prawa, QString::fromLatin1(c.uzytkownik));
+        QString stan;
+        for (QWidget *b : {ui->bOchrony, ui->bZapZatr, ui->bWeryfikuj, ui->bPrzywroc, ui->bSciezka, ui->bDoArch,
+                           ui->bZArch, ui->bPowrot, ui->bAbi})
+            stan += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        EXPECT_EQ(stan, QString::fromLatin1(c.wlaczone));
+        for (QWidget *b : {ui->bStanBazy, ui->bSort, ui->bDataWydr, ui->bOK})
+            EXPECT_TRUE(b->isEnabled());
+    }
+}
+
+TEST(ArchiwumBazy, ConnectionStringsAndTheHeaderOfAFrozenCopy)
+{
+    EXPECT_EQ(brym::plikPolaczenia("/a/b.gdb"), "/a/b.gdb");
+    EXPECT_EQ(brym::plikPolaczenia("srv/3051:/a/b.gdb"), "/a/b.gdb");
+    EXPECT_EQ(brym::plikPolaczenia("C:\\a\\b.gdb"), "C:\\a\\b.gdb");
+    EXPECT_EQ(brym::zmienPlikPolaczenia("srv:/a/b.gdb", "/a/c.gdb"), "srv:/a/c.gdb");
+    EXPECT_EQ(brym::zmienPlikPolaczenia("/a/b.gdb", "/a/c.gdb"), "/a/c.gdb");
+    EXPECT_TRUE(brym::bazaNaTymKomputerze("/a/b.gdb"));
+    EXPECT_TRUE(brym::bazaNaTymKomputerze("localhost/3051:/a/b.gdb"));
+    EXPECT_FALSE(brym::bazaNaTymKomputerze("inny-serwer-xyz:/a/b.gdb"));
+    EXPECT_EQ(brym::nazwaPlikuSciezki("C:\\Dane\\RYZYKO01.GDB"), "RYZYKO01.GDB");
+
+    QByteArray naglowek(64, '\0');
+    naglowek[0] = 1;
+    naglowek[42] = 0x12;
+    naglowek[43] = 0x04; // frozen
+    ASSERT_TRUE(brym::oczyscStanKopii(naglowek.data(), naglowek.size()));
+    EXPECT_EQ(naglowek[42], 0x12);
+    EXPECT_EQ(naglowek[43], 0x00);
+    QByteArray inny(64, '\0');
+    inny[0] = 5;
+    EXPECT_FALSE(brym::oczyscStanKopii(inny.data(), inny.size()));
+    EXPECT_FALSE(brym::oczyscStanKopii(naglowek.data(), 40));
+}
+
+// Runs isql-fb on a database file; returns its standard output.
+QString isql(const QString &plik, const QString &wejscie)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+    if (program.isEmpty())
+        return QStringLiteral("isql-fb missing");
+    QProcess p;
+    p.start(program, {"-q", "-ch", "UTF8", "-user", TestDatabase::kUser, "-password", TestDatabase::kPassword, plik});
+    p.write(wejscie.toUtf8());
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(30000));
+    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+
+// The administrative operations on a fresh database reached through the alias "BRYM" of
+// aliases.ini in the program's folder, with the settings file there and the main window.
+class AdministracjaTest : public brym::test::ProgramDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        brym::test::ensureApplication();
+        qputenv("BRYM_HOME", home.path().toUtf8());
+        brym::ustawPominUklad(true);
+        ProgramDatabaseTest::SetUp();
+        brym::ProgramState::setComputerName(QStringLiteral("PC-A"));
+        brym::FormatyProgramu::reset();
+        brym::AliasRegistry aliasy;
+        aliasy.add(QStringLiteral("BRYM"), tdb.path());
+        ASSERT_TRUE(aliasy.save());
+        QFile plik(home.filePath("otva.ini"));
+        ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+        plik.write("[Database]\nAliasName=BRYM\n");
+        plik.close();
+        ini = std::make_unique<TMyIniFile>(home.filePath("otva.ini"));
+        MyIniFile = ini.get();
+        ASSERT_EQ(brym::przelaczPolaczenie(QStringLiteral("BRYM")), QString());
+        glowne = std::make_unique<TfrmStanowiska>();
+        frmStanowiska = glowne.get();
+        okno = std::make_unique<TfrmAdministracja>();
+        TfrmAdministracja::uruchomOkno() = [](QDialog *) { return int(QDialog::Accepted); };
+    }
+    void TearDown() override
+    {
+        TfrmAdministracja::uruchomOkno() = [](QDialog *o) { return o->exec(); };
+        okno.reset();
+        frmStanowiska = nullptr;
+        glowne.reset();
+        MyIniFile = nullptr;
+        StrukturaDrzewa::reset();
+        brym::ProgramState::setArchiwum(false);
+        ProgramDatabaseTest::TearDown();
+        brym::ustawPominUklad(false);
+        qunsetenv("BRYM_HOME");
+    }
+    void ustawSciezke(const QString &sciezka) { ini->ZapiszStr("GLOBAL", "path", sciezka); }
+    QString archiwum() const { return QDir(tdb.folder()).filePath("ryzarch.gdb"); }
+    // An archive made by the program's own copy.
+    void zrobArchiwum()
+    {
+        ustawSciezke(tdb.path());
+        dialogi.queueAnswers({archiwum()});
+        okno->bDoArchClick();
+        ASSERT_EQ(messages.last(), TfrmAdministracja::kKopiowanieZakonczone);
+        messages.clear();
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<TMyIniFile> ini;
+    std::unique_ptr<TfrmStanowiska> glowne;
+    std::unique_ptr<TfrmAdministracja> okno;
+    brym::DialogRecorder dialogi;
+};
+
+TEST_F(AdministracjaTest, CopyWithoutADatabasePathOrWithAnotherFileNameIsRefused)
+{
+    okno->bDoArchClick(); // no saved path, and the alias's folder is not the program's
+    EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kBrakSciezki});
+    okno->bZArchClick();
+    EXPECT_EQ(messages.last(), TfrmAdministracja::kBrakSciezki);
+
+    QTemporaryDir inny;
+    const QString obcy = inny.filePath("inna.gdb");
+    QFile(obcy).open(QIODevice::WriteOnly);
+    ustawSciezke(obcy);
+    messages.clear();
+    okno->bDoArchClick();
+    EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kNiezgodnoscNazw});
+    EXPECT_TRUE(dialogi.calls().isEmpty());
+}
+
+TEST_F(AdministracjaTest, CopyUnderAnOpenWriteTransactionIsAValidDatabaseWithTheSameRows)
+{
+    ASSERT_TRUE(exec("INSERT INTO OStrukt (Id, IDRodzStrukt, NrPoz, TypStrukt, SkrotNazwa, DataUtw) "
+                     "VALUES (1, 0, 0, 0, 'Zakład', ?)", {clock}));
+    ASSERT_TRUE(exec("INSERT INTO PPrmJon (Id) VALUES (7)"));
+    // An older archive that a failed copy must not destroy; the new one replaces it.
+    QFile stare(archiwum());
+    ASSERT_TRUE(stare.open(QIODevice::WriteOnly));
+    stare.write("stare archiwum");
+    stare.close();
+    // Another computer is writing while the copy is made.
+    QSqlDatabase inny = tdb.open(QStringLiteral("Inny"));
+    ASSERT_TRUE(inny.transaction());
+    ASSERT_TRUE(TestDatabase::exec(inny, "INSERT INTO PPrmJon (Id) VALUES (8)"));
+
+    ustawSciezke(tdb.path());
+    dialogi.queueAnswers({archiwum()});
+    messages.scriptAnswers({brym::Answer::Yes});
+    okno->bDoArchClick();
+    ASSERT_EQ(dialogi.calls().size(), 1);
+    EXPECT_EQ(dialogi.calls().at(0).kind, "save");
+    EXPECT_EQ(dialogi.calls().at(0).dir, archiwum());
+    EXPECT_EQ(messages.texts(), QStringList({TfrmAdministracja::kZapisacNaIstniejacy,
+                                             TfrmAdministracja::kKopiowanieZakonczone}));
+    EXPECT_TRUE(inny.commit());
+
+    const QString zliczenie = QStringLiteral("SELECT COUNT(*) FROM OStrukt; SELECT COUNT(*) FROM PPrmJon;\n");
+    const QString kopia = isql(archiwum(), zliczenie);
+    EXPECT_FALSE(kopia.contains("delta")) << kopia.toStdString();
+    EXPECT_EQ(kopia.simplified(), QString("COUNT ===================== 1 COUNT ===================== 1")) << kopia.toStdString();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PPrmJon").toInt(), 2); // the working database goes on
+    EXPECT_EQ(scalar("SELECT MON$BACKUP_STATE FROM MON$DATABASE").toInt(), 0);
+    const QStringList pozostale = QDir(tdb.folder()).entryList(QDir::Files);
+    EXPECT_EQ(pozostale.size(), 2) << pozostale.join(' ').toStdString(); // no temporary file left
+}
+
+TEST_F(AdministracjaTest, CopyElsewhereOrOverTheWorkingDatabaseIsRefused)
+{
+    ustawSciezke(tdb.path());
+    QTemporaryDir inny;
+    dialogi.queueAnswers({inny.filePath("ryzarch.gdb"), tdb.path()});
+    okno->bDoArchClick();
+    EXPECT_EQ(messages.last(), TfrmAdministracja::kZlaLokalizacja + tdb.folder());
+    EXPECT_FALSE(QFile::exists(inny.filePath("ryzarch.gdb")));
+    okno->bDoArchClick();
+    EXPECT_TRUE(messages.last().startsWith(TfrmAdministracja::kBladZapisu));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ADostep").toInt(), 1);
+}
+
+TEST_F(AdministracjaTest, AnArchiveInAnotherFolderOpensNothing)
+{
+    ustawSciezke(tdb.path());
+    QTemporaryDir inny;
+    dialogi.queueAnswers({inny.filePath("ryzarch.gdb")});
+    okno->bZArchClick();
+    ASSERT_EQ(dialogi.calls().size(), 1);
+    EXPECT_EQ(dialogi.calls().at(0).caption, TfrmAdministracja::kTytulOdczytu);
+    EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kZlaLokalizacja + tdb.folder()});
+    EXPECT_FALSE(brym::AliasRegistry().contains("BrymArch"));
+    EXPECT_EQ(brym::aliasPolaczenia(), "BRYM");
+    EXPECT_FALSE(brym::ProgramState::archiwum());
+}
+
+TEST_F(AdministracjaTest, OpeningAnArchiveAndReturning)
+{
+    zrobArchiwum();
+    ASSERT_TRUE(exec("INSERT INTO PPrmJon (Id) VALUES (99)")); // only in the working database
+    okno->setZmieniono(false);
+    dialogi.queueAnswers({archiwum()});
+    okno->bZArchClick();
+    EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kPracaNaArchiwum});
+    EXPECT_TRUE(brym::ProgramState::archiwum());
+    EXPECT_TRUE(okno->zmieniono());
+    EXPECT_EQ(brym::aliasPolaczenia(), "BrymArch");
+    EXPECT_EQ(glowne->ui()->lWersja->text(), "PRACA Z ARCHIWUM");
+    EXPECT_FALSE(glowne->ui()->lWersja->isHidden());
+    EXPECT_EQ(glowne->argumentyModulu().last(), "1");
+    EXPECT_EQ(TestDatabase::scalar(brym::GlownaBazaDanych(), "SELECT COUNT(*) FROM PPrmJon").toInt(), 0);
+    // The alias as sibling modules read it.
+    const QStringList parametry = brym::AliasRegistry().parameters("BrymArch");
+    EXPECT_EQ(parametry, QStringList({"SERVER NAME=" + archiwum(), "USER NAME=otva", "LANGDRIVER=anpolish"}));
+
+    messages.clear();
+    okno->setZmieniono(false);
+    okno->bPowrotClick();
+    EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kPowrotZakonczony});
+    EXPECT_FALSE(brym::ProgramState::archiwum());
+    EXPECT_TRUE(okno->zmieniono());
+    EXPECT_TRUE(glowne->ui()->lWersja->isHidden());
+    EXPECT_EQ(glowne->argumentyModulu().last(), "0");
+    EXPECT_EQ(TestDatabase::scalar(brym::GlownaBazaDanych(), "SELECT COUNT(*) FROM PPrmJon").toInt(), 1);
+}
+
+TEST_F(AdministracjaTest, AnArchiveOfAnotherVersionPutsTheWorkingDatabaseBack)
+{
+    ustawSciezke(tdb.path());
+    {
+        TestDatabase stara(TestDatabase::Empty, QStringLiteral("CREATE TABLE Inna (A INTEGER);"));
+        ASSERT_TRUE(stara.isValid());
+        stara.closeAll();
+        ASSERT_TRUE(QFile::copy(stara.path(), archiwum()));
+    }
+    dialogi.queueAnswers({archiwum()});
+    okno->bZArchClick();
+    EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kZlaWersja});
+    EXPECT_FALSE(brym::ProgramState::archiwum());
+    EXPECT_EQ(brym::aliasPolaczenia(), "BRYM");
+    EXPECT_EQ(TestDatabase::scalar(brym::GlownaBazaDanych(), "SELECT COUNT(*) FROM ADostep").toInt(), 1);
+
+    // A file that is no database at all.
+    QFile::remove(archiwum());
+    QFile zly(archiwum());
+    ASSERT_TRUE(zly.open(QIODevice::WriteOnly));
+    zly.write("to nie jest baza");
+    zly.close();
+    messages.clear();
+    dialogi.queueAnswers({archiwum()});
+    okno->bZArchClick();
+    EXPECT_EQ(messages.texts(),
+              QStringList{TfrmAdministracja::kBladOtwarcia + tdb.folder() + QStringLiteral("\n\r")});
+    EXPECT_EQ(brym::aliasPolaczenia(), "BRYM");
+    EXPECT_TRUE(brym::polaczenieOtwarte());
+}
+
+TEST_F(AdministracjaTest, VerificationAndProtectiveMeasuresRefuseASecondComputer)
+{
+    brym::Blokady drugi(fx, QStringLiteral("PC-B"), false);
+    ASSERT_FALSE(drugi.zablokujFunkcje(brym::kRodzajModulu, brym::kBlokDaneOsoboweWszystkie, 3));
+    ASSERT_FALSE(drugi.zablokujFunkcje(brym::kRodzajModulu, brym::kBlokOchrony, 3));
+    bool otwarte = false;
+    brym::Openers::registerOpener(brym::opener::kSlownikiOchron, [&](QWidget *, const QVariantList &) {
+        otwarte = true;
+        return QVariant();
+    });
+    const QString odmowa = QStringLiteral(
+        "Dostęp do wybranej funkcji został zablokowany  o godzinie 2024-05-06 10:20:30\n\r"
+        "przez użytkownika pracującego na komputerze PC-B.\n\rPonów próbę później.");
+    ASSERT_TRUE(exec("INSERT INTO OZatrudn (IDStan, Rok, Mezczyzni, Kobiety, Mlodociani) VALUES (5, 2023, 3, 3, 3)"));
+    ASSERT_TRUE(exec("INSERT INTO OPracow (IdPrac, IdStan, DataZatr, DataZak) VALUES (1, 5, ?, ?)",
+                     {QDate(2020, 1, 1).startOfDay(), QDate(2021, 1, 1).startOfDay()}));
+    okno->bWeryfikujClick();
+    EXPECT_EQ(messages.texts(), QStringList{odmowa});
+    EXPECT_EQ(scalar("SELECT Mezczyzni FROM OZatrudn").toInt(), 3); // nothing recounted
+    messages.clear();
+    okno->bOchronyClick();
+    EXPECT_EQ(messages.texts(), QStringList{odmowa});
+    EXPECT_FALSE(otwarte);
+
+    // Once the other computer lets go, both run and release their locks.
+    drugi.odblokujFunkcje(brym::kRodzajModulu, brym::kBlokDaneOsoboweWszystkie);
+    drugi.odblokujFunkcje(brym::kRodzajModulu, brym::kBlokOchrony);
+    messages.clear();
+    okno->bWeryfikujClick();
+    okno->bOchronyClick();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_TRUE(otwarte);
+    EXPECT_EQ(scalar("SELECT Mezczyzni FROM OZatrudn").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM AdminBlock").toInt(), 0);
+    brym::Openers::unregisterOpener(brym::opener::kSlownikiOchron);
+}
+
+TEST_F(AdministracjaTest, PathsAreSavedOrRefusedKeepingTheOldValue)
+{
+    QTemporaryDir inny;
+    const QString tenSam = inny.filePath(QFileInfo(tdb.path()).fileName().toUpper()); // same name, another folder
+    const QString obcy = inny.filePath("inna.gdb");
+    for (const QString &p : {tenSam, obcy}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ini->ZapiszStr("GLOBAL", "path", "stara");
+    ini->ZapiszStr("GLOBAL", "pathLogo", "stare logo");
+    ini->ZapiszStr("GLOBAL", "pathObieg", "stary obieg");
+    TfrmPath okno;
+    okno.FormShow(2);
+    EXPECT_EQ(okno.ui()->ePath->text(), "stara");
+    EXPECT_FALSE(okno.ui()->ePath->isReadOnly());
+    okno.FormShow(1);
+    EXPECT_TRUE(okno.ui()->ePath->isReadOnly());
+
+    struct Case {
+        const char *opis;
+        QLineEdit *edit;
+        bool (TfrmPath::*wyjscie)();
+        QString tekst;
+        const char *klucz;
+        QString zapisane;
+        QString komunikat;
+    };
+    const QString zly = TfrmPath::kBlednaSciezka;
+    const Case cases[] = {
+        {"same file in another folder", okno.ui()->ePath, &TfrmPath::ePathExit, tenSam, "path", tenSam, {}},
+        {"another file name", okno.ui()->ePath, &TfrmPath::ePathExit, obcy, "path", tenSam, TfrmPath::kSkontaktujSie},
+        {"no such file", okno.ui()->ePath, &TfrmPath::ePathExit, inny.filePath("brak.gdb"), "path", tenSam,
+         zly + inny.filePath("brak.gdb")},
+        {"empty path", okno.ui()->ePath, &TfrmPath::ePathExit, "", "path", "", {}},
+        {"logo folder", okno.ui()->ePathLogo, &TfrmPath::ePathLogoExit, inny.path(), "pathLogo", inny.path(), {}},
+        {"missing logo folder", okno.ui()->ePathLogo, &TfrmPath::ePathLogoExit, inny.filePath("brak"), "pathLogo",
+         inny.path(), zly + inny.filePath("brak")},
+        {"circulation folder", okno.ui()->ePathObieg, &TfrmPath::ePathObiegExit, "/nie/ma", "pathObieg", "/nie/ma", {}},
+        {"missing circulation folder", okno.ui()->ePathObieg, &TfrmPath::ePathObiegExit, "", "pathObieg", "/nie/ma", zly},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.opis);
+        messages.clear();
+        c.edit->setText(c.tekst);
+        EXPECT_EQ((okno.*c.wyjscie)(), c.komunikat.isEmpty());
+        EXPECT_EQ(messages.last(), c.komunikat);
+        EXPECT_EQ(TMyIniFile(home.filePath("otva.ini")).CzytajStr("GLOBAL", c.klucz), c.zapisane);
+        EXPECT_EQ(c.edit->text(), c.tekst); // the typed text stays
+    }
+
+    dialogi.queueAnswers({tenSam, "", inny.path()});
+    okno.ui()->ePath->setText(tdb.path());
+    okno.bWybierzPathClick();
+    EXPECT_EQ(okno.ui()->ePath->text(), tenSam);
+    okno.bWybierzPathKonfClick(); // cancelled
+    okno.bWybierzPathObiegClick();
+    EXPECT_EQ(okno.ui()->ePathObieg->text(), inny.path());
+    ASSERT_EQ(dialogi.calls().size(), 3);
+    EXPECT_EQ(dialogi.calls().at(0).dir, tdb.folder());
+    EXPECT_EQ(dialogi.calls().at(0).caption, "Wybierz plik bazy danych Ryzyko**.gdb");
+    EXPECT_EQ(dialogi.calls().at(1).caption, "Wybierz katalog z logo");
+    EXPECT_EQ(dialogi.calls().at(2).caption, "Wybierz katalog z wydrukami");
+}
+
+TEST_F(AdministracjaTest, ReferenceAndPrintDates)
+{
+    const QDate dzis = clock.date();
+    brym::FormatyProgramu::setShortDateFormat("dd.MM.yyyy");
+    brym::FormatyProgramu::setDateSeparator('.');
+    StrukturaDrzewa::setDataOdniesienia(dzis);
+    TfrmStanBazy stan;
+    stan.Przygotuj();
+    stan.bOKClick(); // unchanged
+    EXPECT_FALSE(stan.zmieniono());
+    EXPECT_EQ(stan.result(), QDialog::Accepted);
+
+    stan.Przygotuj();
+    EXPECT_EQ(stan.ui()->dtData->date(), dzis);
+    stan.ui()->dtData->setDate(dzis.addDays(-10));
+    stan.bOKClick();
+    EXPECT_TRUE(stan.zmieniono());
+    EXPECT_EQ(StrukturaDrzewa::dataOdniesienia(), dzis.addDays(-10));
+    EXPECT_EQ(glowne->ui()->eData->text(), dzis.addDays(-10).toString("dd.MM.yyyy"));
+
+    stan.Przygotuj();
+    stan.setResult(0);
+    stan.ui()->dtData->setDate(dzis.addDays(1)); // given with Enter: the picker was never left
+    stan.bOKClick();
+    EXPECT_EQ(messages.texts(), QStringList{TfrmStanBazy::kDataPozniejsza});
+    EXPECT_EQ(stan.result(), 0);
+    EXPECT_FALSE(stan.zmieniono());
+    EXPECT_EQ(StrukturaDrzewa::dataOdniesienia(), dzis.addDays(-10));
+    EXPECT_FALSE(stan.dtDataExit());
+
+    // Through the window: the changed flag goes to the caller.
+    TfrmAdministracja::uruchomOkno() = [](QDialog *d) {
+        if (auto *s = qobject_cast<TfrmStanBazy *>(d)) {
+            s->ui()->dtData->setDate(s->ui()->dtData->date().addDays(-1));
+            s->bOKClick();
+        }
+        if (auto *w = qobject_cast<TfrmDataWydr *>(d)) {
+            w->ui()->dtData->setDate(QDate(2031, 2, 3)); // any date
+            w->bOKClick();
+        }
+        return int(QDialog::Accepted);
+    };
+    okno->setZmieniono(false);
+    okno->bStanBazyClick();
+    EXPECT_TRUE(okno->zmieniono());
+    EXPECT_EQ(StrukturaDrzewa::dataOdniesienia(), dzis.addDays(-11));
+    okno->setZmieniono(false);
+    okno->bDataWydrClick();
+    EXPECT_EQ(StrukturaDrzewa::dataWydruku(), QDate(2031, 2, 3));
+    EXPECT_FALSE(okno->zmieniono());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AdministracjaTest, TheMainWindowsButtonOpensTheWindowAndRebuildsOnAChange)
+{
+    brym::zarejestrujOknoAdministracji();
+    TfrmAdministracja::uruchomOkno() = [](QDialog *d) {
+        if (auto *a = qobject_cast<TfrmAdministracja *>(d))
+            a->bStanBazyClick();
+        if (auto *s = qobject_cast<TfrmStanBazy *>(d)) {
+            s->ui()->dtData->setDate(QDate(2024, 1, 2));
+            s->bOKClick();
+        }
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(exec("INSERT INTO OStrukt (Id, IDRodzStrukt, NrPoz, TypStrukt, SkrotNazwa, Kod, DataUtw) "
+                     "VALUES (1, 0, 0, 0, 'Zakład', 'Z', ?)", {QDate(2020, 1, 1).startOfDay()}));
+    EXPECT_EQ(glowne->tvStruktPrzeds()->topLevelItemCount(), 0);
+    glowne->bAdministracjaClick();
+    EXPECT_EQ(StrukturaDrzewa::dataOdniesienia(), QDate(2024, 1, 2));
+    EXPECT_EQ(glowne->tvStruktPrzeds()->topLevelItemCount(), 1); // built again for the new date
+    EXPECT_TRUE(frmAdministracja);
+    delete frmAdministracja;
+    brym::Openers::unregisterOpener(brym::opener::kAdministracja);
+}
+
+} // namespace
