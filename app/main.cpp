@@ -9,6 +9,9 @@
 #include "platform/ApplicationTexts.h"
 #include "platform/GuardedApplication.h"
 #include "platform/QuitOnSignal.h"
+#include "printouts/TfrmPodglad.h"
+#include "printouts/TfrmStatRep.h"
+#include "printouts/TfrmWydruk.h"
 #include "records/OtwarcieDanychOsobowych.h"
 #include "records/TfrmDanOs.h"
 #include "records/TfrmDanOsOgr.h"
@@ -34,6 +37,10 @@ void zarejestrujOkna()
     brym::zarejestrujEdytorStruktury();
     brym::zarejestrujOknaDanychOsobowych();
     brym::zarejestrujOknoZatrudnienia();
+    brym::ResidentWindows::zarejestruj(QStringLiteral("TfrmStatRep"), [] { return new TfrmStatRep; });
+    brym::ResidentWindows::zarejestruj(QStringLiteral("TfrmPodglad"), [] { return new TfrmPodglad; });
+    brym::zarejestrujMenuWydrukow();
+    brym::zarejestrujPodglad();
 }
 
 int utworzDemo(const QStringList &args)
