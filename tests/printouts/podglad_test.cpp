@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 
 using namespace brym;
 using namespace brym::test;
@@ -184,6 +185,27 @@ TEST_F(Podglad, KrokZmienionyMiedzyPokazaniemAZapisemOstrzegaINieOtwiera)
               " Operacja zakończona niepowodzeniem \n\r Status dokumentu został nieoczekiwanie zmieniony");
     EXPECT_EQ(int(dialogi.calls().size()), otwarcia);
     EXPECT_TRUE(okno.ui()->cbActual->isChecked());
+}
+
+TEST_F(Podglad, AktualizacjaZapisujePdfWMiejscuBezPytania)
+{
+    // A recorded document whose open step kierownik holds.
+    ASSERT_TRUE(tdb->exec("INSERT INTO LSesDokum VALUES (7, 'WydrStan_1.pdf', 1, 1, 0)"));
+    ASSERT_TRUE(tdb->exec("INSERT INTO LStanObieg VALUES (8, 7, 2, 2, 'A', 0, '', 0)"));
+    TfrmPodglad::ustawEksport(nullptr);
+    zaloguj("kierownik");
+    auto printer = drukarka(2);
+    TfrmPodglad okno;
+    okno.Pokaz(printer.get(), DokumentPodgladu{"WydrStan", 0, false, nullptr, {}});
+    ASSERT_TRUE(okno.ui()->cbActual->isVisibleTo(&okno));
+    okno.ui()->cbActual->setChecked(true);
+    ASSERT_TRUE(okno.bbPDFClick());
+    const QString pdf = QDir(katalog->path()).filePath("WydrStan_1.pdf");
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(uruchomNarzedzie("qpdf", {"--check", pdf}).contains("No syntax or stream encoding errors"));
+    EXPECT_TRUE(uruchomNarzedzie("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2")));
+    EXPECT_EQ(tdb->scalar("SELECT Stan FROM LStanObieg").toInt(), 2);
+    EXPECT_EQ(dialogi.calls().last().target, pdf);
 }
 
 TEST_F(Podglad, NieudaneOtwarciePlikuJestZgloszone)
