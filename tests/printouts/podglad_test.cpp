@@ -2,8 +2,11 @@
 // showing, the PDF export with the circulation's rows, the file in the circulation folder and
 // the opener called, a step changed meanwhile, and the engine's windows deleted when closed.
 
+#include "core/RejestracjaPodgladu.h"
 #include "platform/Dialogs.h"
 #include "printouts/TfrmPodglad.h"
+#include "printouts/TfrmStatRep.h"
+#include "ui_TfrmStatRep.h"
 #include "reportengine/RpLabel.h"
 #include "WydrukiFixture.h"
 
@@ -221,6 +224,22 @@ TEST_F(Podglad, NieudaneOtwarciePlikuJestZgloszone)
     EXPECT_TRUE(komunikaty.last().startsWith("Nie można otworzyć pliku :\r\n"));
 }
 
+TEST_F(Podglad, RejestracjaCzyniOknoModuluPodglademSilnika)
+{
+    zarejestrujPodglad();
+    ZarejestrujKlasePodgladu();
+    auto printer = drukarka(2);
+    printer->Preview();
+    QPointer<QObject> okno = printer->PreviewForm();
+    ASSERT_TRUE(qobject_cast<TfrmPodglad *>(okno.data()));
+    EXPECT_EQ(static_cast<TfrmPodglad *>(okno.data())->liczbaStron(), 2);
+    static_cast<TfrmPodglad *>(okno.data())->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(okno);
+    RegisterPreviewClass(nullptr);
+    ustawRejestracjePodgladu(nullptr);
+}
+
 TEST_F(Podglad, OknaSilnikaZnikajaPoZamknieciuIKonczaPodglad)
 {
     auto printer = drukarka(2);
@@ -233,6 +252,28 @@ TEST_F(Podglad, OknaSilnikaZnikajaPoZamknieciuIKonczaPodglad)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(zamkniety);
     EXPECT_FALSE(okno);
+}
+
+} // namespace
+
+namespace {
+
+TEST(OknoOczekiwania, MigaTylkoGdyJestPokazane)
+{
+    brym::test::ensureApplication();
+    TfrmStatRep okno;
+    EXPECT_TRUE(okno.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(okno.ui()->lUwaga->text(), QStringLiteral("Proszę czekać - trwa proces przygotowania raportu !"));
+    EXPECT_EQ(okno.BlinkTimer()->interval(), 300);
+    EXPECT_FALSE(okno.BlinkTimer()->isActive());
+    okno.show();
+    EXPECT_TRUE(okno.BlinkTimer()->isActive());
+    const bool widoczna = okno.ui()->lUwaga->isVisible();
+    okno.BlinkTimerTimer();
+    EXPECT_NE(okno.ui()->lUwaga->isVisible(), widoczna);
+    okno.close();
+    EXPECT_FALSE(okno.BlinkTimer()->isActive());
+    EXPECT_EQ(okno.pokazania(), 1);
 }
 
 } // namespace
