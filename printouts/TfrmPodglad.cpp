@@ -110,6 +110,9 @@ void TfrmPodglad::Pokaz(TRpPrinter *printer, const DokumentPodgladu &dokument)
     Raport = dokument.Raport;
     setWindowTitle(dokument.Tytul.isEmpty() ? QStringLiteral("Podgląd raportu") : dokument.Tytul);
     przypnij(printer);
+    // The printout's window that asked for the preview is modal and waits for this one:
+    // the preview must take input above it.
+    setWindowModality(Qt::ApplicationModal);
     show();
 }
 

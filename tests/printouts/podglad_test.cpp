@@ -95,6 +95,8 @@ TEST_F(Podglad, StronicowanieZawszeZeStronyILiczby)
     okno.Skrot = "Inny";
     okno.Pokaz(printer.get(), DokumentPodgladu{"Inny", 0, false, nullptr, "Raport - Test"});
     EXPECT_EQ(okno.windowTitle(), "Raport - Test");
+    // Above the modal printout window that waits for it.
+    EXPECT_EQ(okno.windowModality(), Qt::ApplicationModal);
     auto stan = [&okno] {
         return std::make_tuple(okno.strona(), okno.ui()->bbPoczatek->isEnabled(), okno.ui()->bbPoprzednia->isEnabled(),
                                okno.ui()->bbNastepna->isEnabled(), okno.ui()->bbKoniec->isEnabled(),
