@@ -11,6 +11,9 @@
 #include "platform/ApplicationTexts.h"
 #include "platform/GuardedApplication.h"
 #include "platform/QuitOnSignal.h"
+#include "printouts/TfrmPodglad.h"
+#include "printouts/TfrmStatRep.h"
+#include "printouts/TfrmWydruk.h"
 #include "records/OtwarcieDanychOsobowych.h"
 #include "records/OtwarcieSlownikow.h"
 #include "records/OtwarcieImportu.h"
@@ -46,6 +49,10 @@ void zarejestrujOkna()
     brym::zarejestrujOknoAdministracji();
     TfrmAdministracja::ustawPorzadkowanie(brym::PorzadkujZatrudn, brym::UzgodnijOStanZatr);
     brym::zarejestrujOknoPrzywracania();
+    brym::ResidentWindows::zarejestruj(QStringLiteral("TfrmStatRep"), [] { return new TfrmStatRep; });
+    brym::ResidentWindows::zarejestruj(QStringLiteral("TfrmPodglad"), [] { return new TfrmPodglad; });
+    brym::zarejestrujMenuWydrukow();
+    brym::zarejestrujPodglad();
 }
 
 int utworzDemo(const QStringList &args)

@@ -21,18 +21,3 @@ public:
 };
 extern TfrmRpDaneABI *frmRpDaneABI;
 
-class TfrmStatRep : public QDialog {
-    Q_OBJECT
-public:
-    explicit TfrmStatRep(QWidget *parent = nullptr);
-    ~TfrmStatRep() override;
-};
-extern TfrmStatRep *frmStatRep;
-
-class TfrmPodglad : public QDialog {
-    Q_OBJECT
-public:
-    explicit TfrmPodglad(QWidget *parent = nullptr);
-    ~TfrmPodglad() override;
-};
-extern TfrmPodglad *frmPodglad;

@@ -1730,6 +1730,109 @@ INSERT INTO LTypDok (Id, Skrot) VALUES (6, 'StruktZalacz');
 INSERT INTO APRAWADOSTEPU (Id, NAZWAUZYTK, IMIE, NAZWISKO, HASLO, AZAKL, ACZYN, ACZYNSTAN, ASWIAD, AOCHRONY, APRAWDOPOD, AOSOB, AZAWODY, ACZYNNOSCI, AARCHIWUM, AWYPADKI, PSESJA, PCHEM, PPYLY, PBIOL, PHALAS, POSWIETL, PDRGAN, PPROMIEN, PELEKTROM, PMIKROKL, PMECH, PWYBPOZ, POBCSTAT, PMONOTYP, PWYSFIZ, POBCPSYCH, PSRODOCHR, PMETPOM, PWYPADCHOR, PDODINFOR, PPROFMED, PPROFTECH, PPROFORG, WKARTPOMP, WKARTPOMS, WZESTZBPOM, WKARTABEZP, WZ10, WINNE, WSKWPROTPW, WZESTZBWYP, WZESTSTATW, DDobor, DWybor, DWydruk, BAdmin, BStanow, BUzytk, BWydruk, PPRAD, WWydrZal, RDODCZYNCHEM, RKOPDANERYZ, BKOPDANEBHP, AWydruk, PUsunSesja, RDodLab, APrzywroc, ASYNCHO, LObieg, ABLOKWYPADKI, RWlasneKRT, RWlasneCzynn, PWlasneCzynn, POper, AOsobWysw, RRiskScore, ZmianaHasla) VALUES (1, 'admin', 'Administrator', 'systemu', x'636D706A75', 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, NULL);
 INSERT INTO APRAWADOSTEPU (Id, NAZWAUZYTK, IMIE, NAZWISKO, HASLO, AZAKL, ACZYN, ACZYNSTAN, ASWIAD, AOCHRONY, APRAWDOPOD, AOSOB, AZAWODY, ACZYNNOSCI, AARCHIWUM, AWYPADKI, PSESJA, PCHEM, PPYLY, PBIOL, PHALAS, POSWIETL, PDRGAN, PPROMIEN, PELEKTROM, PMIKROKL, PMECH, PWYBPOZ, POBCSTAT, PMONOTYP, PWYSFIZ, POBCPSYCH, PSRODOCHR, PMETPOM, PWYPADCHOR, PDODINFOR, PPROFMED, PPROFTECH, PPROFORG, WKARTPOMP, WKARTPOMS, WZESTZBPOM, WKARTABEZP, WZ10, WINNE, WSKWPROTPW, WZESTZBWYP, WZESTSTATW, DDobor, DWybor, DWydruk, BAdmin, BStanow, BUzytk, BWydruk, PPRAD, WWydrZal, RDODCZYNCHEM, RKOPDANERYZ, BKOPDANEBHP, AWydruk, PUsunSesja, RDodLab, APrzywroc, ASYNCHO, LObieg, ABLOKWYPADKI, RWlasneKRT, RWlasneCzynn, PWlasneCzynn, POper, AOsobWysw, RRiskScore, ZmianaHasla) VALUES (2, 'kadra', 'Anna', 'Kadrowa', x'6D6A677368', 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, NULL);
 
+/* Accidents and the injured */
+INSERT INTO SKWWypadki (Id, Data, SymbolWyp, MiejsceWyp, WersjaSKW, StratyZl) VALUES (1, DATEADD(615 MINUTE TO DATEADD(-40 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), 'W/01', 'Hala 01, tokarka CNC nr 3', 0, 6000.00);
+INSERT INTO SKWPoszkodowani (IdWypadku, IdStanow, IdPracownika, NumerProt, NumerKarty, Poszkodowani, Imie, Nazwisko, TypWyp, DniNiezdr, Uraz1, Uraz2, Uraz3, Czynnik1, Czynnik2, Czynnik3, Czynnik4, CzynnikCzynnosc, StruktSkrot, StanowKod, StanowSkrot) VALUES (1, 18, 4, 'PW/01', 1, 1, 'Anna', 'Stępień', 0, 14, 'Rana cięta dłoni', 'Stłuczenie palca', '', 'Nieużywanie rękawic', 'Usuwanie wiórów ręką', '', '', 'Nieużywanie rękawic, Usuwanie wiórów ręką', 'Tokarz CNC', '01.01.01.01', 'Tokarz CNC');
+INSERT INTO SKWWypadki (Id, Data, SymbolWyp, MiejsceWyp, WersjaSKW, StratyZl) VALUES (2, DATEADD(795 MINUTE TO DATEADD(-130 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), 'W/02', 'Spawalnia, stanowisko 2', 0, 4500.00);
+INSERT INTO SKWPoszkodowani (IdWypadku, IdStanow, IdPracownika, NumerProt, NumerKarty, Poszkodowani, Imie, Nazwisko, TypWyp, DniNiezdr, Uraz1, Uraz2, Uraz3, Czynnik1, Czynnik2, Czynnik3, Czynnik4, CzynnikCzynnosc, StruktSkrot, StanowKod, StanowSkrot) VALUES (2, 25, 12, 'PW/02', 2, 2, 'Dariusz', 'Nowicki', 0, 7, 'Oparzenie przedramienia', '', '', 'Odprysk spawalniczy', '', '', '', 'Odprysk spawalniczy', 'Spawacz MAG', '01.02.01', 'Spawacz MAG');
+INSERT INTO SKWPoszkodowani (IdWypadku, IdStanow, IdPracownika, NumerProt, NumerKarty, Poszkodowani, Imie, Nazwisko, TypWyp, DniNiezdr, Uraz1, Uraz2, Uraz3, Czynnik1, Czynnik2, Czynnik3, Czynnik4, CzynnikCzynnosc, StruktSkrot, StanowKod, StanowSkrot) VALUES (2, 27, 1, 'PW/03', 2, 2, 'Adam', 'Łuczak', 1, 3, 'Ciało obce w oku', '', '', 'Brak okularów ochronnych', 'Pośpiech', '', '', 'Brak okularów ochronnych, Pośpiech', 'Szlifierz spoin', '01.02.03', 'Szlifierz spoin');
+INSERT INTO SKWWypadki (Id, Data, SymbolWyp, MiejsceWyp, WersjaSKW, StratyZl) VALUES (3, DATEADD(495 MINUTE TO DATEADD(-250 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), 'W/03', 'Magazyn, rampa załadunkowa', 1, 7400.00);
+INSERT INTO SKWPoszkodowani (IdWypadku, IdStanow, IdPracownika, NumerProt, NumerKarty, Poszkodowani, Imie, Nazwisko, TypWyp, DniNiezdr, Uraz1, Uraz2, Uraz3, Czynnik1, Czynnik2, Czynnik3, Czynnik4, CzynnikCzynnosc, StruktSkrot, StanowKod, StanowSkrot) VALUES (3, 44, 5, 'PW/04', 3, 1, 'Iwona', 'Piotrowska', 0, 30, 'Złamanie kości stopy', '', '', 'Najechanie wózkiem na stopę', '', '', '', 'Najechanie wózkiem na stopę', 'Operator wózka widłowego', '02.02.02', 'Operator wózka widłowego');
+INSERT INTO SKWWypadki (Id, Data, SymbolWyp, MiejsceWyp, WersjaSKW, StratyZl) VALUES (4, DATEADD(675 MINUTE TO DATEADD(-600 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), 'W/04', 'Montażownia, linia 1', 0, 7200.00);
+INSERT INTO SKWPoszkodowani (IdWypadku, IdStanow, IdPracownika, NumerProt, NumerKarty, Poszkodowani, Imie, Nazwisko, TypWyp, DniNiezdr, Uraz1, Uraz2, Uraz3, Czynnik1, Czynnik2, Czynnik3, Czynnik4, CzynnikCzynnosc, StruktSkrot, StanowKod, StanowSkrot) VALUES (4, 29, 20, 'PW/05', 4, 1, 'Tomasz', 'Pietrzak', 2, 0, 'Otarcie naskórka', '', '', 'Zasłabnięcie', '', '', '', 'Zasłabnięcie', 'Monter podzespołów', '01.03.01', 'Monter podzespołów');
+
+/* Occupational-safety groups and the equipment of the stations */
+INSERT INTO BHPGrupy (Id, IDRodzStrukt, NrPoz, TypStrukt, Kod, Nazwa) VALUES (1, 0, 0, 0, 'ODZ', 'Odzież robocza i ochronna');
+INSERT INTO BHPGrupy (Id, IDRodzStrukt, NrPoz, TypStrukt, Kod, Nazwa) VALUES (2, 1, 1, 1, 'ODZ.01', 'Ubranie robocze');
+INSERT INTO BHPGrupy (Id, IDRodzStrukt, NrPoz, TypStrukt, Kod, Nazwa) VALUES (3, 1, 1, 1, 'ODZ.02', 'Fartuch spawalniczy skórzany');
+INSERT INTO BHPGrupy (Id, IDRodzStrukt, NrPoz, TypStrukt, Kod, Nazwa) VALUES (4, 1, 1, 0, 'ODZ.03', 'Obuwie');
+INSERT INTO BHPGrupy (Id, IDRodzStrukt, NrPoz, TypStrukt, Kod, Nazwa) VALUES (5, 4, 2, 1, 'ODZ.03.01', 'Półbuty ochronne S3');
+INSERT INTO BHPGrupy (Id, IDRodzStrukt, NrPoz, TypStrukt, Kod, Nazwa) VALUES (6, 4, 2, 1, 'ODZ.03.02', 'Trzewiki ocieplane');
+INSERT INTO BHPGrupy (Id, IDRodzStrukt, NrPoz, TypStrukt, Kod, Nazwa) VALUES (7, 0, 0, 0, 'SOI', 'Sprzęt ochrony indywidualnej');
+INSERT INTO BHPGrupy (Id, IDRodzStrukt, NrPoz, TypStrukt, Kod, Nazwa) VALUES (8, 7, 1, 1, 'SOI.01', 'Rękawice ochronne');
+INSERT INTO BHPGrupy (Id, IDRodzStrukt, NrPoz, TypStrukt, Kod, Nazwa) VALUES (9, 7, 1, 1, 'SOI.02', 'Okulary ochronne');
+INSERT INTO BHPGrupy (Id, IDRodzStrukt, NrPoz, TypStrukt, Kod, Nazwa) VALUES (10, 7, 1, 1, 'SOI.03', 'Nauszniki przeciwhałasowe');
+INSERT INTO BHPGrupy (Id, IDRodzStrukt, NrPoz, TypStrukt, Kod, Nazwa) VALUES (11, 0, 0, 0, 'SRH', 'Środki higieny');
+INSERT INTO BHPGrupy (Id, IDRodzStrukt, NrPoz, TypStrukt, Kod, Nazwa) VALUES (12, 11, 1, 1, 'SRH.01', 'Pasta BHP');
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (1, 2, 18, 0, 0, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane_sz (IdBHPDane, DataNab, DataWaz, JM, Ilosc, Rozmiar, Koszt, Okres) VALUES (1, DATEADD(0 MINUTE TO DATEADD(-202 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), DATEADD(0 MINUTE TO DATEADD(158 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), 'kpl', 2, 'L', 378.00, 12);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (2, 5, 18, 0, 0, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane_sz (IdBHPDane, DataNab, DataWaz, JM, Ilosc, Rozmiar, Koszt, Okres) VALUES (2, DATEADD(0 MINUTE TO DATEADD(-90 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), DATEADD(0 MINUTE TO DATEADD(630 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), 'para', 1, '43', 245.50, 24);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (3, 8, 18, 0, 0, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane_sz (IdBHPDane, DataNab, DataWaz, JM, Ilosc, Rozmiar, Koszt, Okres) VALUES (3, DATEADD(0 MINUTE TO DATEADD(-208 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), DATEADD(0 MINUTE TO DATEADD(-178 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), 'para', 12, '9', 76.80, 1);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (4, 9, 18, 0, 0, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane_sz (IdBHPDane, DataNab, DataWaz, JM, Ilosc, Rozmiar, Koszt, Okres) VALUES (4, DATEADD(0 MINUTE TO DATEADD(-259 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), DATEADD(0 MINUTE TO DATEADD(101 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), 'szt', 1, '-', 38.00, 12);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (5, 0, 18, 0, 1, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (6, 0, 18, 0, 7, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (7, 0, 18, 0, 0, 0, 12, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (8, 2, 25, 0, 0, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane_sz (IdBHPDane, DataNab, DataWaz, JM, Ilosc, Rozmiar, Koszt, Okres) VALUES (8, DATEADD(0 MINUTE TO DATEADD(-136 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), DATEADD(0 MINUTE TO DATEADD(224 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), 'kpl', 2, 'XL', 378.00, 12);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (9, 3, 25, 0, 0, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane_sz (IdBHPDane, DataNab, DataWaz, JM, Ilosc, Rozmiar, Koszt, Okres) VALUES (9, DATEADD(0 MINUTE TO DATEADD(-112 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), DATEADD(0 MINUTE TO DATEADD(608 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), 'szt', 1, '-', 160.00, 24);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (10, 5, 25, 0, 0, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane_sz (IdBHPDane, DataNab, DataWaz, JM, Ilosc, Rozmiar, Koszt, Okres) VALUES (10, DATEADD(0 MINUTE TO DATEADD(-234 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), DATEADD(0 MINUTE TO DATEADD(486 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), 'para', 1, '44', 245.50, 24);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (11, 8, 25, 0, 0, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane_sz (IdBHPDane, DataNab, DataWaz, JM, Ilosc, Rozmiar, Koszt, Okres) VALUES (11, DATEADD(0 MINUTE TO DATEADD(-23 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), DATEADD(0 MINUTE TO DATEADD(7 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), 'para', 24, '10', 237.60, 1);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (12, 12, 25, 0, 0, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane_sz (IdBHPDane, DataNab, DataWaz, JM, Ilosc, Rozmiar, Koszt, Okres) VALUES (12, NULL, NULL, 'op', 6, '0,5 kg', 84.00, 0);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (13, 0, 25, 0, 5, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (14, 0, 25, 0, 6, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (15, 0, 25, 0, 4, 1, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (16, 0, 25, 0, 0, 0, 10, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (17, 2, 27, 0, 0, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane_sz (IdBHPDane, DataNab, DataWaz, JM, Ilosc, Rozmiar, Koszt, Okres) VALUES (17, DATEADD(0 MINUTE TO DATEADD(-115 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), DATEADD(0 MINUTE TO DATEADD(245 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), 'kpl', 2, 'L', 378.00, 12);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (18, 9, 27, 0, 0, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane_sz (IdBHPDane, DataNab, DataWaz, JM, Ilosc, Rozmiar, Koszt, Okres) VALUES (18, DATEADD(0 MINUTE TO DATEADD(-91 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), DATEADD(0 MINUTE TO DATEADD(89 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), 'szt', 2, '-', 76.00, 6);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (19, 10, 27, 0, 0, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane_sz (IdBHPDane, DataNab, DataWaz, JM, Ilosc, Rozmiar, Koszt, Okres) VALUES (19, DATEADD(0 MINUTE TO DATEADD(-98 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), DATEADD(0 MINUTE TO DATEADD(622 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), 'szt', 1, '-', 92.00, 24);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (20, 0, 27, 0, 1, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (21, 0, 27, 0, 2, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (22, 0, 27, 0, 3, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (23, 0, 27, 0, 0, 0, 10, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (24, 0, 27, 0, 0, 0, 11, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (25, 2, 44, 0, 0, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane_sz (IdBHPDane, DataNab, DataWaz, JM, Ilosc, Rozmiar, Koszt, Okres) VALUES (25, DATEADD(0 MINUTE TO DATEADD(-108 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), DATEADD(0 MINUTE TO DATEADD(252 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), 'kpl', 1, 'M', 189.00, 12);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (26, 6, 44, 0, 0, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane_sz (IdBHPDane, DataNab, DataWaz, JM, Ilosc, Rozmiar, Koszt, Okres) VALUES (26, DATEADD(0 MINUTE TO DATEADD(-103 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), DATEADD(0 MINUTE TO DATEADD(617 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), 'para', 1, '42', 310.00, 24);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (27, 12, 44, 0, 0, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane_sz (IdBHPDane, DataNab, DataWaz, JM, Ilosc, Rozmiar, Koszt, Okres) VALUES (27, NULL, NULL, 'op', 4, '0,5 kg', 56.00, 0);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (28, 0, 44, 0, 7, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (29, 0, 44, 0, 8, 1, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (30, 0, 44, 0, 0, 0, 15, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (31, 2, 29, 0, 0, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane_sz (IdBHPDane, DataNab, DataWaz, JM, Ilosc, Rozmiar, Koszt, Okres) VALUES (31, DATEADD(0 MINUTE TO DATEADD(-172 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), DATEADD(0 MINUTE TO DATEADD(188 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), 'kpl', 2, 'M', 378.00, 12);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (32, 8, 29, 0, 0, 0, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane_sz (IdBHPDane, DataNab, DataWaz, JM, Ilosc, Rozmiar, Koszt, Okres) VALUES (32, DATEADD(0 MINUTE TO DATEADD(-230 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), DATEADD(0 MINUTE TO DATEADD(-200 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), 'para', 12, '8', 76.80, 1);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (33, 0, 29, 0, 6, 1, 0, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (34, 0, 29, 0, 0, 0, 12, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+INSERT INTO BHPDane (Id, IdBHP, IdStan, IdPrac, IdOchOs, WersjaOchr, IdOchZb, DataWpr, DataUsun) VALUES (35, 0, 29, 0, 0, 0, 15, DATEADD(0 MINUTE TO DATEADD(-900 DAY TO CAST(CURRENT_DATE AS TIMESTAMP))), NULL);
+
+/* Protective equipment chosen for body parts */
+INSERT INTO BDWYBOROCHR (IdStanow, IdSesjaPom, CzescCiala, WersjaOchr, IdOchOs) VALUES (18, 0, 4, 0, 1);
+INSERT INTO BDWYBOROCHR (IdStanow, IdSesjaPom, CzescCiala, WersjaOchr, IdOchOs) VALUES (18, 1, 4, 0, 1);
+INSERT INTO BDWYBOROCHR (IdStanow, IdSesjaPom, CzescCiala, WersjaOchr, IdOchOs) VALUES (18, 0, 16, 0, 7);
+INSERT INTO BDWYBOROCHR (IdStanow, IdSesjaPom, CzescCiala, WersjaOchr, IdOchOs) VALUES (18, 1, 16, 0, 7);
+INSERT INTO BDWYBOROCHR (IdStanow, IdSesjaPom, CzescCiala, WersjaOchr, IdOchOs) VALUES (18, 0, 64, 1, 6);
+INSERT INTO BDWYBOROCHR (IdStanow, IdSesjaPom, CzescCiala, WersjaOchr, IdOchOs) VALUES (18, 1, 64, 1, 6);
+INSERT INTO BDWYBOROCHR (IdStanow, IdSesjaPom, CzescCiala, WersjaOchr, IdOchOs) VALUES (25, 0, 4, 0, 6);
+INSERT INTO BDWYBOROCHR (IdStanow, IdSesjaPom, CzescCiala, WersjaOchr, IdOchOs) VALUES (25, 12, 4, 0, 6);
+INSERT INTO BDWYBOROCHR (IdStanow, IdSesjaPom, CzescCiala, WersjaOchr, IdOchOs) VALUES (25, 0, 16, 0, 5);
+INSERT INTO BDWYBOROCHR (IdStanow, IdSesjaPom, CzescCiala, WersjaOchr, IdOchOs) VALUES (25, 12, 16, 0, 5);
+INSERT INTO BDWYBOROCHR (IdStanow, IdSesjaPom, CzescCiala, WersjaOchr, IdOchOs) VALUES (25, 0, 8, 1, 3);
+INSERT INTO BDWYBOROCHR (IdStanow, IdSesjaPom, CzescCiala, WersjaOchr, IdOchOs) VALUES (25, 12, 8, 1, 3);
+INSERT INTO BDWYBOROCHR (IdStanow, IdSesjaPom, CzescCiala, WersjaOchr, IdOchOs) VALUES (27, 0, 2, 0, 2);
+INSERT INTO BDWYBOROCHR (IdStanow, IdSesjaPom, CzescCiala, WersjaOchr, IdOchOs) VALUES (27, 15, 2, 0, 2);
+INSERT INTO BDWYBOROCHR (IdStanow, IdSesjaPom, CzescCiala, WersjaOchr, IdOchOs) VALUES (27, 0, 4, 1, 1);
+INSERT INTO BDWYBOROCHR (IdStanow, IdSesjaPom, CzescCiala, WersjaOchr, IdOchOs) VALUES (27, 15, 4, 1, 1);
+INSERT INTO BDWYBOROCHR (IdStanow, IdSesjaPom, CzescCiala, WersjaOchr, IdOchOs) VALUES (44, 0, 64, 0, 7);
+INSERT INTO BDWYBOROCHR (IdStanow, IdSesjaPom, CzescCiala, WersjaOchr, IdOchOs) VALUES (44, 35, 64, 0, 7);
+
+/* Circulation of the work-station printout: admin starts it, kadra approves it */
+INSERT INTO LObiegDok (Id, Id_1, IdTypDok, IdRoli, StanObiekt) VALUES (1, 2, 2, 1, 1);
+INSERT INTO LObiegDok (Id, Id_1, IdTypDok, IdRoli, StanObiekt) VALUES (2, 0, 2, 2, 0);
+INSERT INTO LRoleOsoby (IdRoli, IdOsoby) VALUES (1, 1);
+INSERT INTO LRoleOsoby (IdRoli, IdOsoby) VALUES (2, 2);
+
 /* Yearly staffing of the current and the previous year, counted like the
    staffing recount: persons on the station on 31 December who stay into
    1 January of the next year. */
