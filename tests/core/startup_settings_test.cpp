@@ -126,7 +126,7 @@ TEST(ResidentWindowsTest, StandInsCarryTheRealNamesAndAreDestroyedInReverseOrder
     test::ensureApplication();
     zarejestrujOknaZastepcze();
     QStringList destroyed;
-    const QStringList names = {"TfrmAdministracja", "TfrmProgres", "TfrmPodglad"};
+    const QStringList names = {"TfrmAdministracja", "TfrmProgres", "TfrmRpDaneABI"};
     for (const QString &name : names) {
         QWidget *w = ResidentWindows::utworz(name);
         ASSERT_TRUE(w) << name.toStdString();
@@ -137,7 +137,7 @@ TEST(ResidentWindowsTest, StandInsCarryTheRealNamesAndAreDestroyedInReverseOrder
     }
     EXPECT_EQ(frmAdministracja, ResidentWindows::okno("TfrmAdministracja"));
     ResidentWindows::zniszczWszystkie();
-    EXPECT_EQ(destroyed, QStringList({"TfrmPodglad", "TfrmProgres", "TfrmAdministracja"}));
+    EXPECT_EQ(destroyed, QStringList({"TfrmRpDaneABI", "TfrmProgres", "TfrmAdministracja"}));
     EXPECT_EQ(frmAdministracja, nullptr);
     EXPECT_FALSE(ResidentWindows::utworz("TfrmNieznane"));
 }
