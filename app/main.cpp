@@ -9,6 +9,7 @@
 #include "platform/ApplicationTexts.h"
 #include "platform/GuardedApplication.h"
 #include "platform/QuitOnSignal.h"
+#include "printouts/RejestracjaWydrukow.h"
 #include "records/OtwarcieDanychOsobowych.h"
 #include "records/TfrmDanOs.h"
 #include "records/TfrmDanOsOgr.h"
@@ -33,6 +34,7 @@ void zarejestrujOkna()
     brym::zarejestrujEdytorStruktury();
     brym::zarejestrujOknaDanychOsobowych();
     brym::zarejestrujOknoZatrudnienia();
+    brym::zarejestrujWydruki();
 }
 
 int utworzDemo(const QStringList &args)

@@ -697,6 +697,7 @@ for person in sorted(persons, key=lambda p: p["id"]):
     surname = rnd.choice(SURNAMES)
     surname = surname if male else female_form(surname)
     first = rnd.choice(MEN if male else WOMEN)
+    person["names"] = (surname, first)
     town, postcode = rnd.choice(TOWNS)
     flat = str(rnd.randrange(1, 40)) if rnd.random() < 0.4 else None
     doc = "".join(rnd.choice("ABCDEFGHJKLMNPRSTWXYZ") for _ in range(3)) + "%06d" % rnd.randrange(10**6)
@@ -743,6 +744,7 @@ insert("OOsChorZawRent", ["IDOsob", "IDStan", "DataChor", "NazChor", "NrStatChor
 
 section("Risk-assessment sessions and their factors")
 session_id = 0
+sessions = []
 factor_id = 0
 levels = [10, 10, 10, 20, 20, 30]
 for key, info in station_info.items():
@@ -753,6 +755,7 @@ for key, info in station_info.items():
         dates.append(rand_date(dt.date(2024, 1, 10), dt.date(2025, 9, 30)))
     for n, day in enumerate(dates):
         session_id += 1
+        sessions.append((session_id, key, day))
         insert("OSesPom", ["Id", "IdStan", "Data", "Nazwa"],
                [str(session_id), str(station_ids[key]), d(day),
                 q("Ocena ryzyka zawodowego %d" % day.year + (" (aktualizacja)" if n else ""))])
@@ -830,6 +833,118 @@ for uid, login, first, last in [(1, "admin", "Administrator", "systemu"),
     insert("APRAWADOSTEPU", ["Id", "NAZWAUZYTK", "IMIE", "NAZWISKO", "HASLO"] + RIGHTS + ["ZmianaHasla"],
            [str(uid), q(login), q(first), q(last), "x'" + scramble(login).hex().upper() + "'"]
            + ["2"] * 68 + ["NULL"])
+
+# ---------------------------------------------------------------------------
+# For the employee lists: persons on two stations at once, and persons employed
+# in the enterprise whose station assignment has ended (chosen without the
+# random generator, so the rows above stay as they are)
+# ---------------------------------------------------------------------------
+
+section("Second stations and ended assignments")
+open_jobs = {}
+for person in sorted(persons, key=lambda p: p["id"]):
+    for station, start, end in person["jobs"]:
+        if end is None:
+            open_jobs.setdefault(station, []).append(person)
+crowded = sorted((k for k, v in open_jobs.items() if len(v) >= 4), key=lambda k: station_ids[k])
+SECOND = [(crowded[0], crowded[1]), (crowded[2], crowded[3]), (crowded[4], crowded[1])]
+for n, (home, second) in enumerate(SECOND):
+    person = open_jobs[home][0]
+    insert("OPracow", ["IdPrac", "IdStan", "DataZatr", "DataZak", "IdZawod", "SzkWstepne",
+                       "SzkInstr", "SzkPodst", "SzkOkres", "IdUmowy", "Stat"],
+           [str(person["id"]), str(station_ids[second]), d(dt.date(2024, 1 + n, 1)), "NULL",
+            str(occupation_key(station_info[second]["occ"])), "'t'", "'t'", "'t'", "'t'", "0", "0"])
+for home in crowded[5:7]:
+    person = open_jobs[home][1]
+    out.append("UPDATE OPracow SET DataZak = %s WHERE IdPrac = %d AND DataZak IS NULL;"
+               % (d(dt.date(2025, 12, 31)), person["id"]))
+
+# ---------------------------------------------------------------------------
+# Costs for the cost analysis and the data card: prevention per session, yearly
+# benefits, accidents at work (some collective) and on the way, safety equipment
+# issued to stations and persons. A generator of its own keeps the rows above.
+# ---------------------------------------------------------------------------
+
+crnd = random.Random(20241212)
+section("Prevention costs of the sessions")
+for sid, key, day in sessions:
+    org = [crnd.randrange(2, 9) * 100.0, crnd.choice([0.0, 150.0, 300.0]),
+           crnd.choice([0.0, 0.0, 420.0]), 0.0, 0.0, 0.0, 0.0, crnd.choice([0.0, 250.0]),
+           crnd.choice([0.0, 180.0, 360.0])]
+    insert("OProfOrg", ["Id", "IdSesja", "IdStan", "SzkOkrKoszt", "SzkWstKoszt", "PosProfKoszt",
+                        "DodKoszt", "DodUrlKoszt", "InneSrKoszt", "SkrCzasKoszt", "UprawKoszt",
+                        "NapojeKoszt"],
+           [str(sid), str(sid), str(station_ids[key])] + ["%.2f" % v for v in org])
+    if crnd.random() < 0.6:
+        planned = crnd.randrange(10, 200) * 100.0
+        insert("OProfTch", ["IdProf", "KosztPrzew", "KosztRzecz"],
+               [str(sid), "%.2f" % planned, "%.2f" % (planned * crnd.choice([0.0, 0.5, 0.8, 1.0]))])
+
+section("Yearly benefits for accidents and occupational diseases")
+for key in active_keys:
+    for year in (2024, 2025):
+        if crnd.random() < 0.3:
+            insert("OZ10", ["IdStan", "Rok", "WKoszZasZak", "WKoszOdszWyp", "CKoszSwiadWyr"],
+                   [str(station_ids[key]), str(year), "%.2f" % (crnd.randrange(5, 90) * 100.0),
+                    "%.2f" % crnd.choice([0.0, 12500.0]),
+                    "%.2f" % crnd.choice([0.0, 0.0, 0.0, 3400.0])])
+
+section("Accidents at work and their injured persons")
+working = [(p, j) for p in sorted(persons, key=lambda p: p["id"]) for j in p["jobs"]
+           if j[2] is None and j[1] < dt.date(2025, 1, 1) and station_info[j[0]]["deleted"] is None]
+INJURIES = ["stłuczenie", "skaleczenie dłoni", "złamanie kości przedramienia", "oparzenie"]
+CAUSES = ["nieuwaga", "śliska nawierzchnia", "brak osłony", "pośpiech"]
+card = 0
+for n in range(8):
+    people = [working[(n * 37) % len(working)]]
+    if n in (2, 5):   # collective: a second injured person on another station
+        people.append(working[(n * 37 + 11) % len(working)])
+    day = dt.date(2025, 1 + n, 3 + n)
+    insert("SKWWypadki", ["Id", "Data", "SymbolWyp", "MiejsceWyp", "WersjaSKW", "StratyZl"],
+           [str(n + 1), d(day), q("W/%d/2025" % (n + 1)), q("Hala produkcyjna, rejon %d" % (n + 1)),
+            str(n % 2), "%.3f" % (crnd.randrange(1, 120) / 10.0)])
+    for person, job in people:
+        card += 1
+        info = station_info[job[0]]
+        insert("SKWPoszkodowani", ["IdWypadku", "IdStanow", "IdPracownika", "NumerKarty",
+                                   "Poszkodowani", "Imie", "Nazwisko", "TypWyp", "DniNiezdr",
+                                   "Uraz1", "Czynnik1", "Czynnik2", "CzynnikCzynnosc",
+                                   "StanowKod", "StanowSkrot"],
+               [str(n + 1), str(station_ids[job[0]]), str(person["id"]), str(card),
+                str(len(people)), q(person["names"][1]), q(person["names"][0]), str(n % 3),
+                str(crnd.randrange(0, 40)), q(INJURIES[n % 4]), q(CAUSES[n % 4]),
+                q(CAUSES[(n + 1) % 4]), q("obsługa maszyny"), q(info["code"]), q(info["name"])])
+for n in range(3):
+    person, job = working[(n * 53 + 5) % len(working)]
+    start = dt.date(2025, 2 + 3 * n, 10)
+    insert("SKWWypadkiWDrodze", ["IdPracownika", "Data", "WypRz", "MiejsceWyp", "DataNiezdOd",
+                                 "DataNiezdDo"],
+           [str(person["id"]), d(start), str(n % 2), str(n), d(start),
+            d(start + dt.timedelta(days=7 + 5 * n)) if n < 2 else "NULL"])
+
+section("Safety equipment: groups, items and what was issued")
+GROUPS = [(1, 0, 0, 0, "01", "Odzież robocza"), (2, 1, 1, 1, "01.1", "Ubranie robocze"),
+          (3, 1, 1, 1, "01.2", "Kurtka ocieplana"), (4, 0, 0, 0, "02", "Obuwie robocze"),
+          (5, 4, 1, 1, "02.1", "Trzewiki"), (6, 0, 0, 0, "03", "Ochrona głowy"),
+          (7, 6, 1, 1, "03.1", "Hełm ochronny")]
+for gid, parent, nr, typ, code, name in GROUPS:
+    insert("BHPGrupy", ["Id", "IDRodzStrukt", "NrPoz", "TypStrukt", "Kod", "Nazwa"],
+           [str(gid), str(parent), str(nr), str(typ), q(code), q(name)])
+issue = 0
+for key in active_keys:
+    for item, price in ((2, 180.0), (3, 240.0), (5, 150.0), (7, 60.0)):
+        if crnd.random() < 0.35:
+            issue += 1
+            person = open_jobs.get(key, [None])[0] if item in (2, 5) else None
+            insert("BHPDane", ["Id", "IdBHP", "IdStan", "IdPrac", "IdOchOs", "WersjaOchr",
+                               "IdOchZb", "DataWpr"],
+                   [str(issue), str(item), str(station_ids[key]),
+                    str(person["id"]) if person else "0", "0", "0", "0", d(dt.date(2024, 3, 1))])
+            got = dt.date(2025, crnd.randrange(1, 10), 1)
+            insert("BHPDane_sz", ["IdBHPDane", "DataNab", "DataWaz", "JM", "Ilosc", "Rozmiar",
+                                  "Koszt", "Okres"],
+                   [str(issue), d(got), d(dt.date(got.year + 2, got.month, 1)), q("szt"), "1",
+                    q("L") if item in (2, 3) else "NULL", "%.2f" % price, "24"])
 
 # ---------------------------------------------------------------------------
 # Derived rows and generators
