@@ -134,10 +134,12 @@ TRpAnalizaKoszt::TRpAnalizaKoszt(QObject *owner) : TRpRaportModulu(owner, rpOrie
     bBHPStan = linia(5);
     Etykieta(bBHPStan, 5, 0.5, w - kw - 5, kBHPStan, 9);
     lBHP = kwota(bBHPStan, 0.5);
-    lBHPGrupy = Etykieta(bBHPStan, 10, 5, w - kw - 10, QString(), 8);
+    bBHPStanGr = linia(4.5);
+    lBHPGrupy = Etykieta(bBHPStanGr, 10, 0.25, w - kw - 10, QString(), 8);
     lBHPGrupy->AutoStretch = true;
-    lBHPGrupyKoszt = kwota(bBHPStan, 5);
+    lBHPGrupyKoszt = kwota(bBHPStanGr, 0.25);
     lBHPGrupyKoszt->AutoStretch = true;
+    lBHPGrupyKoszt->Font.size = 8;
 
     RpBand1 = CreateBand(rbSummary);
     RpBand1->Size()->SetHeight(3);
@@ -171,10 +173,12 @@ TRpAnalizaKoszt::TRpAnalizaKoszt(QObject *owner) : TRpRaportModulu(owner, rpOrie
     bBHPOg = linia(5);
     Etykieta(bBHPOg, 0, 0.5, w - kw, kBHPOg, 9);
     lSumaBHP = kwota(bBHPOg, 0.5);
-    lSumaBHPGrupy = Etykieta(bBHPOg, 5, 5, w - kw - 5, QString(), 8);
+    bBHPOgGr = linia(4.5);
+    lSumaBHPGrupy = Etykieta(bBHPOgGr, 5, 0.25, w - kw - 5, QString(), 8);
     lSumaBHPGrupy->AutoStretch = true;
-    lSumaBHPGrupyKoszt = kwota(bBHPOg, 5);
+    lSumaBHPGrupyKoszt = kwota(bBHPOgGr, 0.25);
     lSumaBHPGrupyKoszt->AutoStretch = true;
+    lSumaBHPGrupyKoszt->Font.size = 8;
     ChildBand5 = linia(7);
     Etykieta(ChildBand5, 0, 1.5, w - kw, kSuma, 10, true);
     lSuma = kwota(ChildBand5, 1.5);
@@ -501,6 +505,7 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
                 }
         nazwy->SetCaption(n.join(QLatin1Char('\r')));
         kwoty->SetCaption(k.join(QLatin1Char('\r')));
+        return !n.isEmpty();
     };
     r.bBHPStan->OnBeforePrint = [this, &r, biezace, listaGrup](TRpCustomBand *, bool &d) {
         const KosztyStanowiska k = biezace();
@@ -510,7 +515,9 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
         r.lBHP->SetCaption(KwotaTekst(k.bhpRazem()));
         for (auto it = k.bhp.cbegin(); it != k.bhp.cend(); ++it)
             m_suma.bhp[it.key()] += it.value();
-        listaGrup(k.bhp, r.lBHPGrupy, r.lBHPGrupyKoszt);
+    };
+    r.bBHPStanGr->OnBeforePrint = [this, &r, biezace, listaGrup](TRpCustomBand *, bool &d) {
+        d = m_w.bhp && listaGrup(biezace().bhp, r.lBHPGrupy, r.lBHPGrupyKoszt);
     };
     r.bUwaga->OnBeforePrint = [this, &r](TRpCustomBand *, bool &d) {
         d = m_w.profilaktyka;
@@ -535,7 +542,9 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
     r.bBHPOg->OnBeforePrint = [this, &r, listaGrup](TRpCustomBand *, bool &d) {
         d = m_w.bhp;
         r.lSumaBHP->SetCaption(KwotaTekst(m_suma.bhpRazem()));
-        listaGrup(m_suma.bhp, r.lSumaBHPGrupy, r.lSumaBHPGrupyKoszt);
+    };
+    r.bBHPOgGr->OnBeforePrint = [this, &r, listaGrup](TRpCustomBand *, bool &d) {
+        d = m_w.bhp && listaGrup(m_suma.bhp, r.lSumaBHPGrupy, r.lSumaBHPGrupyKoszt);
     };
     r.ChildBand5->OnBeforePrint = [this, &r](TRpCustomBand *, bool &) {
         // The planned technical prevention is not a cost borne.

@@ -66,11 +66,11 @@ public:
     TRpLabel *lStan;
     // One line band per amount of a station, each a child of the one before.
     TRpChildBand *bProfOrgS, *bProfOrgP, *bProfTch, *bSwiadczenia, *RpSubDetail1, *bKosztPom,
-        *bBHPStan;
+        *bBHPStan, *bBHPStanGr;
     TRpLabel *lProfOrgS, *lProfOrgP, *lTchP, *lTchR, *lSwWyp, *lSwChor, *lStratyOpis, *lStraty,
         *lKosztPom, *lBHP, *lBHPGrupy, *lBHPGrupyKoszt;
     TRpBand *RpBand1; // summary
-    TRpChildBand *bUwaga, *ChildBand1, *ChildBand2, *ChildBand3, *bBHPOg, *ChildBand5, *ChildBand6;
+    TRpChildBand *bUwaga, *ChildBand1, *ChildBand2, *ChildBand3, *bBHPOg, *bBHPOgGr, *ChildBand5, *ChildBand6;
     TRpLabel *lSumaOrgS, *lSumaOrgP, *lSumaTchP, *lSumaTchR, *lSumaSwWyp, *lSumaSwChor,
         *lSumaSzStrat, *lSumaKosztPom, *lSumaBHP, *lSumaBHPGrupy, *lSumaBHPGrupyKoszt, *lSuma;
 };

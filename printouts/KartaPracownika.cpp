@@ -111,9 +111,13 @@ TrpPracFrm::TrpPracFrm(QObject *owner) : TRpRaportModulu(owner, rpOrientationPor
     RpSubDetail6 = pod(bBHPL2, 5);
     lPozycja2 = Etykieta(RpSubDetail6, 10, 0.5, w - 10, QString(), 8);
 
-    bStanowisko = pod(this, 12);
+    bStanowisko = pod(this, 6);
     lZatrudnienie = rozciagana(bStanowisko, 0, 2, w);
-    lStanowisko = Etykieta(bStanowisko, 0, 7, w, QString(), 10, true);
+    // The station under its path, however many lines the path takes.
+    ChildBand2 = new TRpChildBand(this);
+    ChildBand2->SetParentBand(bStanowisko);
+    ChildBand2->Size()->SetHeight(6);
+    lStanowisko = Etykieta(ChildBand2, 0, 0.5, w, QString(), 10, true);
     lStanowisko->Font.underline = true;
 
     bSesje = pod(bStanowisko, 10);

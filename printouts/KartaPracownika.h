@@ -38,6 +38,7 @@ public:
     // One employment.
     TRpSubDetail *bStanowisko;
     TRpLabel *lZatrudnienie;
+    TRpChildBand *ChildBand2;
     TRpLabel *lStanowisko;
     TRpSubDetail *bSesje;
     TRpLabel *lSesja;

@@ -109,6 +109,7 @@ TfrmAbi::TfrmAbi(QWidget *parent)
     : QDialog(parent), ui(new Ui::TfrmAbi), m_model(new QStandardItemModel(this))
 {
     ui->setupUi(this);
+    ui->rgWybor->setItemIndex(1);
     setProperty("HelpContext", kKontekstPomocy);
     OdtworzRozmiary(this);
     m_model->setHorizontalHeaderLabels({"NEP", "PESEL", "NIP", "Nazwisko", "Imię", "Data 1*",

@@ -25,6 +25,7 @@ TfrmWydrWykPrac::TfrmWydrWykPrac(QWidget *parent)
     : QDialog(parent), ui(new Ui::TfrmWydrWykPrac)
 {
     ui->setupUi(this);
+    ui->rgUklad->setItemIndex(0);
     setProperty("HelpContext", kKontekstPomocy);
     OdtworzRozmiary(this);
     ui->dOd->setDate(StrukturaDrzewa::dataOdniesienia());

@@ -10,7 +10,12 @@
 #include "reportengine/RpPrinter.h"
 #include "reportengine/RpReport.h"
 
+#include "platform/printer/PrinterBackend.h"
+
 #include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QDateTime>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -104,6 +109,29 @@ protected:
         r.RpPrinter = nullptr;
         EXPECT_TRUE(r.Prepare()) << r.LastError().toStdString();
         return teksty(r);
+    }
+
+    // Prints through a PDF-file printer; the file must pass qpdf's check. Returns the text
+    // pdftotext reads from it (empty when the file is missing or damaged).
+    template <typename Druk> static QString wydrukPdf(Druk &&drukuj)
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("wydruk.pdf"));
+        PrinterBackend::setDefaultFactory([pdf] { return PrinterBackend::pdfFile(pdf); });
+        drukuj();
+        PrinterBackend::setDefaultFactory(nullptr);
+        if (!QFile::exists(pdf)) {
+            ADD_FAILURE() << "no PDF written";
+            return QString();
+        }
+        QProcess qpdf;
+        qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+        qpdf.waitForFinished(30000);
+        EXPECT_EQ(qpdf.exitCode(), 0) << qpdf.readAllStandardOutput().toStdString();
+        QProcess tekst;
+        tekst.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        tekst.waitForFinished(30000);
+        return QString::fromUtf8(tekst.readAllStandardOutput());
     }
 
     TestDatabase tdb;

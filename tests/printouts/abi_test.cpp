@@ -99,12 +99,10 @@ TEST_F(AbiTest, EmptyListPrintsItsHeaderAndPrintingKeepsTheCurrentRow)
     okno.ui->rgWybor->setItemIndex(0);
     okno.rgWyborClick();
     okno.ui->grDanOs->setCurrentIndex(okno.model()->index(2, 0));
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("abi.pdf");
-    PrinterBackend::setDefaultFactory([pdf] { return PrinterBackend::pdfFile(pdf); });
     TfrmSort::opcje().NumStr = true;
-    okno.Drukuj(1);
-    EXPECT_TRUE(QFile::exists(pdf));
+    const QString pdf = wydrukPdf([&okno] { okno.Drukuj(1); });
+    EXPECT_TRUE(pdf.contains("CEGLARZ Olek")) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("(wszystkich)")));
     EXPECT_EQ(okno.ui->grDanOs->currentIndex().row(), 2);
     EXPECT_EQ(r.LiczbaStron, 1);
 }

@@ -156,6 +156,16 @@ TEST_F(AnalizaTest, StationsWithCostsInTreeOrderWithAmountsAndTotals)
     EXPECT_EQ(tabeleTymczasowe(), 0);
 }
 
+TEST_F(AnalizaTest, PrintedToPdf)
+{
+    ASSERT_TRUE(analiza.przygotuj(wybor()));
+    const QString t = wydrukPdf([this] { EXPECT_TRUE(WykonajWydruk(raport, 1, {}, "AnalKoszt")); });
+    analiza.zakoncz();
+    EXPECT_TRUE(t.contains(QStringLiteral("Analiza kosztów w okresie od 2024-01-01 do 2024-12-31"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("1 234 567.80")));
+    EXPECT_EQ(tabeleTymczasowe(), 0);
+}
+
 TEST_F(AnalizaTest, NothingChosenPrintsNoPagesAndLeavesNoTable)
 {
     AnalizaKosztow::Wybor w = wybor();

@@ -214,6 +214,20 @@ TEST_F(KartaTest, CardOfAPersonWithStationsSessionsAccidentsAndEquipment)
     EXPECT_EQ(tabeleTymczasowe(), 0);
 }
 
+TEST_F(KartaTest, PrintedToPdf)
+{
+    TfrmSort::opcje().NumStr = true;
+    TfrmWydrPrac okno;
+    okno.FormShow();
+    const QString t = wydrukPdf([&okno] { okno.Wlacz(1); });
+    EXPECT_TRUE(komunikaty.texts().isEmpty()) << komunikaty.texts().join('|').toStdString();
+    EXPECT_TRUE(t.contains("Kowal Ewa")) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Kobieta")));
+    EXPECT_TRUE(t.contains("[S2] Frezer"));
+    EXPECT_TRUE(t.contains("/ 1"));
+    EXPECT_EQ(tabeleTymczasowe(), 0);
+}
+
 TEST_F(KartaTest, PersonWithoutEmploymentInThePeriodGetsTitleAndGeneralSections)
 {
     TfrmWydrPrac okno;

@@ -7,10 +7,14 @@
 #include "core/StrukturaDrzewa.h"
 #include "core/TfrmSort.h"
 #include "printouts/TfrmAbi.h"
+#include "printouts/TfrmAnalizaKoszt.h"
+#include "printouts/TfrmWydrPrac.h"
 #include "printouts/TfrmWydrWykPrac.h"
 #include "printouts/TrpZalacznikFrm.h"
 #include "reportengine/RpPrinter.h"
 #include "ui_TfrmAbi.h"
+#include "ui_TfrmAnalizaKoszt.h"
+#include "ui_TfrmWydrPrac.h"
 #include "ui_TfrmWydrWykPrac.h"
 
 #include <QApplication>
@@ -18,6 +22,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSqlQuery>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <cstdio>
@@ -47,12 +52,12 @@ void strony(TRpRaportModulu &r, const QString &nazwa)
         return;
     }
     for (int n : {1, r.RpPrinter->PageCount()}) {
-        const TRpMetafile &page = *r.RpPrinter->GetPage(n);
+        const std::unique_ptr<TRpMetafile> page = r.RpPrinter->GetPage(n);
         const double mmW = r.Page()->Width(), mmH = r.Page()->Length();
         QImage img(int(mmW / 25.4 * 100), int(mmH / 25.4 * 100), QImage::Format_RGB32);
         img.fill(Qt::white);
         QPainter p(&img);
-        page.Play(p, QRectF(0, 0, img.width(), img.height()));
+        page->Play(p, QRectF(0, 0, img.width(), img.height()));
         p.end();
         img.save(QDir(g_folder).filePath(QStringLiteral("%1_strona%2.png").arg(nazwa).arg(n)));
         if (r.RpPrinter->PageCount() == 1)
@@ -127,6 +132,36 @@ int main(int argc, char **argv)
         r.UstawZrodlo(a.osoby());
         strony(r, "przetwarzanie_danych");
         r.UstawZrodlo(nullptr);
+    }
+    {
+        TfrmWydrPrac k;
+        k.resize(820, 560);
+        k.FormShow();
+        k.ui->dOd->setDate(QDate(2025, 1, 1));
+        k.ui->dDo->setDate(QDate(2025, 12, 31));
+        k.bUstawClick();
+        QSqlQuery q(GlownaBazaDanych());
+        q.exec("SELECT IdPracownika FROM SKWPoszkodowani WHERE NumerKarty = 1");
+        const int id = q.next() ? q.value(0).toInt() : 0;
+        for (int r = 0; r < k.model()->rowCount(); ++r)
+            if (k.model()->item(r, 0)->data(Qt::UserRole).toInt() == id)
+                k.ui->dbgPracow->setCurrentIndex(k.model()->index(r, 0));
+        okno(k, "TfrmWydrPrac");
+        KartaPracownika::Wybor w;
+        if (k.wybor(w) && k.karta().przygotuj(w))
+            strony(k.karta().raport(), "karta_pracownika");
+        k.karta().zakoncz();
+    }
+    {
+        TfrmAnalizaKoszt a;
+        a.resize(760, 540);
+        okno(a, "TfrmAnalizaKoszt");
+        a.ui->dtOd->setDate(QDate(2025, 1, 1));
+        a.ui->dtDo->setDate(QDate(2025, 12, 31));
+        if (a.analiza().przygotuj(a.wybor()))
+            strony(a.analiza().raport(), "analiza_kosztow");
+        a.analiza().zakoncz();
+        a.FormClose();
     }
     zamknijPolaczenie();
     return 0;
