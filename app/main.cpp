@@ -9,12 +9,16 @@
 #include "platform/ApplicationTexts.h"
 #include "platform/GuardedApplication.h"
 #include "platform/QuitOnSignal.h"
+#include "printouts/TfrmPodglad.h"
+#include "printouts/TfrmStatRep.h"
+#include "printouts/TfrmWydruk.h"
 #include "printouts/RejestracjaWydrukow.h"
 #include "records/OtwarcieDanychOsobowych.h"
 #include "records/TfrmDanOs.h"
 #include "records/TfrmDanOsOgr.h"
 #include "records/TfrmOStanZatr.h"
 #include "records/TfrmZatrudnienie.h"
+#include "reportengine/RpPreviewInterface.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -34,6 +38,10 @@ void zarejestrujOkna()
     brym::zarejestrujEdytorStruktury();
     brym::zarejestrujOknaDanychOsobowych();
     brym::zarejestrujOknoZatrudnienia();
+    brym::ResidentWindows::zarejestruj(QStringLiteral("TfrmStatRep"), [] { return new TfrmStatRep; });
+    brym::ResidentWindows::zarejestruj(QStringLiteral("TfrmPodglad"), [] { return new TfrmPodglad; });
+    brym::zarejestrujMenuWydrukow();
+    brym::zarejestrujPodglad();
     brym::zarejestrujWydruki();
 }
 
@@ -61,6 +69,7 @@ int main(int argc, char **argv)
     }
     brym::GuardedApplication app(argc, argv); // shows a failure that escapes a window's handler
     brym::prepareApplicationTexts(); // Polish buttons of Qt's dialogs, the title "admin"
+    brym::InitReportEngineWindows(); // the report engine's print dialog and standard preview
     const QStringList args = QCoreApplication::arguments();
 
     // SIGTERM, SIGINT and SIGHUP end the program wherever it is, modal windows included:

@@ -24,7 +24,6 @@ struct Srodowisko {
     QTemporaryDir home;
     QTreeWidget drzewo;
     brym::TRpAnalizaKoszt raport;
-    brym::TabelaKolejnosci tabela;
     std::unique_ptr<brym::AnalizaKosztow> analiza;
     brym::AnalizaKosztow::Wybor wybor;
 
@@ -47,7 +46,7 @@ struct Srodowisko {
         wybor.idKorzenia = brym::StrukturaDrzewa::IdKorzenia(firma);
         wybor.sciezkaElementu = brym::StrukturaDrzewa::SciezkaStruktury(wybor.idKorzenia,
                                                                         brym::GlownaBazaDanych());
-        analiza = std::make_unique<brym::AnalizaKosztow>(raport, tabela);
+        analiza = std::make_unique<brym::AnalizaKosztow>(raport);
     }
 };
 

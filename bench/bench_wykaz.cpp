@@ -31,7 +31,6 @@ struct Srodowisko {
     brym::TRpWykPracow wgStanowisk{false};
     brym::TRpWykPracow bez{true};
     brym::TRpWykPracowWgNazw wgNazw;
-    brym::TabelaKolejnosci tabela;
     std::unique_ptr<brym::WykazPracownikow> wykaz;
 
     Srodowisko()
@@ -69,7 +68,7 @@ struct Srodowisko {
             std::fprintf(stderr, "%s\n", qPrintable(blad));
             std::exit(1);
         }
-        wykaz = std::make_unique<brym::WykazPracownikow>(wgStanowisk, bez, wgNazw, tabela);
+        wykaz = std::make_unique<brym::WykazPracownikow>(wgStanowisk, bez, wgNazw);
     }
 
     brym::WykazPracownikow::Wybor wybor() const
@@ -94,7 +93,7 @@ Srodowisko &srodowisko()
 void BM_ZapytanieWykazuWgNazw(benchmark::State &state)
 {
     Srodowisko &s = srodowisko();
-    brym::FiltrStanowisk filtr(s.lista);
+    brym::FiltrElementow filtr(s.lista);
     const QString sql = brym::WykazPracownikow::sqlPracowWgNazw(filtr, QString(), false);
     for (auto _ : state) {
         QSqlQuery q(brym::GlownaBazaDanych());

@@ -227,12 +227,37 @@ std::unique_ptr<TabelaTymczasowa> &ostatniaTabela()
 
 } // namespace
 
-TabelaTymczasowa::TabelaTymczasowa(const QString &lista)
-    : m_nazwa(nowaNazwaTabeli())
+QString UtworzNowaTabele(const QString &kolumny)
 {
     PolaczenieBlokad();
     const QSqlDatabase db = QSqlDatabase::database(QLatin1String(kPolaczenieTabel), false);
-    sqlRun(db, QStringLiteral(" CREATE TABLE ") + m_nazwa + QStringLiteral(" (IdPom Integer)"));
+    // A name taken meanwhile (another computer, a table left by a crash) gets a new one.
+    constexpr int kProby = 5;
+    for (int proba = 1;; ++proba) {
+        const QString nazwa = nowaNazwaTabeli();
+        try {
+            sqlRun(db, QStringLiteral(" CREATE TABLE ") + nazwa + QStringLiteral(" (") + kolumny
+                           + QStringLiteral(")"));
+            return nazwa;
+        } catch (const SqlFailure &) {
+            if (proba == kProby)
+                throw;
+        }
+    }
+}
+
+void UsunTabele(const QString &nazwa)
+{
+    if (nazwa.isEmpty() || !QSqlDatabase::contains(QLatin1String(kPolaczenieTabel)))
+        return;
+    QSqlQuery q(QSqlDatabase::database(QLatin1String(kPolaczenieTabel), false));
+    q.exec(QStringLiteral(" DROP TABLE ") + nazwa); // errors ignored: nothing to drop
+}
+
+TabelaTymczasowa::TabelaTymczasowa(const QString &lista)
+    : m_nazwa(UtworzNowaTabele(QStringLiteral("IdPom Integer")))
+{
+    const QSqlDatabase db = QSqlDatabase::database(QLatin1String(kPolaczenieTabel), false);
     m_istnieje = true;
     try {
         const QString insert =
@@ -265,10 +290,7 @@ void TabelaTymczasowa::usun()
     if (!m_istnieje)
         return;
     m_istnieje = false;
-    if (!QSqlDatabase::contains(QLatin1String(kPolaczenieTabel)))
-        return;
-    QSqlQuery q(QSqlDatabase::database(QLatin1String(kPolaczenieTabel), false));
-    q.exec(QStringLiteral(" DROP TABLE ") + m_nazwa); // errors ignored: nothing to drop
+    UsunTabele(m_nazwa);
 }
 
 QString UtworzTabeleTymczasowa(const QString &lista)

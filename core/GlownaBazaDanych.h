@@ -65,6 +65,14 @@ bool SprawdzWersjeModulu(const QString &modul);
 bool SprawdzZajetoscSerwera(const QSqlError &blad);
 bool jestZajetoscSerwera(const QSqlError &blad);
 
+// Creates a table of a new name "Temp<n>_<process>_<count>" with the columns given
+// ("Id Integer, Poz Integer") on the auto-committing tables connection, never inside an
+// open transaction; a name already taken is tried again under a new one. Returns the name.
+// Throws SqlFailure when no try succeeds.
+QString UtworzNowaTabele(const QString &kolumny);
+// Drops a table on the tables connection; errors are ignored (nothing to drop).
+void UsunTabele(const QString &nazwa);
+
 // A temporary table "Temp<n>_<process>_<count>" (IdPom Integer) holding the Ids of a
 // comma list, created, filled and dropped on the auto-committing connection. The owner
 // drops it when destroyed.

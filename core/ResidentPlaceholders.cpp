@@ -19,22 +19,6 @@ TfrmRpDaneABI::~TfrmRpDaneABI()
         frmRpDaneABI = nullptr;
 }
 
-TfrmStatRep *frmStatRep = nullptr;
-TfrmStatRep::TfrmStatRep(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmStatRep")); }
-TfrmStatRep::~TfrmStatRep()
-{
-    if (frmStatRep == this)
-        frmStatRep = nullptr;
-}
-
-TfrmPodglad *frmPodglad = nullptr;
-TfrmPodglad::TfrmPodglad(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmPodglad")); }
-TfrmPodglad::~TfrmPodglad()
-{
-    if (frmPodglad == this)
-        frmPodglad = nullptr;
-}
-
 TfrmHTMLHelp *frmHTMLHelp = nullptr;
 TfrmHTMLHelp::TfrmHTMLHelp(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmHTMLHelp")); }
 TfrmHTMLHelp::~TfrmHTMLHelp()
@@ -53,6 +37,14 @@ void zastepczy(const QString &klasa, ResidentWindows::Factory factory)
         ResidentWindows::zarejestruj(klasa, std::move(factory));
 }
 
+// A window of the printouts, which the core does not know: a plain one of its name.
+QWidget *plainWindow(const QString &nazwa)
+{
+    auto *okno = new QDialog;
+    okno->setObjectName(nazwa);
+    return okno;
+}
+
 } // namespace
 
 void zarejestrujOknaZastepcze()
@@ -60,8 +52,8 @@ void zarejestrujOknaZastepcze()
     zastepczy(QStringLiteral("TfrmAdministracja"), [] { return frmAdministracja = new TfrmAdministracja; });
     zastepczy(QStringLiteral("TfrmRpDaneABI"), [] { return frmRpDaneABI = new TfrmRpDaneABI; });
     zastepczy(QStringLiteral("TfrmProgres"), [] { return frmProgres = new TfrmProgres; });
-    zastepczy(QStringLiteral("TfrmStatRep"), [] { return frmStatRep = new TfrmStatRep; });
-    zastepczy(QStringLiteral("TfrmPodglad"), [] { return frmPodglad = new TfrmPodglad; });
+    zastepczy(QStringLiteral("TfrmStatRep"), [] { return plainWindow(QStringLiteral("frmStatRep")); });
+    zastepczy(QStringLiteral("TfrmPodglad"), [] { return plainWindow(QStringLiteral("frmPodglad")); });
     zastepczy(QStringLiteral("TfrmHTMLHelp"), [] { return frmHTMLHelp = new TfrmHTMLHelp; });
 }
 

@@ -27,22 +27,6 @@ public:
 };
 extern TfrmRpDaneABI *frmRpDaneABI;
 
-class TfrmStatRep : public QDialog {
-    Q_OBJECT
-public:
-    explicit TfrmStatRep(QWidget *parent = nullptr);
-    ~TfrmStatRep() override;
-};
-extern TfrmStatRep *frmStatRep;
-
-class TfrmPodglad : public QDialog {
-    Q_OBJECT
-public:
-    explicit TfrmPodglad(QWidget *parent = nullptr);
-    ~TfrmPodglad() override;
-};
-extern TfrmPodglad *frmPodglad;
-
 class TfrmHTMLHelp : public QDialog {
     Q_OBJECT
 public:

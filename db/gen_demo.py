@@ -697,7 +697,6 @@ for person in sorted(persons, key=lambda p: p["id"]):
     surname = rnd.choice(SURNAMES)
     surname = surname if male else female_form(surname)
     first = rnd.choice(MEN if male else WOMEN)
-    person["names"] = (surname, first)
     town, postcode = rnd.choice(TOWNS)
     flat = str(rnd.randrange(1, 40)) if rnd.random() < 0.4 else None
     doc = "".join(rnd.choice("ABCDEFGHJKLMNPRSTWXYZ") for _ in range(3)) + "%06d" % rnd.randrange(10**6)
@@ -737,6 +736,15 @@ insert("OOsChorZawRent", ["IDOsob", "IDStan", "DataChor", "NazChor", "NrStatChor
         q("Obustronny trwały ubytek słuchu typu ślimakowego"), q("H83.3"), "0",
         q("Ograniczenie pracy w hałasie"), "12.5", "0", "18400", q("Przeniesienie na stanowisko bez narażenia na hałas"),
         "1", d(NO_DATE)])
+
+# Further cases of the record, kept as they were written.
+for row in [
+    "INSERT INTO OOsChorZawRent (IDOsob, IDStan, DataChor, NazChor, NrStatChor, TypChor, SkutChor, ProcUszZdr, GrupRent, KwotOdszk, Wnioski, DzialNapr, TermReal) VALUES (4, 18, '2019-10-08', 'Zespół wibracyjny – postać naczyniowa', 'T75.2', 0, 'Napadowe blednięcie palców rąk, ograniczona praca z narzędziami drgającymi', 8, 0, 9650.5, 'Wymiana uchwytów na antywibracyjne, skrócenie czasu pracy z narzędziami drgającymi', 1, '2020-03-31');",
+    "INSERT INTO OOsChorZawRent (IDOsob, IDStan, DataChor, NazChor, NrStatChor, TypChor, SkutChor, ProcUszZdr, GrupRent, KwotOdszk, Wnioski, DzialNapr, TermReal) VALUES (6, 21, '2024-02-19', 'Przewlekłe zapalenie skóry rąk', 'L24', 1, 'W trakcie orzekania', 0, 0, 0, 'Dobór rękawic ochronnych odpornych na ciecze obróbkowe', 0, '2024-09-30');",
+    "INSERT INTO OOsChorZawRent (IDOsob, IDStan, DataChor, NazChor, NrStatChor, TypChor, SkutChor, ProcUszZdr, GrupRent, KwotOdszk, Wnioski, DzialNapr, TermReal) VALUES (19, 42, '2021-11-15', 'Przewlekła choroba układu ruchu – zespół cieśni nadgarstka', 'G56.0', 0, 'Ograniczenie sprawności ręki prawej', 15, 3, 21300, 'Ograniczenie prac wymagających powtarzalnych ruchów nadgarstka', 1, NULL);",
+    "INSERT INTO OOsChorZawRent (IDOsob, IDStan, DataChor, NazChor, NrStatChor, TypChor, SkutChor, ProcUszZdr, GrupRent, KwotOdszk, Wnioski, DzialNapr, TermReal) VALUES (30, 36, '2017-04-03', 'Astma oskrzelowa zawodowa', 'J45.0', 0, 'Orzeczona niezdolność do pracy w narażeniu na izocyjaniany', 35, 2, 48750.25, 'Hermetyzacja kabiny lakierniczej, sprawdzenie wentylacji wyciągowej', 1, '2017-12-31');",
+]:
+    out.append(row)
 
 # ---------------------------------------------------------------------------
 # Risk assessment sessions: the latest one colours the station in the tree
@@ -835,6 +843,133 @@ for uid, login, first, last in [(1, "admin", "Administrator", "systemu"),
            + ["2"] * 68 + ["NULL"])
 
 # ---------------------------------------------------------------------------
+# Accidents, occupational-safety equipment, protective choices, circulation
+# ---------------------------------------------------------------------------
+# Dates of these rows count back from the day the demo is created, so that the
+# work-station printout's default period (the last year) shows them.
+
+
+def ago(days, hour=0, minute=0):
+    return "DATEADD(%d MINUTE TO DATEADD(%d DAY TO CAST(CURRENT_DATE AS TIMESTAMP)))" % (
+        hour * 60 + minute, -days)
+
+
+def on_station(key):
+    return [p for p in persons if any(j[0] == key and j[2] is None for j in p["jobs"])]
+
+
+section("Accidents and the injured")
+ACCIDENTS = [
+    # (id, days ago, hour, symbol, place, version, [(station, protocol, type, days off, injuries, causes)])
+    (1, 40, 10, "W/01", "Hala 01, tokarka CNC nr 3", 0,
+     [("tcnc", "PW/01", 0, 14, ["Rana cięta dłoni", "Stłuczenie palca"],
+       ["Nieużywanie rękawic", "Usuwanie wiórów ręką"])]),
+    (2, 130, 13, "W/02", "Spawalnia, stanowisko 2", 0,
+     [("mag1", "PW/02", 0, 7, ["Oparzenie przedramienia"], ["Odprysk spawalniczy"]),
+      ("szlsp", "PW/03", 1, 3, ["Ciało obce w oku"], ["Brak okularów ochronnych", "Pośpiech"])]),
+    (3, 250, 8, "W/03", "Magazyn, rampa załadunkowa", 1,
+     [("wozek", "PW/04", 0, 30, ["Złamanie kości stopy"], ["Najechanie wózkiem na stopę"])]),
+    (4, 600, 11, "W/04", "Montażownia, linia 1", 0,
+     [("montp", "PW/05", 2, 0, ["Otarcie naskórka"], ["Zasłabnięcie"])]),
+]
+for aid, days, hour, symbol, place, version, injured in ACCIDENTS:
+    insert("SKWWypadki", ["Id", "Data", "SymbolWyp", "MiejsceWyp", "WersjaSKW", "StratyZl"],
+           [str(aid), ago(days, hour, 15), q(symbol), q(place), str(version), "%.2f" % (rnd.randrange(5, 80) * 100.0)])
+    for station, protocol, typ, off, injuries, causes in injured:
+        person = on_station(station)[0]
+        surname_row = [r for r in out if r.startswith("INSERT INTO ODanOs ") and "VALUES (%d, " % person["id"] in r][0]
+        names = surname_row.split("VALUES (")[1].split(", ")
+        injuries = injuries + [""] * (3 - len(injuries))
+        causes4 = causes + [""] * (4 - len(causes))
+        insert("SKWPoszkodowani", ["IdWypadku", "IdStanow", "IdPracownika", "NumerProt", "NumerKarty", "Poszkodowani",
+                                   "Imie", "Nazwisko", "TypWyp", "DniNiezdr", "Uraz1", "Uraz2", "Uraz3",
+                                   "Czynnik1", "Czynnik2", "Czynnik3", "Czynnik4", "CzynnikCzynnosc",
+                                   "StruktSkrot", "StanowKod", "StanowSkrot"],
+               [str(aid), str(station_ids[station]), str(person["id"]), q(protocol), str(aid), str(len(injured)),
+                names[2], names[1], str(typ), str(off)] + [q(i) for i in injuries]
+               + [q(c) for c in causes4] + [q(", ".join(causes)), q(station_info[station]["name"]),
+                                             q(station_info[station]["code"]), q(station_info[station]["name"])])
+
+section("Occupational-safety groups and the equipment of the stations")
+BHP_GROUPS = [
+    # (id, parent, level, kind 0 group / 1 item, code, name)
+    (1, 0, 0, 0, "ODZ", "Odzież robocza i ochronna"),
+    (2, 1, 1, 1, "ODZ.01", "Ubranie robocze"),
+    (3, 1, 1, 1, "ODZ.02", "Fartuch spawalniczy skórzany"),
+    (4, 1, 1, 0, "ODZ.03", "Obuwie"),
+    (5, 4, 2, 1, "ODZ.03.01", "Półbuty ochronne S3"),
+    (6, 4, 2, 1, "ODZ.03.02", "Trzewiki ocieplane"),
+    (7, 0, 0, 0, "SOI", "Sprzęt ochrony indywidualnej"),
+    (8, 7, 1, 1, "SOI.01", "Rękawice ochronne"),
+    (9, 7, 1, 1, "SOI.02", "Okulary ochronne"),
+    (10, 7, 1, 1, "SOI.03", "Nauszniki przeciwhałasowe"),
+    (11, 0, 0, 0, "SRH", "Środki higieny"),
+    (12, 11, 1, 1, "SRH.01", "Pasta BHP"),
+]
+for gid, parent, lvl, kind, code, name in BHP_GROUPS:
+    insert("BHPGrupy", ["Id", "IDRodzStrukt", "NrPoz", "TypStrukt", "Kod", "Nazwa"],
+           [str(gid), str(parent), str(lvl), str(kind), q(code), q(name)])
+EQUIPMENT = {
+    # station: [(item group, unit, quantity, size, cost, months; None months = issued without dates)]
+    "tcnc": [(2, "kpl", 2, "L", 189.0, 12), (5, "para", 1, "43", 245.5, 24), (8, "para", 12, "9", 6.4, 1),
+             (9, "szt", 1, "-", 38.0, 12)],
+    "mag1": [(2, "kpl", 2, "XL", 189.0, 12), (3, "szt", 1, "-", 160.0, 24), (5, "para", 1, "44", 245.5, 24),
+             (8, "para", 24, "10", 9.9, 1), (12, "op", 6, "0,5 kg", 14.0, None)],
+    "szlsp": [(2, "kpl", 2, "L", 189.0, 12), (9, "szt", 2, "-", 38.0, 6), (10, "szt", 1, "-", 92.0, 24)],
+    "wozek": [(2, "kpl", 1, "M", 189.0, 12), (6, "para", 1, "42", 310.0, 24), (12, "op", 4, "0,5 kg", 14.0, None)],
+    "montp": [(2, "kpl", 2, "M", 189.0, 12), (8, "para", 12, "8", 6.4, 1)],
+}
+PPE_OF_STATION = {"tcnc": [(1, 0), (7, 0)], "mag1": [(5, 0), (6, 0), (4, 1)], "szlsp": [(1, 0), (2, 0), (3, 0)],
+                  "wozek": [(7, 0), (8, 1)], "montp": [(6, 1)]}
+COLLECTIVE_OF_STATION = {"tcnc": [12], "mag1": [10], "szlsp": [10, 11], "wozek": [15], "montp": [12, 15]}
+bhp_id = 0
+for station, items in EQUIPMENT.items():
+    for group, unit, qty, size, cost, months in items:
+        bhp_id += 1
+        insert("BHPDane", ["Id", "IdBHP", "IdStan", "IdPrac", "IdOchOs", "WersjaOchr", "IdOchZb", "DataWpr", "DataUsun"],
+               [str(bhp_id), str(group), str(station_ids[station]), "0", "0", "0", "0", ago(900), "NULL"])
+        if months is None:
+            insert("BHPDane_sz", ["IdBHPDane", "DataNab", "DataWaz", "JM", "Ilosc", "Rozmiar", "Koszt", "Okres"],
+                   [str(bhp_id), "NULL", "NULL", q(unit), str(qty), q(size), "%.2f" % (qty * cost), "0"])
+        else:
+            issued = rnd.randrange(20, 300)
+            insert("BHPDane_sz", ["IdBHPDane", "DataNab", "DataWaz", "JM", "Ilosc", "Rozmiar", "Koszt", "Okres"],
+                   [str(bhp_id), ago(issued), ago(issued - months * 30), q(unit), str(qty), q(size),
+                    "%.2f" % (qty * cost), str(months)])
+    for ppe, version in PPE_OF_STATION[station]:
+        bhp_id += 1
+        insert("BHPDane", ["Id", "IdBHP", "IdStan", "IdPrac", "IdOchOs", "WersjaOchr", "IdOchZb", "DataWpr", "DataUsun"],
+               [str(bhp_id), "0", str(station_ids[station]), "0", str(ppe), str(version), "0", ago(900), "NULL"])
+    for coll in COLLECTIVE_OF_STATION[station]:
+        bhp_id += 1
+        insert("BHPDane", ["Id", "IdBHP", "IdStan", "IdPrac", "IdOchOs", "WersjaOchr", "IdOchZb", "DataWpr", "DataUsun"],
+               [str(bhp_id), "0", str(station_ids[station]), "0", "0", "0", str(coll), ago(900), "NULL"])
+
+section("Protective equipment chosen for body parts")
+# On the station (no session) and in the station's latest assessment session.
+CHOICES = {"tcnc": [(4, 0, 1), (16, 0, 7), (64, 1, 6)], "mag1": [(4, 0, 6), (16, 0, 5), (8, 1, 3)],
+           "szlsp": [(2, 0, 2), (4, 1, 1)], "wozek": [(64, 0, 7)]}
+last_session = {}
+for row in out:
+    if row.startswith("INSERT INTO OSesPom "):
+        vals = row.split("VALUES (")[1].split(", ")
+        last_session[int(vals[1])] = int(vals[0])
+for station, parts in CHOICES.items():
+    for part, version, ppe in parts:
+        insert("BDWYBOROCHR", ["IdStanow", "IdSesjaPom", "CzescCiala", "WersjaOchr", "IdOchOs"],
+               [str(station_ids[station]), "0", str(part), str(version), str(ppe)])
+        if station_ids[station] in last_session:
+            insert("BDWYBOROCHR", ["IdStanow", "IdSesjaPom", "CzescCiala", "WersjaOchr", "IdOchOs"],
+                   [str(station_ids[station]), str(last_session[station_ids[station]]), str(part), str(version),
+                    str(ppe)])
+
+section("Circulation of the work-station printout: admin starts it, kadra approves it")
+insert("LObiegDok", ["Id", "Id_1", "IdTypDok", "IdRoli", "StanObiekt"], ["1", "2", "2", "1", "1"])
+insert("LObiegDok", ["Id", "Id_1", "IdTypDok", "IdRoli", "StanObiekt"], ["2", "0", "2", "2", "0"])
+insert("LRoleOsoby", ["IdRoli", "IdOsoby"], ["1", "1"])
+insert("LRoleOsoby", ["IdRoli", "IdOsoby"], ["2", "2"])
+
+# ---------------------------------------------------------------------------
 # For the employee lists: persons on two stations at once, and persons employed
 # in the enterprise whose station assignment has ended (chosen without the
 # random generator, so the rows above stay as they are)
@@ -861,8 +996,7 @@ for home in crowded[5:7]:
 
 # ---------------------------------------------------------------------------
 # Costs for the cost analysis and the data card: prevention per session, yearly
-# benefits, accidents at work (some collective) and on the way, safety equipment
-# issued to stations and persons. A generator of its own keeps the rows above.
+# benefits and accidents on the way. A generator of its own keeps the rows above.
 # ---------------------------------------------------------------------------
 
 crnd = random.Random(20241212)
@@ -889,31 +1023,9 @@ for key in active_keys:
                     "%.2f" % crnd.choice([0.0, 12500.0]),
                     "%.2f" % crnd.choice([0.0, 0.0, 0.0, 3400.0])])
 
-section("Accidents at work and their injured persons")
+section("Accidents on the way to or from work")
 working = [(p, j) for p in sorted(persons, key=lambda p: p["id"]) for j in p["jobs"]
            if j[2] is None and j[1] < dt.date(2025, 1, 1) and station_info[j[0]]["deleted"] is None]
-INJURIES = ["stłuczenie", "skaleczenie dłoni", "złamanie kości przedramienia", "oparzenie"]
-CAUSES = ["nieuwaga", "śliska nawierzchnia", "brak osłony", "pośpiech"]
-card = 0
-for n in range(8):
-    people = [working[(n * 37) % len(working)]]
-    if n in (2, 5):   # collective: a second injured person on another station
-        people.append(working[(n * 37 + 11) % len(working)])
-    day = dt.date(2025, 1 + n, 3 + n)
-    insert("SKWWypadki", ["Id", "Data", "SymbolWyp", "MiejsceWyp", "WersjaSKW", "StratyZl"],
-           [str(n + 1), d(day), q("W/%d/2025" % (n + 1)), q("Hala produkcyjna, rejon %d" % (n + 1)),
-            str(n % 2), "%.3f" % (crnd.randrange(1, 120) / 10.0)])
-    for person, job in people:
-        card += 1
-        info = station_info[job[0]]
-        insert("SKWPoszkodowani", ["IdWypadku", "IdStanow", "IdPracownika", "NumerKarty",
-                                   "Poszkodowani", "Imie", "Nazwisko", "TypWyp", "DniNiezdr",
-                                   "Uraz1", "Czynnik1", "Czynnik2", "CzynnikCzynnosc",
-                                   "StanowKod", "StanowSkrot"],
-               [str(n + 1), str(station_ids[job[0]]), str(person["id"]), str(card),
-                str(len(people)), q(person["names"][1]), q(person["names"][0]), str(n % 3),
-                str(crnd.randrange(0, 40)), q(INJURIES[n % 4]), q(CAUSES[n % 4]),
-                q(CAUSES[(n + 1) % 4]), q("obsługa maszyny"), q(info["code"]), q(info["name"])])
 for n in range(3):
     person, job = working[(n * 53 + 5) % len(working)]
     start = dt.date(2025, 2 + 3 * n, 10)
@@ -921,30 +1033,6 @@ for n in range(3):
                                  "DataNiezdDo"],
            [str(person["id"]), d(start), str(n % 2), str(n), d(start),
             d(start + dt.timedelta(days=7 + 5 * n)) if n < 2 else "NULL"])
-
-section("Safety equipment: groups, items and what was issued")
-GROUPS = [(1, 0, 0, 0, "01", "Odzież robocza"), (2, 1, 1, 1, "01.1", "Ubranie robocze"),
-          (3, 1, 1, 1, "01.2", "Kurtka ocieplana"), (4, 0, 0, 0, "02", "Obuwie robocze"),
-          (5, 4, 1, 1, "02.1", "Trzewiki"), (6, 0, 0, 0, "03", "Ochrona głowy"),
-          (7, 6, 1, 1, "03.1", "Hełm ochronny")]
-for gid, parent, nr, typ, code, name in GROUPS:
-    insert("BHPGrupy", ["Id", "IDRodzStrukt", "NrPoz", "TypStrukt", "Kod", "Nazwa"],
-           [str(gid), str(parent), str(nr), str(typ), q(code), q(name)])
-issue = 0
-for key in active_keys:
-    for item, price in ((2, 180.0), (3, 240.0), (5, 150.0), (7, 60.0)):
-        if crnd.random() < 0.35:
-            issue += 1
-            person = open_jobs.get(key, [None])[0] if item in (2, 5) else None
-            insert("BHPDane", ["Id", "IdBHP", "IdStan", "IdPrac", "IdOchOs", "WersjaOchr",
-                               "IdOchZb", "DataWpr"],
-                   [str(issue), str(item), str(station_ids[key]),
-                    str(person["id"]) if person else "0", "0", "0", "0", d(dt.date(2024, 3, 1))])
-            got = dt.date(2025, crnd.randrange(1, 10), 1)
-            insert("BHPDane_sz", ["IdBHPDane", "DataNab", "DataWaz", "JM", "Ilosc", "Rozmiar",
-                                  "Koszt", "Okres"],
-                   [str(issue), d(got), d(dt.date(got.year + 2, got.month, 1)), q("szt"), "1",
-                    q("L") if item in (2, 3) else "NULL", "%.2f" % price, "24"])
 
 # ---------------------------------------------------------------------------
 # Derived rows and generators

@@ -22,6 +22,16 @@ public:
     {
         return QFileDialog::getSaveFileName(parent, caption, dir, filter);
     }
+    QString saveFileNameWithFilter(QWidget *parent, const QString &caption, const QString &dir,
+                                   const QString &filter, int &filterIndex) override
+    {
+        const QStringList filters = filter.split(QStringLiteral(";;"));
+        QString selected = filters.value(filterIndex - 1);
+        const QString name = QFileDialog::getSaveFileName(parent, caption, dir, filter, &selected);
+        if (!name.isEmpty() && filters.contains(selected))
+            filterIndex = int(filters.indexOf(selected)) + 1;
+        return name;
+    }
     QString existingDirectory(QWidget *parent, const QString &caption, const QString &dir) override
     {
         return QFileDialog::getExistingDirectory(parent, caption, dir);
@@ -75,6 +85,13 @@ QString Dialogs::existingDirectory(QWidget *parent, const QString &caption, cons
     return current()->existingDirectory(parent, caption, dir);
 }
 
+QString Dialogs::saveFileNameWithFilter(QWidget *parent, const QString &caption,
+                                        const QString &dir, const QString &filter,
+                                        int &filterIndex)
+{
+    return current()->saveFileNameWithFilter(parent, caption, dir, filter, filterIndex);
+}
+
 bool Dialogs::openFile(const QString &pathOrUrl) { return current()->openFile(pathOrUrl); }
 
 bool Dialogs::startProgram(const QString &program, const QStringList &arguments,
@@ -114,6 +131,20 @@ QString DialogRecorder::saveFileName(QWidget *, const QString &caption, const QS
 QString DialogRecorder::existingDirectory(QWidget *, const QString &caption, const QString &dir)
 {
     return answer({QStringLiteral("folder"), caption, dir, {}, {}, {}});
+}
+
+QString DialogRecorder::saveFileNameWithFilter(QWidget *, const QString &caption,
+                                               const QString &dir, const QString &filter,
+                                               int &filterIndex)
+{
+    m_shownFilterIndexes.append(filterIndex);
+    const QString name = answer({QStringLiteral("save"), caption, dir, filter, {}, {}});
+    if (!m_filterIndexes.isEmpty()) {
+        const int chosen = m_filterIndexes.takeFirst();
+        if (!name.isEmpty())
+            filterIndex = chosen;
+    }
+    return name;
 }
 
 bool DialogRecorder::openFile(const QString &pathOrUrl)

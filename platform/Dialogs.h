@@ -21,6 +21,15 @@ public:
                                  const QString &filter) = 0;
     virtual QString existingDirectory(QWidget *parent, const QString &caption,
                                       const QString &dir) = 0;
+    // The save dialog offering several filters (separated by ";;"): filterIndex, counted
+    // from 1, names the filter shown first and comes back as the one the user chose. By
+    // default the plain save dialog, with the index left as it was.
+    virtual QString saveFileNameWithFilter(QWidget *parent, const QString &caption,
+                                           const QString &dir, const QString &filter,
+                                           int &filterIndex)
+    {
+        return saveFileName(parent, caption, dir, filter);
+    }
     // Opens a file or URL with the desktop's program for it.
     virtual bool openFile(const QString &pathOrUrl) = 0;
     // Starts a program detached from this one.
@@ -36,6 +45,9 @@ public:
                                 const QString &filter = {});
     static QString existingDirectory(QWidget *parent, const QString &caption,
                                      const QString &dir = {});
+    static QString saveFileNameWithFilter(QWidget *parent, const QString &caption,
+                                          const QString &dir, const QString &filter,
+                                          int &filterIndex);
     static bool openFile(const QString &pathOrUrl);
     static bool startProgram(const QString &program, const QStringList &arguments,
                              const QString &workingDirectory = {});
@@ -62,6 +74,10 @@ public:
     ~DialogRecorder() override;
 
     void queueAnswers(const QStringList &answers) { m_answers += answers; }
+    // The filter each later save dialog with filters answers with (1-based); when none is
+    // queued the dialog keeps the filter it showed first. The shown index is recorded.
+    void queueFilterIndexes(const QList<int> &indexes) { m_filterIndexes += indexes; }
+    const QList<int> &shownFilterIndexes() const { return m_shownFilterIndexes; }
     const QList<Call> &calls() const { return m_calls; }
     void setStartResult(bool ok) { m_startResult = ok; }
 
@@ -70,6 +86,8 @@ public:
     QString saveFileName(QWidget *, const QString &caption, const QString &dir,
                          const QString &filter) override;
     QString existingDirectory(QWidget *, const QString &caption, const QString &dir) override;
+    QString saveFileNameWithFilter(QWidget *, const QString &caption, const QString &dir,
+                                   const QString &filter, int &filterIndex) override;
     bool openFile(const QString &pathOrUrl) override;
     bool startProgram(const QString &program, const QStringList &arguments,
                       const QString &workingDirectory) override;
@@ -79,6 +97,8 @@ private:
 
     QList<Call> m_calls;
     QStringList m_answers;
+    QList<int> m_filterIndexes;
+    QList<int> m_shownFilterIndexes;
     bool m_startResult = true;
     DialogService *m_previous;
 };

@@ -77,7 +77,7 @@ TRpAnalizaKoszt::TRpAnalizaKoszt(QObject *owner) : TRpRaportModulu(owner, rpOrie
     const double w = Szerokosc();
     const double kw = 40; // the amount column
     Title = new TRpChildBand(this);
-    Title->SetParentBand(RpBLogo);
+    Title->SetParentBand(Czesci.RpBLogo);
     Title->Size()->SetHeight(14);
     lTytul = Etykieta(Title, 0, 1, w, QString(), 12, true);
     lTytNazw = Etykieta(Title, 0, 8, w);
@@ -189,8 +189,7 @@ TRpAnalizaKoszt::TRpAnalizaKoszt(QObject *owner) : TRpRaportModulu(owner, rpOrie
 
 // ---- the run ----
 
-AnalizaKosztow::AnalizaKosztow(TRpAnalizaKoszt &raport, TabelaKolejnosci &tabela)
-    : m_r(raport), m_tabela(tabela)
+AnalizaKosztow::AnalizaKosztow(TRpAnalizaKoszt &raport) : m_r(raport)
 {
 }
 
@@ -198,10 +197,15 @@ AnalizaKosztow::~AnalizaKosztow() { zakoncz(); }
 
 QString AnalizaKosztow::warunekStanowisk(const QString &kolumna) const
 {
-    if (m_filtr->zTabela())
+    if (!m_filtr->tabela().isEmpty())
         return QStringLiteral(" ") + kolumna + QStringLiteral(" IN (SELECT IdPom FROM ")
                + m_filtr->tabela() + QStringLiteral(") ");
-    return QStringLiteral(" ") + kolumna + QStringLiteral(" IN ( ") + m_filtr->lista()
+    QStringList lista;
+    for (int id : IdyListy(m_w.listaStanowisk))
+        lista << QString::number(id);
+    if (lista.isEmpty())
+        lista << QStringLiteral("-1");
+    return QStringLiteral(" ") + kolumna + QStringLiteral(" IN ( ") + lista.join(QLatin1Char(','))
            + QStringLiteral(" ) ");
 }
 
@@ -364,24 +368,23 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
     zakoncz();
     m_w = wybor;
     m_blad.clear();
-    m_filtr = std::make_unique<FiltrStanowisk>(wybor.listaStanowisk);
+    m_filtr = std::make_unique<FiltrElementow>(wybor.listaStanowisk);
     czytajKoszty();
 
     TRpAnalizaKoszt &r = m_r;
-    r.IdFirmy = wybor.idKorzenia;
+    r.Czesci.idFirmy = wybor.idKorzenia;
     r.lTytul->SetCaption(QStringLiteral(" Analiza kosztów w okresie od ")
                          + FormatyProgramu::formatDate(wybor.od) + QStringLiteral(" do ")
                          + FormatyProgramu::formatDate(wybor.doDnia) + QStringLiteral(" w :"));
     QStringList sciezka = wybor.sciezkaElementu.split(QLatin1Char('\r'), Qt::SkipEmptyParts);
     r.lTytNazw->SetCaption(sciezka.join(QLatin1Char('\r')));
 
-    m_tabela.utworz(IdZListy(m_filtr->lista()));
-    m_tabelaKosztow.nadajNazwe();
+    m_tabela = std::make_unique<TabelaKolejnosci>(IdyListy(wybor.listaStanowisk));
     QList<int> zKosztami = m_koszty.keys();
     std::sort(zKosztami.begin(), zKosztami.end());
-    m_tabelaKosztow.utworz(zKosztami);
+    m_tabelaKosztow = std::make_unique<TabelaKolejnosci>(zKosztami);
 
-    const QString e = m_tabela.nazwa(), c = m_tabelaKosztow.nazwa();
+    const QString e = m_tabela->nazwa(), c = m_tabelaKosztow->nazwa();
     const QString waznosc = QStringLiteral(" (OStrukt.DataUtw <= :nowdata AND (OStrukt.DataUsun >= "
                                            ":nowdata OR OStrukt.DataUsun is null)) ");
     const auto otworz = [&](const QString &nazwa, const QString &sql) -> std::unique_ptr<RpSqlDataSet> {
@@ -403,7 +406,9 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
     };
     m_struktura = otworz(QStringLiteral("QRYASTRUKT"),
                          QStringLiteral(" SELECT DISTINCT OStrukt.Id, ") + e + QStringLiteral(".Poz ")
-                             + QStringLiteral(" FROM  OStrukt , ") + e + m_filtr->doFrom()
+                             + QStringLiteral(" FROM  OStrukt , ") + e
+                             + (m_filtr->tabela().isEmpty() ? QString()
+                                                            : QStringLiteral(", ") + m_filtr->tabela())
                              + QStringLiteral(" , ") + c + QStringLiteral(" WHERE ") + m_filtr->warunek()
                              + waznosc + QStringLiteral(" AND OStrukt.Id = ") + e
                              + QStringLiteral(".Id ") + QStringLiteral(" AND ") + e
@@ -563,8 +568,8 @@ void AnalizaKosztow::zakoncz()
     m_r.bStan->SetDataSet(nullptr);
     m_struktura.reset();
     m_stan.reset();
-    m_tabela.usun();
-    m_tabelaKosztow.usun();
+    m_tabela.reset();
+    m_tabelaKosztow.reset();
     m_filtr.reset();
 }
 

@@ -8,9 +8,8 @@
 // category (the same predicates decide both). An accident's losses count once, at the
 // station of its injured person with the lowest card number among the chosen stations.
 
-#include "printouts/FiltrWydruku.h"
 #include "printouts/RaportModulu.h"
-#include "printouts/TabelaKolejnosci.h"
+#include "printouts/TabeleWydruku.h"
 #include "reportengine/RpDataSet.h"
 
 #include <QDate>
@@ -87,7 +86,7 @@ public:
         bool bhpGrupy = true, bhpStanowisk = true, bhpPracownikow = true;
     };
 
-    AnalizaKosztow(TRpAnalizaKoszt &raport, TabelaKolejnosci &tabela);
+    explicit AnalizaKosztow(TRpAnalizaKoszt &raport);
     ~AnalizaKosztow();
 
     // Reads the costs, builds the tables and the report's queries and opens them. Throws
@@ -108,10 +107,10 @@ private:
     QString warunekStanowisk(const QString &kolumna) const;
 
     TRpAnalizaKoszt &m_r;
-    TabelaKolejnosci &m_tabela;
-    TabelaKolejnosci m_tabelaKosztow;
     Wybor m_w;
-    std::unique_ptr<FiltrStanowisk> m_filtr;
+    std::unique_ptr<TabelaKolejnosci> m_tabela;        // the stations in tree order
+    std::unique_ptr<TabelaKolejnosci> m_tabelaKosztow; // the stations with costs
+    std::unique_ptr<FiltrElementow> m_filtr;
     QHash<int, KosztyStanowiska> m_koszty;
     QList<TBHPGr> m_grupy;
     std::unique_ptr<RpSqlDataSet> m_struktura;

@@ -4,72 +4,115 @@
 
 #include <QHash>
 #include <QSet>
-#include <QSqlQuery>
-#include <functional>
+#include <QStringList>
 
 namespace brym {
 
-QList<int> ListaGrupNadrzednych(const QSqlDatabase &db)
+DrzewoGrupBHP DrzewoGrupBHP::wczytaj(const QSqlDatabase &db)
 {
-    // The tree level by level (siblings by Kod), stopping at the first empty level.
-    QHash<int, QList<int>> dzieci; // parent (0: the top) -> children in order
-    QSet<int> dodane;
+    DrzewoGrupBHP d;
+    QHash<int, int> indeks; // group Id -> node (the group index list)
     for (int poziom = 0;; ++poziom) {
-        QSqlQuery q = sqlRun(db,
-                             QStringLiteral(" SELECT  ID, IDRodzStrukt,  Kod, Nazwa  FROM  BHPGrupy "
-                                            "WHERE  NrPoz = ? ORDER BY Kod "),
+        QSqlQuery q = sqlRun(db, QStringLiteral(" SELECT  ID, IDRodzStrukt,  Kod, Nazwa  FROM  BHPGrupy"
+                                                " WHERE  NrPoz = ? ORDER BY Kod "),
                              {poziom});
-        bool jest = false;
+        bool wiersze = false;
         while (q.next()) {
-            jest = true;
+            wiersze = true;
             const int id = q.value(0).toInt();
-            const int rodzic = poziom == 0 ? 0 : q.value(1).toInt();
-            if (poziom > 0 && !dodane.contains(rodzic))
-                continue;
-            dzieci[rodzic].append(id);
-            dodane.insert(id);
+            const int idRodzica = q.value(1).toInt();
+            int rodzic = -1;
+            if (poziom > 0) {
+                rodzic = indeks.value(idRodzica, -1);
+                if (rodzic < 0)
+                    continue;
+            }
+            Wezel w;
+            w.id = id;
+            w.rodzic = rodzic;
+            w.tekst = QStringLiteral("[") + q.value(2).toString() + QStringLiteral("] ")
+                      + q.value(3).toString();
+            d.m_wezly.append(w);
+            const int n = int(d.m_wezly.size()) - 1;
+            if (rodzic < 0)
+                d.m_korzenie.append(n);
+            else
+                d.m_wezly[rodzic].dzieci.append(n);
+            if (!indeks.contains(id))
+                indeks.insert(id, n);
         }
-        if (!jest)
+        if (!wiersze)
             break;
     }
-    QList<int> lista{0};
-    const std::function<void(int)> idz = [&](int rodzic) {
-        for (int id : dzieci.value(rodzic)) {
-            if (dzieci.contains(id) && !lista.contains(id))
-                lista.append(id);
-            idz(id);
-        }
-    };
-    idz(0);
-    lista.append(-1);
-    return lista;
+    return d;
 }
 
-QString SciezkaGrupyBHP(int id, const QSqlDatabase &db)
+QList<int> DrzewoGrupBHP::kolejnosc() const
 {
-    QString sciezka;
+    QList<int> wynik;
+    QList<int> stos;
+    for (auto it = m_korzenie.crbegin(); it != m_korzenie.crend(); ++it)
+        stos.append(*it);
+    while (!stos.isEmpty()) {
+        const int n = stos.takeLast();
+        wynik.append(n);
+        const QList<int> &dzieci = m_wezly[n].dzieci;
+        for (auto it = dzieci.crbegin(); it != dzieci.crend(); ++it)
+            stos.append(*it);
+    }
+    return wynik;
+}
+
+QString DrzewoGrupBHP::ListaGrupNadrzednych() const
+{
+    QString lista = QStringLiteral("0,");
+    for (int n : kolejnosc()) {
+        const Wezel &w = m_wezly[n];
+        if (w.dzieci.isEmpty())
+            continue;
+        const QString id = QString::number(w.id);
+        if (!(QStringLiteral(",") + lista).contains(QLatin1Char(',') + id + QLatin1Char(',')))
+            lista += id + QLatin1Char(',');
+    }
+    return lista + QStringLiteral("-1");
+}
+
+int DrzewoGrupBHP::ZnajdzWezel(int idGrupy) const
+{
+    for (int n = 0; n < m_wezly.size(); ++n)
+        if (m_wezly[n].id == idGrupy)
+            return n;
+    return -1;
+}
+
+std::unique_ptr<TabelaKolejnosci> UtworzTabeleGrupBHP(const QSqlDatabase &db)
+{
+    return std::make_unique<TabelaKolejnosci>(IdyListy(DrzewoGrupBHP::wczytaj(db).ListaGrupNadrzednych()));
+}
+
+QString SciezkaGrupyBHP(const QSqlDatabase &db, int idGrupy)
+{
+    QStringList linie;
     QSet<int> odwiedzone;
-    int biezacy = id;
+    int biezacy = idGrupy;
     while (!odwiedzone.contains(biezacy)) {
         odwiedzone.insert(biezacy);
-        QSqlQuery q = sqlRun(db,
-                             QStringLiteral("SELECT Id,IdRodzStrukt,Nazwa,Kod FROM BHPGrupy WHERE Id = ?"),
+        QSqlQuery q = sqlRun(db, QStringLiteral("SELECT Id,IdRodzStrukt,Nazwa,Kod FROM BHPGrupy WHERE Id = ?"),
                              {biezacy});
-        if (!q.next())
-            return QStringLiteral("\r") + sciezka;
-        sciezka.prepend(QStringLiteral("[") + q.value(3).toString() + QStringLiteral("] ")
-                        + q.value(2).toString() + QStringLiteral("\r"));
+        if (!q.next()) {
+            linie.prepend(QString());
+            break;
+        }
+        linie.prepend(QStringLiteral("[") + q.value(3).toString() + QStringLiteral("] ")
+                      + q.value(2).toString());
         biezacy = q.value(1).toInt();
         if (biezacy == 0)
             break;
     }
+    QString sciezka;
+    for (const QString &l : linie)
+        sciezka += l + QLatin1Char('\r');
     return sciezka;
-}
-
-void TabelaGrupBHP::utworz(const QSqlDatabase &db)
-{
-    m_tabela.nadajNazwe();
-    m_tabela.utworz(ListaGrupNadrzednych(db));
 }
 
 } // namespace brym

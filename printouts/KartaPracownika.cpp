@@ -96,7 +96,7 @@ TrpPracFrm::TrpPracFrm(QObject *owner) : TRpRaportModulu(owner, rpOrientationPor
     };
 
     RpBand1 = new TRpChildBand(this);
-    RpBand1->SetParentBand(RpBLogo);
+    RpBand1->SetParentBand(Czesci.RpBLogo);
     RpBand1->Size()->SetHeight(22);
     lTytul = Etykieta(RpBand1, 0, 1, w, QString(), 11, true);
     lNazwiskoImie = Etykieta(RpBand1, 0, 8, w, QString(), 12, true);
@@ -234,7 +234,7 @@ RpSqlDataSet *KartaPracownika::zapytanie(const QString &nazwa, const QString &sq
 
 QString KartaPracownika::tekstBHP(bool ogolne, int czesc) const
 {
-    const QString t = m_grupy.nazwa();
+    const QString t = m_grupy ? m_grupy->nazwa() : QString();
     const QString warunek = ogolne ? QStringLiteral(" AND BHPDane.IdPrac = :idprac AND BHPDane.IdStan = 0 ")
                                    : QStringLiteral(" AND BHPDane.IdPrac = :idprac AND BHPDane.IdStan = :IDSTAN");
     const QString opcja =
@@ -278,7 +278,7 @@ bool KartaPracownika::przygotuj(const Wybor &wybor)
     m_w = wybor;
     m_blad.clear();
     TrpPracFrm &r = m_r;
-    r.IdFirmy = wybor.idKorzenia;
+    r.Czesci.idFirmy = wybor.idKorzenia;
     r.lTytul->SetCaption(QStringLiteral(" Dane pracownika dotyczą okresu od: ")
                          + FormatyProgramu::formatDate(wybor.od) + QStringLiteral(" do: ")
                          + FormatyProgramu::formatDate(wybor.doDnia));
@@ -439,11 +439,11 @@ bool KartaPracownika::przygotuj(const Wybor &wybor)
 
     if (wybor.bhp) {
         // One group table for both equipment sections of the run.
-        m_grupy.utworz(GlownaBazaDanych());
+        m_grupy = UtworzTabeleGrupBHP(GlownaBazaDanych());
         const auto grupy = [](RpSqlDataSet *g, TRpLabel *sciezka, int *glebokosc) {
             return [g, sciezka, glebokosc](TRpCustomBand *, bool &) {
                 sciezka->SetCaption(wcietaSciezka(
-                    SciezkaGrupyBHP(wartosc(g, "IDRODZSTRUKT").toInt(), GlownaBazaDanych()),
+                    SciezkaGrupyBHP(GlownaBazaDanych(), wartosc(g, "IDRODZSTRUKT").toInt()),
                     glebokosc));
             };
         };
@@ -530,7 +530,7 @@ void KartaPracownika::zakoncz()
         b->OnBeforePrint = nullptr;
     }
     m_zapytania.clear();
-    m_grupy.usun();
+    m_grupy.reset();
 }
 
 } // namespace brym

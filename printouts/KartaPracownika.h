@@ -119,7 +119,7 @@ private:
     TrpPracFrm &m_r;
     Wybor m_w;
     QMap<QString, std::shared_ptr<RpSqlDataSet>> m_zapytania;
-    TabelaGrupBHP m_grupy;
+    std::unique_ptr<TabelaKolejnosci> m_grupy; // the safety-group order table of the run
     QString m_blad;
     // Station -> start (Julian day) of its first employment row of the run.
     QHash<int, qint64> m_pierwszyWiersz;

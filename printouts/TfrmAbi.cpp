@@ -57,17 +57,16 @@ TfrmRpDaneABI::TfrmRpDaneABI(QObject *owner) : TRpRaportModulu(owner, rpOrientat
 {
     TytulPodgladu = QStringLiteral("Raport z przetwarzania danych osobowych");
     PrintIfEmpty = true;
-    // The title band holds the title instead of the enterprise.
-    for (TRpPrintable *p : std::initializer_list<TRpPrintable *>{rpLogo, rpSkrotNazwa, rpAdres,
-                                                                 rpTel, rpNip})
-        p->Enabled = false;
-    RpBLogo->OnBeforePrint = nullptr;
-    RpBLogo->Size()->SetHeight(10);
-    lTytul = Etykieta(RpBLogo, 0, 2, Szerokosc(), QString(), 11, true);
+    // No enterprise on this report: its title band carries the title.
+    Czesci.RpBLogo->OnBeforePrint = [](TRpCustomBand *, bool &drukuj) { drukuj = false; };
+    RpBandTytul = new TRpChildBand(this);
+    RpBandTytul->SetParentBand(Czesci.RpBLogo);
+    RpBandTytul->Size()->SetHeight(10);
+    lTytul = Etykieta(RpBandTytul, 0, 2, Szerokosc(), QString(), 11, true);
     lTytul->SetAlignment(rpAlignCenter);
 
     ChildBand1 = new TRpChildBand(this);
-    ChildBand1->SetParentBand(RpBLogo);
+    ChildBand1->SetParentBand(RpBandTytul);
     ChildBand1->Size()->SetHeight(11);
     const double top = 5.5;
     Etykieta(ChildBand1, 0, top, 27, QStringLiteral("NEP"), 9, true);

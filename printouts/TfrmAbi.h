@@ -19,6 +19,7 @@ class TfrmRpDaneABI : public TRpRaportModulu {
 public:
     explicit TfrmRpDaneABI(QObject *owner = nullptr);
 
+    TRpChildBand *RpBandTytul;  // the title
     TRpLabel *lTytul;
     TRpChildBand *ChildBand1;   // column heads
     TRpBand *RpBand1;           // one line per person

@@ -62,7 +62,7 @@ AnalizaKosztow &TfrmAnalizaKoszt::analiza()
 {
     if (!m_analiza) {
         m_raport = std::make_unique<TRpAnalizaKoszt>();
-        m_analiza = std::make_unique<AnalizaKosztow>(*m_raport, m_tabela);
+        m_analiza = std::make_unique<AnalizaKosztow>(*m_raport);
     }
     return *m_analiza;
 }
@@ -77,7 +77,6 @@ void TfrmAnalizaKoszt::FormShow()
     if (QTreeWidget *glowne = StrukturaDrzewa::glowneDrzewo())
         StrukturaDrzewa::KopiujDrzewo(glowne, ui->tvStrukt);
     StrukturaDrzewa::ustawObrazy(ui->tvStrukt);
-    m_tabela.nadajNazwe();
     m_wezel = ui->tvStrukt->topLevelItem(0);
     if (m_wezel)
         ui->tvStrukt->setCurrentItem(m_wezel);
@@ -91,7 +90,6 @@ void TfrmAnalizaKoszt::FormClose()
 {
     if (m_analiza)
         m_analiza->zakoncz();
-    m_tabela.usun();
 }
 
 void TfrmAnalizaKoszt::tvStruktChange()

@@ -37,7 +37,6 @@ protected:
 private:
     QTreeWidgetItem *m_wezel = nullptr;
     QString m_sciezka;
-    brym::TabelaKolejnosci m_tabela;
     std::unique_ptr<brym::TRpAnalizaKoszt> m_raport;
     std::unique_ptr<brym::AnalizaKosztow> m_analiza;
 };

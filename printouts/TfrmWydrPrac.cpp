@@ -12,7 +12,7 @@
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
-#include "printouts/FiltrWydruku.h"
+#include "printouts/TabeleWydruku.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -101,21 +101,26 @@ void TfrmWydrPrac::bUstawClick()
     m_model->removeRows(0, m_model->rowCount());
 
     // A user who sees only part of the structure lists only the persons of its stations.
-    std::unique_ptr<FiltrStanowisk> widoczne;
-    if (frmLogowanie && frmLogowanie->prawa() && frmLogowanie->prawa()->AOsobWysw == 0) {
-        QStringList listy;
-        if (QTreeWidget *drzewo = StrukturaDrzewa::glowneDrzewo())
-            for (int i = 0; i < drzewo->topLevelItemCount(); ++i)
-                listy << StrukturaDrzewa::IdStanowiskWezla(drzewo->topLevelItem(i));
-        widoczne = std::make_unique<FiltrStanowisk>(listy.join(QLatin1Char(',')));
-    }
+    // (A long list goes through an Id table, dropped when the list is read.)
+    std::unique_ptr<TabelaTymczasowa> widoczne;
     QString from = QStringLiteral("FROM ODanOs, OPracow ");
     QString warunek;
-    if (widoczne && widoczne->zTabela()) {
-        from = QStringLiteral(" FROM ODanOs,OPracow,") + widoczne->tabela() + QStringLiteral(" ");
-        warunek = QStringLiteral(" AND (OPracow.IdStan =") + widoczne->tabela() + QStringLiteral(".IdPom)");
-    } else if (widoczne) {
-        warunek = QStringLiteral(" AND (OPracow.IdStan IN (") + widoczne->lista() + QStringLiteral("))");
+    if (frmLogowanie && frmLogowanie->prawa() && frmLogowanie->prawa()->AOsobWysw == 0) {
+        QStringList lista;
+        if (QTreeWidget *drzewo = StrukturaDrzewa::glowneDrzewo())
+            for (int i = 0; i < drzewo->topLevelItemCount(); ++i)
+                for (int id : IdyListy(StrukturaDrzewa::IdStanowiskWezla(drzewo->topLevelItem(i))))
+                    lista << QString::number(id);
+        if (lista.isEmpty())
+            lista << QStringLiteral("-1");
+        const QString tekst = lista.join(QLatin1Char(','));
+        if (LiczPrzecinki(tekst) > FiltrElementow::kNajwiecejPrzecinkow) {
+            widoczne = std::make_unique<TabelaTymczasowa>(tekst);
+            from = QStringLiteral(" FROM ODanOs,OPracow,") + widoczne->nazwa() + QStringLiteral(" ");
+            warunek = QStringLiteral(" AND (OPracow.IdStan =") + widoczne->nazwa() + QStringLiteral(".IdPom)");
+        } else {
+            warunek = QStringLiteral(" AND (OPracow.IdStan IN (") + tekst + QStringLiteral("))");
+        }
     }
     const QString sql =
         QStringLiteral("SELECT DISTINCT ODanOs.Nazwisko , ODanOs.Imie, ODanOs.PESEL,ODanOs.PLEC,"

@@ -78,7 +78,6 @@ void TfrmWydrWykPrac::FormShow()
     if (QTreeWidget *glowne = StrukturaDrzewa::glowneDrzewo())
         StrukturaDrzewa::KopiujDrzewo(glowne, ui->tvStrukt);
     StrukturaDrzewa::ustawObrazy(ui->tvStrukt);
-    m_tabela.nadajNazwe();
     m_wezel = ui->tvStrukt->topLevelItem(0);
     zaznaczWezel();
     tvStruktChange();
@@ -102,7 +101,6 @@ void TfrmWydrWykPrac::FormClose()
 {
     if (m_wykaz)
         m_wykaz->zakoncz();
-    m_tabela.usun();
 }
 
 void TfrmWydrWykPrac::tvStruktChange()
@@ -172,7 +170,7 @@ WykazPracownikow &TfrmWydrWykPrac::wykaz()
         m_rpWykPracowBez = std::make_unique<TRpWykPracow>(true);
         m_rpWykPracowWgNazw = std::make_unique<TRpWykPracowWgNazw>();
         m_wykaz = std::make_unique<WykazPracownikow>(*m_rpWykPracow, *m_rpWykPracowBez,
-                                                     *m_rpWykPracowWgNazw, m_tabela);
+                                                     *m_rpWykPracowWgNazw);
     }
     return *m_wykaz;
 }

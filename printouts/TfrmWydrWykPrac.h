@@ -41,7 +41,6 @@ public:
 
     // The list and its report forms (created on first use, kept).
     brym::WykazPracownikow &wykaz();
-    brym::TabelaKolejnosci &tabela() { return m_tabela; }
     QTreeWidgetItem *wybranyWezel() const { return m_wezel; }
 
     Ui::TfrmWydrWykPrac *ui;
@@ -55,7 +54,6 @@ private:
 
     QTreeWidgetItem *m_wezel = nullptr;
     QString m_sciezka;
-    brym::TabelaKolejnosci m_tabela;
     std::unique_ptr<brym::TRpWykPracow> m_rpWykPracow;
     std::unique_ptr<brym::TRpWykPracow> m_rpWykPracowBez;
     std::unique_ptr<brym::TRpWykPracowWgNazw> m_rpWykPracowWgNazw;

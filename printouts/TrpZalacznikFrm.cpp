@@ -41,14 +41,12 @@ TrpZalacznikFrm::TrpZalacznikFrm(QObject *owner) : TRpRaportModulu(owner, rpOrie
     TytulPodgladu = QStringLiteral("Raport - Załącznik");
     PrintIfEmpty = true;
     // No print date and no enterprise band on an attachment.
-    RpBandNaglowek->SetEnabled(false);
+    Czesci.RpBand5->SetEnabled(false);
+    Czesci.RpBLogo->OnBeforePrint = [](TRpCustomBand *, bool &drukuj) { drukuj = false; };
     const double w = Szerokosc();
-    RpBand1 = RpBLogo; // only the empty space at the top of the first page
+    RpBand1 = new TRpChildBand(this); // only the empty space at the top of the first page
+    RpBand1->SetParentBand(Czesci.RpBLogo);
     RpBand1->Size()->SetHeight(10);
-    for (TRpPrintable *p : std::initializer_list<TRpPrintable *>{rpLogo, rpSkrotNazwa, rpAdres,
-                                                                 rpTel, rpNip})
-        p->Enabled = false;
-    RpBand1->OnBeforePrint = nullptr;
 
     RpSubDetail1 = new TRpSubDetail(this);
     RpSubDetail1->Size()->SetHeight(26);
@@ -72,13 +70,13 @@ TrpZalacznikFrm::TrpZalacznikFrm(QObject *owner) : TRpRaportModulu(owner, rpOrie
     dbTresc = pole(RpSubDetail2, 0, 1, w, 10, QStringLiteral("TRESC"));
     dbTresc->AutoStretch = true;
 
-    auto *linia = new TRpShape(RpBandStopka);
+    auto *linia = new TRpShape(Czesci.RpBand2);
     linia->Shape = rpsHorLine;
     linia->Size()->SetLeft(0);
     linia->Size()->SetTop(0);
     linia->Size()->SetWidth(w);
     linia->Size()->SetHeight(1);
-    rpStopka->SetAlignment(rpAlignCenter);
+    Czesci.rpStopka->SetAlignment(rpAlignCenter);
 
     RpSubDetail1->OnBeforePrint = [this, wpr, waz](TRpCustomBand *, bool &) {
         for (TRpLabel *l : {lDataWpr, wpr, lDataWaz, waz})
@@ -94,8 +92,8 @@ TrpZalacznikFrm::TrpZalacznikFrm(QObject *owner) : TRpRaportModulu(owner, rpOrie
             waz->SetCaption(FormatyProgramu::formatDate(dataWaz));
         }
     };
-    RpBandStopka->OnBeforePrint = [this](TRpCustomBand *, bool &) {
-        rpLiczStr->SetCaption(QStringLiteral("/ ") + QString::number(LiczbaStron));
+    Czesci.RpBand2->OnBeforePrint = [this](TRpCustomBand *, bool &) {
+        Czesci.rpLiczStr->SetCaption(QStringLiteral("/ ") + QString::number(Czesci.liczbaStron));
     };
 }
 

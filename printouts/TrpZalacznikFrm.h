@@ -27,7 +27,7 @@ public:
     // The form kept for the rest of the run (created on first use).
     static TrpZalacznikFrm &instancja();
 
-    TRpBand *RpBand1;
+    TRpChildBand *RpBand1;
     TRpSubDetail *RpSubDetail1;
     TRpLabel *lZalacznik;
     TRpDBText *dbNrZal;

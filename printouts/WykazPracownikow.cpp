@@ -14,6 +14,12 @@ namespace brym {
 
 namespace {
 
+// The Id table of a long station list joins the FROM list.
+QString doFrom(const FiltrElementow &filtr)
+{
+    return filtr.tabela().isEmpty() ? QString() : QStringLiteral(", ") + filtr.tabela();
+}
+
 QStringList liniePrzedNazwami(const QString &sciezka)
 {
     QStringList linie = sciezka.split(QLatin1Char('\r'));
@@ -62,7 +68,7 @@ TRpChildBand *naglowki(TRpRaportModulu &r, TRpCustomBand *rodzic, bool zeStanowi
 TRpChildBand *tytul(TRpRaportModulu &r, TRpLabel *&lTytul, TRpLabel *&lTytNazw)
 {
     auto *band = new TRpChildBand(&r);
-    band->SetParentBand(r.RpBLogo);
+    band->SetParentBand(r.Czesci.RpBLogo);
     band->Size()->SetHeight(14);
     lTytul = r.Etykieta(band, 0, 1, r.Szerokosc(), QString(), 12, true);
     lTytNazw = r.Etykieta(band, 0, 8, r.Szerokosc(), QString(), 10);
@@ -168,20 +174,20 @@ TRpWykPracowWgNazw::TRpWykPracowWgNazw(QObject *owner)
 // ---- the run ----
 
 WykazPracownikow::WykazPracownikow(TRpWykPracow &wgStanowisk, TRpWykPracow &bez,
-                                   TRpWykPracowWgNazw &wgNazw, TabelaKolejnosci &tabela)
-    : m_wgStanowisk(wgStanowisk), m_bez(bez), m_wgNazw(wgNazw), m_tabela(tabela)
+                                   TRpWykPracowWgNazw &wgNazw)
+    : m_wgStanowisk(wgStanowisk), m_bez(bez), m_wgNazw(wgNazw)
 {
 }
 
 WykazPracownikow::~WykazPracownikow() { zakoncz(); }
 
 QString WykazPracownikow::sqlStanPracow(const QString &tabelaKolejnosci,
-                                        const FiltrStanowisk &filtr, const QString &typPrac)
+                                        const FiltrElementow &filtr, const QString &typPrac)
 {
     const QString &t = tabelaKolejnosci;
     return QStringLiteral(" SELECT DISTINCT OStrukt.Id, ") + t + QStringLiteral(".Poz ")
            + QStringLiteral(" FROM OStrukt,") + t + QStringLiteral(", Opracow, ODanOs")
-           + filtr.doFrom() + QStringLiteral(" WHERE ") + filtr.warunek()
+           + doFrom(filtr) + QStringLiteral(" WHERE ") + filtr.warunek()
            + QStringLiteral(" (OStrukt.DataUtw <= :nowdata AND ( OStrukt.DataUsun >= :nowdata "
                             "OR OStrukt.DataUsun is null)) ")
            + QStringLiteral(" AND OStrukt.Id = ") + t + QStringLiteral(".Id ")
@@ -210,7 +216,7 @@ QString WykazPracownikow::sqlPracowStanowiska(const QString &typPrac)
            + typPrac + QStringLiteral(" ORDER BY Nazwisko,Imie");
 }
 
-QString WykazPracownikow::sqlPracowWgNazw(const FiltrStanowisk &filtr, const QString &typPrac,
+QString WykazPracownikow::sqlPracowWgNazw(const FiltrElementow &filtr, const QString &typPrac,
                                           bool wieloStanowisk)
 {
     const QString osoby =
@@ -223,7 +229,7 @@ QString WykazPracownikow::sqlPracowWgNazw(const FiltrStanowisk &filtr, const QSt
     // NIP is a column of the structure too: the person's is meant.
     return QStringLiteral(" SELECT IDPrac, Nazwisko,Imie, Plec, PESEL, DataZatr, ODanOs.NIP, "
                           "NEP,SkrotNazwa, Kod FROM OStrukt, Opracow, ODanOs")
-           + filtr.doFrom() + QStringLiteral(" WHERE ") + filtr.warunek()
+           + doFrom(filtr) + QStringLiteral(" WHERE ") + filtr.warunek()
            + QStringLiteral(" (OStrukt.DataUtw <= :nowdata AND ( OStrukt.DataUsun >= :nowdata "
                             "OR OStrukt.DataUsun is null)) ")
            + QStringLiteral(" AND OStrukt.Id = OPracow.IdStan AND DataZatr <= :nowdata AND "
@@ -277,7 +283,7 @@ void WykazPracownikow::ustawWspolne(TRpRaportModulu &raport, TRpLabel *lTytul,
                                     TRpLabel *rpdbDataZAtr, const QString &tytul,
                                     bool zeSciezka)
 {
-    raport.IdFirmy = m_wybor.idKorzenia;
+    raport.Czesci.idFirmy = m_wybor.idKorzenia;
     lTytul->SetCaption(tytul);
     lTytNazw->SetCaption(zeSciezka ? liniePrzedNazwami(m_wybor.sciezkaElementu).join(QLatin1Char('\r'))
                                    : QString());
@@ -292,8 +298,8 @@ bool WykazPracownikow::przygotuj(const Wybor &wybor)
     zakoncz();
     m_wybor = wybor;
     m_poprzedniNaglowek.clear();
-    const QString typPrac = FragmentTypPrac(wybor.opcjaOperacyjni, wybor.cywilni,
-                                            wybor.operacyjni);
+    const QString typPrac = FragmentTypuPracownika(wybor.opcjaOperacyjni, wybor.cywilni,
+                                                  wybor.operacyjni);
     const IdentyfikatoryWykazu ident = wybor.identyfikatory;
     const auto osoba = [ident](TRpLabel *nazwa, TRpLabel *numery, TRpLabel *data,
                                const RpDataSet *ds) {
@@ -306,10 +312,10 @@ bool WykazPracownikow::przygotuj(const Wybor &wybor)
     switch (wybor.wariant) {
     case WgStanowisk: {
         TRpWykPracow &r = m_wgStanowisk;
-        m_filtr = std::make_unique<FiltrStanowisk>(wybor.listaStanowisk);
-        m_tabela.utworz(IdZListy(m_filtr->lista()));
+        m_filtr = std::make_unique<FiltrElementow>(wybor.listaStanowisk);
+        m_tabela = std::make_unique<TabelaKolejnosci>(IdyListy(wybor.listaStanowisk));
         m_stanPracow = zapytanie(QStringLiteral("QSTANPRACOW"),
-                                 sqlStanPracow(m_tabela.nazwa(), *m_filtr, typPrac));
+                                 sqlStanPracow(m_tabela->nazwa(), *m_filtr, typPrac));
         m_stanow = zapytanie(QStringLiteral("QSTANOW"), sqlStanow(typPrac));
         m_pracow = zapytanie(QStringLiteral("QPRACOW"), sqlPracowStanowiska(typPrac));
         if (!m_stanPracow || !m_stanow || !m_pracow)
@@ -342,7 +348,7 @@ bool WykazPracownikow::przygotuj(const Wybor &wybor)
     }
     case WgNazw: {
         TRpWykPracowWgNazw &r = m_wgNazw;
-        m_filtr = std::make_unique<FiltrStanowisk>(wybor.listaStanowisk);
+        m_filtr = std::make_unique<FiltrElementow>(wybor.listaStanowisk);
         m_pracow = zapytanie(QStringLiteral("QPRACOW"),
                              sqlPracowWgNazw(*m_filtr, typPrac, wybor.wieloStanowisk));
         if (!m_pracow)
@@ -400,7 +406,7 @@ void WykazPracownikow::zakoncz()
     m_stanPracow.reset();
     m_stanow.reset();
     m_pracow.reset();
-    m_tabela.usun();
+    m_tabela.reset();
     m_filtr.reset();
 }
 

@@ -7,9 +7,8 @@
 // WykazPracownikow builds the queries of a run from the choices and owns what the run
 // made (the order table, the Id table, the datasets); the window only collects choices.
 
-#include "printouts/FiltrWydruku.h"
 #include "printouts/RaportModulu.h"
-#include "printouts/TabelaKolejnosci.h"
+#include "printouts/TabeleWydruku.h"
 #include "reportengine/RpDataSet.h"
 
 #include <QDate>
@@ -100,8 +99,7 @@ public:
     };
 
     // The report forms are kept by the caller (created on first use).
-    WykazPracownikow(TRpWykPracow &wgStanowisk, TRpWykPracow &bez, TRpWykPracowWgNazw &wgNazw,
-                     TabelaKolejnosci &tabela);
+    WykazPracownikow(TRpWykPracow &wgStanowisk, TRpWykPracow &bez, TRpWykPracowWgNazw &wgNazw);
     ~WykazPracownikow();
 
     // Builds the tables and queries of the run and opens them. Throws SqlFailure when a
@@ -116,11 +114,11 @@ public:
     void zakoncz();
 
     // Statement texts of a variant (for the tests and the benchmark).
-    static QString sqlStanPracow(const QString &tabelaKolejnosci, const FiltrStanowisk &filtr,
+    static QString sqlStanPracow(const QString &tabelaKolejnosci, const FiltrElementow &filtr,
                                  const QString &typPrac);
     static QString sqlStanow(const QString &typPrac);
     static QString sqlPracowStanowiska(const QString &typPrac);
-    static QString sqlPracowWgNazw(const FiltrStanowisk &filtr, const QString &typPrac,
+    static QString sqlPracowWgNazw(const FiltrElementow &filtr, const QString &typPrac,
                                    bool wieloStanowisk);
     static QString sqlPracowBez(const QString &typPrac);
 
@@ -133,9 +131,9 @@ private:
     TRpWykPracow &m_wgStanowisk;
     TRpWykPracow &m_bez;
     TRpWykPracowWgNazw &m_wgNazw;
-    TabelaKolejnosci &m_tabela;
     Wybor m_wybor;
-    std::unique_ptr<FiltrStanowisk> m_filtr;
+    std::unique_ptr<TabelaKolejnosci> m_tabela;
+    std::unique_ptr<FiltrElementow> m_filtr;
     std::unique_ptr<RpSqlDataSet> m_stanPracow;
     std::unique_ptr<RpSqlDataSet> m_stanow;
     std::unique_ptr<RpSqlDataSet> m_pracow;

@@ -8,6 +8,8 @@
 #include "reportengine/RpPrintable.h"
 #include "reportengine/RpPrinter.h"
 #include "reportengine/RpReport.h"
+#include "reportengine/TRpProgressForm.h"
+#include <QApplication>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -493,6 +495,14 @@ bool TCustomRpReport::Print()
     TRpPrinter *previous = RpPrinter;
     RpPrinter = printer.get();
     const auto restore = qScopeGuard([&] { RpPrinter = previous; });
+    // The progress window lives as long as this print; its Cancel cancels the printer.
+    std::unique_ptr<TRpProgressForm> progress;
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        progress = std::make_unique<TRpProgressForm>();
+        progress->SetPrinter(printer.get());
+        if (ShowProgress)
+            progress->show();
+    }
     const bool ok = runGuarded();
     if (ok && OnAfterPrint)
         OnAfterPrint(this);

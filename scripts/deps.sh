@@ -7,9 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6 libgl1-mesa-dev
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
-  zlib1g-dev libjpeg62-turbo-dev libfreexl-dev fonts-liberation2
+  zlib1g-dev libjpeg62-turbo-dev libemf-dev libfreexl-dev fonts-liberation2
   libgtest-dev googletest libbenchmark-dev
-  qpdf poppler-utils xvfb
+  qpdf poppler-utils xvfb emf2svg libwmf-bin
   qt6-translations-l10n
   clang libfuzzer-14-dev
 )

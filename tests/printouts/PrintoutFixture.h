@@ -29,6 +29,9 @@ namespace brym::test {
 
 class PrintoutFixture : public ::testing::Test {
 protected:
+    // Before the members of the tests (trees, windows) are made.
+    PrintoutFixture() { ensureApplication(); }
+
     void SetUp() override
     {
         ensureApplication();

@@ -104,7 +104,7 @@ TEST_F(AbiTest, EmptyListPrintsItsHeaderAndPrintingKeepsTheCurrentRow)
     EXPECT_TRUE(pdf.contains("CEGLARZ Olek")) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(QStringLiteral("(wszystkich)")));
     EXPECT_EQ(okno.ui->grDanOs->currentIndex().row(), 2);
-    EXPECT_EQ(r.LiczbaStron, 1);
+    EXPECT_EQ(r.Czesci.liczbaStron, 1);
 }
 
 } // namespace

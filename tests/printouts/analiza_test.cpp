@@ -102,8 +102,7 @@ protected:
     }
 
     TRpAnalizaKoszt raport;
-    TabelaKolejnosci tabela;
-    AnalizaKosztow analiza{raport, tabela};
+    AnalizaKosztow analiza{raport};
 };
 
 TEST(KwotaTekst, PercentFifteenPointTwoN)

@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 
 #include <QStandardItemModel>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 using namespace brym;
@@ -224,7 +225,7 @@ TEST_F(KartaTest, PrintedToPdf)
     EXPECT_TRUE(t.contains("Kowal Ewa")) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Kobieta")));
     EXPECT_TRUE(t.contains("[S2] Frezer"));
-    EXPECT_TRUE(t.contains("/ 1"));
+    EXPECT_TRUE(QRegularExpression("Strona 1\\s*/\\s*1").match(t).hasMatch()) << t.toStdString();
     EXPECT_EQ(tabeleTymczasowe(), 0);
 }
 

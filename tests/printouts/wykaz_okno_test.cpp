@@ -11,6 +11,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTreeWidget>
 
 using namespace brym;
@@ -138,7 +139,7 @@ TEST_F(WykazOknoTest, PrintGoesToPdfAndLeavesNoTable)
     EXPECT_TRUE(t.contains("ADAMSKI Jan")) << t.toStdString();
     EXPECT_TRUE(t.contains("S1, Tokarz"));
     EXPECT_TRUE(t.contains("Stopka działu"));
-    EXPECT_TRUE(t.contains("/ 1"));
+    EXPECT_TRUE(QRegularExpression("Strona 1\\s*/\\s*1").match(t).hasMatch()) << t.toStdString();
     EXPECT_EQ(tabeleTymczasowe(), 0);
     okno.FormClose();
     EXPECT_EQ(tabeleTymczasowe(), 0);

@@ -70,8 +70,7 @@ protected:
     TRpWykPracow wgStanowisk{false};
     TRpWykPracow bez{true};
     TRpWykPracowWgNazw wgNazw;
-    TabelaKolejnosci tabela;
-    WykazPracownikow wykaz{wgStanowisk, bez, wgNazw, tabela};
+    WykazPracownikow wykaz{wgStanowisk, bez, wgNazw};
 };
 
 TEST_F(WykazTest, ByStationListsThoseEmployedOnTheDateUnderOneHeadingPerElement)
@@ -211,7 +210,7 @@ TEST_F(WykazTest, LongStationListGoesThroughAnIdTableWithTheSameResult)
     WykazPracownikow::Wybor krotka = wybor(WykazPracownikow::WgNazw);
     WykazPracownikow::Wybor dluga = krotka;
     dluga.listaStanowisk = lista.join(',');
-    ASSERT_GT(LiczPrzecinki(dluga.listaStanowisk), FiltrStanowisk::kMaksPrzecinkow);
+    ASSERT_GT(LiczPrzecinki(dluga.listaStanowisk), FiltrElementow::kNajwiecejPrzecinkow);
     EXPECT_EQ(tresc(uruchom(dluga)), tresc(uruchom(krotka)));
     WykazPracownikow::Wybor stan = wybor(WykazPracownikow::WgStanowisk);
     const QStringList krotko = tresc(uruchom(stan));

@@ -10,6 +10,7 @@
 #include "printouts/RejestracjaWydrukow.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace brym;
@@ -50,7 +51,6 @@ protected:
     QStringList strony(int id, bool zDatami, const QString &stopka = {})
     {
         EXPECT_TRUE(f.Wczytaj(id, zDatami));
-        EXPECT_TRUE(PoliczStrony(f, stopka));
         QStringList t = przygotuj(f);
         delete f.RpPrinter;
         f.RpPrinter = nullptr;
@@ -92,23 +92,22 @@ TEST_F(ZalacznikTest, LongTextRunsOverPagesEachWithFooterAndTotal)
     for (int i = 1; i <= 130; ++i)
         linie << QStringLiteral("Wiersz %1 instrukcji").arg(i);
     zalacznik(3, 9, QStringLiteral("Długi"), linie.join("\r\n"), QDate(2024, 1, 1), {});
-    ASSERT_TRUE(f.Wczytaj(3, true));
-    ASSERT_TRUE(PoliczStrony(f, QStringLiteral("Stopka firmowa")));
-    EXPECT_EQ(f.LiczbaStron, 3);
-    delete f.RpPrinter;
-    f.RpPrinter = nullptr;
-    ASSERT_TRUE(f.Prepare());
-    ASSERT_EQ(f.RpPrinter->PageCount(), 3);
+    // Printed as the attachments window asks for it: counted first, then printed.
+    const QString tekst = wydrukPdf([] {
+        EXPECT_TRUE(TrpZalacznikFrm::Wykonaj(3, 1, true, QStringLiteral("Stopka firmowa")));
+    });
+    EXPECT_EQ(TrpZalacznikFrm::instancja().Czesci.liczbaStron, 3);
+    QStringList strony = tekst.split(QLatin1Char('\f'));
+    while (!strony.isEmpty() && strony.last().trimmed().isEmpty())
+        strony.removeLast();
+    ASSERT_EQ(strony.size(), 3) << tekst.toStdString();
     for (int n = 1; n <= 3; ++n) {
-        const QStringList t = brym::test::pageTextList(*f.RpPrinter->GetPage(n));
+        const QString &t = strony[n - 1];
         EXPECT_TRUE(t.contains("Stopka firmowa")) << n;
-        EXPECT_TRUE(t.contains(QStringLiteral("Strona %1").arg(n))) << t.join('|').toStdString();
-        EXPECT_TRUE(t.contains("/ 3")) << n;
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("Strona %1\\s*/\\s*3").arg(n)).match(t).hasMatch())
+            << t.toStdString();
     }
-    EXPECT_TRUE(brym::test::pageTextList(*f.RpPrinter->GetPage(3)).contains("Wiersz 130 instrukcji"));
-    delete f.RpPrinter;
-    f.RpPrinter = nullptr;
-    f.Zamknij();
+    EXPECT_TRUE(strony[2].contains("Wiersz 130 instrukcji"));
 }
 
 TEST_F(ZalacznikTest, OpenerPrintsTheChosenAttachmentToPdf)

@@ -44,7 +44,11 @@ void okno(QWidget &w, const QString &nazwa)
 // The report's pages after a counting run, the first (and the last) drawn at 100 dpi.
 void strony(TRpRaportModulu &r, const QString &nazwa)
 {
-    PoliczStrony(r, QStringLiteral("Stopka wydruku demonstracyjnego"));
+    // As the printout run does it: the common parts, then a counting run.
+    r.Czesci.przygotuj(GlownaBazaDanych());
+    r.Czesci.ustawNumeracje(true, QStringLiteral("Stopka wydruku demonstracyjnego"));
+    if (r.Prepare() && r.RpPrinter)
+        r.Czesci.liczbaStron = r.RpPrinter->PageCount();
     delete r.RpPrinter;
     r.RpPrinter = nullptr;
     if (!r.Prepare()) {

@@ -1,1 +1,0 @@
-// Placeholder so that the library target exists before its first unit lands.

@@ -1,0 +1,216 @@
+// The own preview window: paging buttons from (page, count), the circulation boxes of its
+// showing, the PDF export with the circulation's rows, the file in the circulation folder and
+// the opener called, a step changed meanwhile, and the engine's windows deleted when closed.
+
+#include "platform/Dialogs.h"
+#include "printouts/TfrmPodglad.h"
+#include "reportengine/RpLabel.h"
+#include "WydrukiFixture.h"
+
+#include "ui_TfrmPodglad.h"
+
+#include <QFile>
+#include <QPointer>
+
+using namespace brym;
+using namespace brym::test;
+
+namespace {
+
+TEST(PrzyciskiPodgladu, ZeStronyILiczby)
+{
+    struct Przypadek {
+        int strona, liczba;
+        PrzyciskiStron p;
+    };
+    const Przypadek przypadki[] = {
+        {1, 1, {false, false, false, false}}, {1, 3, {false, false, true, true}},
+        {2, 3, {true, true, true, true}},     {3, 3, {true, true, false, false}},
+        {1, 0, {false, false, false, false}},
+    };
+    for (const Przypadek &c : przypadki)
+        EXPECT_EQ(przyciskiStron(c.strona, c.liczba), c.p) << c.strona << "/" << c.liczba;
+}
+
+// A finished printer of n pages, each with its number as text.
+std::unique_ptr<TRpPrinter> drukarka(int strony)
+{
+    auto p = std::make_unique<TRpPrinter>();
+    p->BeginDoc();
+    for (int n = 1; n <= strony; ++n) {
+        p->NewPage();
+        p->GetCanvas()->TextOut(100, 100, QStringLiteral("Strona raportu %1").arg(n));
+    }
+    p->EndDoc();
+    return p;
+}
+
+class Podglad : public WydrukiTest {
+protected:
+    void SetUp() override
+    {
+        WydrukiTest::SetUp();
+        katalog = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(tdb->exec("UPDATE OPARAM SET PathObieg = ?", {katalog->path()}));
+        ASSERT_TRUE(tdb->insertRows("APRAWADOSTEPU", {"Id", "NAZWAUZYTK"}, {{1, "admin"}, {2, "kierownik"}}));
+        ASSERT_TRUE(tdb->insertRows("LTypDok", {"Id", "Skrot"}, {{1, "WydrStan"}}));
+        ASSERT_TRUE(tdb->insertRows("LObiegDok", {"Id", "Id_1", "IdTypDok", "IdRoli", "StanObiekt"},
+                                    {{1, 2, 1, 1, 1}, {2, 0, 1, 2, 0}}));
+        ASSERT_TRUE(tdb->insertRows("LRoleOsoby", {"IdRoli", "IdOsoby"}, {{1, 1}, {2, 2}}));
+        zaloguj("admin");
+        TfrmPodglad::ustawEksport([this](TRpPrinter *, QString &plik, QString &kat, bool dialog, bool) {
+            eksporty.append({plik, kat, dialog});
+            QFile f(QDir(kat).filePath(plik));
+            return eksportUdany && f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
+        });
+    }
+    void TearDown() override
+    {
+        TfrmPodglad::ustawEksport(nullptr);
+        TfrmPodglad::ustawUzytkownika(nullptr);
+        WydrukiTest::TearDown();
+    }
+    void zaloguj(const QString &login)
+    {
+        TfrmPodglad::ustawUzytkownika([login] { return std::make_pair(login, "Nadawca " + login); });
+    }
+    struct Eksport {
+        QString plik, katalog;
+        bool dialog;
+    };
+    std::unique_ptr<QTemporaryDir> katalog;
+    QList<Eksport> eksporty;
+    bool eksportUdany = true;
+    DialogRecorder dialogi;
+};
+
+TEST_F(Podglad, StronicowanieZawszeZeStronyILiczby)
+{
+    auto printer = drukarka(3);
+    TfrmPodglad okno;
+    okno.Skrot = "Inny";
+    okno.Pokaz(printer.get(), DokumentPodgladu{"Inny", 0, false, nullptr, "Raport - Test"});
+    EXPECT_EQ(okno.windowTitle(), "Raport - Test");
+    auto stan = [&okno] {
+        return std::make_tuple(okno.strona(), okno.ui()->bbPoczatek->isEnabled(), okno.ui()->bbPoprzednia->isEnabled(),
+                               okno.ui()->bbNastepna->isEnabled(), okno.ui()->bbKoniec->isEnabled(),
+                               okno.ui()->StatusBar1->currentMessage());
+    };
+    EXPECT_EQ(stan(), std::make_tuple(1, false, false, true, true, QString("Strona 1 z 3")));
+    okno.bbNastepnaClick();
+    EXPECT_EQ(stan(), std::make_tuple(2, true, true, true, true, QString("Strona 2 z 3")));
+    okno.bbKoniecClick();
+    EXPECT_EQ(stan(), std::make_tuple(3, true, true, false, false, QString("Strona 3 z 3")));
+    okno.bbNastepnaClick();
+    EXPECT_EQ(stan(), std::make_tuple(3, true, true, false, false, QString("Strona 3 z 3")));
+    okno.bbPoprzedniaClick();
+    okno.bbPoprzedniaClick();
+    EXPECT_EQ(stan(), std::make_tuple(1, false, false, true, true, QString("Strona 1 z 3")));
+    okno.ui()->cbSkala->setCurrentText("200");
+    EXPECT_EQ(okno.zoom(), 200);
+    // No circulation for the type: no box, a plain export asked through the dialog, then opened.
+    EXPECT_FALSE(okno.ui()->cbInit->isVisible());
+    EXPECT_FALSE(okno.ui()->cbActual->isVisible());
+    ASSERT_TRUE(okno.bbPDFClick());
+    ASSERT_EQ(eksporty.size(), 1);
+    EXPECT_TRUE(eksporty[0].dialog);
+    EXPECT_TRUE(eksporty[0].plik.startsWith("Inny_"));
+    EXPECT_EQ(tdb->scalar("SELECT COUNT(*) FROM LSesDokum").toInt(), 0);
+    ASSERT_EQ(dialogi.calls().size(), 1);
+    EXPECT_EQ(dialogi.calls()[0].kind, "openFile");
+    okno.close();
+
+    auto jedna = drukarka(1);
+    okno.Pokaz(jedna.get(), DokumentPodgladu{"Inny", 0, false, nullptr, {}});
+    EXPECT_EQ(stan(), std::make_tuple(1, false, false, false, false, QString("Strona 1 z 1")));
+}
+
+TEST_F(Podglad, InicjacjaIAktualizacjaObieguPrzyZapisiePdf)
+{
+    auto printer = drukarka(2);
+    TfrmPodglad okno;
+    okno.Pokaz(printer.get(), DokumentPodgladu{"WydrStan", 0, false, nullptr, {}});
+    ASSERT_TRUE(okno.ui()->cbInit->isVisibleTo(&okno));
+    EXPECT_FALSE(okno.ui()->cbActual->isVisibleTo(&okno));
+
+    // An export that fails records nothing and opens nothing.
+    okno.ui()->cbInit->setChecked(true);
+    eksportUdany = false;
+    EXPECT_FALSE(okno.bbPDFClick());
+    EXPECT_EQ(tdb->scalar("SELECT COUNT(*) FROM LSesDokum").toInt(), 0);
+    EXPECT_TRUE(dialogi.calls().isEmpty());
+
+    eksportUdany = true;
+    ASSERT_TRUE(okno.bbPDFClick());
+    const QString plik = eksporty.last().plik;
+    EXPECT_EQ(eksporty.last().katalog, katalog->path());
+    EXPECT_TRUE(QFile::exists(QDir(katalog->path()).filePath(plik)));
+    EXPECT_EQ(tdb->rows("SELECT NazwaPlik, Pole3, IdTypDok, IdTabeli FROM LSesDokum"),
+              (QList<QVariantList>{{plik, 1, 1, 0}}));
+    EXPECT_EQ(tdb->rows("SELECT IdObieg, IdRoli, Nadawca, Stan FROM LStanObieg"),
+              (QList<QVariantList>{{2, 2, "Nadawca admin", 0}}));
+    ASSERT_FALSE(dialogi.calls().isEmpty());
+    EXPECT_EQ(dialogi.calls().last().target, QDir(katalog->path()).filePath(plik));
+    EXPECT_FALSE(okno.ui()->cbInit->isVisibleTo(&okno));
+    okno.close();
+
+    // The holder of the next step sees "Aktualizuj"; the file is written again in place.
+    zaloguj("kierownik");
+    okno.Pokaz(printer.get(), DokumentPodgladu{"WydrStan", 0, false, nullptr, {}});
+    ASSERT_TRUE(okno.ui()->cbActual->isVisibleTo(&okno));
+    okno.ui()->cbActual->setChecked(true);
+    ASSERT_TRUE(okno.bbPDFClick());
+    EXPECT_FALSE(eksporty.last().dialog);
+    EXPECT_EQ(eksporty.last().plik, plik);
+    EXPECT_EQ(tdb->scalar("SELECT Stan FROM LStanObieg").toInt(), 2);
+    okno.close();
+}
+
+TEST_F(Podglad, KrokZmienionyMiedzyPokazaniemAZapisemOstrzegaINieOtwiera)
+{
+    auto printer = drukarka(1);
+    TfrmPodglad okno;
+    okno.Pokaz(printer.get(), DokumentPodgladu{"WydrStan", 0, false, nullptr, {}});
+    okno.ui()->cbInit->setChecked(true);
+    ASSERT_TRUE(okno.bbPDFClick());
+    okno.close();
+    zaloguj("kierownik");
+    const int otwarcia = int(dialogi.calls().size());
+    okno.Pokaz(printer.get(), DokumentPodgladu{"WydrStan", 0, false, nullptr, {}});
+    okno.ui()->cbActual->setChecked(true);
+    ASSERT_TRUE(tdb->exec("UPDATE LStanObieg SET Stan = 2"));
+    EXPECT_FALSE(okno.bbPDFClick());
+    EXPECT_EQ(komunikaty.last(),
+              " Operacja zakończona niepowodzeniem \n\r Status dokumentu został nieoczekiwanie zmieniony");
+    EXPECT_EQ(int(dialogi.calls().size()), otwarcia);
+    EXPECT_TRUE(okno.ui()->cbActual->isChecked());
+}
+
+TEST_F(Podglad, NieudaneOtwarciePlikuJestZgloszone)
+{
+    auto printer = drukarka(1);
+    TfrmPodglad okno;
+    okno.Pokaz(printer.get(), DokumentPodgladu{"Inny", 0, false, nullptr, {}});
+    struct NieOtwiera : DialogRecorder {
+        bool openFile(const QString &) override { return false; }
+    } nieOtwiera;
+    ASSERT_TRUE(okno.bbPDFClick());
+    ASSERT_FALSE(komunikaty.texts().isEmpty());
+    EXPECT_TRUE(komunikaty.last().startsWith("Nie można otworzyć pliku :\r\n"));
+}
+
+TEST_F(Podglad, OknaSilnikaZnikajaPoZamknieciuIKonczaPodglad)
+{
+    auto printer = drukarka(2);
+    bool zamkniety = false;
+    QObject::connect(printer.get(), &TRpPrinter::previewClosed, [&zamkniety] { zamkniety = true; });
+    TRpMyPreviewInterface klasa;
+    QPointer<QObject> okno = klasa.Show(printer.get());
+    ASSERT_TRUE(okno);
+    static_cast<TfrmPodglad *>(okno.data())->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(zamkniety);
+    EXPECT_FALSE(okno);
+}
+
+} // namespace
