@@ -13,6 +13,12 @@ TRpRaportModulu::TRpRaportModulu(QObject *owner, TRpOrientation orientacja)
     Page()->SetPaperSize(rpPaperA4);
     RefitBands();
     Options = rpoFirstPageHeader | rpoLastPageFooter;
+    // The page number and total stay at the right edge of a wider (landscape) page.
+    const int przesuniecie = qRound((Szerokosc() - 190.0) * 10); // tenths of a millimetre
+    for (TRpPrintable *p : {static_cast<TRpPrintable *>(Czesci.rpsdStr),
+                            static_cast<TRpPrintable *>(Czesci.rpLiczStr)})
+        p->Size()->SetNativeValue(TRpPrintableSize::LeftIndex,
+                                  p->Size()->NativeValue(TRpPrintableSize::LeftIndex) + przesuniecie);
     // No footer text and no page numbers until a run sets them.
     Czesci.ustawNumeracje(false, QString());
     OnBeforePrint = [this](TCustomRpReport *, bool &) {

@@ -7,6 +7,7 @@
 #include "core/StrukturaDrzewa.h"
 #include "core/TfrmSort.h"
 #include "printouts/TfrmAbi.h"
+#include "printouts/TfrmPodglad.h"
 #include "printouts/TfrmAnalizaKoszt.h"
 #include "printouts/TfrmWydrPrac.h"
 #include "printouts/TfrmWydrWykPrac.h"
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QSqlQuery>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <cstdio>
@@ -72,6 +74,22 @@ void strony(TRpRaportModulu &r, const QString &nazwa)
     r.RpPrinter = nullptr;
 }
 
+// The report previewed in the module's own preview window, pictured once its pages are
+// there, then the window closed (which ends the preview).
+void podglad(TRpRaportModulu &r, const QString &nazwa, const QString &skrot)
+{
+    QTimer::singleShot(1500, [nazwa] {
+        if (frmPodglad) {
+            frmPodglad->resize(900, 1000);
+            for (int i = 0; i < 20; ++i)
+                QApplication::processEvents();
+            frmPodglad->grab().save(QDir(g_folder).filePath(nazwa + "_podglad.png"));
+            frmPodglad->close();
+        }
+    });
+    WykonajWydruk(r, 2, QStringLiteral("Stopka wydruku demonstracyjnego"), skrot);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -94,6 +112,7 @@ int main(int argc, char **argv)
     opcje.NumStr = true;
     opcje.Operacyjni = true;
     opcje.IdentPracow = 1 | 4;
+    zarejestrujPodglad();
     QTreeWidget glowne;
     StrukturaDrzewa::setGlowneDrzewo(&glowne);
     StrukturaDrzewa::BudujDrzewoStruktury(&glowne, GlownaBazaDanych());
@@ -112,8 +131,10 @@ int main(int argc, char **argv)
         for (int i = 0; i < 3; ++i) {
             WykazPracownikow::Wybor x = w.wybor();
             x.wariant = warianty[i];
-            if (w.wykaz().przygotuj(x))
+            if (w.wykaz().przygotuj(x)) {
                 strony(w.wykaz().raport(), QString::fromLatin1(nazwy[i]));
+                podglad(w.wykaz().raport(), QString::fromLatin1(nazwy[i]), "WykPrac");
+            }
             w.wykaz().zakoncz();
         }
         w.FormClose();
@@ -122,8 +143,10 @@ int main(int argc, char **argv)
         TrpZalacznikFrm &z = TrpZalacznikFrm::instancja();
         QSqlQuery q(GlownaBazaDanych());
         q.exec("SELECT MIN(Id) FROM OZALACZNIK");
-        if (q.next() && z.Wczytaj(q.value(0).toInt(), true))
+        if (q.next() && z.Wczytaj(q.value(0).toInt(), true)) {
             strony(z, "zalacznik");
+            podglad(z, "zalacznik", "StruktZalacz");
+        }
         z.Zamknij();
     }
     {
@@ -135,6 +158,7 @@ int main(int argc, char **argv)
         r.lTytul->SetCaption(a.tytul());
         r.UstawZrodlo(a.osoby());
         strony(r, "przetwarzanie_danych");
+        podglad(r, "przetwarzanie_danych", "PrzetwDanOs");
         r.UstawZrodlo(nullptr);
     }
     {
@@ -142,18 +166,20 @@ int main(int argc, char **argv)
         k.resize(820, 560);
         k.FormShow();
         k.ui->dOd->setDate(QDate(2025, 1, 1));
-        k.ui->dDo->setDate(QDate(2025, 12, 31));
         k.bUstawClick();
         QSqlQuery q(GlownaBazaDanych());
-        q.exec("SELECT IdPracownika FROM SKWPoszkodowani WHERE NumerKarty = 1");
+        q.exec("SELECT FIRST 1 p.IdPracownika FROM SKWPoszkodowani p JOIN SKWWypadki w ON "
+               "w.Id = p.IdWypadku WHERE p.IdPracownika IS NOT NULL ORDER BY w.Data DESC");
         const int id = q.next() ? q.value(0).toInt() : 0;
         for (int r = 0; r < k.model()->rowCount(); ++r)
             if (k.model()->item(r, 0)->data(Qt::UserRole).toInt() == id)
                 k.ui->dbgPracow->setCurrentIndex(k.model()->index(r, 0));
         okno(k, "TfrmWydrPrac");
         KartaPracownika::Wybor w;
-        if (k.wybor(w) && k.karta().przygotuj(w))
+        if (k.wybor(w) && k.karta().przygotuj(w)) {
             strony(k.karta().raport(), "karta_pracownika");
+            podglad(k.karta().raport(), "karta_pracownika", "WydrPrac");
+        }
         k.karta().zakoncz();
     }
     {
@@ -161,9 +187,11 @@ int main(int argc, char **argv)
         a.resize(760, 540);
         okno(a, "TfrmAnalizaKoszt");
         a.ui->dtOd->setDate(QDate(2025, 1, 1));
-        a.ui->dtDo->setDate(QDate(2025, 12, 31));
-        if (a.analiza().przygotuj(a.wybor()))
+
+        if (a.analiza().przygotuj(a.wybor())) {
             strony(a.analiza().raport(), "analiza_kosztow");
+            podglad(a.analiza().raport(), "analiza_kosztow", "AnalKoszt");
+        }
         a.analiza().zakoncz();
         a.FormClose();
     }
