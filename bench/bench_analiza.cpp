@@ -77,14 +77,18 @@ void BM_AnalizaKosztow(benchmark::State &state)
             state.SkipWithError("queries failed");
             break;
         }
-        for (int przebieg = 0; przebieg < 2; ++przebieg) {
-            if (!s.raport.Prepare()) {
-                state.SkipWithError("run failed");
-                break;
+        {
+            // As WykonajWydruk runs it: the counting run and the preview run in one transaction.
+            brym::TransakcjaOdczytu transakcja;
+            for (int przebieg = 0; przebieg < 2; ++przebieg) {
+                if (!s.raport.Prepare()) {
+                    state.SkipWithError("run failed");
+                    break;
+                }
+                strony = s.raport.RpPrinter->PageCount();
+                delete s.raport.RpPrinter;
+                s.raport.RpPrinter = nullptr;
             }
-            strony = s.raport.RpPrinter->PageCount();
-            delete s.raport.RpPrinter;
-            s.raport.RpPrinter = nullptr;
         }
         s.analiza->zakoncz();
     }

@@ -123,9 +123,12 @@ void BM_WykazWgNazw(benchmark::State &state)
             break;
         }
         brym::TRpRaportModulu &r = s.wykaz->raport();
-        if (!r.Prepare()) {
-            state.SkipWithError("run failed");
-            break;
+        {
+            brym::TransakcjaOdczytu transakcja; // as WykonajWydruk runs it
+            if (!r.Prepare()) {
+                state.SkipWithError("run failed");
+                break;
+            }
         }
         strony = r.RpPrinter->PageCount();
         delete r.RpPrinter;

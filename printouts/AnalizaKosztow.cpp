@@ -369,6 +369,7 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
     m_w = wybor;
     m_blad.clear();
     m_filtr = std::make_unique<FiltrElementow>(wybor.listaStanowisk);
+    m_sciezki.clear();
     czytajKoszty();
 
     TRpAnalizaKoszt &r = m_r;
@@ -435,8 +436,11 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
     };
     r.bStrukt->OnBeforePrint = [this, &r](TRpCustomBand *, bool &drukuj) {
         const int id = pole(m_struktura.get(), "ID").toInt();
-        const QString tekst = NaglowekStruktury(
-            m_w.sciezkaElementu, StrukturaDrzewa::SciezkaStruktury(id, GlownaBazaDanych()));
+        // A station's path is read once per preparation (the counting run and the print
+        // run print the same stations).
+        if (!m_sciezki.contains(id))
+            m_sciezki.insert(id, StrukturaDrzewa::SciezkaStruktury(id, GlownaBazaDanych()));
+        const QString tekst = NaglowekStruktury(m_w.sciezkaElementu, m_sciezki.value(id));
         drukuj = !tekst.isEmpty() && tekst != m_poprzedniNaglowek;
         if (!tekst.isEmpty())
             m_poprzedniNaglowek = tekst;

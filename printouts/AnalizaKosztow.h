@@ -117,6 +117,7 @@ private:
     std::unique_ptr<RpSqlDataSet> m_stan;
     QString m_blad;
     QString m_poprzedniNaglowek;
+    QHash<int, QString> m_sciezki; // station -> structure path
     bool m_gwiazdka = false;
     KosztyStanowiska m_suma;
 };

@@ -1,6 +1,8 @@
 #include "printouts/RaportModulu.h"
 
 #include "core/FormatyProgramu.h"
+#include "core/GlownaBazaDanych.h"
+#include "platform/SqlRun.h"
 #include "core/StrukturaDrzewa.h"
 #include "printouts/PrzebiegWydruku.h"
 
@@ -51,9 +53,26 @@ TRpLabel *TRpRaportModulu::Etykieta(TRpCustomBand *band, double left, double top
     return l;
 }
 
+TransakcjaOdczytu::TransakcjaOdczytu()
+{
+    QSqlDatabase db = GlownaBazaDanych();
+    if (db.isOpen() && !hasOpenTransaction(db))
+        m_wlasna = db.transaction();
+}
+
+TransakcjaOdczytu::~TransakcjaOdczytu()
+{
+    if (!m_wlasna)
+        return;
+    QSqlDatabase db = GlownaBazaDanych();
+    if (!db.commit())
+        db.rollback();
+}
+
 bool WykonajWydruk(TRpRaportModulu &raport, int tryb, const QString &stopka,
                    const QString &skrot)
 {
+    TransakcjaOdczytu transakcja;
     PrzebiegWydruku przebieg(raport, raport.Czesci);
     DokumentPodgladu dokument;
     dokument.Skrot = skrot;

@@ -32,6 +32,21 @@ public:
     std::function<void()> PrzedWydrukiem;
 };
 
+// The report runs read inside one transaction of the shared connection: the detail
+// queries, opened again for every master record, then do not each start and commit a
+// transaction of their own (which costs a write of the database's header each time). When
+// a window has a transaction open already, the run reads in that one.
+class TransakcjaOdczytu {
+public:
+    TransakcjaOdczytu();
+    ~TransakcjaOdczytu();
+    TransakcjaOdczytu(const TransakcjaOdczytu &) = delete;
+    TransakcjaOdczytu &operator=(const TransakcjaOdczytu &) = delete;
+
+private:
+    bool m_wlasna = false;
+};
+
 // Margins, the counting run when pages are numbered with the total, then mode 1 prints and
 // any other mode previews in the module's preview window under the document short name.
 // False (the engine's message shown) when a run failed.

@@ -298,6 +298,7 @@ bool WykazPracownikow::przygotuj(const Wybor &wybor)
     zakoncz();
     m_wybor = wybor;
     m_poprzedniNaglowek.clear();
+    m_sciezki.clear();
     const QString typPrac = FragmentTypuPracownika(wybor.opcjaOperacyjni, wybor.cywilni,
                                                   wybor.operacyjni);
     const IdentyfikatoryWykazu ident = wybor.identyfikatory;
@@ -329,8 +330,10 @@ bool WykazPracownikow::przygotuj(const Wybor &wybor)
             r.Functions().AddFunction(QStringLiteral("ID"), QStringLiteral("QSTANPRACOW.ID"));
         r.bStrukt->OnBeforePrint = [this, &r](TRpCustomBand *, bool &drukuj) {
             const int id = m_stanPracow->fieldValue(m_stanPracow->fieldIndex("ID")).toInt();
-            const QString tekst = NaglowekStruktury(
-                m_wybor.sciezkaElementu, StrukturaDrzewa::SciezkaStruktury(id, GlownaBazaDanych()));
+            // Read once per preparation: the counting run and the print run need the same.
+            if (!m_sciezki.contains(id))
+                m_sciezki.insert(id, StrukturaDrzewa::SciezkaStruktury(id, GlownaBazaDanych()));
+            const QString tekst = NaglowekStruktury(m_wybor.sciezkaElementu, m_sciezki.value(id));
             drukuj = !tekst.isEmpty() && tekst != m_poprzedniNaglowek;
             if (!tekst.isEmpty())
                 m_poprzedniNaglowek = tekst;

@@ -12,6 +12,7 @@
 #include "reportengine/RpDataSet.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <memory>
 
@@ -138,6 +139,7 @@ private:
     std::unique_ptr<RpSqlDataSet> m_stanow;
     std::unique_ptr<RpSqlDataSet> m_pracow;
     QString m_poprzedniNaglowek;
+    QHash<int, QString> m_sciezki; // station -> structure path
     QString m_blad;
 };
 
