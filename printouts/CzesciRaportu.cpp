@@ -30,6 +30,29 @@ TRpLabel *dodajEtykiete(TRpCustomBand *pasmo, int left, int top, int width, int 
     return l;
 }
 
+TRpMemo *dodajNotatke(TRpCustomBand *pasmo, int left, int top, int width, int height, double rozmiar,
+                      bool pogrubiona)
+{
+    auto *m = new TRpMemo(pasmo);
+    TRpPrintableSize *s = m->Size();
+    s->SetNativeValue(TRpPrintableSize::LeftIndex, px(left));
+    s->SetNativeValue(TRpPrintableSize::TopIndex, px(top));
+    s->SetNativeValue(TRpPrintableSize::WidthIndex, px(width));
+    s->SetNativeValue(TRpPrintableSize::HeightIndex, px(height));
+    m->AutoSize = false;
+    m->Font.size = rozmiar;
+    m->Font.bold = pogrubiona;
+    return m;
+}
+
+void ustawTekst(TRpMemo *notatka, const QString &tekst)
+{
+    QString t = tekst;
+    t.replace(QStringLiteral("\n\r"), QStringLiteral("\n")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    notatka->SetLines(RpSplitMemoText(t));
+}
+
 TRpBand *dodajPasmo(TRpReport &raport, TRpBandType typ, int wysokosc, const QString &nazwa)
 {
     TRpBand *b = raport.CreateBand(typ);
@@ -102,9 +125,9 @@ CzesciRaportu::CzesciRaportu(TRpReport &raport) : m_raport(raport)
     rpNazwa->setObjectName(QStringLiteral("rpNazwa"));
     rpAdres = dodajEtykiete(RpBLogo, 215, 30, 480, 18);
     rpAdres->setObjectName(QStringLiteral("rpAdres"));
-    rpTel = dodajEtykiete(RpBLogo, 215, 52, 230, 36);
+    rpTel = dodajNotatke(RpBLogo, 215, 52, 230, 36);
     rpTel->setObjectName(QStringLiteral("rpTel"));
-    rpNip = dodajEtykiete(RpBLogo, 455, 52, 240, 36);
+    rpNip = dodajNotatke(RpBLogo, 455, 52, 240, 36);
     rpNip->setObjectName(QStringLiteral("rpNip"));
     RpBLogo->OnBeforePrint = [this](TRpCustomBand *, bool &) { rpBLogoBeforePrint(); };
 
@@ -164,8 +187,8 @@ void CzesciRaportu::rpBLogoBeforePrint()
 {
     rpNazwa->SetCaption(m_firma.skrotNazwa);
     rpAdres->SetCaption(m_firma.adres);
-    rpTel->SetCaption(m_firma.telefon);
-    rpNip->SetCaption(m_firma.nip);
+    ustawTekst(rpTel, m_firma.telefon);
+    ustawTekst(rpNip, m_firma.nip);
     const MiejsceLogo m = DopasujLogo(m_firma.logo.size());
     rpLogo->Visible = !m.prostokat.isEmpty();
     rpLogo->SetPicture(m.prostokat.isEmpty() ? QImage() : m_firma.logo);

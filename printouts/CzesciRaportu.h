@@ -7,6 +7,7 @@
 #include "reportengine/RpBand.h"
 #include "reportengine/RpImage.h"
 #include "reportengine/RpLabel.h"
+#include "reportengine/RpMemo.h"
 #include "reportengine/RpReport.h"
 #include "reportengine/RpSysData.h"
 
@@ -24,6 +25,11 @@ int px(double piksele);
 // A label on a band, left/top/width/height in pixels, font size in points.
 TRpLabel *dodajEtykiete(TRpCustomBand *pasmo, int left, int top, int width, int height,
                         const QString &tekst = QString(), double rozmiar = 10, bool pogrubiona = false);
+// A control of several lines (a text's line breaks start new lines), placed as a label.
+TRpMemo *dodajNotatke(TRpCustomBand *pasmo, int left, int top, int width, int height,
+                      double rozmiar = 10, bool pogrubiona = false);
+// The lines of a text split at its line breaks ("\n\r", "\r\n", "\n" or "\r").
+void ustawTekst(TRpMemo *notatka, const QString &tekst);
 // A band of the type and height in pixels.
 TRpBand *dodajPasmo(TRpReport &raport, TRpBandType typ, int wysokosc, const QString &nazwa);
 // A sub-detail of the height in pixels; its master is the report unless given.
@@ -62,8 +68,8 @@ public:
     TRpImage *rpLogo = nullptr;
     TRpLabel *rpNazwa = nullptr;
     TRpLabel *rpAdres = nullptr;
-    TRpLabel *rpTel = nullptr;
-    TRpLabel *rpNip = nullptr;
+    TRpMemo *rpTel = nullptr;
+    TRpMemo *rpNip = nullptr;
     TRpBand *RpBand2 = nullptr;       // page footer
     TRpLabel *rpStopka = nullptr;
     TRpSysData *rpsdStr = nullptr;

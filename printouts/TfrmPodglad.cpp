@@ -9,7 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
-#include "platform/printer/PrinterBackend.h"
+#include "printouts/export/TExportRp.h"
 #include "reportengine/RpPreview.h"
 #include "reportengine/RpPrinter.h"
 #include "reportengine/RpReport.h"
@@ -33,38 +33,12 @@ PrzyciskiStron przyciskiStron(int strona, int liczba)
 
 namespace {
 
-// Writes the stored pages into a PDF file (the export of the preview until a richer one is
-// installed); the save dialog may change the name and the folder.
-bool eksportDoPdf(TRpPrinter *printer, QString &plik, QString &katalog, bool dialog, bool)
+// The report's pages as a PDF through the export component (8-bit pages).
+bool eksportDoPdf(TRpPrinter *printer, QString &plik, QString &katalog, bool dialog, bool poziomo)
 {
-    if (!printer || printer->PageCount() == 0)
-        return false;
-    QString sciezka = QDir(katalog).filePath(plik);
-    if (dialog) {
-        sciezka = Dialogs::saveFileName(nullptr, QStringLiteral("Zapis do pliku PDF"), sciezka,
-                                        QStringLiteral("PDF (*.pdf)"));
-        if (sciezka.isEmpty())
-            return false;
-        katalog = QFileInfo(sciezka).absolutePath();
-        plik = QFileInfo(sciezka).fileName();
-    }
-    std::unique_ptr<PrinterBackend> pdf = PrinterBackend::pdfFile(sciezka);
-    for (int n = 1; n <= printer->PageCount(); ++n) {
-        const std::unique_ptr<TRpMetafile> strona = printer->GetPage(n);
-        if (!strona)
-            break;
-        QPageLayout uklad = pdf->printer().pageLayout();
-        uklad.setOrientation(strona->Width() > strona->Height() ? QPageLayout::Landscape : QPageLayout::Portrait);
-        pdf->printer().setPageSize(QPageSize(QSizeF(strona->Width() / 10.0, strona->Height() / 10.0),
-                                             QPageSize::Millimeter));
-        if (!(n == 1 ? pdf->beginJob(plik) : pdf->newPage())) {
-            pdf->abortJob();
-            return false;
-        }
-        strona->Play(pdf->painter(), pdf->paperRect());
-    }
-    pdf->endJob();
-    return QFileInfo::exists(sciezka);
+    TExportRp ExpRp;
+    ExpRp.PixelFormat = QImage::Format_Indexed8;
+    return ExpRp.Eksportuj(plik, katalog, dialog, poziomo, printer);
 }
 
 TfrmPodglad::EksportPdf &eksport()
@@ -136,6 +110,9 @@ void TfrmPodglad::Pokaz(TRpPrinter *printer, const DokumentPodgladu &dokument)
     Raport = dokument.Raport;
     setWindowTitle(dokument.Tytul.isEmpty() ? QStringLiteral("Podgląd raportu") : dokument.Tytul);
     przypnij(printer);
+    // The printout's window that asked for the preview is modal and waits for this one:
+    // the preview must take input above it.
+    setWindowModality(Qt::ApplicationModal);
     show();
 }
 

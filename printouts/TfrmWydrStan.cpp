@@ -61,11 +61,14 @@ void TfrmWydrStan::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
-void TfrmWydrStan::closeEvent(QCloseEvent *event)
+void TfrmWydrStan::hideEvent(QHideEvent *event)
 {
+    // The main window's tree is again the one whose nodes the structure routines know.
     if (frmStanowiska)
         frmStanowiska->setDrzewoWydrukow(nullptr);
-    QDialog::closeEvent(event);
+    if (QTreeWidget *glowne = StrukturaDrzewa::glowneDrzewo())
+        StrukturaDrzewa::odtworzListeWezlow(glowne);
+    QDialog::hideEvent(event);
 }
 
 void TfrmWydrStan::FormShow()

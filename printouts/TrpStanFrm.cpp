@@ -168,7 +168,7 @@ void TrpStanFrm::zbuduj()
 
     ChTitle = dziecko(r, czesci.RpBLogo, 120, QStringLiteral("ChTitle"));
     lTytul = dodajEtykiete(ChTitle, 0, 4, W, 20, QString(), 11, true);
-    lTytNazw = dodajEtykiete(ChTitle, 0, 30, W, 16);
+    lTytNazw = dodajNotatke(ChTitle, 0, 30, W, 16);
     lStanowisko = dodajEtykiete(ChTitle, 0, 50, 90, 16, QStringLiteral("Stanowisko:"), 10, true);
     lKod = dodajEtykiete(ChTitle, 95, 50, 200, 16, QString(), 10, true);
     lSkrotNazwa = dodajEtykiete(ChTitle, 95, 68, 600, 16, QString(), 10, true);
@@ -180,7 +180,7 @@ void TrpStanFrm::zbuduj()
         if (sciezka.endsWith(QLatin1Char('\r')))
             sciezka.chop(1);
         const int linie = int(sciezka.count(QLatin1Char('\r'))) + 1;
-        lTytNazw->SetCaption(sciezka.replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        ustawTekst(lTytNazw, sciezka);
         const int wys = int((lTytNazw->Font.size + 6) * linie);
         lTytNazw->Size()->SetNativeValue(TRpPrintableSize::HeightIndex, px(wys));
         const int top = 30 + wys + 2 + 2;
@@ -195,11 +195,11 @@ void TrpStanFrm::zbuduj()
     RpBand3 = dodajPasmo(r, rbDetail, 40, QStringLiteral("RpBand3"));
     dodajEtykiete(RpBand3, 0, 2, 200, 18, QStringLiteral("Dane ogólne :"), 11, true);
     dodajEtykiete(RpBand3, 0, 22, 90, 16, QStringLiteral("Opis"), 10, true);
-    lOpis = dodajEtykiete(RpBand3, 95, 22, 605, 16);
-    rozciagaj(lOpis);
+    lOpis = dodajNotatke(RpBand3, 95, 22, 605, 16);
+    lOpis->AutoStretch = true;
     RpBand3->OnBeforePrint = [this](TRpCustomBand *, bool &drukuj) {
         const QString opis = pole(m_dane.stan, QStringLiteral("OPIS"));
-        lOpis->SetCaption(opis);
+        ustawTekst(lOpis, opis);
         drukuj = m_p.admin && !opis.trimmed().isEmpty();
     };
     ChildBand1 = dziecko(r, RpBand3, 20, QStringLiteral("ChildBand1"));
@@ -319,8 +319,8 @@ void TrpStanFrm::zbuduj()
     bBHPG = dodajPodszczegol(r, 18, QStringLiteral("bBHPG"));
     bBHPHeader = naglowek(r, bBHPG, 22, QStringLiteral("bBHPHeader"));
     dodajEtykiete(bBHPHeader, 0, 4, 300, 16, QStringLiteral("Środki BHP:"), 10, true);
-    lBhpGrp = dodajEtykiete(bBHPG, 10, 1, 690, 16, QString(), 9, true);
-    rozciagaj(lBhpGrp);
+    lBhpGrp = dodajNotatke(bBHPG, 10, 1, 690, 16, 9, true);
+    lBhpGrp->AutoStretch = true;
     bBHPG->OnBeforePrint = [this](TRpCustomBand *, bool &) {
         QString sciezka = SciezkaGrupyBHP(GlownaBazaDanych(),
                                           wartoscPola(m_dane.bhpg, QStringLiteral("IDRODZSTRUKT")).toInt());
@@ -330,7 +330,7 @@ void TrpStanFrm::zbuduj()
         for (int k = 0; k < linie.size(); ++k)
             linie[k] = QString(k * 4, QLatin1Char(' ')) + linie[k];
         m_glebokoscGrupy = int(linie.size());
-        lBhpGrp->SetCaption(linie.join(QLatin1Char('\n')));
+        lBhpGrp->SetLines(linie);
     };
     bBHPL = dodajPodszczegol(r, 18, QStringLiteral("bBHPL"), bBHPG);
     lBhpL = dodajEtykiete(bBHPL, 10, 1, 690, 16, QString(), 9);

@@ -64,10 +64,10 @@ public:
 
     // Bands and controls, by their names in the form.
     TRpChildBand *ChTitle = nullptr;
-    TRpLabel *lTytul = nullptr, *lTytNazw = nullptr, *lStanowisko = nullptr, *lKod = nullptr,
-             *lSkrotNazwa = nullptr;
+    TRpLabel *lTytul = nullptr, *lStanowisko = nullptr, *lKod = nullptr, *lSkrotNazwa = nullptr;
+    TRpMemo *lTytNazw = nullptr;
     TRpBand *RpBand3 = nullptr;
-    TRpLabel *lOpis = nullptr;
+    TRpMemo *lOpis = nullptr;
     TRpChildBand *ChildBand1 = nullptr;
     TRpLabel *lLokalizacja = nullptr;
     TRpChildBand *ChildBand4 = nullptr;
@@ -89,7 +89,7 @@ public:
     TRpSubDetail *bBHP_T = nullptr;
     TRpBand *bBHPHeader = nullptr;
     TRpSubDetail *bBHPG = nullptr;
-    TRpLabel *lBhpGrp = nullptr;
+    TRpMemo *lBhpGrp = nullptr;
     TRpSubDetail *bBHPL = nullptr;
     TRpLabel *lBhpL = nullptr;
     TRpSubDetail *RpSubDetail5 = nullptr;

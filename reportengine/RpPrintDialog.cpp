@@ -18,19 +18,7 @@ TRpPrintDialog::Runner &runner()
     return r;
 }
 
-// The platform's bin codes and the toolkit's paper sources: upper (1) to large capacity
-// (11) in the same order, then cassette 14 and form source 15.
-QPrinter::PaperSource sourceOfBin(int code)
-{
-    if (code >= 1 && code <= 11)
-        return QPrinter::PaperSource(code - 1);
-    if (code == 14)
-        return QPrinter::Cassette;
-    if (code == 15)
-        return QPrinter::FormSource;
-    return QPrinter::Auto;
-}
-
+// The platform's bin code of a paper source (the inverse of RpPaperSourceOfBinCode).
 int binOfSource(QPrinter::PaperSource source)
 {
     if (source >= QPrinter::OnlyOne && source <= QPrinter::LargeCapacity)
@@ -95,7 +83,7 @@ void TRpPrintDialog::ToPrinter(QPrinter &printer) const
     printer.setPageOrientation(Orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setDuplex(RpDuplexMode(Duplex, DuplexCode));
     if (OutputBin > 0)
-        printer.setPaperSource(sourceOfBin(OutputBin));
+        printer.setPaperSource(RpPaperSourceOfBinCode(OutputBin));
     if (PrintQuality > 0)
         printer.setResolution(PrintQuality);
     if (ColorOption == 1 || ColorOption == 2)

@@ -10,6 +10,7 @@
 #include "reportengine/RpPrinterSettings.h"
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -60,7 +61,7 @@ public:
     void Print();
     void Preview();
     void ClosePreview();
-    // The preview window the preview opener made (null for none).
+    // The preview window the preview opener made (null for none, or once it is gone).
     QObject *PreviewForm() const { return m_previewForm; }
     void Load(const QString &fileName);
     void Save(const QString &fileName);
@@ -163,7 +164,7 @@ private:
     TRpPageList m_pages;
     bool m_previewShown = false;
     Status m_status = rpsReady;
-    QObject *m_previewForm = nullptr;
+    QPointer<QObject> m_previewForm;
     bool m_loadedFromFile = false;
     bool m_exporting = false;
     bool m_printedAPage = false;

@@ -30,19 +30,6 @@ const QSizeF kPaper[69] = {
 
 const int kBinCodes[] = {1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 14};
 
-// The source of a platform bin code (1 upper ... 14 cassette, 15 form source); another
-// code is one of the driver's own.
-QPrinter::PaperSource paperSourceOfCode(int code)
-{
-    if (code >= 1 && code <= 11) // upper ... large capacity, in the same order
-        return QPrinter::PaperSource(code - 1);
-    if (code == 14)
-        return QPrinter::Cassette;
-    if (code == 15)
-        return QPrinter::FormSource;
-    return QPrinter::CustomSource;
-}
-
 QPrinter::PaperSource paperSource(TRpBin bin)
 {
     switch (bin) {
@@ -97,6 +84,17 @@ QPrinter::DuplexMode RpDuplexMode(bool duplex, int duplexEx)
     return code == 2 ? QPrinter::DuplexLongSide
            : code == 3 ? QPrinter::DuplexShortSide
                        : QPrinter::DuplexNone;
+}
+
+QPrinter::PaperSource RpPaperSourceOfBinCode(int code)
+{
+    if (code >= 1 && code <= 11) // upper ... large capacity, in the same order
+        return QPrinter::PaperSource(code - 1);
+    if (code == 14)
+        return QPrinter::Cassette;
+    if (code == 15)
+        return QPrinter::FormSource;
+    return QPrinter::CustomSource;
 }
 
 int RpBinCode(TRpBin bin)
@@ -203,7 +201,7 @@ void TPrinterSettings::ApplyToPrinter()
     }
     p.setCopyCount(std::max(Copies, 1));
     p.setDuplex(RpDuplexMode(Duplex, DuplexEx));
-    p.setPaperSource(UseCustomBin ? paperSourceOfCode(CustomBinCode) : paperSource(Bin));
+    p.setPaperSource(UseCustomBin ? RpPaperSourceOfBinCode(CustomBinCode) : paperSource(Bin));
     p.setCollateCopies(Collate);
     p.setColorMode(Color ? QPrinter::Color : QPrinter::GrayScale);
     // Print quality in dots per inch; the quality levels (negative codes) and 0 leave the

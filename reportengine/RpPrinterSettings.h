@@ -32,6 +32,9 @@ enum TRpBin {
     rpbTractor, rpbSmallFormat, rpbLargeFormat, rpbLargeCapacity, rpbCassette, rpbLast
 };
 int RpBinCode(TRpBin bin);
+// The paper source of a platform bin code (1 upper ... 11 large capacity, 14 cassette,
+// 15 form source); another code is one of the driver's own.
+QPrinter::PaperSource RpPaperSourceOfBinCode(int code);
 
 // The printer's duplex mode: the extended code when set (1 simplex, 2 long side, 3 short
 // side), else the switch (on is 3, off is 1).

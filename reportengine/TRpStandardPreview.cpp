@@ -547,13 +547,7 @@ void TRpStandardPreview::PrintSetupClick()
         settings.PaperLength = paperLength;
         settings.Orientation = orientation;
     }
-    settings.Copies = report->PrinterSettings.Copies;
-    settings.Bin = chosen.Bin;
-    settings.Duplex = chosen.Duplex;
-    settings.DuplexEx = chosen.DuplexEx;
-    settings.Collate = chosen.Collate;
-    settings.PrintQuality = chosen.PrintQuality;
-    settings.Color = chosen.Color;
+    settings.Assign(chosen); // copies, bin, duplex, collate, quality, colour
     m_printer->SetPageRange(report->PrinterSettings.FirstPage, report->PrinterSettings.LastPage);
 }
 

@@ -2,8 +2,11 @@
 // showing, the PDF export with the circulation's rows, the file in the circulation folder and
 // the opener called, a step changed meanwhile, and the engine's windows deleted when closed.
 
+#include "core/RejestracjaPodgladu.h"
 #include "platform/Dialogs.h"
 #include "printouts/TfrmPodglad.h"
+#include "printouts/TfrmStatRep.h"
+#include "ui_TfrmStatRep.h"
 #include "reportengine/RpLabel.h"
 #include "WydrukiFixture.h"
 
@@ -11,6 +14,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QRegularExpression>
 
 using namespace brym;
 using namespace brym::test;
@@ -91,6 +95,8 @@ TEST_F(Podglad, StronicowanieZawszeZeStronyILiczby)
     okno.Skrot = "Inny";
     okno.Pokaz(printer.get(), DokumentPodgladu{"Inny", 0, false, nullptr, "Raport - Test"});
     EXPECT_EQ(okno.windowTitle(), "Raport - Test");
+    // Above the modal printout window that waits for it.
+    EXPECT_EQ(okno.windowModality(), Qt::ApplicationModal);
     auto stan = [&okno] {
         return std::make_tuple(okno.strona(), okno.ui()->bbPoczatek->isEnabled(), okno.ui()->bbPoprzednia->isEnabled(),
                                okno.ui()->bbNastepna->isEnabled(), okno.ui()->bbKoniec->isEnabled(),
@@ -186,6 +192,27 @@ TEST_F(Podglad, KrokZmienionyMiedzyPokazaniemAZapisemOstrzegaINieOtwiera)
     EXPECT_TRUE(okno.ui()->cbActual->isChecked());
 }
 
+TEST_F(Podglad, AktualizacjaZapisujePdfWMiejscuBezPytania)
+{
+    // A recorded document whose open step kierownik holds.
+    ASSERT_TRUE(tdb->exec("INSERT INTO LSesDokum VALUES (7, 'WydrStan_1.pdf', 1, 1, 0)"));
+    ASSERT_TRUE(tdb->exec("INSERT INTO LStanObieg VALUES (8, 7, 2, 2, 'A', 0, '', 0)"));
+    TfrmPodglad::ustawEksport(nullptr);
+    zaloguj("kierownik");
+    auto printer = drukarka(2);
+    TfrmPodglad okno;
+    okno.Pokaz(printer.get(), DokumentPodgladu{"WydrStan", 0, false, nullptr, {}});
+    ASSERT_TRUE(okno.ui()->cbActual->isVisibleTo(&okno));
+    okno.ui()->cbActual->setChecked(true);
+    ASSERT_TRUE(okno.bbPDFClick());
+    const QString pdf = QDir(katalog->path()).filePath("WydrStan_1.pdf");
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(uruchomNarzedzie("qpdf", {"--check", pdf}).contains("No syntax or stream encoding errors"));
+    EXPECT_TRUE(uruchomNarzedzie("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2")));
+    EXPECT_EQ(tdb->scalar("SELECT Stan FROM LStanObieg").toInt(), 2);
+    EXPECT_EQ(dialogi.calls().last().target, pdf);
+}
+
 TEST_F(Podglad, NieudaneOtwarciePlikuJestZgloszone)
 {
     auto printer = drukarka(1);
@@ -197,6 +224,22 @@ TEST_F(Podglad, NieudaneOtwarciePlikuJestZgloszone)
     ASSERT_TRUE(okno.bbPDFClick());
     ASSERT_FALSE(komunikaty.texts().isEmpty());
     EXPECT_TRUE(komunikaty.last().startsWith("Nie można otworzyć pliku :\r\n"));
+}
+
+TEST_F(Podglad, RejestracjaCzyniOknoModuluPodglademSilnika)
+{
+    zarejestrujPodglad();
+    ZarejestrujKlasePodgladu();
+    auto printer = drukarka(2);
+    printer->Preview();
+    QPointer<QObject> okno = printer->PreviewForm();
+    ASSERT_TRUE(qobject_cast<TfrmPodglad *>(okno.data()));
+    EXPECT_EQ(static_cast<TfrmPodglad *>(okno.data())->liczbaStron(), 2);
+    static_cast<TfrmPodglad *>(okno.data())->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(okno);
+    RegisterPreviewClass(nullptr);
+    ustawRejestracjePodgladu(nullptr);
 }
 
 TEST_F(Podglad, OknaSilnikaZnikajaPoZamknieciuIKonczaPodglad)
@@ -211,6 +254,28 @@ TEST_F(Podglad, OknaSilnikaZnikajaPoZamknieciuIKonczaPodglad)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(zamkniety);
     EXPECT_FALSE(okno);
+}
+
+} // namespace
+
+namespace {
+
+TEST(OknoOczekiwania, MigaTylkoGdyJestPokazane)
+{
+    brym::test::ensureApplication();
+    TfrmStatRep okno;
+    EXPECT_TRUE(okno.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(okno.ui()->lUwaga->text(), QStringLiteral("Proszę czekać - trwa proces przygotowania raportu !"));
+    EXPECT_EQ(okno.BlinkTimer()->interval(), 300);
+    EXPECT_FALSE(okno.BlinkTimer()->isActive());
+    okno.show();
+    EXPECT_TRUE(okno.BlinkTimer()->isActive());
+    const bool widoczna = okno.ui()->lUwaga->isVisible();
+    okno.BlinkTimerTimer();
+    EXPECT_NE(okno.ui()->lUwaga->isVisible(), widoczna);
+    okno.close();
+    EXPECT_FALSE(okno.BlinkTimer()->isActive());
+    EXPECT_EQ(okno.pokazania(), 1);
 }
 
 } // namespace

@@ -227,8 +227,8 @@ TEST_F(Przebieg, BrakPlikuLogoRazZPelnaSciezkaARaportIdzieDalej)
     const QStringList texts = wszystkie();
     EXPECT_TRUE(texts.contains(QStringLiteral("Firma Próbna")));
     EXPECT_TRUE(texts.contains(QStringLiteral("90-001 Łódź, ul. Długa 1")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("tel. 42 1\n\rfax 42 2")) || texts.contains("tel. 42 1"))
-        << texts.join('|').toStdString();
+    for (const char *linia : {"tel. 42 1", "fax 42 2", "NIP : 111", "Regon : 222"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(linia))) << linia << texts.join('|').toStdString();
 
     ASSERT_TRUE(tdb->exec("UPDATE OStrukt SET PlikLogo = 'brak_logo.png' WHERE Id = 1"));
     ASSERT_TRUE(r.uruchom(2, lista(2, 3)));

@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/printer/PrinterBackend.h"
 #include "reportengine/RpHyperlinks.h"
+#include "reportengine/RpPrintDialog.h"
 #include "reportengine/RpPreviewInterface.h"
 #include "reportengine/RpPrinter.h"
 #include "reportengine/TRpStandardPreview.h"
@@ -15,8 +16,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -104,6 +107,29 @@ TEST_F(RpStandardPreviewTest, KeysTurnThePagesAndTheStatusBarFollows)
     EXPECT_EQ(preview->ThumbGrid->model()->rowCount(), 3);
 }
 
+TEST_F(RpStandardPreviewTest, ArrowKeysScrollOnAcrossThePageBreak)
+{
+    open();
+    preview->resize(700, 400);
+    preview->Zoom100Click();
+    QScrollBar *bar = preview->RpPreview->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    int presses = 0;
+    while (preview->RpPreview->PageNumber() == 1 && presses < 1000) {
+        press(preview, Qt::Key_Down);
+        ++presses;
+    }
+    EXPECT_EQ(preview->RpPreview->PageNumber(), 2);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_GE(presses * bar->singleStep(), bar->maximum());
+    press(preview, Qt::Key_Down);
+    EXPECT_EQ(bar->value(), bar->singleStep());
+    press(preview, Qt::Key_Up); // reaching the top: the bottom of the page before
+    EXPECT_EQ(preview->RpPreview->PageNumber(), 1);
+    EXPECT_EQ(bar->value(), bar->maximum() - bar->singleStep());
+    EXPECT_EQ(preview->StatusPage->text(), "Page 1 of 3");
+}
+
 TEST_F(RpStandardPreviewTest, FindListsThePagesWithTheTextOrSaysThereIsNone)
 {
     open();
@@ -130,6 +156,41 @@ TEST_F(RpStandardPreviewTest, FindListsThePagesWithTheTextOrSaysThereIsNone)
     const int shown = preview->RpPreview->PageNumber();
     preview->SearchResultBoxClick(preview->SearchResultBox->item(0));
     EXPECT_EQ(preview->RpPreview->PageNumber(), shown);
+}
+
+TEST(RpStandardPreviewSearch, ASecondFindOrACloseDuringASearchWaitsForIt)
+{
+    PreviewReport r(700); // 27 pages: the search lets events through on the way
+    ASSERT_TRUE(r.report->Prepare());
+    const int pages = r.report->RpPrinter->PageCount();
+    ASSERT_GT(pages, 25);
+    QPointer<TRpStandardPreview> window =
+        TRpStandardPreview::CreatePreview(nullptr, r.report->RpPrinter);
+    window->show();
+    bool findOffDuringSearch = false;
+    QTimer::singleShot(0, window, [&] {
+        findOffDuringSearch = !window->FindButton->isEnabled();
+        window->Find("Strona 1", true); // refused: one search at a time
+    });
+    window->Find("Wiersz 700", true);
+    EXPECT_TRUE(findOffDuringSearch);
+    EXPECT_TRUE(window->FindButton->isEnabled());
+    EXPECT_EQ(window->SearchText->text(), "Wiersz 700");
+    EXPECT_EQ(listed(window->SearchResultBox), QStringList{QStringLiteral("Page %1").arg(pages)});
+
+    // A close during the search ends it and closes the window once it has given control back.
+    bool closed = false;
+    bool closedInside = false;
+    QObject::connect(window, &TRpStandardPreview::closed, [&] { closed = true; });
+    QTimer::singleShot(0, window, [&] {
+        window->close();
+        closedInside = closed;
+    });
+    window->Find("Wiersz", false);
+    EXPECT_FALSE(closedInside);
+    EXPECT_TRUE(closed);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(RpStandardPreviewTest, SaveDialogFilterText)
@@ -186,6 +247,42 @@ TEST_F(RpStandardPreviewTest, ASavedReportFileLoadsWithTheSamePagesInThatWindowO
     EXPECT_EQ(loaded->StatusPage->text(), "Page 1 of 3");
     delete fresh;
     delete loaded;
+}
+
+TEST_F(RpStandardPreviewTest, ALoadedFilePrintsItsStoredPagesInTheRangeChosen)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("stored.pdf");
+    brym::PrinterBackend::setDefaultFactory([pdf] { return brym::PrinterBackend::pdfFile(pdf); });
+    r->report->RpPrinter->SetBackend(brym::PrinterBackend::createDefault());
+    TCustomRpReport::SetPrintDialogHook(RpExecutePrintDialog);
+    TRpPrintDialog::SetRunner([](QAbstractPrintDialog &, QPrinter &printer) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        return true;
+    });
+    open();
+    const QString file = dir.filePath("zapis.RPF");
+    preview->SaveTo(file);
+    preview->LoadFrom(file);
+    EXPECT_TRUE(preview->LoadedFile());
+    preview->PrintSetupClick();
+    EXPECT_EQ(r->report->RpPrinter->FirstPage(), 2);
+    EXPECT_EQ(r->report->RpPrinter->LastPage(), 3);
+    bool printAgain = false;
+    QObject::connect(r->report->RpPrinter, &TRpPrinter::printAgainRequested,
+                     [&] { printAgain = true; });
+    preview->PrintClick();
+    TRpPrintDialog::SetRunner(nullptr);
+    TCustomRpReport::SetPrintDialogHook(nullptr);
+    EXPECT_FALSE(printAgain);
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    info.waitForFinished(30000);
+    const QRegularExpressionMatch m =
+        QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(info.readAllStandardOutput()));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_EQ(m.captured(1).toInt(), 2);
 }
 
 TEST_F(RpStandardPreviewTest, ClosingEmitsClosedAndLetsThePrinterGo)
