@@ -14,6 +14,7 @@
 #include "printouts/TfrmPodglad.h"
 #include "printouts/TfrmStatRep.h"
 #include "printouts/TfrmWydruk.h"
+#include "printouts/RejestracjaWydrukow.h"
 #include "records/OtwarcieDanychOsobowych.h"
 #include "records/OtwarcieSlownikow.h"
 #include "records/OtwarcieImportu.h"
@@ -53,6 +54,7 @@ void zarejestrujOkna()
     brym::ResidentWindows::zarejestruj(QStringLiteral("TfrmPodglad"), [] { return new TfrmPodglad; });
     brym::zarejestrujMenuWydrukow();
     brym::zarejestrujPodglad();
+    brym::zarejestrujWydruki();
 }
 
 int utworzDemo(const QStringList &args)

@@ -62,6 +62,17 @@ inline const QString kPrzywracanie = QStringLiteral("TfrmPrzywracanie");
 // Error listing "BRYM_BL.TXT" of an import: args (file path[, help context of the window]);
 // result ignored.
 inline const QString kListaBledow = QStringLiteral("TfrmBlad");
+
+// Names used by the print menu and the attachments window.
+// Employee lists: no arguments; result ignored.
+inline const QString kWykazPracownikow = QStringLiteral("TfrmWydrWykPrac");
+// Employee data card: no arguments; result ignored.
+inline const QString kDanePracownika = QStringLiteral("TfrmWydrPrac");
+// Cost analysis: no arguments; result ignored.
+inline const QString kAnalizaKosztow = QStringLiteral("TfrmAnalizaKoszt");
+// Attachment report: args (attachment Id[, mode: 1 print, 2 preview (default);
+// dates box checked: bool, default true; footer text: string]); returns bool "it ran".
+inline const QString kRaportZalacznika = QStringLiteral("TrpZalacznikFrm");
 } // namespace opener
 
 } // namespace brym

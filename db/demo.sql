@@ -1833,6 +1833,123 @@ INSERT INTO LObiegDok (Id, Id_1, IdTypDok, IdRoli, StanObiekt) VALUES (2, 0, 2, 
 INSERT INTO LRoleOsoby (IdRoli, IdOsoby) VALUES (1, 1);
 INSERT INTO LRoleOsoby (IdRoli, IdOsoby) VALUES (2, 2);
 
+/* Second stations and ended assignments */
+INSERT INTO OPracow (IdPrac, IdStan, DataZatr, DataZak, IdZawod, SzkWstepne, SzkInstr, SzkPodst, SzkOkres, IdUmowy, Stat) VALUES (4, 19, '2024-01-01', NULL, 722314, 't', 't', 't', 't', 0, 0);
+INSERT INTO OPracow (IdPrac, IdStan, DataZatr, DataZak, IdZawod, SzkWstepne, SzkInstr, SzkPodst, SzkOkres, IdUmowy, Stat) VALUES (10, 21, '2024-02-01', NULL, 722305, 't', 't', 't', 't', 0, 0);
+INSERT INTO OPracow (IdPrac, IdStan, DataZatr, DataZak, IdZawod, SzkWstepne, SzkInstr, SzkPodst, SzkOkres, IdUmowy, Stat) VALUES (57, 19, '2024-03-01', NULL, 722314, 't', 't', 't', 't', 0, 0);
+UPDATE OPracow SET DataZak = '2025-12-31' WHERE IdPrac = 27 AND DataZak IS NULL;
+UPDATE OPracow SET DataZak = '2025-12-31' WHERE IdPrac = 139 AND DataZak IS NULL;
+
+/* Prevention costs of the sessions */
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (1, 1, 18, 700.00, 300.00, 420.00, 0.00, 0.00, 0.00, 0.00, 0.00, 180.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (1, 4700.00, 3760.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (2, 2, 19, 800.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 360.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (3, 3, 19, 600.00, 0.00, 420.00, 0.00, 0.00, 0.00, 0.00, 0.00, 180.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (3, 11300.00, 11300.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (4, 4, 20, 500.00, 150.00, 420.00, 0.00, 0.00, 0.00, 0.00, 250.00, 0.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (4, 8400.00, 4200.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (5, 5, 20, 200.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 360.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (6, 6, 21, 300.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 360.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (6, 11600.00, 11600.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (7, 7, 22, 700.00, 300.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (7, 10600.00, 0.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (8, 8, 23, 200.00, 150.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (8, 4900.00, 4900.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (9, 9, 24, 600.00, 300.00, 0.00, 0.00, 0.00, 0.00, 0.00, 250.00, 180.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (9, 10000.00, 10000.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (10, 10, 24, 200.00, 300.00, 420.00, 0.00, 0.00, 0.00, 0.00, 250.00, 0.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (10, 1800.00, 900.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (11, 11, 25, 400.00, 300.00, 0.00, 0.00, 0.00, 0.00, 0.00, 250.00, 180.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (11, 14100.00, 11280.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (12, 12, 25, 500.00, 300.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 360.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (12, 14100.00, 7050.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (13, 13, 26, 800.00, 150.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 360.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (14, 14, 27, 300.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 180.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (14, 10300.00, 8240.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (15, 15, 27, 700.00, 150.00, 0.00, 0.00, 0.00, 0.00, 0.00, 250.00, 360.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (15, 8400.00, 0.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (16, 16, 28, 200.00, 150.00, 420.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (16, 7800.00, 0.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (17, 17, 28, 200.00, 150.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (18, 18, 29, 200.00, 300.00, 420.00, 0.00, 0.00, 0.00, 0.00, 250.00, 0.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (18, 19700.00, 19700.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (19, 19, 29, 600.00, 300.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (19, 17500.00, 8750.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (20, 20, 30, 800.00, 300.00, 420.00, 0.00, 0.00, 0.00, 0.00, 250.00, 0.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (20, 16300.00, 8150.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (21, 21, 30, 700.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (22, 22, 31, 500.00, 150.00, 420.00, 0.00, 0.00, 0.00, 0.00, 0.00, 360.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (23, 23, 32, 300.00, 300.00, 0.00, 0.00, 0.00, 0.00, 0.00, 250.00, 180.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (24, 24, 33, 300.00, 300.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 360.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (25, 25, 33, 200.00, 150.00, 0.00, 0.00, 0.00, 0.00, 0.00, 250.00, 360.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (26, 26, 34, 700.00, 0.00, 420.00, 0.00, 0.00, 0.00, 0.00, 250.00, 0.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (26, 17700.00, 8850.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (27, 27, 35, 200.00, 0.00, 420.00, 0.00, 0.00, 0.00, 0.00, 250.00, 180.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (27, 18800.00, 0.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (28, 28, 36, 500.00, 300.00, 0.00, 0.00, 0.00, 0.00, 0.00, 250.00, 0.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (29, 29, 37, 300.00, 150.00, 420.00, 0.00, 0.00, 0.00, 0.00, 0.00, 180.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (29, 13200.00, 6600.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (30, 30, 38, 800.00, 150.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 360.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (30, 14000.00, 14000.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (31, 31, 39, 500.00, 300.00, 420.00, 0.00, 0.00, 0.00, 0.00, 250.00, 0.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (32, 32, 40, 700.00, 300.00, 420.00, 0.00, 0.00, 0.00, 0.00, 250.00, 360.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (33, 33, 41, 600.00, 150.00, 420.00, 0.00, 0.00, 0.00, 0.00, 0.00, 180.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (33, 8800.00, 7040.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (34, 34, 43, 300.00, 150.00, 0.00, 0.00, 0.00, 0.00, 0.00, 250.00, 180.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (35, 35, 44, 300.00, 150.00, 0.00, 0.00, 0.00, 0.00, 0.00, 250.00, 180.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (35, 6500.00, 3250.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (36, 36, 45, 200.00, 300.00, 0.00, 0.00, 0.00, 0.00, 0.00, 250.00, 0.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (37, 37, 45, 200.00, 300.00, 0.00, 0.00, 0.00, 0.00, 0.00, 250.00, 180.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (37, 14700.00, 0.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (38, 38, 47, 700.00, 300.00, 0.00, 0.00, 0.00, 0.00, 0.00, 250.00, 180.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (38, 5200.00, 5200.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (39, 39, 48, 600.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (40, 40, 48, 800.00, 300.00, 420.00, 0.00, 0.00, 0.00, 0.00, 250.00, 180.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (41, 41, 50, 600.00, 300.00, 0.00, 0.00, 0.00, 0.00, 0.00, 250.00, 180.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (42, 42, 51, 600.00, 0.00, 420.00, 0.00, 0.00, 0.00, 0.00, 250.00, 180.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (42, 6200.00, 4960.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (43, 43, 52, 300.00, 150.00, 420.00, 0.00, 0.00, 0.00, 0.00, 0.00, 180.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (43, 11500.00, 11500.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (44, 44, 53, 400.00, 150.00, 420.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (45, 45, 53, 400.00, 300.00, 0.00, 0.00, 0.00, 0.00, 0.00, 250.00, 0.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (45, 19600.00, 15680.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (46, 46, 54, 200.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (47, 47, 54, 600.00, 300.00, 420.00, 0.00, 0.00, 0.00, 0.00, 250.00, 0.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (47, 17800.00, 17800.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (48, 48, 55, 400.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 180.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (49, 49, 55, 200.00, 150.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (50, 50, 56, 800.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 250.00, 360.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (50, 4800.00, 3840.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (51, 51, 57, 700.00, 150.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (52, 52, 58, 600.00, 150.00, 0.00, 0.00, 0.00, 0.00, 0.00, 250.00, 180.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (52, 8200.00, 8200.00);
+INSERT INTO OProfOrg (Id, IdSesja, IdStan, SzkOkrKoszt, SzkWstKoszt, PosProfKoszt, DodKoszt, DodUrlKoszt, InneSrKoszt, SkrCzasKoszt, UprawKoszt, NapojeKoszt) VALUES (53, 53, 59, 500.00, 150.00, 0.00, 0.00, 0.00, 0.00, 0.00, 250.00, 360.00);
+INSERT INTO OProfTch (IdProf, KosztPrzew, KosztRzecz) VALUES (53, 3000.00, 1500.00);
+
+/* Yearly benefits for accidents and occupational diseases */
+INSERT INTO OZ10 (IdStan, Rok, WKoszZasZak, WKoszOdszWyp, CKoszSwiadWyr) VALUES (18, 2024, 3400.00, 12500.00, 0.00);
+INSERT INTO OZ10 (IdStan, Rok, WKoszZasZak, WKoszOdszWyp, CKoszSwiadWyr) VALUES (22, 2024, 4700.00, 0.00, 0.00);
+INSERT INTO OZ10 (IdStan, Rok, WKoszZasZak, WKoszOdszWyp, CKoszSwiadWyr) VALUES (26, 2025, 1900.00, 12500.00, 0.00);
+INSERT INTO OZ10 (IdStan, Rok, WKoszZasZak, WKoszOdszWyp, CKoszSwiadWyr) VALUES (28, 2024, 5800.00, 0.00, 0.00);
+INSERT INTO OZ10 (IdStan, Rok, WKoszZasZak, WKoszOdszWyp, CKoszSwiadWyr) VALUES (28, 2025, 8700.00, 12500.00, 3400.00);
+INSERT INTO OZ10 (IdStan, Rok, WKoszZasZak, WKoszOdszWyp, CKoszSwiadWyr) VALUES (30, 2025, 6700.00, 12500.00, 3400.00);
+INSERT INTO OZ10 (IdStan, Rok, WKoszZasZak, WKoszOdszWyp, CKoszSwiadWyr) VALUES (33, 2024, 7000.00, 0.00, 3400.00);
+INSERT INTO OZ10 (IdStan, Rok, WKoszZasZak, WKoszOdszWyp, CKoszSwiadWyr) VALUES (36, 2025, 7000.00, 12500.00, 0.00);
+INSERT INTO OZ10 (IdStan, Rok, WKoszZasZak, WKoszOdszWyp, CKoszSwiadWyr) VALUES (37, 2024, 2200.00, 12500.00, 3400.00);
+INSERT INTO OZ10 (IdStan, Rok, WKoszZasZak, WKoszOdszWyp, CKoszSwiadWyr) VALUES (40, 2024, 4200.00, 12500.00, 3400.00);
+INSERT INTO OZ10 (IdStan, Rok, WKoszZasZak, WKoszOdszWyp, CKoszSwiadWyr) VALUES (40, 2025, 8400.00, 12500.00, 0.00);
+INSERT INTO OZ10 (IdStan, Rok, WKoszZasZak, WKoszOdszWyp, CKoszSwiadWyr) VALUES (47, 2025, 3500.00, 0.00, 0.00);
+INSERT INTO OZ10 (IdStan, Rok, WKoszZasZak, WKoszOdszWyp, CKoszSwiadWyr) VALUES (53, 2024, 6500.00, 0.00, 3400.00);
+INSERT INTO OZ10 (IdStan, Rok, WKoszZasZak, WKoszOdszWyp, CKoszSwiadWyr) VALUES (55, 2024, 2400.00, 12500.00, 0.00);
+INSERT INTO OZ10 (IdStan, Rok, WKoszZasZak, WKoszOdszWyp, CKoszSwiadWyr) VALUES (59, 2025, 500.00, 0.00, 3400.00);
+INSERT INTO OZ10 (IdStan, Rok, WKoszZasZak, WKoszOdszWyp, CKoszSwiadWyr) VALUES (60, 2025, 7600.00, 0.00, 0.00);
+INSERT INTO OZ10 (IdStan, Rok, WKoszZasZak, WKoszOdszWyp, CKoszSwiadWyr) VALUES (61, 2025, 2700.00, 0.00, 0.00);
+
+/* Accidents on the way to or from work */
+INSERT INTO SKWWypadkiWDrodze (IdPracownika, Data, WypRz, MiejsceWyp, DataNiezdOd, DataNiezdDo) VALUES (7, '2025-02-10', 0, 0, '2025-02-10', '2025-02-17');
+INSERT INTO SKWWypadkiWDrodze (IdPracownika, Data, WypRz, MiejsceWyp, DataNiezdOd, DataNiezdDo) VALUES (68, '2025-05-10', 1, 1, '2025-05-10', '2025-05-22');
+INSERT INTO SKWWypadkiWDrodze (IdPracownika, Data, WypRz, MiejsceWyp, DataNiezdOd, DataNiezdDo) VALUES (132, '2025-08-10', 0, 2, '2025-08-10', NULL);
+
 /* Yearly staffing of the current and the previous year, counted like the
    staffing recount: persons on the station on 31 December who stay into
    1 January of the next year. */

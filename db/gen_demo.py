@@ -752,6 +752,7 @@ for row in [
 
 section("Risk-assessment sessions and their factors")
 session_id = 0
+sessions = []
 factor_id = 0
 levels = [10, 10, 10, 20, 20, 30]
 for key, info in station_info.items():
@@ -762,6 +763,7 @@ for key, info in station_info.items():
         dates.append(rand_date(dt.date(2024, 1, 10), dt.date(2025, 9, 30)))
     for n, day in enumerate(dates):
         session_id += 1
+        sessions.append((session_id, key, day))
         insert("OSesPom", ["Id", "IdStan", "Data", "Nazwa"],
                [str(session_id), str(station_ids[key]), d(day),
                 q("Ocena ryzyka zawodowego %d" % day.year + (" (aktualizacja)" if n else ""))])
@@ -1001,6 +1003,71 @@ insert("LObiegDok", ["Id", "Id_1", "IdTypDok", "IdRoli", "StanObiekt"], ["1", "2
 insert("LObiegDok", ["Id", "Id_1", "IdTypDok", "IdRoli", "StanObiekt"], ["2", "0", "2", "2", "0"])
 insert("LRoleOsoby", ["IdRoli", "IdOsoby"], ["1", "1"])
 insert("LRoleOsoby", ["IdRoli", "IdOsoby"], ["2", "2"])
+
+# ---------------------------------------------------------------------------
+# For the employee lists: persons on two stations at once, and persons employed
+# in the enterprise whose station assignment has ended (chosen without the
+# random generator, so the rows above stay as they are)
+# ---------------------------------------------------------------------------
+
+section("Second stations and ended assignments")
+open_jobs = {}
+for person in sorted(persons, key=lambda p: p["id"]):
+    for station, start, end in person["jobs"]:
+        if end is None:
+            open_jobs.setdefault(station, []).append(person)
+crowded = sorted((k for k, v in open_jobs.items() if len(v) >= 4), key=lambda k: station_ids[k])
+SECOND = [(crowded[0], crowded[1]), (crowded[2], crowded[3]), (crowded[4], crowded[1])]
+for n, (home, second) in enumerate(SECOND):
+    person = open_jobs[home][0]
+    insert("OPracow", ["IdPrac", "IdStan", "DataZatr", "DataZak", "IdZawod", "SzkWstepne",
+                       "SzkInstr", "SzkPodst", "SzkOkres", "IdUmowy", "Stat"],
+           [str(person["id"]), str(station_ids[second]), d(dt.date(2024, 1 + n, 1)), "NULL",
+            str(occupation_key(station_info[second]["occ"])), "'t'", "'t'", "'t'", "'t'", "0", "0"])
+for home in crowded[5:7]:
+    person = open_jobs[home][1]
+    out.append("UPDATE OPracow SET DataZak = %s WHERE IdPrac = %d AND DataZak IS NULL;"
+               % (d(dt.date(2025, 12, 31)), person["id"]))
+
+# ---------------------------------------------------------------------------
+# Costs for the cost analysis and the data card: prevention per session, yearly
+# benefits and accidents on the way. A generator of its own keeps the rows above.
+# ---------------------------------------------------------------------------
+
+crnd = random.Random(20241212)
+section("Prevention costs of the sessions")
+for sid, key, day in sessions:
+    org = [crnd.randrange(2, 9) * 100.0, crnd.choice([0.0, 150.0, 300.0]),
+           crnd.choice([0.0, 0.0, 420.0]), 0.0, 0.0, 0.0, 0.0, crnd.choice([0.0, 250.0]),
+           crnd.choice([0.0, 180.0, 360.0])]
+    insert("OProfOrg", ["Id", "IdSesja", "IdStan", "SzkOkrKoszt", "SzkWstKoszt", "PosProfKoszt",
+                        "DodKoszt", "DodUrlKoszt", "InneSrKoszt", "SkrCzasKoszt", "UprawKoszt",
+                        "NapojeKoszt"],
+           [str(sid), str(sid), str(station_ids[key])] + ["%.2f" % v for v in org])
+    if crnd.random() < 0.6:
+        planned = crnd.randrange(10, 200) * 100.0
+        insert("OProfTch", ["IdProf", "KosztPrzew", "KosztRzecz"],
+               [str(sid), "%.2f" % planned, "%.2f" % (planned * crnd.choice([0.0, 0.5, 0.8, 1.0]))])
+
+section("Yearly benefits for accidents and occupational diseases")
+for key in active_keys:
+    for year in (2024, 2025):
+        if crnd.random() < 0.3:
+            insert("OZ10", ["IdStan", "Rok", "WKoszZasZak", "WKoszOdszWyp", "CKoszSwiadWyr"],
+                   [str(station_ids[key]), str(year), "%.2f" % (crnd.randrange(5, 90) * 100.0),
+                    "%.2f" % crnd.choice([0.0, 12500.0]),
+                    "%.2f" % crnd.choice([0.0, 0.0, 0.0, 3400.0])])
+
+section("Accidents on the way to or from work")
+working = [(p, j) for p in sorted(persons, key=lambda p: p["id"]) for j in p["jobs"]
+           if j[2] is None and j[1] < dt.date(2025, 1, 1) and station_info[j[0]]["deleted"] is None]
+for n in range(3):
+    person, job = working[(n * 53 + 5) % len(working)]
+    start = dt.date(2025, 2 + 3 * n, 10)
+    insert("SKWWypadkiWDrodze", ["IdPracownika", "Data", "WypRz", "MiejsceWyp", "DataNiezdOd",
+                                 "DataNiezdDo"],
+           [str(person["id"]), d(start), str(n % 2), str(n), d(start),
+            d(start + dt.timedelta(days=7 + 5 * n)) if n < 2 else "NULL"])
 
 # ---------------------------------------------------------------------------
 # Derived rows and generators

@@ -1,0 +1,157 @@
+// The employee list by name of 30 000 persons on 300 work stations: its statement alone
+// (every row and value fetched), and the whole take of the list (queries built and opened,
+// the report run into pages). The take should stay within three times the statement.
+
+#include "core/GlownaBazaDanych.h"
+#include "printouts/WykazPracownikow.h"
+#include "reportengine/RpPrinter.h"
+#include "support/TestDatabase.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+using brym::test::TestDatabase;
+
+namespace {
+
+constexpr int kOsoby = 30000;
+constexpr int kStanowiska = 300;
+const QDate kDzien(2024, 6, 15);
+
+struct Srodowisko {
+    QTemporaryDir home;
+    std::unique_ptr<TestDatabase> tdb;
+    QString lista;
+    brym::TRpWykPracow wgStanowisk{false};
+    brym::TRpWykPracow bez{true};
+    brym::TRpWykPracowWgNazw wgNazw;
+    std::unique_ptr<brym::WykazPracownikow> wykaz;
+
+    Srodowisko()
+    {
+        qputenv("BRYM_HOME", home.path().toUtf8());
+        tdb = std::make_unique<TestDatabase>();
+        const QDateTime dawno(QDate(2000, 1, 1), QTime(0, 0));
+        QList<QVariantList> struktura{{1, 0, 0, 0, "F", "Firma", dawno}};
+        QStringList ids;
+        for (int s = 0; s < kStanowiska; ++s) {
+            struktura.append({100 + s, 1, 1, 1, QString("S%1").arg(s, 3, 10, QChar('0')),
+                              QString("Stanowisko %1").arg(s), dawno});
+            ids << QString::number(100 + s);
+        }
+        lista = ids.join(',');
+        QList<QVariantList> osoby, przydzialy;
+        for (int i = 1; i <= kOsoby; ++i) {
+            osoby.append({i, QString("NAZWISKO%1").arg(i % 9973, 4, 10, QChar('0')),
+                          QString("Imię%1").arg(i % 300), QString::number(80010100000LL + i),
+                          QString("N%1").arg(i)});
+            przydzialy.append({i, 100 + i % kStanowiska, dawno});
+        }
+        if (!tdb->isValid()
+            || !tdb->insertRows("OStrukt", {"Id", "IDRodzStrukt", "NrPoz", "TypStrukt", "Kod",
+                                            "SkrotNazwa", "DataUtw"},
+                                struktura)
+            || !tdb->insertRows("ODanOs", {"IdOsoby", "Nazwisko", "Imie", "Pesel", "NEP"}, osoby)
+            || !tdb->insertRows("OPracow", {"IdPrac", "IdStan", "DataZatr"}, przydzialy)) {
+            std::fprintf(stderr, "benchmark setup failed\n");
+            std::exit(1);
+        }
+        tdb->closeAll();
+        const QString blad = brym::otworzPolaczenie(tdb->path());
+        if (!blad.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(blad));
+            std::exit(1);
+        }
+        wykaz = std::make_unique<brym::WykazPracownikow>(wgStanowisk, bez, wgNazw);
+    }
+
+    brym::WykazPracownikow::Wybor wybor() const
+    {
+        brym::WykazPracownikow::Wybor w;
+        w.wariant = brym::WykazPracownikow::WgNazw;
+        w.data = kDzien;
+        w.listaStanowisk = lista;
+        w.idKorzenia = 1;
+        w.sciezkaElementu = QStringLiteral("Firma\r");
+        return w;
+    }
+};
+
+Srodowisko &srodowisko()
+{
+    static Srodowisko s;
+    return s;
+}
+
+// The list's statement alone (the stations go through the Id table as in the run).
+void BM_ZapytanieWykazuWgNazw(benchmark::State &state)
+{
+    Srodowisko &s = srodowisko();
+    brym::FiltrElementow filtr(s.lista);
+    const QString sql = brym::WykazPracownikow::sqlPracowWgNazw(filtr, QString(), false);
+    for (auto _ : state) {
+        QSqlQuery q(brym::GlownaBazaDanych());
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        q.bindValue(":nowdata", QDateTime(kDzien, QTime(0, 0)));
+        q.exec();
+        int wiersze = 0;
+        while (q.next()) {
+            for (int k = 0; k < 10; ++k)
+                benchmark::DoNotOptimize(q.value(k));
+            ++wiersze;
+        }
+        if (wiersze != kOsoby)
+            state.SkipWithError("wrong row count");
+    }
+}
+
+// The whole list: the queries built and opened, the report run into its pages.
+void BM_WykazWgNazw(benchmark::State &state)
+{
+    Srodowisko &s = srodowisko();
+    int strony = 0;
+    for (auto _ : state) {
+        if (!s.wykaz->przygotuj(s.wybor())) {
+            state.SkipWithError("queries failed");
+            break;
+        }
+        brym::TRpRaportModulu &r = s.wykaz->raport();
+        {
+            brym::TransakcjaOdczytu transakcja; // as WykonajWydruk runs it
+            if (!r.Prepare()) {
+                state.SkipWithError("run failed");
+                break;
+            }
+        }
+        strony = r.RpPrinter->PageCount();
+        delete r.RpPrinter;
+        r.RpPrinter = nullptr;
+        s.wykaz->zakoncz();
+    }
+    state.counters["pages"] = strony;
+}
+
+BENCHMARK(BM_ZapytanieWykazuWgNazw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WykazWgNazw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    srodowisko().wykaz.reset();
+    brym::zamknijPolaczenie();
+    return 0;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The report on the processing of personal data: the persons (all, or those employed on
+// the reference date) with their identifiers and who entered and last changed their data
+// when; listed in the window and printed as a landscape report.
+
+#include "printouts/RaportModulu.h"
+#include "reportengine/RpDataSet.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui { class TfrmAbi; }
+class QStandardItemModel;
+
+namespace brym {
+
+class TfrmRpDaneABI : public TRpRaportModulu {
+    Q_OBJECT
+public:
+    explicit TfrmRpDaneABI(QObject *owner = nullptr);
+
+    TRpChildBand *RpBandTytul;  // the title
+    TRpLabel *lTytul;
+    TRpChildBand *ChildBand1;   // column heads
+    TRpBand *RpBand1;           // one line per person
+    // Texts of a person's line from the list's current row.
+    void UstawZrodlo(RpDataSet *osoby);
+
+private:
+    RpDataSet *m_osoby = nullptr;
+    QList<TRpLabel *> m_kolumny;
+};
+
+} // namespace brym
+
+class TfrmAbi : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kKontekstPomocy = 59500;
+
+    explicit TfrmAbi(QWidget *parent = nullptr);
+    ~TfrmAbi() override;
+
+    // Fills the list for the radio group's choice and shows the window modally.
+    void Pokaz();
+    // Fills the list for the radio group's choice (also on a choice in the group).
+    void rgWyborClick();
+    // "Drukuj" (1) and "Podgląd" (2): the report of the list.
+    void Drukuj(int tryb);
+    // The title of the report for the current choice.
+    QString tytul() const;
+
+    brym::RpDataSet *osoby() const { return m_osoby.get(); }
+    brym::TfrmRpDaneABI &raport();
+    QStandardItemModel *model() const { return m_model; }
+
+    Ui::TfrmAbi *ui;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QStandardItemModel *m_model;
+    std::unique_ptr<brym::RpSqlDataSet> m_osoby;
+    std::unique_ptr<brym::TfrmRpDaneABI> m_raport;
+};
+
+extern TfrmAbi *frmAbi;

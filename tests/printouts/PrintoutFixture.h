@@ -1,0 +1,144 @@
+#pragma once
+// A program database for the printout tests: the shared connections opened on a fresh
+// embedded file, a second connection "Fixture" to fill it, and the pages of a prepared
+// report read as text.
+
+#include "core/GlownaBazaDanych.h"
+#include "core/ProgramState.h"
+#include "core/StrukturaDrzewa.h"
+#include "core/TfrmSort.h"
+#include "reportengine/RpPrinter.h"
+#include "reportengine/RpReport.h"
+
+#include "platform/printer/PrinterBackend.h"
+
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QDateTime>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include "support/PageDump.h"
+#include "support/QtApplication.h"
+#include "support/TestDatabase.h"
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace brym::test {
+
+class PrintoutFixture : public ::testing::Test {
+protected:
+    // Before the members of the tests (trees, windows) are made.
+    PrintoutFixture() { ensureApplication(); }
+
+    void SetUp() override
+    {
+        ensureApplication();
+        ASSERT_TRUE(tdb.isValid());
+        ProgramState::reset();
+        StrukturaDrzewa::reset();
+        TfrmSort::opcje() = OpcjeModulu();
+        ASSERT_EQ(otworzPolaczenie(tdb.path()), QString());
+        fx = tdb.open(QStringLiteral("Fixture"));
+        ASSERT_TRUE(fx.isOpen());
+    }
+    void TearDown() override
+    {
+        zamknijPolaczenie();
+        fx = QSqlDatabase();
+        tdb.closeAll();
+        StrukturaDrzewa::reset();
+        ProgramState::reset();
+    }
+
+    static QDateTime o(const QDate &d) { return QDateTime(d, QTime(0, 0)); }
+    static QVariant brak() { return QVariant(QMetaType(QMetaType::QDateTime)); }
+
+    bool exec(const QString &sql, const QVariantList &params = {})
+    {
+        return TestDatabase::exec(fx, sql, params);
+    }
+    QVariant scalar(const QString &sql, const QVariantList &params = {})
+    {
+        return TestDatabase::scalar(fx, sql, params);
+    }
+    bool insert(const QString &table, const QVariantMap &values)
+    {
+        return exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(table, values.keys().join(','),
+                             QStringList(values.size(), QStringLiteral("?")).join(',')),
+                    values.values());
+    }
+    // A structure element: level from the parent's, valid since 2000.
+    void element(int id, int rodzic, int poziom, int typ, const QString &kod,
+                 const QString &nazwa)
+    {
+        ASSERT_TRUE(insert("OStrukt", {{"Id", id}, {"IDRodzStrukt", rodzic}, {"NrPoz", poziom},
+                                       {"TypStrukt", typ}, {"Kod", kod}, {"SkrotNazwa", nazwa},
+                                       {"DataUtw", o(QDate(2000, 1, 1))}}));
+    }
+    void osoba(int id, const QString &nazwisko, const QString &imie, const QString &pesel = {},
+               int typPrac = 0, const QString &nep = {})
+    {
+        ASSERT_TRUE(insert("ODanOs", {{"IdOsoby", id}, {"Nazwisko", nazwisko}, {"Imie", imie},
+                                      {"Pesel", pesel}, {"TypPrac", typPrac}, {"NEP", nep}}));
+    }
+    void przydzial(int osoba, int stan, const QDate &od, const QDate &doDnia = {})
+    {
+        ASSERT_TRUE(insert("OPracow", {{"IdPrac", osoba}, {"IdStan", stan}, {"DataZatr", o(od)},
+                                       {"DataZak", doDnia.isValid() ? QVariant(o(doDnia)) : brak()}}));
+    }
+    int tabeleTymczasowe()
+    {
+        return scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING "
+                      "WITH 'TEMP'")
+            .toInt();
+    }
+
+    // The texts of every page of the last Prepare, page after page.
+    static QStringList teksty(TCustomRpReport &r)
+    {
+        QStringList out;
+        if (!r.RpPrinter)
+            return out;
+        for (int n = 1; n <= r.RpPrinter->PageCount(); ++n)
+            out << pageTextList(*r.RpPrinter->GetPage(n));
+        return out;
+    }
+    static QStringList przygotuj(TCustomRpReport &r)
+    {
+        delete r.RpPrinter;
+        r.RpPrinter = nullptr;
+        EXPECT_TRUE(r.Prepare()) << r.LastError().toStdString();
+        return teksty(r);
+    }
+
+    // Prints through a PDF-file printer; the file must pass qpdf's check. Returns the text
+    // pdftotext reads from it (empty when the file is missing or damaged).
+    template <typename Druk> static QString wydrukPdf(Druk &&drukuj)
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("wydruk.pdf"));
+        PrinterBackend::setDefaultFactory([pdf] { return PrinterBackend::pdfFile(pdf); });
+        drukuj();
+        PrinterBackend::setDefaultFactory(nullptr);
+        if (!QFile::exists(pdf)) {
+            ADD_FAILURE() << "no PDF written";
+            return QString();
+        }
+        QProcess qpdf;
+        qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+        qpdf.waitForFinished(30000);
+        EXPECT_EQ(qpdf.exitCode(), 0) << qpdf.readAllStandardOutput().toStdString();
+        QProcess tekst;
+        tekst.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        tekst.waitForFinished(30000);
+        return QString::fromUtf8(tekst.readAllStandardOutput());
+    }
+
+    TestDatabase tdb;
+    QSqlDatabase fx;
+};
+
+} // namespace brym::test

@@ -1,0 +1,148 @@
+// The employee-list window offscreen: the controls the options drive, the interlocks of
+// its boxes, the refused date, and a print of the chosen variant to a PDF file.
+
+#include "printouts/TfrmWydrWykPrac.h"
+
+#include "ui_TfrmWydrWykPrac.h"
+
+#include "PrintoutFixture.h"
+#include "platform/Messages.h"
+#include "platform/printer/PrinterBackend.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QTreeWidget>
+
+using namespace brym;
+
+namespace {
+
+const QDate kDzien(2024, 6, 15);
+
+class WykazOknoTest : public brym::test::PrintoutFixture {
+protected:
+    void SetUp() override
+    {
+        PrintoutFixture::SetUp();
+        StrukturaDrzewa::setDataOdniesienia(kDzien);
+        StrukturaDrzewa::setDataWydruku(kDzien);
+        element(1, 0, 0, 0, "F", QStringLiteral("Firma"));
+        element(10, 1, 1, 1, "S1", QStringLiteral("Tokarz"));
+        osoba(100, "ADAMSKI", "Jan", "111");
+        przydzial(100, 10, QDate(2020, 1, 1));
+        StrukturaDrzewa::setGlowneDrzewo(&glowne);
+        StrukturaDrzewa::BudujDrzewoStruktury(&glowne, GlownaBazaDanych());
+    }
+    void TearDown() override
+    {
+        PrinterBackend::setDefaultFactory(nullptr);
+        PrintoutFixture::TearDown();
+    }
+
+    QTreeWidget glowne;
+    MessageRecorder komunikaty;
+};
+
+TEST_F(WykazOknoTest, OptionsDriveTheIdentifierBoxesAndThePersonTypePanel)
+{
+    TfrmSort::opcje().IdentPracow = 1 | 4;
+    TfrmSort::opcje().Operacyjni = false;
+    TfrmWydrWykPrac okno;
+    okno.FormShow();
+    EXPECT_TRUE(okno.ui->cbPESEL->isEnabled() && okno.ui->cbPESEL->isChecked());
+    EXPECT_FALSE(okno.ui->cbNIP->isEnabled() || okno.ui->cbNIP->isChecked());
+    EXPECT_TRUE(okno.ui->cbNEP->isEnabled() && okno.ui->cbNEP->isChecked());
+    EXPECT_TRUE(okno.ui->pPolicja->isHidden());
+    EXPECT_FALSE(okno.ui->eStopka->isEnabled());
+    EXPECT_EQ(okno.ui->tvStrukt->topLevelItemCount(), 1);
+    const WykazPracownikow::Wybor w = okno.wybor();
+    EXPECT_EQ(w.listaStanowisk, "10");
+    EXPECT_EQ(w.idKorzenia, 1);
+    EXPECT_EQ(w.sciezkaElementu, "Firma\r");
+    EXPECT_EQ(w.wariant, WykazPracownikow::WgStanowisk);
+    EXPECT_FALSE(w.opcjaOperacyjni);
+}
+
+TEST_F(WykazOknoTest, Interlocks)
+{
+    TfrmWydrWykPrac okno;
+    okno.FormShow();
+    auto *bez = okno.ui->cbPracBezPrzydz;
+    auto *wiele = okno.ui->cbZatrWieloStan;
+    auto *uklad = okno.ui->rgUklad;
+    struct Krok {
+        const char *co;
+        bool bez, wiele, ukladWlaczony, wieleWidoczne;
+        WykazPracownikow::Wariant wariant;
+    } kroki[] = {
+        {"pracowników", false, false, true, true, WykazPracownikow::WgNazw},
+        {"więcej stanowisk", false, true, true, true, WykazPracownikow::WgNazw},
+        {"bez przydziału", true, false, false, true, WykazPracownikow::BezPrzydzialu},
+        {"więcej stanowisk", false, true, true, true, WykazPracownikow::WgNazw},
+        {"nazw stanowisk", false, false, true, false, WykazPracownikow::WgStanowisk},
+        {"bez przydziału", true, false, false, false, WykazPracownikow::BezPrzydzialu},
+    };
+    for (const Krok &k : kroki) {
+        const QString co = QString::fromUtf8(k.co);
+        if (co == "pracowników" || co == "nazw stanowisk") {
+            uklad->setItemIndex(co == "pracowników" ? 1 : 0);
+            okno.rgUkladClick();
+        } else if (co == "więcej stanowisk") {
+            wiele->setChecked(true);
+            okno.cbZatrWieloStanClick();
+        } else {
+            bez->setChecked(!bez->isChecked());
+            okno.cbPracBezPrzydzClick();
+        }
+        EXPECT_EQ(bez->isChecked(), k.bez) << k.co;
+        EXPECT_EQ(wiele->isChecked(), k.wiele) << k.co;
+        EXPECT_EQ(uklad->isEnabled(), k.ukladWlaczony) << k.co;
+        EXPECT_EQ(!wiele->isHidden(), k.wieleWidoczne) << k.co;
+        EXPECT_EQ(okno.wybor().wariant, k.wariant) << k.co;
+    }
+}
+
+TEST_F(WykazOknoTest, DateAfterTheReferenceDateIsRefused)
+{
+    TfrmWydrWykPrac okno;
+    okno.FormShow();
+    okno.ui->dOd->setDate(kDzien.addDays(-3));
+    okno.CosClick();
+    EXPECT_TRUE(komunikaty.texts().isEmpty());
+    okno.ui->dOd->setDate(kDzien.addDays(1));
+    okno.CosClick();
+    EXPECT_EQ(komunikaty.texts(), QStringList({"Data późniejsza od daty odniesienia."}));
+    EXPECT_EQ(okno.ui->dOd->date(), kDzien);
+}
+
+TEST_F(WykazOknoTest, PrintGoesToPdfAndLeavesNoTable)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("wykaz.pdf");
+    PrinterBackend::setDefaultFactory([pdf] { return PrinterBackend::pdfFile(pdf); });
+    TfrmSort::opcje().NumStr = true;
+    TfrmWydrWykPrac okno;
+    okno.FormShow();
+    okno.ui->eStopka->setText("Stopka działu");
+    okno.bDrukujClick();
+    EXPECT_TRUE(komunikaty.texts().isEmpty()) << komunikaty.texts().join('|').toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--check", pdf});
+    qpdf.waitForFinished();
+    EXPECT_EQ(qpdf.exitCode(), 0);
+    QProcess tekst;
+    tekst.start("pdftotext", {"-layout", pdf, "-"});
+    tekst.waitForFinished();
+    const QString t = QString::fromUtf8(tekst.readAllStandardOutput());
+    EXPECT_TRUE(t.contains("ADAMSKI Jan")) << t.toStdString();
+    EXPECT_TRUE(t.contains("S1, Tokarz"));
+    EXPECT_TRUE(t.contains("Stopka działu"));
+    EXPECT_TRUE(QRegularExpression("Strona 1\\s*/\\s*1").match(t).hasMatch()) << t.toStdString();
+    EXPECT_EQ(tabeleTymczasowe(), 0);
+    okno.FormClose();
+    EXPECT_EQ(tabeleTymczasowe(), 0);
+}
+
+} // namespace
