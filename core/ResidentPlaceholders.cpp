@@ -4,14 +4,6 @@
 #include "core/TfrmAdministracja.h"
 #include "core/TfrmProgres.h"
 
-TfrmRpDaneABI *frmRpDaneABI = nullptr;
-TfrmRpDaneABI::TfrmRpDaneABI(QWidget *parent) : QDialog(parent) { setObjectName(QStringLiteral("frmRpDaneABI")); }
-TfrmRpDaneABI::~TfrmRpDaneABI()
-{
-    if (frmRpDaneABI == this)
-        frmRpDaneABI = nullptr;
-}
-
 namespace brym {
 
 namespace {
@@ -35,7 +27,7 @@ QWidget *plainWindow(const QString &nazwa)
 void zarejestrujOknaZastepcze()
 {
     zastepczy(QStringLiteral("TfrmAdministracja"), [] { return frmAdministracja = new TfrmAdministracja; });
-    zastepczy(QStringLiteral("TfrmRpDaneABI"), [] { return frmRpDaneABI = new TfrmRpDaneABI; });
+    zastepczy(QStringLiteral("TfrmRpDaneABI"), [] { return plainWindow(QStringLiteral("frmRpDaneABI")); });
     zastepczy(QStringLiteral("TfrmProgres"), [] { return frmProgres = new TfrmProgres; });
     zastepczy(QStringLiteral("TfrmStatRep"), [] { return plainWindow(QStringLiteral("frmStatRep")); });
     zastepczy(QStringLiteral("TfrmPodglad"), [] { return plainWindow(QStringLiteral("frmPodglad")); });

@@ -1,23 +1,10 @@
 #pragma once
-// Stand-ins for resident windows whose own code has not been written yet: plain windows
-// with the class and object names of the real ones, so that the start-up creates every
-// resident window in its order. Each block goes away when its real window lands.
-
-#include "core/TfrmAdministracja.h"
-
-#include <QDialog>
+// Stand-ins for resident windows that belong to parts the core does not link (the
+// printouts): plain windows with the object names of the real ones, so that the start-up
+// creates every resident window in its order, and the core's own resident windows where
+// nothing registered them.
 
 namespace brym {
-// Registers the stand-in of every class below that has no factory yet.
+// Registers a stand-in for every resident window that has no factory yet.
 void zarejestrujOknaZastepcze();
 } // namespace brym
-
-
-class TfrmRpDaneABI : public QDialog {
-    Q_OBJECT
-public:
-    explicit TfrmRpDaneABI(QWidget *parent = nullptr);
-    ~TfrmRpDaneABI() override;
-};
-extern TfrmRpDaneABI *frmRpDaneABI;
-

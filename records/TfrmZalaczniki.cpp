@@ -31,6 +31,9 @@ TfrmZalaczniki::TfrmZalaczniki(QWidget *parent) : QDialog(parent), ui(new Ui::Tf
     connect(ui->BitBtnWithColor2, &QPushButton::clicked, this, guarded(this, &TfrmZalaczniki::bPodgladClick));
     connect(ui->bWydruk, &QPushButton::clicked, this, guarded(this, &TfrmZalaczniki::bWydrukClick));
     connect(ui->bOK, &QPushButton::clicked, this, &QDialog::accept);
+    // The report prints the attachment under the cursor: without one there is nothing to print.
+    connect(ui->DBGrid1, &QTableWidget::currentCellChanged, this, [this] { ustawPrzyciskiRaportu(); });
+    ustawPrzyciskiRaportu();
     if (!frmZalaczniki)
         frmZalaczniki = this;
     OdtworzRozmiary(this);
@@ -118,6 +121,7 @@ void TfrmZalaczniki::ustawBiezacy(int wiersz)
         ui->DBGrid1->setCurrentCell(-1, -1);
     else
         ui->DBGrid1->setCurrentCell(wiersz, 1);
+    ustawPrzyciskiRaportu();
 }
 
 void TfrmZalaczniki::edytuj(TZalacznik zalacznik)
@@ -160,13 +164,23 @@ void TfrmZalaczniki::bUsunClick()
     otworzListe();
 }
 
-// The attachment report comes with the printouts.
-void TfrmZalaczniki::bPodgladClick()
+void TfrmZalaczniki::ustawPrzyciskiRaportu()
 {
-    Messages::information(Openers::kNotAvailableText);
+    const bool jest = biezacy().has_value();
+    ui->BitBtnWithColor2->setEnabled(jest);
+    ui->bWydruk->setEnabled(jest);
 }
 
-void TfrmZalaczniki::bWydrukClick()
+// The attachment report, of the printouts: mode 2 previews, 1 prints.
+void TfrmZalaczniki::raport(int tryb)
 {
-    Messages::information(Openers::kNotAvailableText);
+    const std::optional<TZalacznik> z = biezacy();
+    if (!z)
+        return;
+    Openers::open(opener::kRaportZalacznika, this,
+                  {z->Id, tryb, ui->cbDaty->isChecked(), ui->eStopka->text()});
 }
+
+void TfrmZalaczniki::bPodgladClick() { raport(2); }
+
+void TfrmZalaczniki::bWydrukClick() { raport(1); }

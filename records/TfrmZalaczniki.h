@@ -55,6 +55,8 @@ protected:
 
 private:
     void edytuj(TZalacznik zalacznik);
+    void raport(int tryb);
+    void ustawPrzyciskiRaportu();
 
     brym::SrodowiskoSlownikow m_srodowisko;
     int m_idTyp = 0;

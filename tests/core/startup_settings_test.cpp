@@ -1,6 +1,7 @@
 #include "core/GlownaBazaDanych.h"
 #include "core/ProgramState.h"
 #include "core/ResidentPlaceholders.h"
+#include "core/TfrmAdministracja.h"
 #include "core/ResidentWindows.h"
 #include "core/TInformForm.h"
 #include "core/TMyIniFile.h"
@@ -126,11 +127,13 @@ TEST(ResidentWindowsTest, StandInsCarryTheRealNamesAndAreDestroyedInReverseOrder
     test::ensureApplication();
     zarejestrujOknaZastepcze();
     QStringList destroyed;
+    // The processing report's window is owned by its printout: a plain stand-in of its name.
     const QStringList names = {"TfrmAdministracja", "TfrmProgres", "TfrmRpDaneABI"};
     for (const QString &name : names) {
         QWidget *w = ResidentWindows::utworz(name);
         ASSERT_TRUE(w) << name.toStdString();
-        EXPECT_EQ(QString(w->metaObject()->className()), name);
+        if (name != "TfrmRpDaneABI")
+            EXPECT_EQ(QString(w->metaObject()->className()), name);
         EXPECT_EQ(w->objectName(), name.mid(1));
         EXPECT_EQ(ResidentWindows::utworz(name), w); // created once
         QObject::connect(w, &QObject::destroyed, [&destroyed, name] { destroyed << name; });

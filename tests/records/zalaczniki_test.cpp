@@ -209,6 +209,7 @@ TEST_F(Zalaczniki, RightsAndPageNumberingShapeTheWindow)
     SrodowiskoSlownikow s = srodowisko(1);
     s.numStr = true;
     okno.przygotuj(s, 10, 0, QStringLiteral("Tokarnia"));
+    okno.otworzListe();
     EXPECT_FALSE(ui().bDodaj->isEnabled());
     EXPECT_FALSE(ui().bModyfikuj->isEnabled());
     EXPECT_FALSE(ui().bUsun->isEnabled());
@@ -219,9 +220,26 @@ TEST_F(Zalaczniki, RightsAndPageNumberingShapeTheWindow)
     EXPECT_TRUE(ui().bDodaj->isEnabled());
     EXPECT_FALSE(ui().eStopka->isEnabled());
     EXPECT_FALSE(ui().lStopka->isEnabled());
+}
+
+TEST_F(Zalaczniki, PreviewAndPrintHandTheCurrentAttachmentToItsReport)
+{
+    QList<QVariantList> wywolania;
+    Openers::registerOpener(opener::kRaportZalacznika, [&](QWidget *, const QVariantList &args) {
+        wywolania << args;
+        return QVariant(true);
+    });
+    ui().cbDaty->setChecked(false);
+    ui().eStopka->setText(QStringLiteral("Stopka"));
     ui().BitBtnWithColor2->click();
     ui().bWydruk->click();
-    EXPECT_EQ(wiadomosci.texts(), (QStringList{Openers::kNotAvailableText, Openers::kNotAvailableText}));
+    EXPECT_EQ(wywolania, (QList<QVariantList>{{1, 2, false, "Stopka"}, {1, 1, false, "Stopka"}}));
+    // Without a current attachment there is nothing to print.
+    wiadomosci.scriptAnswers({Answer::Yes});
+    okno.bUsunClick();
+    EXPECT_FALSE(ui().BitBtnWithColor2->isEnabled());
+    EXPECT_FALSE(ui().bWydruk->isEnabled());
+    Openers::unregisterOpener(opener::kRaportZalacznika);
 }
 
 // Another computer holds the row: the save fails as busy, the dialog stays open with the input
