@@ -138,8 +138,35 @@ void BM_WykazWgNazw(benchmark::State &state)
     state.counters["pages"] = strony;
 }
 
+// With page numbering on, the pipeline counts the pages in a first run before the run the
+// user sees: the same list made twice over the one opened query.
+void BM_WykazWgNazwZNumeracja(benchmark::State &state)
+{
+    Srodowisko &s = srodowisko();
+    for (auto _ : state) {
+        if (!s.wykaz->przygotuj(s.wybor())) {
+            state.SkipWithError("queries failed");
+            break;
+        }
+        brym::TRpRaportModulu &r = s.wykaz->raport();
+        {
+            brym::TransakcjaOdczytu transakcja;
+            for (int przebieg = 0; przebieg < 2; ++przebieg) {
+                if (!r.Prepare()) {
+                    state.SkipWithError("run failed");
+                    break;
+                }
+                delete r.RpPrinter;
+                r.RpPrinter = nullptr;
+            }
+        }
+        s.wykaz->zakoncz();
+    }
+}
+
 BENCHMARK(BM_ZapytanieWykazuWgNazw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WykazWgNazw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WykazWgNazwZNumeracja)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
