@@ -138,8 +138,8 @@ void BM_WykazWgNazw(benchmark::State &state)
     state.counters["pages"] = strony;
 }
 
-// With page numbering on, the pipeline counts the pages in a first run before the run the
-// user sees: the same list made twice over the one opened query.
+// With page numbering on, the pipeline counts the pages in a first run (pages laid out, none
+// kept) before the run the user sees, both over the one opened query.
 void BM_WykazWgNazwZNumeracja(benchmark::State &state)
 {
     Srodowisko &s = srodowisko();
@@ -152,7 +152,7 @@ void BM_WykazWgNazwZNumeracja(benchmark::State &state)
         {
             brym::TransakcjaOdczytu transakcja;
             for (int przebieg = 0; przebieg < 2; ++przebieg) {
-                if (!r.Prepare()) {
+                if (!(przebieg == 0 ? r.CountPages() : r.Prepare())) {
                     state.SkipWithError("run failed");
                     break;
                 }

@@ -100,7 +100,7 @@ bool PrzebiegWydruku::wykonaj(int tryb, const DokumentPodgladu &dokument, const 
                 okno.zamknij();
         });
         ++m_przebiegi;
-        const bool ok = m_raport.Prepare();
+        const bool ok = m_raport.CountPages();
         if (ok && m_raport.RpPrinter)
             m_czesci.liczbaStron = m_raport.RpPrinter->PageCount();
         delete m_raport.RpPrinter;

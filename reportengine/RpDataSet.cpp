@@ -12,6 +12,42 @@
 namespace brym {
 
 namespace {
+
+RpFieldKind kindOf(const QSqlField &field)
+{
+    if (fb::isBlobField(field))
+        return field.metaType().id() == QMetaType::QString ? RpFieldKind::Memo : RpFieldKind::Blob;
+    switch (field.metaType().id()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QChar:
+        return RpFieldKind::String;
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return RpFieldKind::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return RpFieldKind::Float;
+    case QMetaType::Bool:
+        return RpFieldKind::Boolean;
+    case QMetaType::QDate:
+        return RpFieldKind::Date;
+    case QMetaType::QTime:
+        return RpFieldKind::Time;
+    case QMetaType::QDateTime:
+        return RpFieldKind::DateTime;
+    default:
+        return RpFieldKind::Unknown;
+    }
+}
 QString g_dateFormat = QStringLiteral("yyyy-MM-dd");
 QString g_timeFormat = QStringLiteral("HH:mm:ss");
 QString g_dateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -78,6 +114,14 @@ bool RpSqlDataSet::open()
     if (!m_query.isActive() && !m_query.exec())
         return false;
     m_record = m_query.record();
+    // Names and kinds once per open: the run asks for them on every printed field.
+    m_names.clear();
+    m_kinds.clear();
+    for (int i = 0; i < m_record.count(); ++i) {
+        const QSqlField field = m_record.field(i);
+        m_names.append(field.name());
+        m_kinds.push_back(kindOf(field));
+    }
     while (m_query.next()) {
         QList<QVariant> row;
         row.reserve(m_record.count());
@@ -135,39 +179,7 @@ void RpSqlDataSet::prior()
 
 RpFieldKind RpSqlDataSet::fieldKind(int index) const
 {
-    if (fb::isBlobField(m_record.field(index)))
-        return m_record.field(index).metaType().id() == QMetaType::QString ? RpFieldKind::Memo
-                                                                         : RpFieldKind::Blob;
-    switch (m_record.field(index).metaType().id()) {
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-    case QMetaType::QChar:
-        return RpFieldKind::String;
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return RpFieldKind::Integer;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return RpFieldKind::Float;
-    case QMetaType::Bool:
-        return RpFieldKind::Boolean;
-    case QMetaType::QDate:
-        return RpFieldKind::Date;
-    case QMetaType::QTime:
-        return RpFieldKind::Time;
-    case QMetaType::QDateTime:
-        return RpFieldKind::DateTime;
-    default:
-        return RpFieldKind::Unknown;
-    }
+    return index >= 0 && index < int(m_kinds.size()) ? m_kinds[size_t(index)] : RpFieldKind::Unknown;
 }
 
 QVariant RpSqlDataSet::fieldValue(int index) const

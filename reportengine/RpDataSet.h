@@ -79,7 +79,7 @@ public:
     QString name() const override { return m_name; }
     bool active() const override { return m_active; }
     int fieldCount() const override { return m_record.count(); }
-    QString fieldName(int index) const override { return m_record.fieldName(index); }
+    QString fieldName(int index) const override { return m_names.value(index); }
     RpFieldKind fieldKind(int index) const override;
     QVariant fieldValue(int index) const override;
     QString fieldText(int index) const override;
@@ -96,6 +96,8 @@ private:
     QString m_name;
     QSqlQuery m_query;
     QSqlRecord m_record;
+    QStringList m_names;
+    std::vector<RpFieldKind> m_kinds;
     std::vector<QList<QVariant>> m_rows;
     int m_row = 0;
     bool m_active = false;

@@ -113,7 +113,7 @@ void TRpPrinter::storeOpenPage()
     try {
         if (m_destination == rpdPageStore)
             m_pages.AddPage(*m_page);
-        else if (inRange(m_pageCount)) {
+        else if (m_destination == rpdPrinter && inRange(m_pageCount)) {
             playOnSheet(*m_page, !m_printedAPage);
             m_printedAPage = true;
         }
@@ -159,7 +159,7 @@ void TRpPrinter::AbortDoc()
     m_status = rpsFinished;
     if (m_destination == rpdPrinter) {
         m_backend->abortJob();
-    } else if (m_page && !m_exporting) {
+    } else if (m_destination == rpdPageStore && m_page && !m_exporting) {
         try {
             m_pages.AddPage(*m_page);
             emit pagesAvailable(++m_availablePages);

@@ -29,7 +29,9 @@ public:
 class TRpPrinter : public QObject {
     Q_OBJECT
 public:
-    enum Destination { rpdPageStore = 0, rpdPrinter = 1 };
+    // rpdCount lays pages out and counts them without keeping any (a run that only learns
+    // the page total).
+    enum Destination { rpdPageStore = 0, rpdPrinter = 1, rpdCount = 2 };
     enum Status { rpsReady = 0, rpsBusy = 1, rpsFinished = 2 };
 
     // reportSettings: the settings of the report that owns this printer (null for none).

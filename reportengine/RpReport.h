@@ -182,6 +182,9 @@ public:
     // when the run could not be made (another run in progress, no printer, an error).
     bool Print();
     bool Prepare();
+    // Runs the report only to learn its page count (RpPrinter->PageCount(); the caller frees
+    // the printer): the pages break as in Prepare, none is kept.
+    bool CountPages();
     bool PreviewModal();
     // Shows the print dialog (the installed hook). On OK the copies, printer and page range
     // go to PrinterSettings, the orientation to the page, the other choices to

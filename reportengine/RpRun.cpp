@@ -480,6 +480,15 @@ bool TCustomRpReport::Prepare()
     return runGuarded();
 }
 
+bool TCustomRpReport::CountPages()
+{
+    if (!Available)
+        return refuseWhileRunning();
+    RpPrinter = newPagePrinter();
+    RpPrinter->SetDestination(TRpPrinter::rpdCount);
+    return runGuarded();
+}
+
 bool TCustomRpReport::Print()
 {
     if (!Available)

@@ -45,8 +45,24 @@ public:
     void text(const QString &s)
     {
         u32(quint32(s.size()));
-        for (QChar c : s)
-            u16(c.unicode());
+        const qsizetype at = m_bytes.size();
+        m_bytes.resize(at + 2 * s.size());
+        char *out = m_bytes.data() + at;
+        for (QChar c : s) {
+            qToLittleEndian(c.unicode(), out);
+            out += 2;
+        }
+    }
+    // A length-prefixed block written in place: begin() leaves room for the length, end()
+    // fills it in.
+    qsizetype begin()
+    {
+        u32(0);
+        return m_bytes.size();
+    }
+    void end(qsizetype start)
+    {
+        qToLittleEndian<quint32>(quint32(m_bytes.size() - start), m_bytes.data() + start - 4);
     }
     void rect(const QRect &r)
     {
@@ -357,11 +373,12 @@ QByteArray TRpMetafile::Serialize() const
     w.i32(m_width);
     w.i32(m_height);
     w.u32(quint32(m_records.size()));
+    w.data().reserve(qsizetype(64 + 48 * m_records.size()));
     for (const TRpMetaRecord &rec : m_records) {
-        Writer payload;
-        writePayload(payload, rec);
         w.u8(quint8(rec.op));
-        w.bytes(payload.data());
+        const qsizetype start = w.begin();
+        writePayload(w, rec);
+        w.end(start);
     }
     QByteArray &bytes = w.data();
     qToLittleEndian<quint32>(quint32(bytes.size()), bytes.data() + 8);

@@ -230,6 +230,21 @@ TEST_F(RpRunTest, PageFooterChildPrintsInsideTheFooterReserve)
     EXPECT_EQ(child->BandType(), rbChild);
 }
 
+TEST_F(RpRunTest, CountingRunGivesThePageCountOfPrepareAndKeepsNoPage)
+{
+    useRows(1, 40);
+    band(rbPageHeader, 100, "Header");
+    detail();
+    ASSERT_TRUE(report->Prepare());
+    const int pages = report->RpPrinter->PageCount();
+    ASSERT_GT(pages, 2);
+    delete report->RpPrinter;
+    report->RpPrinter = nullptr;
+    ASSERT_TRUE(report->CountPages()) << report->LastError().toStdString();
+    EXPECT_EQ(report->RpPrinter->PageCount(), pages);
+    EXPECT_FALSE(report->RpPrinter->GetPage(1));
+}
+
 TEST_F(RpRunTest, ForceNewPageOnTheFirstBandGivesNoEmptyPage)
 {
     useRows(1, 3);
