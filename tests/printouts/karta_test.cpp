@@ -6,11 +6,16 @@
 #include "ui_TfrmWydrPrac.h"
 
 #include "PrintoutFixture.h"
+#include "core/PolitykaHasel.h"
+#include "core/TStrukt.h"
+#include "core/TfrmLogowanie.h"
 #include "platform/Messages.h"
 
 #include <QStandardItemModel>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 using namespace brym;
 
@@ -135,6 +140,39 @@ TEST_F(KartaTest, GuardsRefuseBeforeAnythingRuns)
     EXPECT_EQ(komunikaty.texts(), QStringList({"Błąd. Nie zaznaczony rodzaj list BHP.",
                                                "Nie wybrano pracownika"}));
     EXPECT_EQ(tabeleTymczasowe(), 0);
+}
+
+// A user who sees only part of the structure lists the persons of the stations in the main
+// tree: a short list of stations goes into the statement, a long one through an Id table.
+TEST_F(KartaTest, UserSeeingPartOfTheStructureListsOnlyItsStations)
+{
+    ASSERT_TRUE(exec("INSERT INTO APRAWADOSTEPU (Id, NAZWAUZYTK, IMIE, NAZWISKO, HASLO, ZmianaHasla, "
+                     "AZAKL, AOSOB, AZAWODY, AWydruk, AOsobWysw) "
+                     "VALUES (7, 'jan', 'Jan', 'Nowak', ?, ?, 2, 2, 2, 2, 0)",
+                     {ZakodujHaslo("Tajne123"), QDateTime::currentDateTime()}));
+    TfrmLogowanie logowanie;
+    logowanie.eNazwa()->setText("jan");
+    logowanie.eHaslo()->setText("Tajne123");
+    frmLogowanie = &logowanie;
+    const auto wyloguj = qScopeGuard([] { frmLogowanie = nullptr; });
+    ASSERT_TRUE(logowanie.Zaloguj());
+
+    for (const int dodatkowe : {0, 402}) {
+        SCOPED_TRACE(dodatkowe);
+        for (int i = 0; i < dodatkowe; ++i)
+            element(1000 + i, 1, 1, 1, QStringLiteral("D%1").arg(i), QStringLiteral("Dodatkowe"));
+        StrukturaDrzewa::BudujDrzewoStruktury(&glowne, GlownaBazaDanych());
+        // The station of "Kowal" is not in this user's tree.
+        for (QTreeWidgetItemIterator it(&glowne); *it; ++it)
+            if (StrukturaDrzewa::strukt(*it) && StrukturaDrzewa::strukt(*it)->Id == 11) {
+                delete *it;
+                break;
+            }
+        TfrmWydrPrac okno;
+        okno.FormShow();
+        EXPECT_EQ(okno.widoczne(), QStringList({"KOWALSKI", "O'BRIEN"}));
+        EXPECT_EQ(tabeleTymczasowe(), 0);
+    }
 }
 
 TEST_F(KartaTest, PersonListOfThePeriodFilteredByNameAndType)
