@@ -14,17 +14,10 @@ namespace brym {
 
 namespace {
 
-// The metrics of the font measured last: a run measures every text of a control in the
-// same font, and building the font for each measure costs more than the measure.
-const QFontMetricsF &deviceMetrics(const TRpMetaFont &font)
+// The measuring device keeps the metrics of the fonts used last.
+QFontMetricsF deviceMetrics(const TRpMetaFont &font)
 {
-    thread_local std::optional<TRpMetaFont> lastFont;
-    thread_local std::optional<QFontMetricsF> lastMetrics;
-    if (!lastFont || !(*lastFont == font)) {
-        lastMetrics = MeasuringDevice::metrics(font);
-        lastFont = font;
-    }
-    return *lastMetrics;
+    return MeasuringDevice::metrics(font);
 }
 
 } // namespace

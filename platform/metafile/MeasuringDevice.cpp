@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <vector>
+
 namespace brym {
 
 QPaintDevice *MeasuringDevice::device()
@@ -34,7 +36,25 @@ QFont MeasuringDevice::qfont(const TRpMetaFont &font, int dpi)
 
 QFontMetricsF MeasuringDevice::metrics(const TRpMetaFont &font)
 {
-    return QFontMetricsF(qfont(font), device());
+    // A run measures line after line in a handful of fonts: the metrics of the fonts used
+    // last are kept, instead of resolving the font anew for every text. Colour and angle do
+    // not change the metrics.
+    struct Entry {
+        TRpMetaFont font;
+        QFontMetricsF metrics;
+    };
+    thread_local std::vector<Entry> cache;
+    TRpMetaFont key = font;
+    key.color = Qt::black;
+    key.escapement = 0;
+    for (const Entry &e : cache)
+        if (e.font == key)
+            return e.metrics;
+    constexpr size_t kKept = 8;
+    if (cache.size() == kKept)
+        cache.erase(cache.begin());
+    cache.push_back({key, QFontMetricsF(qfont(key), device())});
+    return cache.back().metrics;
 }
 
 double MeasuringDevice::textWidth(const TRpMetaFont &font, const QString &text)
