@@ -9,6 +9,8 @@
 #include "printouts/AnalizaKosztow.h"
 #include "reportengine/RpPrinter.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -102,13 +104,8 @@ BENCHMARK(BM_AnalizaKosztow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    srodowisko().analiza.reset();
-    brym::zamknijPolaczenie();
-    return 0;
+    return brym::bench::runWithApplication(argc, argv, [] {
+        srodowisko().analiza.reset();
+        brym::zamknijPolaczenie();
+    });
 }

@@ -9,6 +9,8 @@
 #include "support/TestDatabase.h"
 #include "ui_TfrmDanOs.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -144,14 +146,9 @@ BENCHMARK(BM_FiltrNaKlawisz)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    srodowisko().okno.reset();
-    brym::srodowiskoOsob().db = QSqlDatabase();
-    brym::zamknijPolaczenie();
-    return 0;
+    return brym::bench::runWithApplication(argc, argv, [] {
+        srodowisko().okno.reset();
+        brym::srodowiskoOsob().db = QSqlDatabase();
+        brym::zamknijPolaczenie();
+    });
 }

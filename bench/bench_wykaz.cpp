@@ -7,6 +7,8 @@
 #include "reportengine/RpPrinter.h"
 #include "support/TestDatabase.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -172,13 +174,8 @@ BENCHMARK(BM_WykazWgNazwZNumeracja)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    srodowisko().wykaz.reset();
-    brym::zamknijPolaczenie();
-    return 0;
+    return brym::bench::runWithApplication(argc, argv, [] {
+        srodowisko().wykaz.reset();
+        brym::zamknijPolaczenie();
+    });
 }

@@ -12,6 +12,8 @@
 #include "support/TestDatabase.h"
 #include "ui_TfrmZatrudnienie.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -195,14 +197,9 @@ BENCHMARK(BM_OknoEdycjaJednegoWiersza)->Unit(benchmark::kMillisecond)->MinTime(3
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    srodowisko().okno.reset();
-    brym::srodowiskoOsob().db = QSqlDatabase();
-    brym::zamknijPolaczenie();
-    return 0;
+    return brym::bench::runWithApplication(argc, argv, [] {
+        srodowisko().okno.reset();
+        brym::srodowiskoOsob().db = QSqlDatabase();
+        brym::zamknijPolaczenie();
+    });
 }

@@ -61,38 +61,9 @@ int RpDataSet::fieldIndex(const QString &name) const
     return -1;
 }
 
-QStringList RpSqlParameterNames(const QString &text)
+QStringList RpSqlParameterNames(const QString &sql)
 {
-    const QString sql = fb::blankSqlComments(text);
-    QStringList names;
-    const qsizetype n = sql.size();
-    auto nameChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c == u'\'' || c == u'"') {
-            // A doubled quote inside stays in the string.
-            for (++i; i < n; ++i)
-                if (sql[i] == c) {
-                    if (i + 1 < n && sql[i + 1] == c)
-                        ++i;
-                    else
-                        break;
-                }
-            ++i;
-        } else if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
-            qsizetype j = i + 1;
-            while (j < n && nameChar(sql[j]))
-                ++j;
-            const QString name = sql.mid(i + 1, j - i - 1);
-            if (!names.contains(name, Qt::CaseInsensitive))
-                names.append(name);
-            i = j;
-        } else {
-            ++i;
-        }
-    }
-    return names;
+    return fb::sqlPlaceholderNames(sql);
 }
 
 RpSqlDataSet::RpSqlDataSet(const QString &name, QSqlQuery query)

@@ -2,6 +2,28 @@
 
 namespace brym::fb {
 
+namespace {
+
+// Index just past the quoted string or identifier that opens at i (a doubled quote stays
+// inside).
+qsizetype pastQuoted(const QString &sql, qsizetype i)
+{
+    const QChar quote = sql[i];
+    const qsizetype n = sql.size();
+    for (++i; i < n; ++i)
+        if (sql[i] == quote) {
+            if (i + 1 < n && sql[i + 1] == quote)
+                ++i;
+            else
+                break;
+        }
+    return i + 1;
+}
+
+bool isQuote(QChar c) { return c == u'\'' || c == u'"'; }
+
+} // namespace
+
 QString blankSqlComments(const QString &sql)
 {
     QString out = sql;
@@ -14,15 +36,8 @@ QString blankSqlComments(const QString &sql)
     qsizetype i = 0;
     while (i < n) {
         const QChar c = out[i];
-        if (c == u'\'' || c == u'"') {
-            for (++i; i < n; ++i)
-                if (out[i] == c) {
-                    if (i + 1 < n && out[i + 1] == c)
-                        ++i;
-                    else
-                        break;
-                }
-            ++i;
+        if (isQuote(c)) {
+            i = pastQuoted(out, i);
         } else if (c == u'-' && i + 1 < n && out[i + 1] == u'-') {
             qsizetype end = out.indexOf(u'\n', i);
             if (end < 0)
@@ -39,6 +54,32 @@ QString blankSqlComments(const QString &sql)
         }
     }
     return out;
+}
+
+QStringList sqlPlaceholderNames(const QString &text)
+{
+    const QString sql = blankSqlComments(text);
+    QStringList names;
+    const qsizetype n = sql.size();
+    auto nameChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (isQuote(c)) {
+            i = pastQuoted(sql, i);
+        } else if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')) {
+            qsizetype j = i + 1;
+            while (j < n && nameChar(sql[j]))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            if (!names.contains(name, Qt::CaseInsensitive))
+                names.append(name);
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return names;
 }
 
 } // namespace brym::fb

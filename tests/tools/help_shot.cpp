@@ -16,17 +16,7 @@
 #include <QTreeWidget>
 #include <cstdio>
 
-namespace {
-
-void poczekaj(int ms)
-{
-    QElapsedTimer czas;
-    czas.start();
-    while (czas.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
-} // namespace
+#include "support/QtApplication.h"
 
 int main(int argc, char **argv)
 {
@@ -42,11 +32,11 @@ int main(int argc, char **argv)
     QWidget *glowne = brym::ResidentWindows::okno(QStringLiteral("TfrmStanowiska"));
     if (status == 0 && glowne) {
         glowne->show();
-        poczekaj(500);
+        brym::test::processEventsFor(500);
         QWidget *drzewo = glowne->findChild<QTreeWidget *>(QStringLiteral("tvStruktPrzeds"));
         QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
         QApplication::sendEvent(drzewo ? drzewo : glowne, &f1);
-        poczekaj(1000);
+        brym::test::processEventsFor(1000);
         QWidget *pomoc = brym::hh::OknoPomocy::instancja();
         if (!pomoc || !pomoc->grab().save(args[1])) {
             std::fprintf(stderr, "no help window to save in %s\n", qPrintable(args[1]));

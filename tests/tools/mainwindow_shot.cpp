@@ -19,15 +19,9 @@
 #include <QTreeWidget>
 #include <cstdio>
 
-namespace {
+#include "support/QtApplication.h"
 
-void poczekaj(int ms)
-{
-    QElapsedTimer czas;
-    czas.start();
-    while (czas.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-}
+namespace {
 
 // The station with the most employees (the first of equals in tree order), made visible
 // and selected.
@@ -78,9 +72,9 @@ int main(int argc, char **argv)
     QWidget *glowne = brym::ResidentWindows::okno(QStringLiteral("TfrmStanowiska"));
     if (status == 0 && glowne) {
         glowne->show();
-        poczekaj(500);
+        brym::test::processEventsFor(500);
         wybierzStanowiskoZPracownikami(glowne);
-        poczekaj(500);
+        brym::test::processEventsFor(500);
         if (!glowne->grab().save(args[1])) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(args[1]));
             status = 1;

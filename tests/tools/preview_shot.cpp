@@ -13,19 +13,9 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <cstdio>
+
+#include "support/QtApplication.h"
 #include "reportengine/PreviewReport.h"
-
-namespace {
-
-void wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -44,13 +34,13 @@ int main(int argc, char **argv)
     TRpStandardPreview *window = TRpStandardPreview::CreatePreview(nullptr, r.report->RpPrinter);
     window->resize(1000, 760);
     window->show();
-    wait(300);
+    brym::test::processEventsFor(300);
     window->ZoomFitClick();
-    wait(300);
+    brym::test::processEventsFor(300);
     bool ok = window->grab().save(folder.filePath("preview_fit.png"));
     window->Zoom100Click();
     window->NextPageClick();
-    wait(300);
+    brym::test::processEventsFor(300);
     ok = window->grab().save(folder.filePath("preview_100.png")) && ok;
     std::printf("pages %d, %s, zoom %d, scrolled to %d of %d\n", r.report->RpPrinter->PageCount(),
                 qPrintable(window->StatusPage->text()), window->RpPreview->Zoom(),

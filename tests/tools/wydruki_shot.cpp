@@ -25,15 +25,9 @@
 #include <QTreeWidget>
 #include <cstdio>
 
-namespace {
+#include "support/QtApplication.h"
 
-void poczekaj(int ms)
-{
-    QElapsedTimer czas;
-    czas.start();
-    while (czas.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-}
+namespace {
 
 bool zapisz(QWidget *okno, const QString &plik)
 {
@@ -67,15 +61,15 @@ int main(int argc, char **argv)
     QWidget *glowne = brym::ResidentWindows::okno(QStringLiteral("TfrmStanowiska"));
     if (status == 0 && glowne) {
         glowne->show();
-        poczekaj(500);
+        brym::test::processEventsFor(500);
         auto *menu = new TfrmWydruk;
         menu->show();
-        poczekaj(300);
+        brym::test::processEventsFor(300);
         if (!zapisz(menu, folder.filePath(QStringLiteral("menu.png"))))
             status = 1;
         auto *okno = new TfrmWydrStan;
         okno->show();
-        poczekaj(300);
+        brym::test::processEventsFor(300);
         QTreeWidget *tree = okno->ui()->tvStrukt;
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
             if (const TStrukt *s = brym::StrukturaDrzewa::strukt(*it); s && s->jestStanowiskiem()
@@ -84,7 +78,7 @@ int main(int argc, char **argv)
                     p->setExpanded(true);
                 tree->setCurrentItem(*it);
             }
-        poczekaj(300);
+        brym::test::processEventsFor(300);
         if (!zapisz(okno, folder.filePath(QStringLiteral("stanowisko.png"))))
             status = 1;
         // The preview waits for its window: the picture is taken and the window closed
@@ -92,7 +86,7 @@ int main(int argc, char **argv)
         QTimer::singleShot(1500, [&status, &folder] {
             if (frmPodglad) {
                 frmPodglad->resize(900, 1000);
-                poczekaj(300);
+                brym::test::processEventsFor(300);
                 if (!zapisz(frmPodglad, folder.filePath(QStringLiteral("podglad.png"))))
                     status = 1;
                 frmPodglad->close();
