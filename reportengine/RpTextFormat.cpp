@@ -12,25 +12,15 @@
 
 namespace brym {
 
-namespace {
-
-// The measuring device keeps the metrics of the fonts used last.
-QFontMetricsF deviceMetrics(const TRpMetaFont &font)
-{
-    return MeasuringDevice::metrics(font);
-}
-
-} // namespace
-
 RpTextMeasure RpDeviceMeasure(const TRpMetaFont &font)
 {
-    const QFontMetricsF metrics = deviceMetrics(font);
+    const QFontMetricsF metrics = MeasuringDevice::metrics(font);
     return [metrics](const QString &text) { return metrics.horizontalAdvance(text); };
 }
 
 int RpLineHeight(const TRpMetaFont &font)
 {
-    return qRound(deviceMetrics(font).height());
+    return qRound(MeasuringDevice::metrics(font).height());
 }
 
 QStringList RpParagraphs(const QString &text)
