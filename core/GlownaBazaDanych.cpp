@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/TMyIniFile.h"
+#include "core/TabeleTymczasowe.h"
 #include "platform/AliasRegistry.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
@@ -74,6 +75,7 @@ QString otworzPolaczenie(const QString &serverName)
         }
     }
     g_otwarte = true;
+    UtworzBrakujaceTabele(QSqlDatabase::database(QLatin1String(kPolaczenieTabel), false));
     return QString();
 }
 
@@ -154,8 +156,8 @@ void przyZmianiePolaczenia(std::function<void()> odswiez)
 
 QString przelaczPolaczenie(const QString &alias)
 {
-    // The temporary table lives in the database being left: dropped there, not looked
-    // for in the next one.
+    // The temporary table's rows live in the database being left: cleared there, not
+    // looked for in the next one.
     UsunTabeleTymczasowa();
     QString blad;
     const QString serwer = AliasRegistry().serverName(alias, &blad);
@@ -253,90 +255,44 @@ bool SprawdzZajetoscSerwera(const QSqlError &blad) { return reportServerBusy(bla
 
 namespace {
 
-QString nowaNazwaTabeli()
-{
-    static int licznik = 0;
-    const QTime t = QTime::currentTime();
-    const qint64 n = static_cast<qint64>(t.msecsSinceStartOfDay()) * 10000000 / 86400000;
-    return QStringLiteral("Temp%1_%2_%3")
-        .arg(n)
-        .arg(QCoreApplication::applicationPid())
-        .arg(++licznik);
-}
-
 std::unique_ptr<TabelaTymczasowa> &ostatniaTabela()
 {
     static std::unique_ptr<TabelaTymczasowa> tabela;
     return tabela;
 }
 
+QList<QVariantList> wierszeListy(const QString &lista)
+{
+    QList<QVariantList> wiersze;
+    for (const QString &czesc : lista.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int id = czesc.trimmed().toInt(&ok);
+        if (!ok)
+            throw SqlFailure(QSqlError(QStringLiteral("'%1' is not a valid integer value").arg(czesc),
+                                       QString(), QSqlError::StatementError),
+                             QString());
+        wiersze.append(QVariantList{id});
+    }
+    return wiersze;
+}
+
 } // namespace
 
-QString UtworzNowaTabele(const QString &kolumny)
-{
-    PolaczenieBlokad();
-    const QSqlDatabase db = QSqlDatabase::database(QLatin1String(kPolaczenieTabel), false);
-    // A name taken meanwhile (another computer, a table left by a crash) gets a new one.
-    constexpr int kProby = 5;
-    for (int proba = 1;; ++proba) {
-        const QString nazwa = nowaNazwaTabeli();
-        try {
-            sqlRun(db, QStringLiteral(" CREATE TABLE ") + nazwa + QStringLiteral(" (") + kolumny
-                           + QStringLiteral(")"));
-            return nazwa;
-        } catch (const SqlFailure &) {
-            if (proba == kProby)
-                throw;
-        }
-    }
-}
-
-void UsunTabele(const QString &nazwa)
-{
-    if (nazwa.isEmpty() || !QSqlDatabase::contains(QLatin1String(kPolaczenieTabel)))
-        return;
-    QSqlQuery q(QSqlDatabase::database(QLatin1String(kPolaczenieTabel), false));
-    q.exec(QStringLiteral(" DROP TABLE ") + nazwa); // errors ignored: nothing to drop
-}
-
 TabelaTymczasowa::TabelaTymczasowa(const QString &lista)
-    : m_nazwa(UtworzNowaTabele(QStringLiteral("IdPom Integer")))
+    : TabelaTymczasowa(lista, GlownaBazaDanych())
 {
-    const QSqlDatabase db = QSqlDatabase::database(QLatin1String(kPolaczenieTabel), false);
-    m_istnieje = true;
-    try {
-        const QString insert =
-            QStringLiteral(" INSERT INTO ") + m_nazwa + QStringLiteral(" (IdPom) VALUES (?)");
-        QSqlQuery q(db);
-        if (!q.prepare(insert))
-            throw SqlFailure(q.lastError(), insert);
-        for (const QString &czesc : lista.split(QLatin1Char(','))) {
-            bool ok = false;
-            const int id = czesc.trimmed().toInt(&ok);
-            if (!ok)
-                throw SqlFailure(QSqlError(QStringLiteral("'%1' is not a valid integer value")
-                                               .arg(czesc),
-                                           QString(), QSqlError::StatementError),
-                                 insert);
-            q.bindValue(0, id);
-            if (!q.exec())
-                throw SqlFailure(q.lastError(), insert);
-        }
-    } catch (...) {
-        usun();
-        throw;
-    }
 }
 
-TabelaTymczasowa::~TabelaTymczasowa() { usun(); }
-
-void TabelaTymczasowa::usun()
+TabelaTymczasowa::TabelaTymczasowa(const QString &lista, const QSqlDatabase &db)
+    : m_tabela(std::make_unique<ZajetaTabela>(KsztaltTabeli::IdPom, db, wierszeListy(lista)))
 {
-    if (!m_istnieje)
-        return;
-    m_istnieje = false;
-    UsunTabele(m_nazwa);
 }
+
+TabelaTymczasowa::~TabelaTymczasowa() = default;
+
+const QString &TabelaTymczasowa::nazwa() const { return m_tabela->nazwa(); }
+
+void TabelaTymczasowa::usun() { m_tabela->zwolnij(); }
 
 QString UtworzTabeleTymczasowa(const QString &lista)
 {

@@ -5,8 +5,8 @@
 //
 // Beside "Karty" the program keeps a second connection "KartyBlokady" to the same
 // database. It never opens an explicit transaction, so each statement on it commits at
-// once: edit sessions, function locks, trigger switches and temporary tables run there,
-// outside whatever transaction a window keeps open on "Karty".
+// once: edit sessions, function locks and trigger switches run there, outside whatever
+// transaction a window keeps open on "Karty".
 
 #include <QSize>
 #include <QSqlDatabase>
@@ -20,10 +20,12 @@ class QListWidget;
 
 namespace brym {
 
+class ZajetaTabela;
+
 inline constexpr const char *kPolaczenie = "Karty";
 inline constexpr const char *kPolaczenieBlokad = "KartyBlokady";
-// Temporary tables: auto-committing too, but waiting (up to 10 s) for locks, since a DROP
-// must wait until other connections release the table.
+// Changes of the schema (the temporary tables a database made before them lacks):
+// auto-committing too, but waiting (up to 10 s) for locks.
 inline constexpr const char *kPolaczenieTabel = "KartyTabele";
 inline constexpr const char *kUzytkownikBazy = "otva";
 inline constexpr const char *kHasloBazy = "wqzd";
@@ -36,9 +38,10 @@ QSqlDatabase GlownaBazaDanych();
 // The auto-committing connection of sessions, locks and temporary tables (opened with
 // the shared one).
 QSqlDatabase PolaczenieBlokad();
-// Opens both connections on a connection string (bare path = embedded). Returns the
-// error text, empty on success; on failure both stay closed. Used by the first call of
-// GlownaBazaDanych, by the archive switch and by tests.
+// Opens both connections on a connection string (bare path = embedded), and gives a
+// database made before the temporary tables of core/TabeleTymczasowe.h the ones it lacks.
+// Returns the error text, empty on success; on failure both stay closed. Used by the first
+// call of GlownaBazaDanych, by the archive switch and by tests.
 QString otworzPolaczenie(const QString &serverName);
 // When the link to the database was lost (the server stopped, the network failed), closes
 // the connections opened by otworzPolaczenie and opens them again in place; nothing when
@@ -60,8 +63,8 @@ QString serwerPolaczenia();
 // The alias the connection in use was opened by (empty when it was opened on a bare
 // connection string).
 QString aliasPolaczenia();
-// Puts the program on the database of another alias: drops this process's temporary
-// table, lets the registered holders go (przyZamykaniuPolaczenia), closes the connections
+// Puts the program on the database of another alias: lets this process's temporary
+// table go, lets the registered holders go (przyZamykaniuPolaczenia), closes the connections
 // and opens them on the alias's connection string. Returns the error text, empty on
 // success; on failure the connections stay closed (the caller puts them back on an alias
 // that works). Once the caller has accepted the database it calls odswiezPoZmianie.
@@ -78,37 +81,30 @@ bool SprawdzWersjeModulu(const QString &modul);
 bool SprawdzZajetoscSerwera(const QSqlError &blad);
 bool jestZajetoscSerwera(const QSqlError &blad);
 
-// Creates a table of a new name "Temp<n>_<process>_<count>" with the columns given
-// ("Id Integer, Poz Integer") on the auto-committing tables connection, never inside an
-// open transaction; a name already taken is tried again under a new one. Returns the name.
-// Throws SqlFailure when no try succeeds.
-QString UtworzNowaTabele(const QString &kolumny);
-// Drops a table on the tables connection; errors are ignored (nothing to drop).
-void UsunTabele(const QString &nazwa);
-
-// A temporary table "Temp<n>_<process>_<count>" (IdPom Integer) holding the Ids of a
-// comma list, created, filled and dropped on the auto-committing connection. The owner
-// drops it when destroyed.
+// A temporary Id table (IdPom Integer) holding the Ids of a comma list, one row per entry,
+// on the shared connection (or the one given), where the queries joining it run: a global
+// temporary table of the database whose rows that connection alone sees
+// (core/TabeleTymczasowe.h). The owner clears it when destroyed.
 class TabelaTymczasowa {
 public:
-    // Throws SqlFailure when the table cannot be made or an entry is not an integer
-    // (the half-made table is dropped first).
+    // Throws SqlFailure when an entry is not an integer or the rows cannot be written
+    // (nothing is left in the table).
     explicit TabelaTymczasowa(const QString &lista);
+    TabelaTymczasowa(const QString &lista, const QSqlDatabase &db);
     ~TabelaTymczasowa();
     TabelaTymczasowa(const TabelaTymczasowa &) = delete;
     TabelaTymczasowa &operator=(const TabelaTymczasowa &) = delete;
-    const QString &nazwa() const { return m_nazwa; }
+    const QString &nazwa() const;
     void usun();
 
 private:
-    QString m_nazwa;
-    bool m_istnieje = false;
+    std::unique_ptr<ZajetaTabela> m_tabela;
 };
 
-// Creates a table from the list (dropping the previous one of this process first) and
+// Fills a table from the list (letting the previous one of this process go first) and
 // returns its name.
 QString UtworzTabeleTymczasowa(const QString &lista);
-// Drops the table created last; nothing when there is none.
+// Clears and lets go the table filled last; nothing when there is none.
 void UsunTabeleTymczasowa();
 
 int LiczPrzecinki(const QString &tekst);

@@ -10,6 +10,7 @@
 #include "core/ResidentWindows.h"
 #include "core/TInformForm.h"
 #include "core/TMyIniFile.h"
+#include "core/TabeleTymczasowe.h"
 #include "core/TfrmLogowanie.h"
 #include "core/TfrmSort.h"
 #include "core/TfrmStanowiska.h"
@@ -78,6 +79,8 @@ void Startup::inicjalizuj()
     try {
         Blokady blokady(PolaczenieBlokad(), ProgramState::computerName(), false);
         blokady.wyczyscPozostalosci();
+        // Tables of the earlier form that a killed copy left behind.
+        UsunStareTabele(PolaczenieBlokad());
         ProgramState::setFlagaTriggera(blokady.flagaTriggera());
         sprawdzStanBazy();
     } catch (const SqlFailure &f) {

@@ -87,7 +87,7 @@ int DrzewoGrupBHP::ZnajdzWezel(int idGrupy) const
 
 std::unique_ptr<TabelaKolejnosci> UtworzTabeleGrupBHP(const QSqlDatabase &db)
 {
-    return std::make_unique<TabelaKolejnosci>(IdyListy(DrzewoGrupBHP::wczytaj(db).ListaGrupNadrzednych()));
+    return std::make_unique<TabelaKolejnosci>(IdyListy(DrzewoGrupBHP::wczytaj(db).ListaGrupNadrzednych()), db);
 }
 
 QString SciezkaGrupyBHP(const QSqlDatabase &db, int idGrupy)

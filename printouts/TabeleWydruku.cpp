@@ -6,39 +6,31 @@
 
 namespace brym {
 
+namespace {
+
+QList<QVariantList> wierszeKolejnosci(const QList<int> &idy)
+{
+    QList<QVariantList> wiersze;
+    wiersze.reserve(idy.size());
+    int poz = 0;
+    for (int id : idy)
+        wiersze.append(QVariantList{id, ++poz});
+    return wiersze;
+}
+
+} // namespace
+
 TabelaKolejnosci::TabelaKolejnosci(const QList<int> &idy)
-    : m_nazwa(UtworzNowaTabele(QStringLiteral(" Id Integer,  Poz Integer")))
+    : TabelaKolejnosci(idy, GlownaBazaDanych())
 {
-    try {
-        QSqlDatabase db = QSqlDatabase::database(QLatin1String(kPolaczenieTabel), false);
-        const QString insert =
-            QStringLiteral(" INSERT INTO ") + m_nazwa + QStringLiteral(" (Id,Poz) VALUES ( ?, ?)");
-        // The rows in one transaction: a few hundred single commits cost more than the run.
-        inTransaction(db, [&] {
-            QSqlQuery q(db);
-            if (!q.prepare(insert))
-                throw SqlFailure(q.lastError(), insert);
-            int poz = 0;
-            for (int id : idy) {
-                q.bindValue(0, id);
-                q.bindValue(1, ++poz);
-                if (!q.exec())
-                    throw SqlFailure(q.lastError(), insert);
-            }
-        });
-    } catch (...) {
-        usun();
-        throw;
-    }
 }
 
-TabelaKolejnosci::~TabelaKolejnosci() { usun(); }
-
-void TabelaKolejnosci::usun()
+TabelaKolejnosci::TabelaKolejnosci(const QList<int> &idy, const QSqlDatabase &db)
+    : m_tabela(KsztaltTabeli::IdPoz, db, wierszeKolejnosci(idy))
 {
-    UsunTabele(m_nazwa);
-    m_nazwa.clear();
 }
+
+TabelaKolejnosci::~TabelaKolejnosci() = default;
 
 QList<int> IdyListy(const QString &lista)
 {

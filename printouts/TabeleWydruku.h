@@ -4,6 +4,7 @@
 // (inline Id list or an Id table), and the fragment of the kind of employee.
 
 #include "core/GlownaBazaDanych.h"
+#include "core/TabeleTymczasowe.h"
 
 #include <QList>
 #include <QString>
@@ -12,20 +13,22 @@
 namespace brym {
 
 // An order table "Temp..." (Id Integer, Poz Integer): one row per Id of the list, Poz
-// counting from 1 in the order of the list. Created and filled outside any open
-// transaction on the tables connection; dropped by its owner on every path.
+// counting from 1 in the order of the list, on the shared connection (or the one given)
+// where the printout's queries join it: a global temporary table whose rows that
+// connection alone sees (core/TabeleTymczasowe.h). Cleared by its owner on every path.
 class TabelaKolejnosci {
 public:
-    // Throws SqlFailure (a half-made table is dropped first).
+    // Throws SqlFailure (nothing is left in the table).
     explicit TabelaKolejnosci(const QList<int> &idy);
+    TabelaKolejnosci(const QList<int> &idy, const QSqlDatabase &db);
     ~TabelaKolejnosci();
     TabelaKolejnosci(const TabelaKolejnosci &) = delete;
     TabelaKolejnosci &operator=(const TabelaKolejnosci &) = delete;
-    const QString &nazwa() const { return m_nazwa; }
-    void usun();
+    const QString &nazwa() const { return m_tabela.nazwa(); }
+    void usun() { m_tabela.zwolnij(); }
 
 private:
-    QString m_nazwa;
+    ZajetaTabela m_tabela;
 };
 
 // The Ids of a comma list in its order ("12, 7,3" -> 12, 7, 3); entries that are not

@@ -2,6 +2,7 @@
 #include "locks_fixture.h"
 #include "platform/SqlRun.h"
 #include "support/QtApplication.h"
+#include "support/TemporaryTables.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -54,47 +55,68 @@ TEST(Logo, FittedAndCentredInItsBox)
 
 class ConnectionTest : public ProgramDatabaseTest {};
 
-TEST_F(ConnectionTest, TemporaryIdTablesAreUniqueFilledAndDroppedOnEveryPath)
+TEST_F(ConnectionTest, TemporaryIdTablesAreFilledOnTheProgramsConnectionAndClearedOnEveryPath)
 {
+    const QSqlDatabase karty = GlownaBazaDanych();
     const QString first = UtworzTabeleTymczasowa("12");
     EXPECT_TRUE(first.startsWith("Temp"));
-    EXPECT_EQ(rows("SELECT IdPom FROM " + first), QList<QVariantList>({{12}}));
+    EXPECT_EQ(TestDatabase::rows(karty, "SELECT IdPom FROM " + first), QList<QVariantList>({{12}}));
+    EXPECT_EQ(rows("SELECT IdPom FROM " + first), QList<QVariantList>()) << "rows of one connection only";
     const QString second = UtworzTabeleTymczasowa("3,3,5");
-    EXPECT_NE(first, second);
-    auto tableExists = [&](const QString &name) {
-        return scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?", {name.toUpper()}).toInt() == 1;
-    };
-    EXPECT_FALSE(tableExists(first)); // the previous one is dropped first
-    EXPECT_EQ(rows("SELECT IdPom FROM " + second + " ORDER BY IdPom"), QList<QVariantList>({{3}, {3}, {5}}));
+    // The previous list is let go first: nothing of it is left in either table.
+    EXPECT_EQ(TestDatabase::rows(karty, "SELECT IdPom FROM " + second + " ORDER BY IdPom"),
+              QList<QVariantList>({{3}, {3}, {5}}));
+    if (first != second)
+        EXPECT_EQ(TestDatabase::scalar(karty, "SELECT COUNT(*) FROM " + first).toInt(), 0);
     UsunTabeleTymczasowa();
     UsunTabeleTymczasowa(); // twice is harmless
-    EXPECT_FALSE(tableExists(second));
+    EXPECT_EQ(brym::test::tablesLeft(karty), QStringList());
 
-    // A bad entry fails the call and leaves no table behind.
-    QString leftover;
+    // A bad entry fails the call and leaves nothing behind.
     try {
         TabelaTymczasowa bad("1,x,3");
         ADD_FAILURE();
     } catch (const SqlFailure &f) {
         EXPECT_TRUE(f.text().contains("'x'"));
     }
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'TEMP'").toInt(), 0);
+    EXPECT_EQ(brym::test::tablesLeft(karty), QStringList());
+    EXPECT_EQ(brym::test::persistentTempTables(fx), QStringList()) << "no table made per run";
 }
 
 TEST_F(ConnectionTest, TemporaryTableWorksInsideAWindowsTransaction)
 {
     QSqlDatabase karty = GlownaBazaDanych();
-    ASSERT_TRUE(karty.transaction());
     QStringList ids;
     for (int i = 1; i <= 402; ++i)
         ids << QString::number(i);
     EXPECT_EQ(LiczPrzecinki(ids.join(',')), 401);
+
+    // Filled inside the window's transaction, which then rolls back.
+    ASSERT_TRUE(karty.transaction());
     {
         TabelaTymczasowa t(ids.join(','));
         EXPECT_EQ(sqlScalar(karty, "SELECT COUNT(*) FROM " + t.nazwa()).toInt(), 402);
         ASSERT_TRUE(karty.rollback());
     }
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'TEMP'").toInt(), 0);
+    EXPECT_EQ(brym::test::tablesLeft(karty), QStringList());
+
+    // Filled before the window's transaction and let go inside it, which rolls back: the
+    // clearing is undone, and the next list in that table is still exactly its own.
+    QString name;
+    {
+        TabelaTymczasowa t(ids.join(','));
+        name = t.nazwa();
+        ASSERT_TRUE(karty.transaction());
+    }
+    ASSERT_TRUE(karty.rollback());
+    EXPECT_EQ(sqlScalar(karty, "SELECT COUNT(*) FROM " + name).toInt(), 402);
+    {
+        TabelaTymczasowa t("7,8");
+        ASSERT_EQ(t.nazwa(), name);
+        EXPECT_EQ(TestDatabase::rows(karty, "SELECT IdPom FROM " + name + " ORDER BY 1"),
+                  QList<QVariantList>({{7}, {8}}));
+    }
+    EXPECT_EQ(brym::test::tablesLeft(karty), QStringList());
 }
 
 TEST_F(ConnectionTest, BusyServerMessageOnlyForMinus913)

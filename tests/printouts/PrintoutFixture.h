@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include "support/PageDump.h"
 #include "support/QtApplication.h"
+#include "support/TemporaryTables.h"
 #include "support/TestDatabase.h"
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -89,12 +90,9 @@ protected:
         ASSERT_TRUE(insert("OPracow", {{"IdPrac", osoba}, {"IdStan", stan}, {"DataZatr", o(od)},
                                        {"DataZak", doDnia.isValid() ? QVariant(o(doDnia)) : brak()}}));
     }
-    int tabeleTymczasowe()
-    {
-        return scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING "
-                      "WITH 'TEMP'")
-            .toInt();
-    }
+    // Temporary tables a run left: of the earlier form, or holding rows on the program's
+    // connection.
+    int tabeleTymczasowe() { return int(tablesLeft(GlownaBazaDanych()).size()); }
 
     // The texts of every page of the last Prepare, page after page.
     static QStringList teksty(TCustomRpReport &r)

@@ -12,6 +12,7 @@
 #include "reportengine/RpPrinter.h"
 #include "support/PageDump.h"
 #include "support/QtApplication.h"
+#include "support/TemporaryTables.h"
 #include "support/TestDatabase.h"
 
 #include <QProcess>
@@ -78,15 +79,9 @@ protected:
         tdb.reset();
     }
 
-    // Names of the tables "TEMP..." in the database.
-    QStringList tabeleTymczasowe()
-    {
-        QStringList nazwy;
-        for (const QVariantList &r : tdb->rows("SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS"
-                                               " WHERE RDB$RELATION_NAME STARTING WITH 'TEMP'"))
-            nazwy << r.value(0).toString();
-        return nazwy;
-    }
+    // Names of the temporary tables in use: of the earlier form, or holding rows on the
+    // program's connection.
+    QStringList tabeleTymczasowe() { return tablesLeft(GlownaBazaDanych()); }
 
     // Every text of every page, in order.
     QStringList wszystkie() const

@@ -483,9 +483,9 @@ TEST_F(DanOs, GridRefusesNoDateAndCutsLongText)
     EXPECT_EQ(r[0][2].toDate(), QDate(1980, 3, 1));
 }
 
-// A restricted user's list through a temporary Id table drops the table it made before it
-// makes the next one.
-TEST_F(DanOs, TemporaryTableDroppedBeforeTheNextIsMade)
+// A restricted user's list through a temporary Id table clears the list it wrote before it
+// writes the next one, and the last when the window goes.
+TEST_F(DanOs, TemporaryTableClearedBeforeTheNextIsFilled)
 {
     SrodowiskoOsob &e = srodowiskoOsob();
     e.aOsobWysw = 0;
@@ -493,26 +493,26 @@ TEST_F(DanOs, TemporaryTableDroppedBeforeTheNextIsMade)
     for (int i = 0; i < 402; ++i)
         e.drzewo.append({100 + i, 1, 1, 1, QString::number(i), QStringLiteral("S%1").arg(i), {}});
     e.wybranyWezel = 0;
-    auto istnieje = [&](const QString &nazwa) {
-        return t.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"),
-                        {nazwa.toUpper()}).toInt() == 1;
+    // Rows as the program's connection, which wrote them, sees them.
+    auto wiersze = [&](const QString &nazwa) {
+        return sqlScalar(GlownaBazaDanych(), QStringLiteral("SELECT COUNT(*) FROM ") + nazwa).toInt();
     };
     pokaz(0);
     QString poprzednia = okno->tabelaTymczasowa();
     ASSERT_FALSE(poprzednia.isEmpty());
-    EXPECT_TRUE(istnieje(poprzednia));
+    EXPECT_EQ(wiersze(poprzednia), 402);
     for (int lista : {1, 0, 1}) {
         okno->ustawListe(lista);
         const QString nowa = okno->tabelaTymczasowa();
         ASSERT_FALSE(nowa.isEmpty());
-        EXPECT_TRUE(istnieje(nowa));
+        EXPECT_EQ(wiersze(nowa), 402);
         if (nowa != poprzednia) {
-            EXPECT_FALSE(istnieje(poprzednia)) << poprzednia.toStdString();
+            EXPECT_EQ(wiersze(poprzednia), 0) << poprzednia.toStdString();
         }
         poprzednia = nowa;
     }
     okno.reset();
-    EXPECT_FALSE(istnieje(poprzednia));
+    EXPECT_EQ(wiersze(poprzednia), 0);
     EXPECT_TRUE(wiadomosci.texts().isEmpty()) << wiadomosci.texts().join('|').toStdString();
 }
 
