@@ -1,11 +1,28 @@
-// The cost analysis of the whole demo enterprise over a year: its statements alone (the
-// costs read, the tables made and the report's queries opened), and the whole take (the
-// same and the report run into its pages, counted and run again as a preview would). The
-// take should stay within three times the statements.
+// The cost analysis of the whole demo enterprise over a year, by wall-clock time, on the
+// demo database as ./run makes it: forced writes on, as on every real server, so that each
+// transaction's commit waits for the disk (the benchmark stops when they are off).
+//
+// Floor (BM_ZapytaniaAnalizy): the statements that give the report its content, prepared,
+// run and every row read, in one transaction: the costs of each chosen category over the
+// chosen stations (AnalizaKosztow::wczytajKoszty, the statements the analysis itself
+// runs), the enterprise's header row when the logo band prints, the listed stations valid on
+// the date with their code and name, and the structure path of each (the routine the
+// report uses). No table, no report.
+//
+// The analysis (BM_AnalizaKosztow): as the window's "Podgląd" runs it with page numbering
+// on, in its one transaction: the costs read, the order and cost tables filled, the
+// report's queries opened, the counting run and the preview run into pages, the tables
+// cleared. Each iteration also runs the floor once (outside the timed part), so the two are
+// measured side by side under the same load of the machine; `ratio` is the analysis's time
+// over the floor's.
+//
+// Limit: ratio at most 1.5.
 
 #include "core/DemoSetup.h"
 #include "core/GlownaBazaDanych.h"
 #include "core/StrukturaDrzewa.h"
+#include "core/TfrmSort.h"
+#include "platform/SqlRun.h"
 #include "printouts/AnalizaKosztow.h"
 #include "reportengine/RpPrinter.h"
 
@@ -17,10 +34,13 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
 namespace {
+
+using Zegar = std::chrono::steady_clock;
 
 struct Srodowisko {
     QTemporaryDir home;
@@ -37,6 +57,13 @@ struct Srodowisko {
             std::fprintf(stderr, "demo: %s\n", qPrintable(blad));
             std::exit(1);
         }
+        const QVariant wymuszony = brym::sqlScalar(brym::GlownaBazaDanych(),
+                                                   QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
+        if (wymuszony.toInt() != 1) {
+            std::fprintf(stderr, "the demo database has forced writes off\n");
+            std::exit(1);
+        }
+        TfrmSort::opcje().NumStr = true;
         brym::StrukturaDrzewa::setDataOdniesienia(QDate(2025, 12, 31));
         brym::StrukturaDrzewa::setGlowneDrzewo(&drzewo);
         brym::StrukturaDrzewa::BudujDrzewoStruktury(&drzewo, brym::GlownaBazaDanych());
@@ -50,6 +77,64 @@ struct Srodowisko {
                                                                         brym::GlownaBazaDanych());
         analiza = std::make_unique<brym::AnalizaKosztow>(raport);
     }
+
+    // The floor; the number of stations listed.
+    int zapytania()
+    {
+        brym::TransakcjaOdczytu transakcja;
+        const QSqlDatabase db = brym::GlownaBazaDanych();
+        const QHash<int, brym::KosztyStanowiska> &koszty = analiza->wczytajKoszty(wybor);
+        if (TfrmSort::opcje().WydrZnakFirm) {
+            QSqlQuery f = brym::sqlRun(db, QStringLiteral("SELECT  skrotnazwa, miejscow, adres, kodpocz, "
+                                                          "telefon, fax, nip, nrregon, pliklogo FROM OStrukt"
+                                                          " WHERE id = ?"),
+                                       {wybor.idKorzenia});
+            while (f.next())
+                benchmark::DoNotOptimize(f.value(8));
+        }
+        QStringList idy;
+        for (auto it = koszty.cbegin(); it != koszty.cend(); ++it)
+            idy << QString::number(it.key());
+        int stanowiska = 0;
+        if (!idy.isEmpty()) {
+            QSqlQuery s = brym::sqlRun(
+                db,
+                QStringLiteral("SELECT Id, Kod, SkrotNazwa FROM OStrukt WHERE Id IN (") + idy.join(',')
+                    + QStringLiteral(") AND OStrukt.DataUtw <= ? AND (OStrukt.DataUsun >= ? OR "
+                                     "OStrukt.DataUsun is null)"),
+                {QDateTime(wybor.dataOdniesienia, QTime(0, 0)), QDateTime(wybor.dataOdniesienia, QTime(0, 0))});
+            while (s.next()) {
+                ++stanowiska;
+                benchmark::DoNotOptimize(s.value(2));
+                benchmark::DoNotOptimize(brym::StrukturaDrzewa::SciezkaStruktury(s.value(0).toInt(), db));
+            }
+        }
+        analiza->zakoncz();
+        return stanowiska;
+    }
+
+    // The analysis; the number of pages.
+    int analizuj(benchmark::State &state)
+    {
+        brym::TransakcjaOdczytu transakcja;
+        int strony = 0;
+        if (!analiza->przygotuj(wybor)) {
+            state.SkipWithError("queries failed");
+            return 0;
+        }
+        raport.Czesci.przygotuj(brym::GlownaBazaDanych());
+        for (int przebieg = 0; przebieg < 2; ++przebieg) {
+            if (!raport.Prepare()) {
+                state.SkipWithError("run failed");
+                break;
+            }
+            strony = raport.RpPrinter->PageCount();
+            delete raport.RpPrinter;
+            raport.RpPrinter = nullptr;
+        }
+        analiza->zakoncz();
+        return strony;
+    }
 };
 
 Srodowisko &srodowisko()
@@ -58,47 +143,57 @@ Srodowisko &srodowisko()
     return s;
 }
 
+double sekundy(Zegar::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Transactions started in the database so far (each costs synchronous writes of the header
+// and inventory pages when writes are forced).
+qlonglong transakcje()
+{
+    return brym::sqlScalar(brym::GlownaBazaDanych(),
+                           QStringLiteral("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE"))
+        .toLongLong();
+}
+
+double podlogaTransakcji = 0;
+
 void BM_ZapytaniaAnalizy(benchmark::State &state)
 {
     Srodowisko &s = srodowisko();
-    for (auto _ : state) {
-        if (!s.analiza->przygotuj(s.wybor))
-            state.SkipWithError("queries failed");
-        benchmark::DoNotOptimize(s.analiza->koszty().size());
-        s.analiza->zakoncz();
-    }
-    state.counters["stations"] = double(s.analiza->koszty().size());
+    int stanowiska = 0;
+    const qlonglong t0 = transakcje();
+    for (auto _ : state)
+        stanowiska = s.zapytania();
+    state.counters["stations"] = stanowiska;
+    podlogaTransakcji = double(transakcje() - t0 - 1) / double(state.iterations());
+    state.counters["transactions"] = podlogaTransakcji;
 }
 
 void BM_AnalizaKosztow(benchmark::State &state)
 {
     Srodowisko &s = srodowisko();
     int strony = 0;
+    Zegar::duration podloga{}, analiza{};
+    const qlonglong t0 = transakcje();
     for (auto _ : state) {
-        if (!s.analiza->przygotuj(s.wybor)) {
-            state.SkipWithError("queries failed");
-            break;
-        }
-        {
-            // As WykonajWydruk runs it: the counting run and the preview run in one transaction.
-            brym::TransakcjaOdczytu transakcja;
-            for (int przebieg = 0; przebieg < 2; ++przebieg) {
-                if (!s.raport.Prepare()) {
-                    state.SkipWithError("run failed");
-                    break;
-                }
-                strony = s.raport.RpPrinter->PageCount();
-                delete s.raport.RpPrinter;
-                s.raport.RpPrinter = nullptr;
-            }
-        }
-        s.analiza->zakoncz();
+        state.PauseTiming();
+        const auto p0 = Zegar::now();
+        s.zapytania();
+        podloga += Zegar::now() - p0;
+        state.ResumeTiming();
+        const auto a0 = Zegar::now();
+        strony = s.analizuj(state);
+        analiza += Zegar::now() - a0;
     }
     state.counters["pages"] = strony;
+    // Of the analysis alone: the floor's are taken away.
+    state.counters["transactions"] =
+        double(transakcje() - t0 - 1) / double(state.iterations()) - podlogaTransakcji;
+    state.counters["floor_ms"] = 1000.0 * sekundy(podloga) / double(state.iterations());
+    state.counters["ratio"] = sekundy(analiza) / sekundy(podloga);
 }
 
-BENCHMARK(BM_ZapytaniaAnalizy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_AnalizaKosztow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ZapytaniaAnalizy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_AnalizaKosztow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 } // namespace
 

@@ -363,14 +363,20 @@ void AnalizaKosztow::czytajKoszty()
         it = it->niezerowe() ? std::next(it) : m_koszty.erase(it);
 }
 
-bool AnalizaKosztow::przygotuj(const Wybor &wybor)
+const QHash<int, KosztyStanowiska> &AnalizaKosztow::wczytajKoszty(const Wybor &wybor)
 {
     zakoncz();
     m_w = wybor;
-    m_blad.clear();
     m_filtr = std::make_unique<FiltrElementow>(wybor.listaStanowisk);
-    m_sciezki.clear();
     czytajKoszty();
+    return m_koszty;
+}
+
+bool AnalizaKosztow::przygotuj(const Wybor &wybor)
+{
+    m_blad.clear();
+    m_sciezki.clear();
+    wczytajKoszty(wybor);
 
     TRpAnalizaKoszt &r = m_r;
     r.Czesci.idFirmy = wybor.idKorzenia;

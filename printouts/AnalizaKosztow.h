@@ -89,11 +89,14 @@ public:
     explicit AnalizaKosztow(TRpAnalizaKoszt &raport);
     ~AnalizaKosztow();
 
-    // Reads the costs, builds the tables and the report's queries and opens them. Throws
-    // SqlFailure when a statement fails (the tables are dropped by zakoncz).
+    // Reads the costs, fills the tables and opens the report's queries. Throws SqlFailure
+    // when a statement fails (the tables are cleared by zakoncz).
     bool przygotuj(const Wybor &wybor);
-    // Lets the queries go and drops every temporary table.
+    // Lets the queries go and clears every temporary table.
     void zakoncz();
+    // The costs of the chosen stations alone, read by the statements przygotuj reads them
+    // with (no tables, no report queries).
+    const QHash<int, KosztyStanowiska> &wczytajKoszty(const Wybor &wybor);
 
     // The stations with costs (after przygotuj), in no particular order.
     const QHash<int, KosztyStanowiska> &koszty() const { return m_koszty; }

@@ -132,6 +132,10 @@ void TfrmAnalizaKoszt::Wlacz(int tryb)
     if (!m_wezel)
         return;
     AnalizaKosztow &a = analiza();
+    // The statements, both runs of the report and the clearing of the tables in one
+    // transaction: with forced writes every transaction costs synchronous page writes, and
+    // a transaction per statement kept the run waiting on the disk.
+    TransakcjaOdczytu transakcja;
     struct Sprzatanie {
         AnalizaKosztow &a;
         ~Sprzatanie() { a.zakoncz(); }
