@@ -2,19 +2,21 @@
 // demo database as ./run makes it: forced writes on, as on every real server, so that each
 // transaction's commit waits for the disk (the benchmark stops when they are off).
 //
-// Floor (BM_ZapytaniaAnalizy): the statements that give the report its content, prepared,
-// run and every row read, in one transaction: the costs of each chosen category over the
-// chosen stations (AnalizaKosztow::wczytajKoszty, the statements the analysis itself
-// runs), the enterprise's header row when the logo band prints, the listed stations valid on
-// the date with their code and name, and the structure path of each (the routine the
-// report uses). No table, no report.
+// Floor (BM_ZapytaniaAnalizy): the analysis's own statements, prepared, run and every row
+// read, in one transaction, without the report: the costs of each chosen category, the
+// order and cost tables filled, the main and the station query opened
+// (AnalizaKosztow::przygotuj), the enterprise's header row when the logo band prints, and
+// for each listed station its row of the station query and its structure path (the routine
+// the report uses), once each; then the tables cleared.
 //
 // The analysis (BM_AnalizaKosztow): as the window's "Podgląd" runs it with page numbering
 // on, in its one transaction: the costs read, the order and cost tables filled, the
-// report's queries opened, the counting run and the preview run into pages, the tables
-// cleared. Each iteration also runs the floor once (outside the timed part), so the two are
-// measured side by side under the same load of the machine; `ratio` is the analysis's time
-// over the floor's.
+// report's queries opened, the counting run and the preview run into pages (each station's
+// query run again in each), the tables cleared. Each iteration also runs the floor once
+// (outside the timed part), so the two are measured side by side under the same load of
+// the machine; `ratio` is the analysis's time over the floor's. `transactions` counts the
+// transactions of one run (each costs synchronous writes of the header and inventory
+// pages).
 //
 // Limit: ratio at most 1.5.
 
@@ -83,7 +85,9 @@ struct Srodowisko {
     {
         brym::TransakcjaOdczytu transakcja;
         const QSqlDatabase db = brym::GlownaBazaDanych();
-        const QHash<int, brym::KosztyStanowiska> &koszty = analiza->wczytajKoszty(wybor);
+        // The costs read, the tables filled, the main and the station query opened.
+        if (!analiza->przygotuj(wybor))
+            std::exit(1);
         if (TfrmSort::opcje().WydrZnakFirm) {
             QSqlQuery f = brym::sqlRun(db, QStringLiteral("SELECT  skrotnazwa, miejscow, adres, kodpocz, "
                                                           "telefon, fax, nip, nrregon, pliklogo FROM OStrukt"
@@ -92,22 +96,19 @@ struct Srodowisko {
             while (f.next())
                 benchmark::DoNotOptimize(f.value(8));
         }
-        QStringList idy;
-        for (auto it = koszty.cbegin(); it != koszty.cend(); ++it)
-            idy << QString::number(it.key());
+        // Each listed station once: its row of the station query and its structure path.
+        brym::RpDataSet *glowne = raport.DataSet();
+        brym::RpDataSet *stan = raport.bStan->DataSet();
+        const int id = glowne->fieldIndex(QStringLiteral("ID"));
         int stanowiska = 0;
-        if (!idy.isEmpty()) {
-            QSqlQuery s = brym::sqlRun(
-                db,
-                QStringLiteral("SELECT Id, Kod, SkrotNazwa FROM OStrukt WHERE Id IN (") + idy.join(',')
-                    + QStringLiteral(") AND OStrukt.DataUtw <= ? AND (OStrukt.DataUsun >= ? OR "
-                                     "OStrukt.DataUsun is null)"),
-                {QDateTime(wybor.dataOdniesienia, QTime(0, 0)), QDateTime(wybor.dataOdniesienia, QTime(0, 0))});
-            while (s.next()) {
-                ++stanowiska;
-                benchmark::DoNotOptimize(s.value(2));
-                benchmark::DoNotOptimize(brym::StrukturaDrzewa::SciezkaStruktury(s.value(0).toInt(), db));
-            }
+        for (glowne->first(); !glowne->eof(); glowne->next()) {
+            const QVariant idStanu = glowne->fieldValue(id);
+            if (!stan->reopen({{QStringLiteral("ID"), idStanu}}))
+                std::exit(1);
+            for (; !stan->eof(); stan->next())
+                benchmark::DoNotOptimize(stan->fieldValue(0));
+            benchmark::DoNotOptimize(brym::StrukturaDrzewa::SciezkaStruktury(idStanu.toInt(), db));
+            ++stanowiska;
         }
         analiza->zakoncz();
         return stanowiska;

@@ -363,20 +363,14 @@ void AnalizaKosztow::czytajKoszty()
         it = it->niezerowe() ? std::next(it) : m_koszty.erase(it);
 }
 
-const QHash<int, KosztyStanowiska> &AnalizaKosztow::wczytajKoszty(const Wybor &wybor)
+bool AnalizaKosztow::przygotuj(const Wybor &wybor)
 {
     zakoncz();
     m_w = wybor;
-    m_filtr = std::make_unique<FiltrElementow>(wybor.listaStanowisk);
-    czytajKoszty();
-    return m_koszty;
-}
-
-bool AnalizaKosztow::przygotuj(const Wybor &wybor)
-{
     m_blad.clear();
+    m_filtr = std::make_unique<FiltrElementow>(wybor.listaStanowisk);
     m_sciezki.clear();
-    wczytajKoszty(wybor);
+    czytajKoszty();
 
     TRpAnalizaKoszt &r = m_r;
     r.Czesci.idFirmy = wybor.idKorzenia;

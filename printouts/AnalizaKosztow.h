@@ -94,9 +94,6 @@ public:
     bool przygotuj(const Wybor &wybor);
     // Lets the queries go and clears every temporary table.
     void zakoncz();
-    // The costs of the chosen stations alone, read by the statements przygotuj reads them
-    // with (no tables, no report queries).
-    const QHash<int, KosztyStanowiska> &wczytajKoszty(const Wybor &wybor);
 
     // The stations with costs (after przygotuj), in no particular order.
     const QHash<int, KosztyStanowiska> &koszty() const { return m_koszty; }
