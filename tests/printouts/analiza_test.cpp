@@ -3,6 +3,7 @@
 // equipment filters, and no temporary table left behind.
 
 #include "printouts/AnalizaKosztow.h"
+#include "platform/SqlRun.h"
 
 #include "PrintoutFixture.h"
 
@@ -255,6 +256,45 @@ TEST_F(AnalizaTest, WindowTakesThePeriodTheElementAndTheBoxes)
     EXPECT_LT(t.indexOf("S3 Magazyn"), t.indexOf("S2 Frezer")) << t.join('|').toStdString();
     EXPECT_LT(t.indexOf("S2 Frezer"), t.indexOf("S1 Tokarz"));
     okno.FormClose();
+    EXPECT_EQ(tabeleTymczasowe(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A run broken off right after its order and cost tables are filled (as a killed program
+// would stop there) leaves no rows and no table, closes its transaction, and the next run
+// of the window prints.
+TEST_F(AnalizaTest, RunBrokenOffAfterItsTablesAreFilledLeavesNothing)
+{
+    StrukturaDrzewa::setDataOdniesienia(QDate(2024, 12, 31));
+    QTreeWidget glowne;
+    StrukturaDrzewa::setGlowneDrzewo(&glowne);
+    StrukturaDrzewa::BudujDrzewoStruktury(&glowne, GlownaBazaDanych());
+    TfrmAnalizaKoszt okno;
+    okno.FormShow();
+    okno.ui->dtOd->setDate(kOd);
+    QStringList wypelnione;
+    ustawPoWypelnieniuTabeli([&](const QString &nazwa) {
+        wypelnione << nazwa;
+        if (wypelnione.size() == 2) {
+            EXPECT_EQ(brym::test::TestDatabase::scalar(GlownaBazaDanych(), "SELECT COUNT(*) FROM " + nazwa).toInt(), 3)
+                << "the stations with costs";
+            throw SqlFailure(QSqlError("przerwano", {}, QSqlError::UnknownError), {});
+        }
+    });
+    EXPECT_THROW(okno.Wlacz(0), SqlFailure);
+    ustawPoWypelnieniuTabeli(nullptr);
+    ASSERT_EQ(wypelnione.size(), 2);
+    EXPECT_EQ(tabeleTymczasowe(), 0);
+    EXPECT_FALSE(hasOpenTransaction(GlownaBazaDanych()));
+    EXPECT_EQ(brym::test::persistentTempTables(fx), QStringList());
+
+    ASSERT_TRUE(okno.analiza().przygotuj(okno.wybor()));
+    const QStringList t = przygotuj(okno.analiza().raport());
+    okno.analiza().zakoncz();
+    EXPECT_TRUE(t.contains("S3 Magazyn")) << t.join('|').toStdString();
     EXPECT_EQ(tabeleTymczasowe(), 0);
 }
 
