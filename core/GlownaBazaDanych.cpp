@@ -10,11 +10,9 @@
 #include "platform/SystemInfo.h"
 #include "platform/firebird/FbApi.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
-#include <QTime>
 
 namespace brym {
 

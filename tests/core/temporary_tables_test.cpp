@@ -4,12 +4,17 @@
 // opened, and the tables of the earlier form dropped unless another connection uses them.
 
 #include "core/GlownaBazaDanych.h"
+#include "core/Startup.h"
 #include "core/TabeleTymczasowe.h"
 #include "locks_fixture.h"
+#include "platform/Messages.h"
 #include "platform/SqlRun.h"
+#include "support/QtApplication.h"
 #include "support/TemporaryTables.h"
 
+#include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <stdexcept>
 
 using namespace brym;
@@ -156,6 +161,39 @@ TEST_F(TabeleTymczasoweTest, TablesOfTheEarlierFormAreDroppedUnlessInUse)
     inny.close();
     EXPECT_EQ(UsunStareTabele(PolaczenieBlokad()), QStringList({"TEMP555"}));
     EXPECT_EQ(persistentTempTables(fx), QStringList({"TEMP12", "TEMP7_X", "TEMPERATURY"}));
+}
+
+// The program's start-up is where the tables a killed copy left are dropped.
+TEST_F(TabeleTymczasoweTest, StartUpDropsTheTablesAKilledCopyLeft)
+{
+    brym::test::ensureApplication();
+    zamknijPolaczenie();
+    {
+        QSqlDatabase zabity = tdb.open(QStringLiteral("Zabity"));
+        ASSERT_TRUE(TestDatabase::exec(zabity, "CREATE TABLE TEMP4711_99_1 (Id Integer, Poz Integer)"));
+        ASSERT_TRUE(TestDatabase::exec(zabity, "CREATE TABLE TEMP815 (IdPom Integer)"));
+        zabity.close();
+    }
+    QTemporaryDir home;
+    const auto zapisz = [&](const char *nazwa, const QByteArray &tekst) {
+        QFile f(home.filePath(nazwa));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(tekst);
+    };
+    zapisz("aliases.ini", "[Karty]\nSERVER NAME=" + tdb.path().toUtf8() + "\n");
+    zapisz("otva.ini", "[Database]\nAliasName=Karty\n");
+    qputenv("BRYM_HOME", home.path().toUtf8());
+    qputenv("BRYM_COMPUTERNAME", "PC-A");
+    MessageRecorder komunikaty;
+    {
+        Startup s({});
+        s.inicjalizuj();
+    }
+    EXPECT_EQ(komunikaty.texts(), QStringList());
+    EXPECT_EQ(persistentTempTables(fx), QStringList());
+    Startup::zakoncz();
+    qunsetenv("BRYM_HOME");
+    qunsetenv("BRYM_COMPUTERNAME");
 }
 
 } // namespace
