@@ -148,14 +148,24 @@ double sekundy(Zegar::duration d) { return std::chrono::duration<double>(d).coun
 
 // Transactions started in the database so far (each costs synchronous writes of the header
 // and inventory pages when writes are forced).
-qlonglong transakcje()
+qlonglong odczytTransakcji()
 {
     return brym::sqlScalar(brym::GlownaBazaDanych(),
                            QStringLiteral("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE"))
         .toLongLong();
 }
 
-double podlogaTransakcji = 0;
+// The same, less the transactions of the look-up itself, so that the difference of two
+// readings counts only what ran between them.
+qlonglong transakcje()
+{
+    static const qlonglong wlasne = [] {
+        const qlonglong a = odczytTransakcji();
+        return odczytTransakcji() - a;
+    }();
+    static qlonglong odczyty = 0;
+    return odczytTransakcji() - wlasne * ++odczyty;
+}
 
 void BM_ZapytaniaAnalizy(benchmark::State &state)
 {
@@ -165,8 +175,7 @@ void BM_ZapytaniaAnalizy(benchmark::State &state)
     for (auto _ : state)
         stanowiska = s.zapytania();
     state.counters["stations"] = stanowiska;
-    podlogaTransakcji = double(transakcje() - t0 - 1) / double(state.iterations());
-    state.counters["transactions"] = podlogaTransakcji;
+    state.counters["transactions"] = double(transakcje() - t0) / double(state.iterations());
 }
 
 void BM_AnalizaKosztow(benchmark::State &state)
@@ -174,21 +183,23 @@ void BM_AnalizaKosztow(benchmark::State &state)
     Srodowisko &s = srodowisko();
     int strony = 0;
     Zegar::duration podloga{}, analiza{};
-    const qlonglong t0 = transakcje();
+    qlonglong transakcjeAnalizy = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const auto p0 = Zegar::now();
         s.zapytania();
         podloga += Zegar::now() - p0;
+        const qlonglong t0 = transakcje();
         state.ResumeTiming();
         const auto a0 = Zegar::now();
         strony = s.analizuj(state);
         analiza += Zegar::now() - a0;
+        state.PauseTiming();
+        transakcjeAnalizy += transakcje() - t0;
+        state.ResumeTiming();
     }
     state.counters["pages"] = strony;
-    // Of the analysis alone: the floor's are taken away.
-    state.counters["transactions"] =
-        double(transakcje() - t0 - 1) / double(state.iterations()) - podlogaTransakcji;
+    state.counters["transactions"] = double(transakcjeAnalizy) / double(state.iterations());
     state.counters["floor_ms"] = 1000.0 * sekundy(podloga) / double(state.iterations());
     state.counters["ratio"] = sekundy(analiza) / sekundy(podloga);
 }
