@@ -14,6 +14,7 @@
 #include "core/ProgramState.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TfrmLogowanie.h"
+#include "core/TfrmProgres.h"
 #include "core/TfrmSort.h"
 #include "core/TfrmStanowiska.h"
 #include "platform/Messages.h"
@@ -195,7 +196,14 @@ TEST_F(ImportKonwersji, CrashOrHangOfTheConversionRefusesTheWorkbookAndLeavesNoL
         SCOPED_TRACE(tryb);
         const Konwersja k(kAwaria, {QString::fromLatin1(tryb)}, limit);
         MessageRecorder wiadomosci;
+        TfrmProgres postep;
+        frmProgres = &postep;
         glowne->bImportClick();
+        frmProgres = nullptr;
+        // The conversion's progress reached the window before it failed.
+        EXPECT_EQ(postep.tytul(), QStringLiteral("Import danych osobowych"));
+        EXPECT_EQ(std::pair(postep.pozycja(), postep.maksimum()), std::pair(1, 3));
+        EXPECT_FALSE(postep.isVisible());
         EXPECT_EQ(blokadyWOknie, QStringList{QStringLiteral("PC-A:5:32")}) << "the import held its lock";
         EXPECT_EQ(wiadomosci.last(), QStringLiteral("Błędna struktura pliku z danymi"))
             << wiadomosci.texts().join('|').toStdString();
