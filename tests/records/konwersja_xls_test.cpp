@@ -4,6 +4,13 @@
 // conversion in this process gives. Through the main window's import button, a failing
 // conversion shows "Błędna struktura pliku z danymi", writes nothing, leaves no function
 // lock and the program going on to import a good workbook.
+//
+// Two workbooks in tests/records/data were found by fuzzing the reading library's
+// freexl_open with libFuzzer, starting from the workbooks make_workbooks.py writes:
+// skoroszyt_wywracajacy.xls makes the library free memory twice and crash (SIGSEGV),
+// skoroszyt_pamieciozerny.xls makes it ask for more than 2 GB. With the library of this
+// system they end the conversion program by a crash and by its memory limit; a library that
+// refuses them instead gives the same outcome.
 
 #include "OsobyFixture.h"
 
@@ -39,6 +46,8 @@ namespace {
 
 const QString kAwaria = QStringLiteral(BRYM_BINARY_DIR "/tests/xls_konwersja_awaria");
 const QString kProgram = QStringLiteral(BRYM_BINARY_DIR "/zavevuziz-xls");
+const QString kWywracajacy = QStringLiteral(BRYM_SOURCE_DIR "/tests/records/data/skoroszyt_wywracajacy.xls");
+const QString kPamieciozerny = QStringLiteral(BRYM_SOURCE_DIR "/tests/records/data/skoroszyt_pamieciozerny.xls");
 
 // The test workbooks (tests/records/data/make_workbooks.py), made once per test program.
 QString skoroszyt(const char *nazwa)
@@ -189,6 +198,35 @@ protected:
     QString plik = skoroszyt("dobry.xls");
     QStringList blokadyWOknie;
 };
+
+TEST(KonwersjaXls, CraftedWorkbooksEndOnlyTheConversionProgram)
+{
+    ensureRecordsApplication();
+    const Konwersja k(kProgram, {});
+    for (const QString &plik : {kWywracajacy, kPamieciozerny}) {
+        QElapsedTimer czas;
+        czas.start();
+        EXPECT_FALSE(KonwertujXlsOsobno(plik, UkladPliku{}).has_value()) << plik.toStdString();
+        EXPECT_LT(czas.elapsed(), 20000);
+    }
+}
+
+TEST_F(ImportKonwersji, CraftedWorkbookRefusedThroughTheImportButton)
+{
+    const Konwersja k(kProgram, {});
+    for (const QString &crafted : {kWywracajacy, kPamieciozerny}) {
+        SCOPED_TRACE(crafted.toStdString());
+        plik = crafted;
+        MessageRecorder wiadomosci;
+        glowne->bImportClick();
+        EXPECT_EQ(blokadyWOknie, QStringList{QStringLiteral("PC-A:5:32")});
+        EXPECT_EQ(wiadomosci.last(), QStringLiteral("Błędna struktura pliku z danymi"))
+            << wiadomosci.texts().join('|').toStdString();
+        EXPECT_EQ(blokady(), QStringList{});
+        EXPECT_EQ(osob(), 0);
+        EXPECT_FALSE(QFile::exists(plikRoboczy(QString::fromLatin1(kPlikTymczasowyXls))));
+    }
+}
 
 TEST_F(ImportKonwersji, CrashOrHangOfTheConversionRefusesTheWorkbookAndLeavesNoLock)
 {
