@@ -19,6 +19,8 @@ namespace brym {
 namespace {
 
 QString g_serwer;
+// Why the last otworzPolaczenie failed.
+QSqlError g_bladOtwarcia;
 QString g_alias;
 // Set while the connections opened by otworzPolaczenie are in use.
 bool g_otwarte = false;
@@ -58,18 +60,21 @@ QString otworzPolaczenie(const QString &serverName)
     zamknijPolaczenie();
     g_serwer = serverName;
     g_alias.clear();
+    g_bladOtwarcia = QSqlError();
     QSqlDatabase karty = nowePolaczenie(kPolaczenie, serverName);
-    if (!karty.open())
-        return karty.lastError().text();
+    if (!karty.open()) {
+        g_bladOtwarcia = karty.lastError();
+        return g_bladOtwarcia.text();
+    }
     for (const char *nazwa : {kPolaczenieBlokad, kPolaczenieTabel}) {
         QSqlDatabase db = nowePolaczenie(nazwa, serverName);
         // Dropping a table waits until the other connections let go of it.
         if (nazwa == kPolaczenieTabel)
             db.setConnectOptions(QStringLiteral("ENGINE_WAIT=10"));
         if (!db.open()) {
-            const QString text = db.lastError().text();
+            g_bladOtwarcia = db.lastError();
             zamknijPolaczenie();
-            return text;
+            return g_bladOtwarcia.text();
         }
     }
     g_otwarte = true;
@@ -191,9 +196,11 @@ QSqlDatabase GlownaBazaDanych()
         if (!blad.isEmpty()) {
             if (!QSqlDatabase::contains(QLatin1String(kPolaczenie)))
                 nowePolaczenie(kPolaczenie, serwer); // kept closed: no statement runs on it
-            Messages::error(QStringLiteral("Brak dostępu do bazy danych; Skontaktuj się z "
-                                           "administratorem \n\r")
-                            + blad);
+            Messages::error(fb::isOpenInAnotherEngine(g_bladOtwarcia)
+                                ? kBazaOtwartaWInnejKopii + QStringLiteral("\n\r\n\r") + blad
+                                : QStringLiteral("Brak dostępu do bazy danych; Skontaktuj się z "
+                                                 "administratorem \n\r")
+                                    + blad);
             ProgramState::zakonczProgram();
         }
     }

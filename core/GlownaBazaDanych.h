@@ -43,6 +43,15 @@ QSqlDatabase PolaczenieBlokad();
 // Returns the error text, empty on success; on failure both stay closed. Used by the first
 // call of GlownaBazaDanych, by the archive switch and by tests.
 QString otworzPolaczenie(const QString &serverName);
+
+// Shown at start-up (with the engine's text below it) when the database file is open in
+// another copy of the program on this computer: the database opened without a server
+// (embedded) serves one copy at a time. The program then ends.
+inline const QString kBazaOtwartaWInnejKopii = QStringLiteral(
+    "Baza danych jest już otwarta w innej kopii programu uruchomionej na tym komputerze.\n\r"
+    "Baza danych otwierana bez serwera może być używana jednocześnie tylko przez jedną kopię programu; "
+    "do pracy kilku kopii programu (także na kilku komputerach) potrzebny jest serwer bazy danych "
+    "Firebird (opis w pliku README).\n\rProgram zostanie zamknięty.");
 // When the link to the database was lost (the server stopped, the network failed), closes
 // the connections opened by otworzPolaczenie and opens them again in place; nothing when
 // they are sound. Throws SqlFailure with the engine's error when they cannot be opened

@@ -69,7 +69,9 @@ void TStrukt::WczytajStanowisko()
         QStringLiteral(" SELECT ID, Lokalizacja, NumerRej, MaKontyn, IDKontynStan, Opis, Blokada "
                        " FROM OStanow  WHERE ID = ?"),
         {Id});
-    if (q.next())
+    // A description that cannot be read whole must not come back as a shorter one (to be
+    // saved over the whole on OK): the failure is thrown instead.
+    if (brym::sqlNext(q))
         m_stanowisko = std::make_unique<TStanowisko>(
             q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
             q.value(4).toInt(), q.value(5).toString(), 0, q.value(6).toInt());

@@ -53,10 +53,19 @@ QSqlQuery sqlRunNamed(const QSqlDatabase &db, const QString &sql, const QVariant
     return query;
 }
 
+bool sqlNext(QSqlQuery &query)
+{
+    if (query.next())
+        return true;
+    if (query.lastError().isValid())
+        throw SqlFailure(query.lastError(), query.lastQuery());
+    return false;
+}
+
 QVariant sqlScalar(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery query = sqlRun(db, sql, values);
-    return query.next() ? query.value(0) : QVariant();
+    return sqlNext(query) ? query.value(0) : QVariant();
 }
 
 bool hasOpenTransaction(const QSqlDatabase &db)

@@ -35,6 +35,11 @@ QSqlQuery sqlRun(const QSqlDatabase &db, const QString &sql, const QVariantList 
 // The same with named placeholders: keys are the names without the colon.
 QSqlQuery sqlRunNamed(const QSqlDatabase &db, const QString &sql, const QVariantMap &values);
 
+// The next row of query: false after the last. A row that cannot be fetched (a BLOB whose
+// read failed, the link to the database gone) throws SqlFailure instead of passing for the
+// end of the rows, so that nothing shows or saves a part of the data for the whole.
+bool sqlNext(QSqlQuery &query);
+
 // First column of the first row, or an invalid QVariant when there is no row.
 QVariant sqlScalar(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 

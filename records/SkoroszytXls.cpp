@@ -107,7 +107,8 @@ bool wygladaNaSkoroszyt(const QString &sciezka)
     return poczatekPliku(sciezka).startsWith(QByteArray("PK\x03\x04", 4));
 }
 
-std::optional<QStringList> KonwertujXls(const QString &sciezka, const UkladPliku &uklad)
+std::optional<QStringList> KonwertujXls(const QString &sciezka, const UkladPliku &uklad,
+                                        const std::function<void(int wiersz, int wierszy)> &postep)
 {
     if (!QFileInfo::exists(sciezka) || !jestSkoroszytem(sciezka))
         return std::nullopt;
@@ -141,6 +142,8 @@ std::optional<QStringList> KonwertujXls(const QString &sciezka, const UkladPliku
     QStringList linie;
     unsigned int r = 1;
     for (; r < wierszy; ++r) {
+        if (postep)
+            postep(int(r), int(wierszy));
         QString kreska;
         if (!tekstKomorki(h, r, 1, kolumn, uklad.formatDaty, 0, kreska))
             return std::nullopt;

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace brym {
@@ -23,7 +24,11 @@ bool jestSkoroszytem(const QString &sciezka);
 bool wygladaNaSkoroszyt(const QString &sciezka);
 
 // The lines of the workbook's first sheet; nothing when the workbook cannot be read whole,
-// has no data rows, or has data after the terminating row.
-std::optional<QStringList> KonwertujXls(const QString &sciezka, const UkladPliku &uklad);
+// has no data rows, or has data after the terminating row. postep, when given, hears the
+// row being converted and the sheet's number of rows. The reading library is not safe
+// against crafted files: the program runs this only in a process of its own
+// (KonwersjaXls.h).
+std::optional<QStringList> KonwertujXls(const QString &sciezka, const UkladPliku &uklad,
+                                        const std::function<void(int wiersz, int wierszy)> &postep = {});
 
 } // namespace brym

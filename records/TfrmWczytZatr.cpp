@@ -5,6 +5,7 @@
 #include "core/FormatyProgramu.h"
 #include "core/LayoutPersistence.h"
 #include "core/Openers.h"
+#include "core/TfrmProgres.h"
 #include "core/TfrmSort.h"
 #include "platform/BgrColor.h"
 #include "platform/Dialogs.h"
@@ -12,6 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 #include "records/PlikiRobocze.h"
+#include "records/KonwersjaXls.h"
 #include "records/SkoroszytXls.h"
 #include "records/SrodowiskoOsob.h"
 
@@ -174,7 +176,7 @@ void TfrmWczytZatr::bbImportClick()
     if (jestSkoroszytem(plik) || wygladaNaSkoroszyt(plik)) {
         std::optional<QStringList> linie;
         if (jestSkoroszytem(plik))
-            linie = KonwertujXls(plik, ustawienia(komplet).uklad);
+            linie = konwertujSkoroszyt(plik, ustawienia(komplet).uklad);
         wejscie = plikRoboczy(QString::fromLatin1(kPlikTymczasowyXls));
         QFile tymczasowy(wejscie);
         if (!linie || !tymczasowy.open(QIODevice::WriteOnly | QIODevice::Truncate)
@@ -186,6 +188,29 @@ void TfrmWczytZatr::bbImportClick()
         }
     }
     importuj(wejscie);
+}
+
+// The workbook converted by the conversion program, its progress shown as it comes: the
+// progress window when the program has one, the row in eNrWr, and the window kept drawn.
+std::optional<QStringList> TfrmWczytZatr::konwertujSkoroszyt(const QString &plik, const UkladPliku &uklad)
+{
+    const QString tytul = QStringLiteral("Import danych osobowych");
+    const auto postep = [&](int wiersz, int wierszy) {
+        if (frmProgres) {
+            if (frmProgres->tytul() != tytul || frmProgres->maksimum() != wierszy)
+                frmProgres->Pokaz(tytul, wierszy);
+            while (frmProgres->pozycja() < wiersz)
+                frmProgres->Krok();
+        }
+        ui->eNrWr->setText(QString::number(wiersz));
+        if (isVisible())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    std::optional<QStringList> linie = KonwertujXlsOsobno(plik, uklad, postep);
+    if (frmProgres && frmProgres->tytul() == tytul)
+        frmProgres->Zamknij();
+    ui->eNrWr->clear();
+    return linie;
 }
 
 void TfrmWczytZatr::importuj(const QString &wejscie)

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QSqlDatabase>
+#include <optional>
 
 namespace Ui { class TfrmWczytZatr; }
 
@@ -47,6 +48,7 @@ private:
     void modyfikacja(const QString &etykieta, const QString &kod) override;
     void bladOdczytu(int n) override;
     void importuj(const QString &wejscie);
+    std::optional<QStringList> konwertujSkoroszyt(const QString &plik, const brym::UkladPliku &uklad);
     void pokazBlad();
 
     QSqlDatabase m_db;

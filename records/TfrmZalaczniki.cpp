@@ -86,7 +86,7 @@ void TfrmZalaczniki::otworzListe()
                                         " WHERE IDTyp = ? AND Typ = ?"),
                          {m_idTyp, m_typ});
     QList<TZalacznik> wiersze;
-    while (q.next())
+    while (sqlNext(q)) // a text read only in part fails the list instead of showing that part
         wiersze.append(TZalacznik::CreateZDanymi(q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(),
                                                  q.value(3).toInt(), q.value(4).toString(), q.value(5).toString(),
                                                  dzienZBazy(q.value(6)), dzienZBazy(q.value(7))));

@@ -27,9 +27,10 @@ QSqlError createDatabase(const QString &connectionString, const QString &user,
     dpb.append(char(isc_dpb_version1));
     dpb.append(char(isc_dpb_utf8_filename));
     dpb.append(char(0));
-    appendParameter(dpb, isc_dpb_user_name, user.toUtf8());
-    if (!password.isEmpty())
-        appendParameter(dpb, isc_dpb_password, password.toUtf8());
+    if (!appendParameter(dpb, isc_dpb_user_name, user.toUtf8()))
+        return parameterTooLong("nazwa użytkownika", QSqlError::ConnectionError);
+    if (!password.isEmpty() && !appendParameter(dpb, isc_dpb_password, password.toUtf8()))
+        return parameterTooLong("hasło", QSqlError::ConnectionError);
     appendParameter(dpb, isc_dpb_lc_ctype, "UTF8");
     appendParameter(dpb, isc_dpb_set_db_charset, "UTF8");
     appendParameter(dpb, isc_dpb_sql_dialect, SQL_DIALECT_V6);

@@ -73,6 +73,14 @@ QSqlError runScriptFile(QSqlDatabase &db, const QString &path);
 // is found for any copy of a recent QSqlError.
 int sqlCode(const QSqlError &error);
 long gdsCode(const QSqlError &error);
+// Whether any GDS code of the error's status vector is code (the later ones say why the
+// first happened).
+bool hasGdsCode(const QSqlError &error, long code);
+
+// Whether an attach failed because another process has the database file open with an
+// engine of its own: an embedded database is open in another copy of the program on this
+// computer (several copies need a server).
+bool isOpenInAnotherEngine(const QSqlError &error);
 
 // Whether the error says the link to the database is gone: the server stopped or cannot
 // be reached, the network failed, the database or the attachment was shut down.

@@ -21,11 +21,28 @@ QString connectionString(const QString &db, const QString &host, int port)
 }
 } // namespace
 
-void appendParameter(QByteArray &block, char tag, const QByteArray &value)
+bool appendParameter(QByteArray &block, char tag, const QByteArray &value)
 {
+    // A longer value would have its length cut to one byte and its rest read as items.
+    if (value.size() > kLongestParameter)
+        return false;
     block.append(tag);
     block.append(char(value.size()));
     block.append(value);
+    return true;
+}
+
+QSqlError parameterTooLong(const char *name, QSqlError::ErrorType type)
+{
+    return driverError(QStringLiteral("Wartość parametru połączenia (%1) jest dłuższa niż %2 bajtów")
+                           .arg(QString::fromUtf8(name)).arg(kLongestParameter),
+                       type);
+}
+
+BlobReadCalls &blobReadCalls()
+{
+    static BlobReadCalls calls;
+    return calls;
 }
 
 void appendParameter(QByteArray &block, char tag, int value)
@@ -85,11 +102,17 @@ bool Driver::open(const QString &db, const QString &user, const QString &passwor
     dpb.append(char(isc_dpb_version1));
     dpb.append(char(isc_dpb_utf8_filename));
     dpb.append(char(0));
-    if (!user.isEmpty())
-        appendParameter(dpb, isc_dpb_user_name, user.toUtf8());
-    if (!password.isEmpty())
-        appendParameter(dpb, isc_dpb_password, password.toUtf8());
+    const char *tooLong = nullptr;
+    if (!user.isEmpty() && !appendParameter(dpb, isc_dpb_user_name, user.toUtf8()))
+        tooLong = "nazwa użytkownika";
+    if (!password.isEmpty() && !appendParameter(dpb, isc_dpb_password, password.toUtf8()))
+        tooLong = "hasło";
     appendParameter(dpb, isc_dpb_lc_ctype, kConnectionCharset);
+    if (tooLong) {
+        setLastError(parameterTooLong(tooLong, QSqlError::ConnectionError));
+        setOpenError(true);
+        return false;
+    }
 
     const QByteArray path = connectionString(db, host, port).toUtf8();
     ISC_STATUS_ARRAY status;

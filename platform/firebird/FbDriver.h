@@ -4,6 +4,7 @@
 #include <ibase.h>
 
 #include <QSet>
+#include <QSqlError>
 #include <QSqlDriver>
 
 namespace brym::fb {
@@ -11,9 +12,21 @@ namespace brym::fb {
 class Result;
 
 // Items of the parameter blocks given to attach, create and start a transaction: a tag,
-// the length of its value, the value (text as given; a number as 4 bytes, low byte first).
-void appendParameter(QByteArray &block, char tag, const QByteArray &value);
+// the length of its value in one byte, the value (text as given; a number as 4 bytes, low
+// byte first). A text longer than a length byte can say is not appended: false.
+inline constexpr int kLongestParameter = 255;
+bool appendParameter(QByteArray &block, char tag, const QByteArray &value);
 void appendParameter(QByteArray &block, char tag, int value);
+// The refusal of a parameter too long for its block (name: what the value is, as the user knows it).
+QSqlError parameterTooLong(const char *name, QSqlError::ErrorType type);
+
+// The client library's BLOB read calls, as the driver makes them. Tests put in calls of
+// their own (a read failing half-way); the real ones otherwise.
+struct BlobReadCalls {
+    decltype(&isc_open_blob2) open = isc_open_blob2;
+    decltype(&isc_get_segment) getSegment = isc_get_segment;
+};
+BlobReadCalls &blobReadCalls();
 
 class Driver : public QSqlDriver {
     Q_OBJECT

@@ -394,6 +394,7 @@ bool Result::exec()
     }
     closeCursor();
     rows_.clear();
+    rowBlobs_.clear();
     cached_ = false;
     setActive(false);
     setAt(QSql::BeforeFirstRow);
@@ -444,9 +445,10 @@ bool Result::exec()
         return false;
     if (out) { // EXECUTE PROCEDURE or ... RETURNING: one row of output
         QVariantList row;
-        row.reserve(out_.count());
-        for (int i = 0; i < out_.count(); ++i)
-            row << readValue(i);
+        if (!readRow(&row)) {
+            endOwnTransaction(false);
+            return false;
+        }
         rows_ << row;
         cached_ = true;
     }
@@ -495,18 +497,56 @@ bool Result::fetchRow(bool *end)
     }
     if (rc) {
         fail(status, QSqlError::StatementError);
-        cursorOpen_ = false;
-        ISC_STATUS_ARRAY ignored;
-        isc_dsql_free_statement(ignored, &statement_, DSQL_close);
-        endOwnTransaction(false);
+        abandonCursor();
         return false;
+    }
+    return true;
+}
+
+// After a failed fetch: the cursor and the transaction it owns are given up.
+void Result::abandonCursor()
+{
+    cursorOpen_ = false;
+    ISC_STATUS_ARRAY ignored;
+    isc_dsql_free_statement(ignored, &statement_, DSQL_close);
+    endOwnTransaction(false);
+}
+
+bool Result::readRow(QVariantList *row)
+{
+    const int n = out_.count();
+    row->clear();
+    row->reserve(n);
+    for (int i = 0; i < n; ++i) {
+        QVariant value;
+        if (!readValue(i, &value))
+            return false;
+        *row << std::move(value);
+    }
+    return true;
+}
+
+// The BLOBs of the row a forward-only cursor stands on, read at its fetch: a BLOB that
+// cannot be read whole fails the fetch instead of reading as a shorter value later.
+bool Result::readRowBlobs()
+{
+    rowBlobs_.clear();
+    for (int i = 0; i < out_.count(); ++i) {
+        if ((out_.var(i).sqltype & ~1) != SQL_BLOB)
+            continue;
+        if (rowBlobs_.isEmpty())
+            rowBlobs_.resize(out_.count());
+        if (!readValue(i, &rowBlobs_[i])) {
+            rowBlobs_.clear();
+            abandonCursor();
+            return false;
+        }
     }
     return true;
 }
 
 bool Result::fetchAll()
 {
-    const int n = out_.count();
     for (;;) {
         bool end = false;
         if (!fetchRow(&end)) {
@@ -517,9 +557,12 @@ bool Result::fetchAll()
         if (end)
             break;
         QVariantList row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i)
-            row << readValue(i);
+        if (!readRow(&row)) {
+            abandonCursor();
+            rows_.clear();
+            setActive(false);
+            return false;
+        }
         rows_ << std::move(row);
     }
     cached_ = true;
@@ -558,7 +601,7 @@ bool Result::fetchNext()
     if (!cursorOpen_)
         return false;
     bool end = false;
-    if (!fetchRow(&end) || end)
+    if (!fetchRow(&end) || end || !readRowBlobs())
         return false;
     setAt(next);
     return true;
@@ -571,7 +614,11 @@ QVariant Result::data(int i)
             ? rows_[at()][i] : QVariant();
     if (i < 0 || i >= out_.count())
         return {};
-    return readValue(i);
+    if (i < rowBlobs_.size() && (out_.var(i).sqltype & ~1) == SQL_BLOB)
+        return rowBlobs_[i];
+    QVariant value;
+    readValue(i, &value);
+    return value;
 }
 
 bool Result::isNull(int i)
@@ -649,9 +696,25 @@ void Result::detachFromResultSet()
     cached_ = false;
 }
 
-QVariant Result::readValue(int i)
+bool Result::readValue(int i, QVariant *value)
 {
     const XSQLVAR &v = out_.var(i);
+    if ((v.sqltype & ~1) == SQL_BLOB && !((v.sqltype & 1) && *v.sqlind == -1)) {
+        QByteArray bytes;
+        if (!readBlob(*reinterpret_cast<const ISC_QUAD *>(v.sqldata), &bytes))
+            return false;
+        if (v.sqlsubtype == isc_blob_text)
+            *value = QString::fromUtf8(bytes);
+        else
+            *value = bytes;
+        return true;
+    }
+    *value = scalarValue(v);
+    return true;
+}
+
+QVariant Result::scalarValue(const XSQLVAR &v) const
+{
     const QSql::NumericalPrecisionPolicy policy = numericalPrecisionPolicy();
     if ((v.sqltype & 1) && *v.sqlind == -1)
         return QVariant(typeOf(v, policy));
@@ -672,12 +735,6 @@ QVariant Result::readValue(int i)
             return QByteArray(p + 2, len);
         return QString::fromUtf8(p + 2, len);
     }
-    case SQL_BLOB: {
-        const QByteArray bytes = readBlob(*reinterpret_cast<const ISC_QUAD *>(p));
-        if (v.sqlsubtype == isc_blob_text)
-            return QString::fromUtf8(bytes);
-        return bytes;
-    }
     case SQL_TYPE_DATE: return dateFromIsc(*reinterpret_cast<const ISC_DATE *>(p));
     case SQL_TYPE_TIME: return timeFromIsc(*reinterpret_cast<const ISC_TIME *>(p));
     case SQL_TIMESTAMP: return dateTimeFromIsc(*reinterpret_cast<const ISC_TIMESTAMP *>(p));
@@ -686,16 +743,17 @@ QVariant Result::readValue(int i)
     }
 }
 
-QByteArray Result::readBlob(const ISC_QUAD &id)
+// The whole BLOB, or false with the error set (and the connection marked broken when the
+// link is gone): a read cut short must never pass for a shorter value.
+bool Result::readBlob(const ISC_QUAD &id, QByteArray *out)
 {
+    const BlobReadCalls &calls = blobReadCalls();
     ISC_STATUS_ARRAY status;
     isc_blob_handle blob = 0;
     ISC_QUAD blobId = id;
     QByteArray bytes;
-    if (isc_open_blob2(status, driver_->database(), &transaction_, &blob, &blobId, 0, nullptr)) {
-        setLastError(errorFromStatus(status, QSqlError::StatementError));
-        return bytes;
-    }
+    if (calls.open(status, driver_->database(), &transaction_, &blob, &blobId, 0, nullptr))
+        return fail(status, QSqlError::StatementError);
     static const char items[] = {isc_info_blob_total_length};
     char info[32];
     if (!isc_blob_info(status, &blob, sizeof items, items, sizeof info, info)
@@ -706,13 +764,20 @@ QByteArray Result::readBlob(const ISC_QUAD &id)
     char segment[kBlobSegment];
     for (;;) {
         unsigned short got = 0;
-        const ISC_STATUS rc = isc_get_segment(status, &blob, &got, sizeof segment, segment);
-        if (rc != 0 && rc != isc_segment)
+        const ISC_STATUS rc = calls.getSegment(status, &blob, &got, sizeof segment, segment);
+        if (rc == isc_segstr_eof)
             break;
+        if (rc != 0 && rc != isc_segment) { // isc_segment: part of a longer segment, more follows
+            fail(status, QSqlError::StatementError);
+            ISC_STATUS_ARRAY ignored;
+            isc_cancel_blob(ignored, &blob);
+            return false;
+        }
         bytes.append(segment, got);
     }
     isc_close_blob(status, &blob);
-    return bytes;
+    *out = std::move(bytes);
+    return true;
 }
 
 bool Result::writeBlob(const QByteArray &bytes, ISC_QUAD *id)

@@ -67,8 +67,14 @@ private:
     bool bindParameter(int i, const QVariant &value);
     void bindAsText(int i, const QByteArray &text);
     bool writeBlob(const QByteArray &bytes, ISC_QUAD *id);
-    QByteArray readBlob(const ISC_QUAD &id);
-    QVariant readValue(int i);
+    bool readBlob(const ISC_QUAD &id, QByteArray *out);
+    // The value of column i of the current row; false when its BLOB cannot be read (the
+    // error is set).
+    bool readValue(int i, QVariant *value);
+    QVariant scalarValue(const XSQLVAR &v) const;
+    bool readRow(QVariantList *row);
+    bool readRowBlobs();
+    void abandonCursor();
     bool execute(XSQLDA *out);
     bool fetchRow(bool *end);
     bool fetchAll();
@@ -85,6 +91,7 @@ private:
     Sqlda out_;
     QList<QByteArray> parameterText_;
     QList<QVariantList> rows_;
+    QVariantList rowBlobs_; // forward-only: the BLOBs of the current row (empty: none)
     mutable QSqlRecord record_;
     mutable QSql::NumericalPrecisionPolicy recordPolicy_ = QSql::HighPrecision;
     mutable bool recordValid_ = false;

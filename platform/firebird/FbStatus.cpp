@@ -13,7 +13,7 @@ namespace {
 // code is kept in a small table under the error's native code and text.
 struct GdsTable {
     QMutex mutex;
-    QHash<QString, long> codes;
+    QHash<QString, QList<long>> codes; // every GDS code of the status vector, in its order
 };
 
 GdsTable &gdsTable()
@@ -30,13 +30,43 @@ QString gdsKey(const QSqlError &error)
 constexpr qsizetype kMaxRemembered = 512;
 } // namespace
 
-void rememberGdsCode(const QSqlError &error, long gds)
+namespace {
+
+void rememberGdsCodes(const QSqlError &error, const QList<long> &codes)
 {
     GdsTable &t = gdsTable();
     QMutexLocker lock(&t.mutex);
     if (t.codes.size() >= kMaxRemembered)
         t.codes.clear();
-    t.codes.insert(gdsKey(error), gds);
+    t.codes.insert(gdsKey(error), codes);
+}
+
+// The GDS codes of a status vector: the first says what failed, the later ones why.
+QList<long> gdsCodes(const ISC_STATUS *status)
+{
+    QList<long> codes;
+    for (int i = 0; i + 1 < ISC_STATUS_LENGTH && status[i] != isc_arg_end;) {
+        switch (status[i]) {
+        case isc_arg_gds:
+            codes << long(status[i + 1]);
+            i += 2;
+            break;
+        case isc_arg_cstring: // a length and a pointer
+            i += 3;
+            break;
+        default: // one value
+            i += 2;
+            break;
+        }
+    }
+    return codes;
+}
+
+} // namespace
+
+void rememberGdsCode(const QSqlError &error, long gds)
+{
+    rememberGdsCodes(error, {gds});
 }
 
 QSqlError errorFromStatus(const ISC_STATUS *status, QSqlError::ErrorType type,
@@ -49,7 +79,7 @@ QSqlError errorFromStatus(const ISC_STATUS *status, QSqlError::ErrorType type,
         lines << QString::fromUtf8(buffer);
     const long sqlcode = isc_sqlcode(status);
     QSqlError error(driverText, lines.join(u'\n'), type, QString::number(sqlcode));
-    rememberGdsCode(error, status[0] == 1 ? long(status[1]) : 0);
+    rememberGdsCodes(error, status[0] == isc_arg_gds ? gdsCodes(status) : QList<long>{0});
     return error;
 }
 
@@ -64,7 +94,19 @@ long gdsCode(const QSqlError &error)
 {
     GdsTable &t = gdsTable();
     QMutexLocker lock(&t.mutex);
-    return t.codes.value(gdsKey(error), 0);
+    return t.codes.value(gdsKey(error)).value(0, 0);
+}
+
+bool hasGdsCode(const QSqlError &error, long code)
+{
+    GdsTable &t = gdsTable();
+    QMutexLocker lock(&t.mutex);
+    return t.codes.value(gdsKey(error)).contains(code);
+}
+
+bool isOpenInAnotherEngine(const QSqlError &error)
+{
+    return hasGdsCode(error, isc_already_opened);
 }
 
 } // namespace brym::fb

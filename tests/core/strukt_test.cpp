@@ -2,6 +2,7 @@
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
 #include "platform/SqlRun.h"
+#include "support/BlobReadFault.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,22 @@ TEST_F(StruktTest, MissingStationRowGivesAnEmptyStation)
     EXPECT_EQ(st->MaKontyn, "N");
     EXPECT_EQ(st->IDKontynStan, 0);
     EXPECT_FALSE(st->Zapisany);
+}
+
+TEST_F(StruktTest, DescriptionReadInPartFailsInsteadOfComingBackShorter)
+{
+    const QString opis = QString(100000, QLatin1Char('o')) + QStringLiteral(" koniec");
+    ASSERT_TRUE(tdb.insert("OStanow", {{"Id", 10}, {"Opis", opis}}));
+    TStrukt s;
+    s.Id = 10;
+    {
+        const brym::test::BlobReadFault awaria;
+        EXPECT_THROW(s.Stanowisko(), brym::SqlFailure);
+    }
+    tdb.closeAll(); // the failure marked the connection broken
+    tdb.open();
+    ASSERT_NE(s.Stanowisko(), nullptr);
+    EXPECT_EQ(s.Stanowisko()->Opis, opis);
 }
 
 } // namespace

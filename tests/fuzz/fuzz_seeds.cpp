@@ -1,8 +1,9 @@
 // Writes the seed corpus of one fuzz target with the project's own writers:
 //   fuzz_seeds <target> <folder>
-// Targets: page, reportfile, compress, expr, ini. The hostile inputs found by fuzzing go
+// Targets: page, reportfile, compress, expr, ini, zatrudnienie, struktura. The hostile inputs found by fuzzing go
 // in as well, so every run replays them.
 #include "FuzzInputs.h"
+#include "FuzzRecords.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,12 +84,43 @@ Seeds iniSeeds()
     };
 }
 
+Seeds zatrudnienieSeeds()
+{
+    Seeds seeds;
+    const QList<QByteArray> probki = probkiZatrudnienia();
+    for (int i = 0; i < probki.size(); ++i)
+        seeds.push_back({QStringLiteral("wiersz%1").arg(i), probki[i]});
+    return seeds;
+}
+
+// Files of the sample tree's branches in both layouts (first byte even: a file to import),
+// and recipes of trees (first byte odd).
+Seeds strukturaSeeds()
+{
+    using namespace brym::PlikStruktury;
+    const QList<Element> drzewo = drzewoProbne();
+    Seeds seeds;
+    const struct {
+        int biezacy;
+        QStringList przodkowie;
+    } galezie[] = {{0, {}}, {1, {QStringLiteral("ZAKŁAD")}}, {6, {}}};
+    for (const auto &g : galezie)
+        for (const Uklad uklad : {Uklad::Kody, Uklad::Tabulacja})
+            seeds.push_back({QStringLiteral("plik%1%2").arg(g.biezacy).arg(uklad == Uklad::Kody ? "k" : "t"),
+                             QByteArray("\0\x03", 2) + Zapis(Eksport(drzewo, g.biezacy, g.przodkowie, uklad))});
+    QByteArray przepis("\x01");
+    for (int i = 0; i < 400; ++i)
+        przepis += char((i * 37 + 11) % 256);
+    seeds.push_back({QStringLiteral("przepis"), przepis});
+    return seeds;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: fuzz_seeds page|reportfile|compress|expr|ini <folder>\n");
+        std::fprintf(stderr, "usage: fuzz_seeds page|reportfile|compress|expr|ini|zatrudnienie|struktura <folder>\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -96,7 +128,8 @@ int main(int argc, char **argv)
     const std::map<QString, std::function<Seeds()>> targets{
         {QStringLiteral("page"), pageSeeds},       {QStringLiteral("reportfile"), reportFileSeeds},
         {QStringLiteral("compress"), compressSeeds}, {QStringLiteral("expr"), exprSeeds},
-        {QStringLiteral("ini"), iniSeeds},
+        {QStringLiteral("ini"), iniSeeds},          {QStringLiteral("zatrudnienie"), zatrudnienieSeeds},
+        {QStringLiteral("struktura"), strukturaSeeds},
     };
     const auto target = targets.find(QString::fromLocal8Bit(argv[1]));
     if (target == targets.end()) {

@@ -8,6 +8,7 @@
 #include "core/FormatyProgramu.h"
 #include "core/TfrmSort.h"
 #include "platform/Messages.h"
+#include "records/KonwersjaXls.h"
 #include "records/SkoroszytXls.h"
 #include "records/TfrmWczytZatr.h"
 
@@ -93,11 +94,14 @@ protected:
         dodajElement(t, 10, 1, 1, 1, QStringLiteral("S1"));
         dodajElement(t, 11, 1, 1, 1, QStringLiteral("S2"));
         noweSrodowisko(t.db(), QStringLiteral("ADMIN"));
+        // The conversion program of the build (a test program has none beside it).
+        programKonwersjiXls().program = QStringLiteral(BRYM_BINARY_DIR "/zavevuziz-xls");
         okno = new TfrmWczytZatr;
         ASSERT_TRUE(okno->przygotuj());
     }
     void TearDown() override
     {
+        programKonwersjiXls() = ProgramKonwersjiXls{};
         delete okno;
         srodowiskoOsob() = SrodowiskoOsob{};
     }

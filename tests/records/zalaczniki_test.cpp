@@ -8,6 +8,8 @@
 #include "core/Openers.h"
 #include "records/TfrmZalSzcz.h"
 #include "records/TfrmZalaczniki.h"
+#include "platform/SqlRun.h"
+#include "support/BlobReadFault.h"
 #include "ui_TfrmZalSzcz.h"
 #include "ui_TfrmZalaczniki.h"
 
@@ -72,6 +74,20 @@ TEST_F(Zalaczniki, ListsTheStationsAttachmentsUnderItsCaption)
     EXPECT_EQ(ui().DBGrid1->horizontalHeaderItem(1)->text(), "Tytuł załącznika");
     ASSERT_TRUE(okno.biezacy());
     EXPECT_EQ(okno.biezacy()->Id, 1);
+}
+
+TEST_F(Zalaczniki, TextReadInPartFailsTheListWhichKeepsWhatItShowed)
+{
+    ASSERT_TRUE(t.insert(QStringLiteral("OZALACZNIK"),
+                         {{"Id", 3}, {"IDTYP", 10}, {"TYP", 0}, {"NRZAL", 2}, {"TYTUL", "Długa"},
+                          {"TRESC", QString(100000, QLatin1Char('t'))}}));
+    {
+        const BlobReadFault awaria;
+        EXPECT_THROW(okno.otworzListe(), SqlFailure);
+    }
+    ASSERT_EQ(ui().DBGrid1->rowCount(), 1);
+    ASSERT_TRUE(okno.biezacy());
+    EXPECT_EQ(okno.biezacy()->Tresc, QStringLiteral("Treść"));
 }
 
 TEST_F(Zalaczniki, NewAttachmentWithoutValidityStoresDayZeroAndShowsEmpty)

@@ -1,0 +1,111 @@
+#pragma once
+// What the fuzz targets of the employment data file and the structure file share with the
+// seed writer: the line layout read from an input's first byte, the sample lines and
+// structure files written with the project's own writers, and the tree the structure
+// reader's inputs are imported into.
+
+#include "core/PlikStruktury.h"
+#include "records/PlikZatrudnienia.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace brym::fuzz {
+
+inline const QStringList &formatyDaty()
+{
+    static const QStringList formaty{QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd.MM.yyyy"),
+                                     QStringLiteral("dd-MM-yyyy")};
+    return formaty;
+}
+
+// An employment line's layout from one byte: bits 0-2 the identifiers in use, bits 3-4 the
+// identifier of persons, bit 5 the extended data, bits 6-7 the date format.
+inline UkladPliku ukladZBajtu(uint8_t b)
+{
+    UkladPliku u;
+    u.identPracow = b & 7;
+    u.unikPracow = (b >> 3) & 3;
+    u.operacyjni = b & 0x20;
+    u.formatDaty = formatyDaty().value((b >> 6) % formatyDaty().size());
+    return u;
+}
+
+inline uint8_t bajtUkladu(int identPracow, int unikPracow, bool operacyjni, int format)
+{
+    return uint8_t(identPracow | unikPracow << 3 | (operacyjni ? 0x20 : 0) | format << 6);
+}
+
+// A person on a station as the export writes it, in the layout.
+inline QString wierszZatrudnienia(const UkladPliku &u, const QStringList &kody, bool zwolniony)
+{
+    WierszDanych w;
+    w.kody = kody;
+    const QDate urodzony(1980, 5, 17);
+    const QDate zatrudniony(2020, 2, 1);
+    const std::pair<int, QString> pola[] = {
+        {pole::NEP, QStringLiteral("N-1001")},     {pole::Nazwisko, QStringLiteral("Wiśniewska")},
+        {pole::Imie, QStringLiteral("Zofia")},     {pole::Pesel, QStringLiteral("80051712345")},
+        {pole::Plec, QStringLiteral("2")},         {pole::ImOjca, QStringLiteral("Jan")},
+        {pole::DataUr, urodzony.toString(u.formatDaty)}, {pole::MiejsceUr, QStringLiteral("Łódź")},
+        {pole::DataZatr, zatrudniony.toString(u.formatDaty)},
+        {pole::DataZak, zwolniony ? QDate(2023, 12, 31).toString(u.formatDaty) : QString()},
+        {pole::KodZawodu, QStringLiteral("721306")}, {pole::NIP, QStringLiteral("1234563218")},
+        {pole::KodPocz, QStringLiteral("90-001")},  {pole::Miejscow, QStringLiteral("Łódź")},
+        {pole::Wojew, QStringLiteral("łódzkie")},   {pole::Ulica, QStringLiteral("Piotrkowska")},
+        {pole::NrUl, QStringLiteral("12a")},        {pole::NrMiesz, QStringLiteral("4")},
+        {pole::TypDok, QStringLiteral("1")},        {pole::NrDok, QStringLiteral("ABC123456")},
+        {pole::TypPrac, QStringLiteral("3")},       {pole::StopSl, QStringLiteral("starszy inspektor")},
+        {pole::KompSlBhp, QStringLiteral("1")},     {pole::TypSlBhp, QStringLiteral("2")},
+    };
+    for (const auto &[nr, tekst] : pola)
+        w.ustaw(nr, tekst);
+    return zapiszWiersz(w, u);
+}
+
+// Seeds of the employment line target: the layout byte and a line the export writes, in
+// several layouts, and lines the reader must refuse.
+inline QList<QByteArray> probkiZatrudnienia()
+{
+    QList<QByteArray> probki;
+    const struct {
+        int ident, unik;
+        bool operacyjni;
+        int format;
+    } uklady[] = {{1, 1, false, 0}, {7, 3, true, 1}, {2, 2, false, 2}, {5, 1, true, 0}};
+    for (const auto &k : uklady) {
+        const uint8_t b = bajtUkladu(k.ident, k.unik, k.operacyjni, k.format);
+        const UkladPliku u = ukladZBajtu(b);
+        for (const QStringList &kody : {QStringList{QStringLiteral("ZAKŁAD"), QStringLiteral("W1"), QStringLiteral("S1")},
+                                        QStringList{}})
+            probki << char(b) + wierszZatrudnienia(u, kody, !kody.isEmpty()).toUtf8();
+    }
+    const UkladPliku u = ukladZBajtu(bajtUkladu(1, 1, false, 0));
+    QStringList siedemnascie;
+    for (int i = 0; i < 17; ++i)
+        siedemnascie << QStringLiteral("K%1").arg(i);
+    probki << char(bajtUkladu(1, 1, false, 0)) + wierszZatrudnienia(u, siedemnascie, false).toUtf8();
+    probki << char(bajtUkladu(1, 1, false, 0)) + wierszZatrudnienia(u, {QStringLiteral("S1")}, false).toUtf8() + "|,";
+    return probki;
+}
+
+// A small structure: a plant with two departments, stations in each, a second top level.
+inline QList<PlikStruktury::Element> drzewoProbne()
+{
+    using PlikStruktury::Element;
+    const QDateTime d(QDate(2015, 3, 1), QTime(0, 0));
+    return {
+        Element{1, 0, 0, 0, QStringLiteral("ZAKŁAD"), QStringLiteral("Zakład główny"), d},
+        Element{2, 1, 1, 0, QStringLiteral("W1"), QStringLiteral("Wydział, mechaniczny"), d},
+        Element{3, 2, 2, 1, QStringLiteral("S1"), QStringLiteral("Tokarz"), d},
+        Element{4, 2, 2, 1, QStringLiteral("S2"), QStringLiteral("Frezer"), d.addDays(40)},
+        Element{5, 1, 1, 0, QStringLiteral("W2"), QStringLiteral("Wydział lakierni"), d},
+        Element{6, 5, 2, 1, QStringLiteral("S3"), QStringLiteral("Lakiernik"), d},
+        Element{7, 0, 0, 0, QStringLiteral("FILIA"), QStringLiteral("Filia"), d.addYears(2)},
+    };
+}
+
+} // namespace brym::fuzz
