@@ -291,6 +291,10 @@ void TfrmAdministracja::bDoArchClick()
     if (QFileInfo::exists(cel)
         && brym::Messages::question(kZapisacNaIstniejacy, QString(), true) != brym::Answer::Yes)
         return;
+    // One copy at a time: its holder may end a frozen state a killed copy left behind.
+    const brym::BlokadaFunkcji blokada(brym::kRodzajModulu, brym::kBlokKopiaArchiwum, 0);
+    if (blokada.zablokowana())
+        return;
     const QString blad = brym::KopiujBazeDanych(serwer, cel);
     if (blad.isEmpty())
         brym::Messages::information(kKopiowanieZakonczone);

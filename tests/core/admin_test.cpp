@@ -237,6 +237,110 @@ TEST_F(AdministracjaTest, CopyUnderAnOpenWriteTransactionIsAValidDatabaseWithThe
     EXPECT_EQ(pozostale.size(), 2) << pozostale.join(' ').toStdString(); // no temporary file left
 }
 
+// A copy killed between freezing the database and letting it go leaves it frozen for good
+// (a delta file growing, every later copy failing). The next copy, holding the copy's lock,
+// lets it go and copies; the database ends in its normal state.
+TEST_F(AdministracjaTest, ACopyEndsAFrozenStateNoOtherCopyHolds)
+{
+    ASSERT_TRUE(exec("INSERT INTO PPrmJon (Id) VALUES (7)"));
+    ASSERT_TRUE(exec("ALTER DATABASE BEGIN BACKUP")); // from outside, nobody copying
+    ASSERT_EQ(scalar("SELECT MON$BACKUP_STATE FROM MON$DATABASE").toInt(), 1);
+    ASSERT_TRUE(exec("INSERT INTO PPrmJon (Id) VALUES (8)")); // kept in the delta file
+
+    ustawSciezke(tdb.path());
+    dialogi.queueAnswers({archiwum()});
+    okno->bDoArchClick();
+    EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kKopiowanieZakonczone});
+    EXPECT_EQ(scalar("SELECT MON$BACKUP_STATE FROM MON$DATABASE").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM AdminBlock").toInt(), 0); // the copy's lock went
+    const QString kopia = isql(archiwum(), "SELECT COUNT(*) FROM PPrmJon;\n");
+    EXPECT_EQ(kopia.simplified(), QString("COUNT ===================== 2")) << kopia.toStdString();
+
+    // The engine's own view of the file's header: no backup lock, no merge pending.
+    brym::zamknijPolaczenie();
+    tdb.closeAll();
+    QProcess fbstat;
+    fbstat.start(QStringLiteral("fbstat"), {"-h", tdb.path()});
+    ASSERT_TRUE(fbstat.waitForFinished(30000));
+    const QString naglowek = QString::fromUtf8(fbstat.readAllStandardOutput());
+    ASSERT_TRUE(naglowek.contains("Attributes")) << naglowek.toStdString()
+                                                 << fbstat.readAllStandardError().toStdString();
+    EXPECT_FALSE(naglowek.contains("backup lock")) << naglowek.toStdString();
+    EXPECT_FALSE(naglowek.contains("merge")) << naglowek.toStdString();
+    EXPECT_FALSE(QFile::exists(tdb.path() + ".delta"));
+}
+
+// Another computer's copy under way holds the copy's lock: ours is refused with the lock's
+// text, and the other's frozen state is left to it.
+TEST_F(AdministracjaTest, ACopyIsRefusedWhileAnotherComputerCopies)
+{
+    brym::Blokady drugi(fx, QStringLiteral("PC-B"), false);
+    ASSERT_FALSE(drugi.zablokujFunkcje(brym::kRodzajModulu, brym::kBlokKopiaArchiwum, 0));
+    ASSERT_TRUE(exec("ALTER DATABASE BEGIN BACKUP"));
+
+    ustawSciezke(tdb.path());
+    dialogi.queueAnswers({archiwum()});
+    okno->bDoArchClick();
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Dostęp do wybranej funkcji został zablokowany  o godzinie 2024-05-06 10:20:30\n\r"
+                                         "przez użytkownika pracującego na komputerze PC-B.\n\rPonów próbę później.")});
+    EXPECT_EQ(scalar("SELECT MON$BACKUP_STATE FROM MON$DATABASE").toInt(), 1);
+    EXPECT_FALSE(QFile::exists(archiwum()));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM AdminBlock WHERE CompName = 'PC-A'").toInt(), 0);
+
+    // This computer starting again does not touch the other's copy either.
+    EXPECT_EQ(brym::PorzadkujPoPrzerwanejKopii(brym::PolaczenieBlokad(), QStringLiteral("PC-A")), QString());
+    EXPECT_EQ(scalar("SELECT MON$BACKUP_STATE FROM MON$DATABASE").toInt(), 1);
+
+    ASSERT_TRUE(exec("ALTER DATABASE END BACKUP"));
+    drugi.odblokujFunkcje(brym::kRodzajModulu, brym::kBlokKopiaArchiwum);
+}
+
+// A copy that fails (a target folder that does not exist) lets the database go all the same.
+TEST_F(AdministracjaTest, AFailingCopyLeavesTheDatabaseInItsNormalState)
+{
+    const QString cel = QDir(tdb.folder()).filePath("brak/ryzarch.gdb");
+    const QString blad = brym::KopiujBazeDanych(tdb.path(), cel);
+    EXPECT_FALSE(blad.isEmpty());
+    EXPECT_FALSE(QFile::exists(cel));
+    EXPECT_EQ(scalar("SELECT MON$BACKUP_STATE FROM MON$DATABASE").toInt(), 0);
+    EXPECT_FALSE(QFile::exists(tdb.path() + ".delta"));
+    // And the next copy works.
+    EXPECT_EQ(brym::KopiujBazeDanych(tdb.path(), archiwum()), QString());
+    EXPECT_EQ(scalar("SELECT MON$BACKUP_STATE FROM MON$DATABASE").toInt(), 0);
+}
+
+// At start-up a computer whose copy was killed (its copy lock row left behind) lets the
+// frozen database go, unless another computer holds a copy lock meanwhile; a frozen state
+// with no lock row of this computer is not its to end.
+TEST_F(AdministracjaTest, StartUpAfterAKilledCopyLetsTheDatabaseGo)
+{
+    struct Przypadek {
+        const char *nazwa;
+        QStringList komputery; // holders of copy lock rows
+        int stanPo;
+    };
+    const Przypadek przypadki[] = {
+        {"own row only", {"PC-A"}, 0},
+        {"own row and another computer's", {"PC-A", "PC-B"}, 1},
+        {"another computer's only", {"PC-B"}, 1},
+        {"no row", {}, 1},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        ASSERT_TRUE(exec("DELETE FROM AdminBlock"));
+        for (const QString &komputer : p.komputery)
+            ASSERT_TRUE(exec("INSERT INTO AdminBlock (CompName, CzasRozp, RodzBlok, FunkBlok) VALUES (?, ?, 5, 128)",
+                             {komputer, clock}));
+        ASSERT_TRUE(exec("ALTER DATABASE BEGIN BACKUP"));
+        EXPECT_EQ(brym::PorzadkujPoPrzerwanejKopii(brym::PolaczenieBlokad(), QStringLiteral("PC-A")), QString());
+        EXPECT_EQ(scalar("SELECT MON$BACKUP_STATE FROM MON$DATABASE").toInt(), p.stanPo);
+        if (p.stanPo != 0) {
+            ASSERT_TRUE(exec("ALTER DATABASE END BACKUP"));
+        }
+    }
+}
+
 TEST_F(AdministracjaTest, CopyElsewhereOrOverTheWorkingDatabaseIsRefused)
 {
     ustawSciezke(tdb.path());
