@@ -344,8 +344,10 @@ void TfrmAdministracja::bZArchClick()
         brym::Messages::error(bladAliasu);
         return;
     }
-    if (!brym::przelaczPolaczenie(QString::fromLatin1(TMyIniFile::kAliasArchiwum)).isEmpty()) {
-        brym::Messages::information(kBladOtwarcia + katalog + QStringLiteral("\n\r"));
+    const QString bladOtwarcia = brym::przelaczPolaczenie(QString::fromLatin1(TMyIniFile::kAliasArchiwum));
+    if (!bladOtwarcia.isEmpty()) {
+        // The engine's reason below ours (no such file, no permission, not a database).
+        brym::Messages::information(kBladOtwarcia + katalog + QStringLiteral("\n\r") + bladOtwarcia);
         wrocNaBazeRobocza();
         return;
     }

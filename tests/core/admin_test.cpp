@@ -423,8 +423,12 @@ TEST_F(AdministracjaTest, AnArchiveOfAnotherVersionPutsTheWorkingDatabaseBack)
     messages.clear();
     dialogi.queueAnswers({archiwum()});
     okno->bZArchClick();
-    EXPECT_EQ(messages.texts(),
-              QStringList{TfrmAdministracja::kBladOtwarcia + tdb.folder() + QStringLiteral("\n\r")});
+    ASSERT_EQ(messages.texts().size(), 1);
+    const QString tekst = messages.last();
+    EXPECT_TRUE(tekst.startsWith(TfrmAdministracja::kBladOtwarcia + tdb.folder() + QStringLiteral("\n\r")))
+        << tekst.toStdString();
+    // The engine's reason follows ours.
+    EXPECT_TRUE(tekst.contains(archiwum())) << tekst.toStdString();
     EXPECT_EQ(brym::aliasPolaczenia(), "BRYM");
     EXPECT_TRUE(brym::polaczenieOtwarte());
 }
