@@ -264,20 +264,27 @@ bool Driver::endTransaction(bool commit)
     for (Result *r : std::as_const(results_))
         if (r->usesTransaction(transaction_))
             r->detachTransaction();
-    // The link lost under the transaction: the engine has undone it. A rollback is then
-    // done; a commit is done only when the transaction had written nothing.
+    // The link lost under the transaction: the engine has undone it, so the transaction is
+    // over whatever comes next (even with the server still away: no later statement may run
+    // in a transaction its owner has ended). A rollback is then done; a commit only when the
+    // transaction had written nothing.
     const auto endLost = [&] {
         const bool wrote = explicitWrites_;
         QSqlError error;
-        if (!heal(&error) && !isLostWork(error))
-            return false;
-        if (transaction_) { // the new one heal() opened in its place
+        const bool healed = heal(&error) || isLostWork(error);
+        if (healed && transaction_) { // the new one heal() opened in its place
             ISC_STATUS_ARRAY ignored;
             isc_rollback_transaction(ignored, &transaction_);
-            transaction_ = 0;
         }
+        transaction_ = 0;
         explicitWrites_ = false;
-        if (commit && wrote) {
+        if (!commit)
+            return true;
+        if (!healed) {
+            setLastError(error);
+            return false;
+        }
+        if (wrote) {
             setLastError(lostWorkError());
             return false;
         }

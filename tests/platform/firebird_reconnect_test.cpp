@@ -113,6 +113,35 @@ TEST_F(FirebirdReconnect, AnOpenTransactionThatWroteNothingGoesOn)
     EXPECT_EQ(count(), 1);
 }
 
+// A window ending its transaction while the server is away: the transaction is over, and
+// nothing later runs inside a transaction nobody will end.
+TEST_F(FirebirdReconnect, ATransactionEndedWhileTheServerIsDownIsOver)
+{
+    for (const bool zatwierdz : {false, true}) {
+        SCOPED_TRACE(zatwierdz ? "commit" : "rollback");
+        ASSERT_TRUE(db.transaction());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("INSERT INTO PPrmJon (Id) VALUES (3)"));
+        server.stop();
+        EXPECT_EQ(zatwierdz ? db.commit() : db.rollback(), !zatwierdz);
+        EXPECT_FALSE(brym::hasOpenTransaction(db));
+        ASSERT_TRUE(server.start()) << server.output.toStdString();
+        EXPECT_TRUE(q.exec("INSERT INTO PPrmJon (Id) VALUES (4)")) << q.lastError().text().toStdString();
+        EXPECT_FALSE(brym::hasOpenTransaction(db));
+        // Committed at once: another connection sees it.
+        QSqlDatabase inny = QSqlDatabase::addDatabase(QString::fromLatin1(brym::fb::kDriverName), "Inny");
+        inny.setDatabaseName(server.connectionString(tdb.path()));
+        inny.setUserName(TestDatabase::kUser);
+        inny.setPassword(TestDatabase::kPassword);
+        ASSERT_TRUE(inny.open());
+        EXPECT_EQ(TestDatabase::scalar(inny, "SELECT LIST(Id) FROM PPrmJon").toString(), "1,4");
+        inny.close();
+        inny = QSqlDatabase();
+        QSqlDatabase::removeDatabase("Inny");
+        ASSERT_TRUE(q.exec("DELETE FROM PPrmJon WHERE Id = 4"));
+    }
+}
+
 TEST_F(FirebirdReconnect, ATransactionThatWroteIsReportedUndoneAndTheWindowGoesOn)
 {
     ASSERT_TRUE(db.transaction());
