@@ -6,6 +6,7 @@
 #include "platform/AliasRegistry.h"
 #include "platform/IniFile.h"
 #include "platform/firebird/FbApi.h"
+#include "platform/firebird/FbService.h"
 #include "support/FirebirdServer.h"
 #include "support/TestDatabase.h"
 
@@ -134,6 +135,17 @@ TEST(ServerSetup, twoComputersWorkOnTheDatabaseTheScriptPrepared)
     EXPECT_EQ(scalarThroughServer(connection, QStringLiteral("SELECT CompName FROM OStanow WHERE Id = %1")
                                                   .arg(station)).toString(),
               QStringLiteral("PC-B"));
+
+    // The program's user may have the server make an archive copy (a new database).
+    const QString archiwum = data + QStringLiteral("/ryzarch.gdb");
+    const QSqlError kopia = brym::fb::copyThroughServer(QStringLiteral("127.0.0.1/%1").arg(server.port()),
+                                                        brym::test::TestDatabase::kUser, brym::test::TestDatabase::kPassword,
+                                                        data + QStringLiteral("/brym.fdb"),
+                                                        archiwum + QStringLiteral(".fbk"), archiwum);
+    EXPECT_FALSE(kopia.isValid()) << kopia.text().toStdString();
+    EXPECT_EQ(scalarThroughServer(server.connectionString(archiwum), QStringLiteral("SELECT TRIM(Wersja) FROM ADostep"))
+                  .toString(),
+              QStringLiteral("brym85"));
 }
 
 // A database file made by the program is copied in under another name and alias; an
