@@ -6,6 +6,7 @@
 #include "platform/AliasRegistry.h"
 #include "platform/SqlRun.h"
 #include "platform/firebird/FbApi.h"
+#include "platform/firebird/FbService.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -179,6 +180,29 @@ QString KopiujBazeDanych(const QString &serwer, const QString &cel)
     // Let go whatever became of the copy (the destructor would, too, but its error counts).
     const QString koniec = zamrozenie.zakoncz();
     return blad.isEmpty() ? koniec : blad;
+}
+
+QString plikNaSerwerze(const QString &serwer, const QString &nazwa)
+{
+    const QString n = nazwa.trimmed();
+    const bool absolutna = n.startsWith(QLatin1Char('/')) || n.startsWith(QLatin1Char('\\'))
+        || (n.size() > 2 && n.at(1) == QLatin1Char(':') && n.at(0).isLetter());
+    if (absolutna)
+        return n;
+    const QString plik = plikPolaczenia(serwer);
+    const QChar separator = plik.contains(QLatin1Char('\\')) && !plik.contains(QLatin1Char('/'))
+        ? QLatin1Char('\\') : QLatin1Char('/');
+    return KatalogPliku(plik) + separator + n;
+}
+
+QString KopiujBazeNaSerwerze(const QString &serwer, const QString &cel)
+{
+    const QSqlError blad = fb::copyThroughServer(hostPolaczenia(serwer), QLatin1String(kUzytkownikBazy),
+                                                 QLatin1String(kHasloBazy), plikPolaczenia(serwer),
+                                                 cel + QStringLiteral(".fbk"), cel);
+    if (!blad.isValid())
+        return QString();
+    return blad.databaseText().isEmpty() ? blad.text() : blad.databaseText();
 }
 
 ZamrozenieBazy::ZamrozenieBazy(const QSqlDatabase &db) : m_db(db)

@@ -34,6 +34,16 @@ QString nazwaPlikuSciezki(const QString &sciezka);
 // and it is let go first.
 QString KopiujBazeDanych(const QString &serwer, const QString &cel);
 
+// A file named by the user for the server of the connection string: a name alone (or a
+// relative path) lies in the server's folder of the working database, an absolute server
+// path ("/..." or "C:\...") is taken as it is.
+QString plikNaSerwerze(const QString &serwer, const QString &nazwa);
+// The archive of a database reached through a server, made by the server itself (a backup
+// into cel + ".fbk" restored into cel, both server paths, cel replaced): the file is the
+// server's, so every computer can make it and open it again. The empty text on success,
+// else the engine's reason.
+QString KopiujBazeNaSerwerze(const QString &serwer, const QString &cel);
+
 // The database frozen for a file copy (ALTER DATABASE BEGIN BACKUP) for the lifetime of
 // the object, and let go (END BACKUP) on every path, a failed copy included.
 class ZamrozenieBazy {

@@ -18,6 +18,7 @@
 #include "locks_fixture.h"
 #include "platform/AliasRegistry.h"
 #include "platform/Dialogs.h"
+#include "support/FirebirdServer.h"
 #include "support/QtApplication.h"
 #include "ui_TfrmAdministracja.h"
 #include "ui_TfrmDataWydr.h"
@@ -27,6 +28,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QSqlQuery>
@@ -612,6 +614,112 @@ TEST_F(AdministracjaTest, TheMainWindowsButtonOpensTheWindowAndRebuildsOnAChange
     EXPECT_TRUE(frmAdministracja);
     delete frmAdministracja;
     brym::Openers::unregisterOpener(brym::opener::kAdministracja);
+}
+
+} // namespace
+
+namespace {
+
+// The user a process runs as (its real uid), from /proc.
+uint uzytkownikProcesu(const QString &pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid.trimmed()));
+    if (!status.open(QIODevice::ReadOnly))
+        return uint(-1);
+    for (const QByteArray &linia : status.readAll().split('\n'))
+        if (linia.startsWith("Uid:"))
+            return linia.mid(4).simplified().split(' ').value(0).toUInt();
+    return uint(-1);
+}
+
+// A database reached through a server: the server makes the archive (no database path is
+// set, none is needed), the file is the server's, it opens with "Odczyt z Archiwum" through
+// the server and the program returns from it; a name alone lies in the server's folder of
+// the working database, an absolute server path is taken as it is.
+TEST(AdministracjaSerwer, TheServerMakesTheArchiveWhichOpensThroughItAndIsLeftAgain)
+{
+    brym::test::ensureApplication();
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/usr/sbin/firebird"))) << "the scripts install the Firebird server";
+    QTemporaryDir home;
+    qputenv("BRYM_HOME", home.path().toUtf8());
+    brym::ustawPominUklad(true);
+    TestDatabase tdb;
+    ASSERT_TRUE(tdb.isValid());
+    ASSERT_TRUE(tdb.exec("INSERT INTO PPrmJon (Id) VALUES (7)"));
+    tdb.closeAll();
+    brym::test::FirebirdServer server;
+    ASSERT_TRUE(server.start()) << server.output.toStdString();
+    brym::ProgramState::reset();
+    brym::ProgramState::setComputerName(QStringLiteral("PC-A"));
+    {
+        brym::AliasRegistry aliasy;
+        aliasy.add(QStringLiteral("BRYM"), server.connectionString(tdb.path()));
+        ASSERT_TRUE(aliasy.save());
+        QFile plik(home.filePath("otva.ini"));
+        ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+        plik.write("[Database]\nAliasName=BRYM\n");
+    }
+    TMyIniFile ini(home.filePath("otva.ini"));
+    MyIniFile = &ini;
+    ASSERT_EQ(brym::przelaczPolaczenie(QStringLiteral("BRYM")), QString());
+    {
+        TfrmStanowiska glowne;
+        frmStanowiska = &glowne;
+        TfrmAdministracja okno;
+        TfrmAdministracja::uruchomOkno() = [](QDialog *) { return int(QDialog::Accepted); };
+        brym::MessageRecorder messages;
+        brym::DialogRecorder dialogi;
+        const QString archiwum = QDir(tdb.folder()).filePath("ryzarch.gdb");
+
+        dialogi.queueAnswers({"ryzarch.gdb"});
+        okno.bDoArchClick();
+        EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kKopiowanieZakonczone});
+        ASSERT_EQ(dialogi.calls().size(), 1);
+        EXPECT_EQ(dialogi.calls().at(0).kind, "text");
+        EXPECT_EQ(dialogi.calls().at(0).dir, TfrmAdministracja::kNazwaArchiwum);
+        ASSERT_TRUE(QFile::exists(archiwum));
+        QFile pid(server.folder() + "/server.pid");
+        ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QFileInfo(archiwum).ownerId(), uzytkownikProcesu(QString::fromLatin1(pid.readAll())));
+        EXPECT_EQ(TestDatabase::scalar(brym::PolaczenieBlokad(), "SELECT COUNT(*) FROM AdminBlock").toInt(), 0);
+
+        // Changed after the copy: only in the working database.
+        ASSERT_TRUE(TestDatabase::exec(brym::GlownaBazaDanych(), "INSERT INTO PPrmJon (Id) VALUES (99)"));
+        messages.clear();
+        dialogi.queueAnswers({"ryzarch.gdb"});
+        okno.bZArchClick();
+        EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kPracaNaArchiwum});
+        EXPECT_EQ(brym::aliasPolaczenia(), "BrymArch");
+        EXPECT_EQ(brym::serwerPolaczenia(), server.connectionString(archiwum));
+        EXPECT_EQ(TestDatabase::scalar(brym::GlownaBazaDanych(), "SELECT LIST(Id) FROM PPrmJon").toString(), "7");
+        messages.clear();
+        okno.bPowrotClick();
+        EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kPowrotZakonczony});
+        EXPECT_EQ(TestDatabase::scalar(brym::GlownaBazaDanych(), "SELECT COUNT(*) FROM PPrmJon").toInt(), 2);
+
+        // An absolute server path; a name that is no archive shows the engine's reason.
+        const QString inne = QDir(tdb.folder()).filePath("inne.gdb");
+        messages.clear();
+        dialogi.queueAnswers({inne, "brak.gdb"});
+        okno.bDoArchClick();
+        EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kKopiowanieZakonczone});
+        EXPECT_TRUE(QFile::exists(inne));
+        messages.clear();
+        okno.bZArchClick();
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.last().startsWith(TfrmAdministracja::kBladOtwarcia + tdb.folder() + "\n\r"))
+            << messages.last().toStdString();
+        EXPECT_TRUE(messages.last().contains("brak.gdb")) << messages.last().toStdString();
+        EXPECT_EQ(brym::aliasPolaczenia(), "BRYM");
+        TfrmAdministracja::uruchomOkno() = [](QDialog *o) { return o->exec(); };
+        frmStanowiska = nullptr;
+    }
+    MyIniFile = nullptr;
+    brym::zamknijPolaczenie();
+    StrukturaDrzewa::reset();
+    brym::ProgramState::reset();
+    brym::ustawPominUklad(false);
+    qunsetenv("BRYM_HOME");
 }
 
 } // namespace
