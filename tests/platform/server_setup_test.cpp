@@ -131,6 +131,16 @@ TEST(ServerSetup, twoComputersWorkOnTheDatabaseTheScriptPrepared)
         EXPECT_EQ(refused[1], "blocked");
         EXPECT_EQ(a.send(QStringLiteral("release-station %1").arg(station)), QStringList{"done"});
         EXPECT_EQ(b.send(take), QStringList{"taken"});
+
+        // One computer has the server archive the database, the other opens the archive
+        // through the server and returns to the working database.
+        EXPECT_EQ(a.send(QStringLiteral("archive ryzarch.gdb")), QStringList{"done"});
+        const QString persons = scalarThroughServer(connection, QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toString();
+        EXPECT_EQ(b.send(QStringLiteral("open-archive ryzarch.gdb")), QStringList{"done"});
+        EXPECT_EQ(b.send(QStringLiteral("count ODanOs")), QStringList{persons});
+        EXPECT_EQ(b.send(QStringLiteral("count PPrmJon")).size(), 1); // the archive's version probe
+        EXPECT_EQ(b.send(QStringLiteral("working")), QStringList{"done"});
+        EXPECT_EQ(b.send(QStringLiteral("count ODanOs")), QStringList{persons});
     }
     EXPECT_EQ(scalarThroughServer(connection, QStringLiteral("SELECT CompName FROM OStanow WHERE Id = %1")
                                                   .arg(station)).toString(),
