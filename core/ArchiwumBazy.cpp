@@ -1,9 +1,12 @@
 #include "core/ArchiwumBazy.h"
 
+#include "core/Blokady.h"
 #include "core/GlownaBazaDanych.h"
 #include "core/TMyIniFile.h"
 #include "platform/AliasRegistry.h"
+#include "platform/SqlRun.h"
 #include "platform/firebird/FbApi.h"
+#include "platform/firebird/FbService.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -165,13 +168,110 @@ QString KopiujBazeDanych(const QString &serwer, const QString &cel)
     const PolaczenieKopii polaczenie(serwer);
     if (!polaczenie.blad().isEmpty())
         return polaczenie.blad();
-    QString blad = polaczenie.wykonaj(QStringLiteral("ALTER DATABASE BEGIN BACKUP"));
+    // The caller holds the copy's function lock: a frozen state found now was left by a
+    // copy that never finished (a killed program), and no copy of ours is running.
+    QString blad = zakonczZawieszonaKopie(polaczenie.baza());
     if (!blad.isEmpty())
         return blad;
+    ZamrozenieBazy zamrozenie(polaczenie.baza());
+    if (!zamrozenie.blad().isEmpty())
+        return zamrozenie.blad();
     blad = kopiujPlik(plikPolaczenia(serwer), cel);
-    // Always let the database go, whatever became of the copy.
-    const QString koniec = polaczenie.wykonaj(QStringLiteral("ALTER DATABASE END BACKUP"));
+    // Let go whatever became of the copy (the destructor would, too, but its error counts).
+    const QString koniec = zamrozenie.zakoncz();
     return blad.isEmpty() ? koniec : blad;
+}
+
+QString plikNaSerwerze(const QString &serwer, const QString &nazwa)
+{
+    const QString n = nazwa.trimmed();
+    const bool absolutna = n.startsWith(QLatin1Char('/')) || n.startsWith(QLatin1Char('\\'))
+        || (n.size() > 2 && n.at(1) == QLatin1Char(':') && n.at(0).isLetter());
+    if (absolutna)
+        return n;
+    const QString plik = plikPolaczenia(serwer);
+    const QChar separator = plik.contains(QLatin1Char('\\')) && !plik.contains(QLatin1Char('/'))
+        ? QLatin1Char('\\') : QLatin1Char('/');
+    return KatalogPliku(plik) + separator + n;
+}
+
+QString KopiujBazeNaSerwerze(const QString &serwer, const QString &cel)
+{
+    const QSqlError blad = fb::copyThroughServer(hostPolaczenia(serwer), QLatin1String(kUzytkownikBazy),
+                                                 QLatin1String(kHasloBazy), plikPolaczenia(serwer),
+                                                 cel + QStringLiteral(".fbk"), cel);
+    if (!blad.isValid())
+        return QString();
+    return blad.databaseText().isEmpty() ? blad.text() : blad.databaseText();
+}
+
+ZamrozenieBazy::ZamrozenieBazy(const QSqlDatabase &db) : m_db(db)
+{
+    QSqlQuery q(m_db);
+    if (q.exec(QStringLiteral("ALTER DATABASE BEGIN BACKUP")))
+        m_zamrozona = true;
+    else
+        m_blad = q.lastError().text();
+}
+
+ZamrozenieBazy::~ZamrozenieBazy() { zakoncz(); }
+
+QString ZamrozenieBazy::zakoncz()
+{
+    if (!m_zamrozona)
+        return QString();
+    m_zamrozona = false;
+    QSqlQuery q(m_db);
+    return q.exec(QStringLiteral("ALTER DATABASE END BACKUP")) ? QString() : q.lastError().text();
+}
+
+int stanKopiiBazy(const QSqlDatabase &db, QString *blad)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT MON$BACKUP_STATE FROM MON$DATABASE")) || !q.next()) {
+        if (blad)
+            *blad = q.lastError().text();
+        return -1;
+    }
+    return q.value(0).toInt();
+}
+
+QString zakonczZawieszonaKopie(const QSqlDatabase &db)
+{
+    QString blad;
+    const int stan = stanKopiiBazy(db, &blad);
+    if (stan < 0)
+        return blad;
+    if (stan == 0)
+        return QString();
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("ALTER DATABASE END BACKUP")) ? QString() : q.lastError().text();
+}
+
+QString PorzadkujPoPrzerwanejKopii(const QSqlDatabase &db, const QString &komputer)
+{
+    const auto wiersze = [&](const QString &warunek) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM AdminBlock WHERE RodzBlok = ? "
+                                      "AND BIN_AND(FunkBlok, ?) <> 0 AND CzasZak IS NULL AND ")
+                       + warunek))
+            throw SqlFailure(q.lastError(), q.lastQuery());
+        q.addBindValue(kRodzajModulu);
+        q.addBindValue(int(kBlokKopiaArchiwum));
+        q.addBindValue(komputer);
+        if (!q.exec() || !q.next())
+            throw SqlFailure(q.lastError(), q.lastQuery());
+        return q.value(0).toInt();
+    };
+    try {
+        if (wiersze(QStringLiteral("CompName = ?")) == 0 || wiersze(QStringLiteral("CompName <> ?")) > 0)
+            return QString();
+    } catch (const SqlFailure &f) {
+        return f.text();
+    }
+    return zakonczZawieszonaKopie(db);
 }
 
 QString ZapiszAliasArchiwum(const QString &aliasRoboczy, const QString &plik)

@@ -9,6 +9,7 @@
 // database is let go (END BACKUP, which merges the delta back) and only a complete copy
 // replaces the target by a rename. A failed copy leaves the previous archive as it was.
 
+#include <QSqlDatabase>
 #include <QString>
 
 namespace brym {
@@ -28,8 +29,51 @@ QString nazwaPlikuSciezki(const QString &sciezka);
 
 // Copies the database of the connection string into the file cel (overwritten).
 // Returns the empty text on success, else the reason. A database on another computer is
-// refused: its file cannot be read from here.
+// refused: its file cannot be read from here. The caller holds the copy's function lock
+// (kBlokKopiaArchiwum): a database found frozen is then one a killed copy left behind,
+// and it is let go first.
 QString KopiujBazeDanych(const QString &serwer, const QString &cel);
+
+// A file named by the user for the server of the connection string: a name alone (or a
+// relative path) lies in the server's folder of the working database, an absolute server
+// path ("/..." or "C:\...") is taken as it is.
+QString plikNaSerwerze(const QString &serwer, const QString &nazwa);
+// The archive of a database reached through a server, made by the server itself (a backup
+// into cel + ".fbk" restored into cel, both server paths, cel replaced): the file is the
+// server's, so every computer can make it and open it again. The empty text on success,
+// else the engine's reason.
+QString KopiujBazeNaSerwerze(const QString &serwer, const QString &cel);
+
+// The database frozen for a file copy (ALTER DATABASE BEGIN BACKUP) for the lifetime of
+// the object, and let go (END BACKUP) on every path, a failed copy included.
+class ZamrozenieBazy {
+public:
+    explicit ZamrozenieBazy(const QSqlDatabase &db);
+    ~ZamrozenieBazy();
+    ZamrozenieBazy(const ZamrozenieBazy &) = delete;
+    ZamrozenieBazy &operator=(const ZamrozenieBazy &) = delete;
+    // Why the database could not be frozen; empty when it is.
+    const QString &blad() const { return m_blad; }
+    // Lets the database go now; the error text, empty on success (or when not frozen).
+    QString zakoncz();
+
+private:
+    QSqlDatabase m_db;
+    QString m_blad;
+    bool m_zamrozona = false;
+};
+
+// MON$BACKUP_STATE of the database: 0 normal, 1 frozen, 2 merging; -1 when it cannot be
+// read (the reason in blad).
+int stanKopiiBazy(const QSqlDatabase &db, QString *blad = nullptr);
+// Ends a frozen state of the database (END BACKUP); nothing when it is normal. Only for a
+// holder of the copy's function lock, or when no computer holds it. The error text, empty
+// on success.
+QString zakonczZawieszonaKopie(const QSqlDatabase &db);
+// Start-up, before this computer's locks are deleted: when it left a copy's function lock
+// behind (its copy was killed) and no other computer holds one, the frozen state that
+// copy left is ended. The error text, empty on success or when there was nothing to do.
+QString PorzadkujPoPrzerwanejKopii(const QSqlDatabase &db, const QString &komputer);
 
 // Clears the backup state in the header page of a database file image (its first bytes);
 // false when the bytes are no database header.

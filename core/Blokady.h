@@ -29,6 +29,9 @@ enum FunkcjaBlokady : int {
     kBlokDaneOsoboweOgraniczone = 16,
     kBlokImport = 32,
     kBlokPrzywracanie = 64,
+    // The copy of the database into an archive file: one at a time, and its holder alone
+    // may end a frozen state left by a copy that was killed.
+    kBlokKopiaArchiwum = 128,
 };
 inline constexpr int kRodzajModulu = 5;
 

@@ -86,17 +86,15 @@ void przywrocPolaczenie()
 {
     if (!trzebaOtworzycPonownie())
         return;
-    // Closed and opened in place: copies of the connections kept by windows work again.
-    for (const char *nazwa : kPolaczenia)
-        QSqlDatabase::database(QLatin1String(nazwa), false).close();
+    // Attached anew in place: the copies of the connections kept by windows work again,
+    // their prepared statements are prepared again, and a transaction a window keeps open
+    // goes on in a new one.
     for (const char *nazwa : kPolaczenia) {
         QSqlDatabase db = QSqlDatabase::database(QLatin1String(nazwa), false);
-        if (!db.open()) {
-            const QSqlError blad = db.lastError();
-            for (const char *n : kPolaczenia)
-                QSqlDatabase::database(QLatin1String(n), false).close();
+        const QSqlError blad = db.isOpen() ? fb::healConnection(db)
+                                           : (db.open() ? QSqlError() : db.lastError());
+        if (blad.isValid())
             throw SqlFailure(blad, QString());
-        }
     }
 }
 

@@ -52,12 +52,13 @@ inline const QString kBazaOtwartaWInnejKopii = QStringLiteral(
     "Baza danych otwierana bez serwera może być używana jednocześnie tylko przez jedną kopię programu; "
     "do pracy kilku kopii programu (także na kilku komputerach) potrzebny jest serwer bazy danych "
     "Firebird (opis w pliku README).\n\rProgram zostanie zamknięty.");
-// When the link to the database was lost (the server stopped, the network failed), closes
-// the connections opened by otworzPolaczenie and opens them again in place; nothing when
-// they are sound. Throws SqlFailure with the engine's error when they cannot be opened
-// (they stay closed, and the next call tries again). GlownaBazaDanych and
-// PolaczenieBlokad call it, so the program's statements meet a working connection again
-// as soon as the server is back.
+// When the link to the database was lost (the server stopped, the network failed),
+// attaches the connections opened by otworzPolaczenie anew in place; nothing when they are
+// sound. Throws SqlFailure with the engine's error when they cannot be reached yet (the
+// next call tries again), or with the driver's lost-work error when a transaction kept
+// open had written. The driver heals a connection by itself at its next statement, so
+// windows holding copies of the connection work again without this; GlownaBazaDanych and
+// PolaczenieBlokad call it to meet a working connection first.
 void przywrocPolaczenie();
 // Closes and removes both connections (the next GlownaBazaDanych opens them again), after
 // the holders registered below have let their copies go.

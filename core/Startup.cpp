@@ -1,5 +1,6 @@
 #include "core/Startup.h"
 
+#include "core/ArchiwumBazy.h"
 #include "core/Blokady.h"
 #include "core/FormatyProgramu.h"
 #include "core/GlownaBazaDanych.h"
@@ -77,6 +78,11 @@ void Startup::inicjalizuj()
     if (!GlownaBazaDanych().isOpen())
         return;
     try {
+        // A copy of ours killed while the database was frozen: let it go before its lock
+        // row goes (a failure leaves it to the next copy, which ends it as well).
+        const QString kopia = PorzadkujPoPrzerwanejKopii(PolaczenieBlokad(), ProgramState::computerName());
+        if (!kopia.isEmpty())
+            qWarning("frozen database left by a copy not let go: %s", qPrintable(kopia));
         Blokady blokady(PolaczenieBlokad(), ProgramState::computerName(), false);
         blokady.wyczyscPozostalosci();
         // Tables of the earlier form that a killed copy left behind.

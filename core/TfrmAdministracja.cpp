@@ -47,6 +47,8 @@ const QString TfrmAdministracja::kPracaZArchiwum = QStringLiteral("PRACA Z ARCHI
 const QString TfrmAdministracja::kPowrotZakonczony =
     QStringLiteral("Powrót do bieżącej bazy danych zakończony pomyślnie!");
 const QString TfrmAdministracja::kNazwaArchiwum = QStringLiteral("ryzarch.gdb");
+const QString TfrmAdministracja::kNazwaNaSerwerze =
+    QStringLiteral("Nazwa pliku archiwum na serwerze bazy danych\n(sama nazwa: w folderze bieżącej bazy):");
 
 namespace {
 
@@ -261,8 +263,38 @@ void TfrmAdministracja::bAbiClick()
     brym::Openers::open(brym::opener::kRaportPrzetwarzania, this);
 }
 
+void TfrmAdministracja::kopiujNaSerwerze(const QString &serwer)
+{
+    const QString nazwa = brym::Dialogs::text(this, m_ui->bDoArch->text().remove(QLatin1Char('&')),
+                                              kNazwaNaSerwerze, kNazwaArchiwum);
+    if (nazwa.isEmpty())
+        return;
+    const QString cel = brym::plikNaSerwerze(serwer, nazwa);
+    // Neither the working database nor the archive in use is ever replaced under the engine.
+    for (const QString &otwarta : {brym::plikPolaczenia(serwer), brym::plikPolaczenia(brym::serwerPolaczenia())})
+        if (QDir::cleanPath(cel) == QDir::cleanPath(otwarta)) {
+            brym::Messages::information(kBladZapisu + QStringLiteral("plik docelowy jest otwartą bazą danych"));
+            return;
+        }
+    const brym::BlokadaFunkcji blokada(brym::kRodzajModulu, brym::kBlokKopiaArchiwum, 0);
+    if (blokada.zablokowana())
+        return;
+    const QString blad = brym::KopiujBazeNaSerwerze(serwer, cel);
+    if (blad.isEmpty())
+        brym::Messages::information(kKopiowanieZakonczone);
+    else
+        brym::Messages::error(kBladZapisu + blad);
+}
+
 void TfrmAdministracja::bDoArchClick()
 {
+    // A database reached through a server is archived by the server: no file path of it
+    // is needed here.
+    const QString serwerBazy = brym::AliasRegistry().serverName(aliasRoboczy());
+    if (!brym::hostPolaczenia(serwerBazy).isEmpty()) {
+        kopiujNaSerwerze(serwerBazy);
+        return;
+    }
     const QString sciezka = brym::SciezkaBazy();
     if (sciezka.isEmpty()) {
         brym::Messages::information(kBrakSciezki);
@@ -290,6 +322,10 @@ void TfrmAdministracja::bDoArchClick()
     }
     if (QFileInfo::exists(cel)
         && brym::Messages::question(kZapisacNaIstniejacy, QString(), true) != brym::Answer::Yes)
+        return;
+    // One copy at a time: its holder may end a frozen state a killed copy left behind.
+    const brym::BlokadaFunkcji blokada(brym::kRodzajModulu, brym::kBlokKopiaArchiwum, 0);
+    if (blokada.zablokowana())
         return;
     const QString blad = brym::KopiujBazeDanych(serwer, cel);
     if (blad.isEmpty())
@@ -319,29 +355,47 @@ void TfrmAdministracja::pokazArchiwum(bool archiwum)
     etykieta->setVisible(archiwum);
 }
 
-void TfrmAdministracja::bZArchClick()
+QString TfrmAdministracja::wybierzArchiwum(QString *katalog)
 {
+    const QString serwer = brym::AliasRegistry().serverName(aliasRoboczy());
+    if (!brym::hostPolaczenia(serwer).isEmpty()) {
+        // A name on the server: the archive the server made there.
+        *katalog = brym::KatalogPliku(brym::plikPolaczenia(serwer));
+        const QString nazwa = brym::Dialogs::text(this, kTytulOdczytu, kNazwaNaSerwerze, kNazwaArchiwum);
+        return nazwa.isEmpty() ? QString() : brym::plikNaSerwerze(serwer, nazwa);
+    }
     const QString sciezka = brym::SciezkaBazy();
     if (sciezka.isEmpty()) {
         brym::Messages::information(kBrakSciezki);
-        return;
+        return QString();
     }
-    const QString katalog = brym::KatalogPliku(sciezka);
-    const QString plik = brym::Dialogs::openFileName(this, kTytulOdczytu, katalog + QLatin1Char('/') + kNazwaArchiwum,
+    *katalog = brym::KatalogPliku(sciezka);
+    const QString plik = brym::Dialogs::openFileName(this, kTytulOdczytu, *katalog + QLatin1Char('/') + kNazwaArchiwum,
                                                      kFiltrBaz);
     if (plik.isEmpty())
-        return;
-    if (!tenSamFolder(brym::KatalogPliku(plik), katalog)) {
-        brym::Messages::information(kZlaLokalizacja + katalog);
-        return;
+        return QString();
+    if (!tenSamFolder(brym::KatalogPliku(plik), *katalog)) {
+        brym::Messages::information(kZlaLokalizacja + *katalog);
+        return QString();
     }
+    return plik;
+}
+
+void TfrmAdministracja::bZArchClick()
+{
+    QString katalog;
+    const QString plik = wybierzArchiwum(&katalog);
+    if (plik.isEmpty())
+        return;
     const QString bladAliasu = brym::ZapiszAliasArchiwum(aliasRoboczy(), plik);
     if (!bladAliasu.isEmpty()) {
         brym::Messages::error(bladAliasu);
         return;
     }
-    if (!brym::przelaczPolaczenie(QString::fromLatin1(TMyIniFile::kAliasArchiwum)).isEmpty()) {
-        brym::Messages::information(kBladOtwarcia + katalog + QStringLiteral("\n\r"));
+    const QString bladOtwarcia = brym::przelaczPolaczenie(QString::fromLatin1(TMyIniFile::kAliasArchiwum));
+    if (!bladOtwarcia.isEmpty()) {
+        // The engine's reason below ours (no such file, no permission, not a database).
+        brym::Messages::information(kBladOtwarcia + katalog + QStringLiteral("\n\r") + bladOtwarcia);
         wrocNaBazeRobocza();
         return;
     }

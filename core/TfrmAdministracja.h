@@ -33,6 +33,8 @@ public:
     static const QString kPracaZArchiwum;
     static const QString kPowrotZakonczony;
     static const QString kNazwaArchiwum;
+    // The question for the name of an archive on the database server.
+    static const QString kNazwaNaSerwerze;
 
     // Runs a modal window (QDialog::exec in the program; tests answer it).
     using UruchomOkno = std::function<int(QDialog *okno)>;
@@ -85,6 +87,12 @@ private:
     void otworzPodBlokada(int funkcja, const QString &okno);
     // Puts the connection back on the working alias; false when that failed too (shown).
     bool wrocNaBazeRobocza();
+    // The archive copy of a database reached through a server (serwer: its connection
+    // string), made by the server.
+    void kopiujNaSerwerze(const QString &serwer);
+    // The archive file chosen to be opened (and the folder it must lie in, for the
+    // message); empty when cancelled or refused (the user has been told).
+    QString wybierzArchiwum(QString *katalog);
     // The main window's label of the archive state.
     void pokazArchiwum(bool archiwum);
 

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QProcess>
 #include <QUrl>
 
@@ -58,6 +59,19 @@ QtDialogService &qtService()
 DialogService *g_service = nullptr;
 
 } // namespace
+
+QString DialogService::text(QWidget *parent, const QString &caption, const QString &label,
+                            const QString &proposed)
+{
+    bool ok = false;
+    const QString typed = QInputDialog::getText(parent, caption, label, QLineEdit::Normal, proposed, &ok);
+    return ok ? typed.trimmed() : QString();
+}
+
+QString Dialogs::text(QWidget *parent, const QString &caption, const QString &label, const QString &proposed)
+{
+    return current()->text(parent, caption, label, proposed);
+}
 
 DialogService *Dialogs::install(DialogService *service)
 {
@@ -145,6 +159,11 @@ QString DialogRecorder::saveFileNameWithFilter(QWidget *, const QString &caption
             filterIndex = chosen;
     }
     return name;
+}
+
+QString DialogRecorder::text(QWidget *, const QString &caption, const QString &label, const QString &proposed)
+{
+    return answer({QStringLiteral("text"), caption, proposed, label, {}, {}});
 }
 
 bool DialogRecorder::openFile(const QString &pathOrUrl)

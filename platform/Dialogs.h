@@ -30,6 +30,10 @@ public:
     {
         return saveFileName(parent, caption, dir, filter);
     }
+    // A line of text typed by the user (a name of a file on a server, which no file dialog
+    // here can browse), proposed filled in; the empty text when cancelled.
+    virtual QString text(QWidget *parent, const QString &caption, const QString &label,
+                         const QString &proposed);
     // Opens a file or URL with the desktop's program for it.
     virtual bool openFile(const QString &pathOrUrl) = 0;
     // Starts a program detached from this one.
@@ -48,6 +52,8 @@ public:
     static QString saveFileNameWithFilter(QWidget *parent, const QString &caption,
                                           const QString &dir, const QString &filter,
                                           int &filterIndex);
+    static QString text(QWidget *parent, const QString &caption, const QString &label,
+                        const QString &proposed = {});
     static bool openFile(const QString &pathOrUrl);
     static bool startProgram(const QString &program, const QStringList &arguments,
                              const QString &workingDirectory = {});
@@ -62,7 +68,7 @@ public:
 class DialogRecorder : public DialogService {
 public:
     struct Call {
-        QString kind; // "open", "save", "folder", "openFile", "start"
+        QString kind; // "open", "save", "folder", "text", "openFile", "start"
         QString caption;
         QString dir;
         QString filter;
@@ -88,6 +94,8 @@ public:
     QString existingDirectory(QWidget *, const QString &caption, const QString &dir) override;
     QString saveFileNameWithFilter(QWidget *, const QString &caption, const QString &dir,
                                    const QString &filter, int &filterIndex) override;
+    // Recorded with the label as filter and the proposed text as dir.
+    QString text(QWidget *, const QString &caption, const QString &label, const QString &proposed) override;
     bool openFile(const QString &pathOrUrl) override;
     bool startProgram(const QString &program, const QStringList &arguments,
                       const QString &workingDirectory) override;

@@ -1,5 +1,6 @@
 #include "platform/SqlRun.h"
 
+#include "platform/firebird/FbApi.h"
 #include "platform/firebird/FbDriver.h"
 
 namespace brym {
@@ -10,10 +11,20 @@ SqlFailure::SqlFailure(const QSqlError &error, const QString &statement)
 {
 }
 
+QString connectionLostText()
+{
+    return QStringLiteral("Połączenie z serwerem bazy danych zostało przerwane. "
+                          "Gdy serwer będzie znów dostępny, powtórz operację.");
+}
+
 QString SqlFailure::text() const
 {
     const QString db = m_error.databaseText();
-    return db.isEmpty() ? m_error.text() : db;
+    const QString engine = db.isEmpty() ? m_error.text() : db;
+    // Never the bare driver text: ours first, the engine's as the detail.
+    if (fb::isConnectionLost(m_error))
+        return connectionLostText() + QStringLiteral("\n\r") + engine;
+    return engine;
 }
 
 namespace {

@@ -15,12 +15,16 @@
 
 namespace brym {
 
+// Shown first when the link to the database was lost.
+QString connectionLostText();
+
 class SqlFailure : public std::runtime_error {
 public:
     SqlFailure(const QSqlError &error, const QString &statement);
     const QSqlError &error() const { return m_error; }
     const QString &statement() const { return m_statement; }
-    // The engine's text of the error, as the user is shown it.
+    // The error as the user is shown it: the engine's text; for a lost link to the
+    // database our own text (connectionLostText) with the engine's on the next line.
     QString text() const;
 
 private:

@@ -99,7 +99,7 @@ bool TfrmWczytZatr::przygotuj()
     ui->eNrWr->show();
     m_db = srodowiskoOsob().db;
     if (!m_db.transaction()) {
-        Messages::error(m_db.lastError().text());
+        Messages::error(SqlFailure(m_db.lastError(), QString()).text());
         return false;
     }
     return true;
@@ -119,7 +119,7 @@ void TfrmWczytZatr::zakoncz(int wynik)
     if (wynik == QDialog::Accepted && ui->bOk->isEnabled()) {
         if (m_db.commit())
             return;
-        const QString blad = m_db.lastError().text();
+        const QString blad = SqlFailure(m_db.lastError(), QString()).text();
         m_db.rollback();
         Messages::error(blad);
         return;

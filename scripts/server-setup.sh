@@ -81,6 +81,10 @@ else
   gsec -database "$local_server:security.db" -add "$db_user" -pw "$db_password" \
     || fail "cannot add $db_user (is the server running on port $port, is SYSDBA's password right?)"
 fi
+# The archive copy is made by the server itself (a backup restored into a new database of
+# the program's user), which needs the right to create databases.
+isql-fb -q -bail "$local_server:security.db" <<<"GRANT CREATE DATABASE TO USER $db_user;" >/dev/null \
+  || fail "cannot let $db_user create databases"
 echo "user $db_user ready"
 
 # 2. The database: made here by the embedded engine on the program's user (who then owns

@@ -91,3 +91,16 @@ bool isConnectionBroken(const QSqlDatabase &db)
 }
 
 } // namespace brym::fb
+
+namespace brym::fb {
+
+QSqlError healConnection(const QSqlDatabase &db)
+{
+    auto *driver = qobject_cast<Driver *>(db.driver());
+    QSqlError error;
+    if (driver)
+        driver->heal(&error);
+    return error;
+}
+
+} // namespace brym::fb

@@ -88,5 +88,10 @@ bool isConnectionLost(const QSqlError &error);
 // Whether a statement of db met such an error since db was opened: its attachment is dead
 // and db must be closed and opened again (a server started again accepts the new one).
 bool isConnectionBroken(const QSqlDatabase &db);
+// Attaches a broken connection anew in place (every copy of db works again; see
+// Driver::heal). Returns an invalid error on success or when db was not broken; the
+// engine's error when the database cannot be reached yet; the lost-work error when an
+// explicit transaction that had written was undone with the link (db works again).
+QSqlError healConnection(const QSqlDatabase &db);
 
 } // namespace brym::fb

@@ -114,18 +114,71 @@ bool Driver::open(const QString &db, const QString &user, const QString &passwor
         return false;
     }
 
-    const QByteArray path = connectionString(db, host, port).toUtf8();
+    path_ = connectionString(db, host, port).toUtf8();
+    dpb_ = dpb;
     ISC_STATUS_ARRAY status;
-    db_ = 0;
-    if (isc_attach_database(status, 0, path.constData(), &db_, short(dpb.size()), dpb.constData())) {
-        db_ = 0;
+    if (!attachDatabase(status)) {
         setLastError(errorFromStatus(status, QSqlError::ConnectionError));
         setOpenError(true);
         return false;
     }
     broken_ = false;
+    explicitWrites_ = false;
     setOpen(true);
     setOpenError(false);
+    return true;
+}
+
+bool Driver::attachDatabase(ISC_STATUS *status)
+{
+    db_ = 0;
+    if (isc_attach_database(status, 0, path_.constData(), &db_, short(dpb_.size()), dpb_.constData())) {
+        db_ = 0;
+        return false;
+    }
+    ++attachment_;
+    return true;
+}
+
+bool Driver::heal(QSqlError *error)
+{
+    if (!isOpen() || !broken_)
+        return true;
+    ISC_STATUS_ARRAY status;
+    if (!detached_) {
+        // Handles of the dead attachment go first, before any new handle is made.
+        for (Result *r : std::as_const(results_))
+            r->dropHandles();
+        if (transaction_) {
+            // Kept (not zeroed) until a new one replaces it: the connection's owner still
+            // has a transaction open, and its statements must not run outside one.
+            isc_tr_handle old = transaction_;
+            isc_rollback_transaction(status, &old);
+        }
+        isc_detach_database(status, &db_);
+        db_ = 0;
+        detached_ = true;
+    }
+    if (!attachDatabase(status)) {
+        *error = errorFromStatus(status, QSqlError::ConnectionError);
+        QSqlDriver::setLastError(*error);
+        return false; // still broken: the next call tries again
+    }
+    detached_ = false;
+    broken_ = false;
+    const bool lostWrites = transaction_ && explicitWrites_;
+    explicitWrites_ = false;
+    if (transaction_ && !startTransaction(&transaction_, status)) {
+        transaction_ = 0;
+        *error = errorFromStatus(status, QSqlError::TransactionError);
+        setLastError(*error);
+        return false;
+    }
+    if (lostWrites) {
+        *error = lostWorkError();
+        QSqlDriver::setLastError(*error);
+        return false;
+    }
     return true;
 }
 
@@ -141,19 +194,22 @@ void Driver::close()
     // takes a stale EINTR after a successful call for an interrupted one and retries its
     // detach for ever.
     errno = 0;
-    if (transaction_)
+    if (transaction_ && !detached_)
         isc_rollback_transaction(status, &transaction_);
     transaction_ = 0;
     isc_detach_database(status, &db_);
     db_ = 0;
     broken_ = false;
+    detached_ = false;
+    explicitWrites_ = false;
     setOpen(false);
     setOpenError(false);
 }
 
 void Driver::noteError(const QSqlError &error)
 {
-    if (isOpen() && isConnectionLost(error))
+    // The lost-work error is told after the new attachment is made: it breaks nothing.
+    if (isOpen() && isConnectionLost(error) && !isLostWork(error))
         broken_ = true;
 }
 
@@ -204,13 +260,20 @@ bool Driver::beginTransaction()
                                  QSqlError::TransactionError));
         return false;
     }
-    ISC_STATUS_ARRAY status;
-    if (!startTransaction(&transaction_, status)) {
+    for (int attempt = 0;; ++attempt) {
+        QSqlError error;
+        if (!heal(&error))
+            return false;
+        ISC_STATUS_ARRAY status;
+        if (startTransaction(&transaction_, status)) {
+            explicitWrites_ = false;
+            return true;
+        }
         transaction_ = 0;
         setLastError(errorFromStatus(status, QSqlError::TransactionError));
-        return false;
+        if (!broken_ || attempt > 0)
+            return false;
     }
-    return true;
 }
 
 bool Driver::endTransaction(bool commit)
@@ -224,13 +287,44 @@ bool Driver::endTransaction(bool commit)
     for (Result *r : std::as_const(results_))
         if (r->usesTransaction(transaction_))
             r->detachTransaction();
+    // The link lost under the transaction: the engine has undone it, so the transaction is
+    // over whatever comes next (even with the server still away: no later statement may run
+    // in a transaction its owner has ended). A rollback is then done; a commit only when the
+    // transaction had written nothing.
+    const auto endLost = [&] {
+        const bool wrote = explicitWrites_;
+        QSqlError error;
+        const bool healed = heal(&error) || isLostWork(error);
+        if (healed && transaction_) { // the new one heal() opened in its place
+            ISC_STATUS_ARRAY ignored;
+            isc_rollback_transaction(ignored, &transaction_);
+        }
+        transaction_ = 0;
+        explicitWrites_ = false;
+        if (!commit)
+            return true;
+        if (!healed) {
+            setLastError(error);
+            return false;
+        }
+        if (wrote) {
+            setLastError(lostWorkError());
+            return false;
+        }
+        return true;
+    };
+    if (broken_)
+        return endLost();
     ISC_STATUS_ARRAY status;
     if (commit ? isc_commit_transaction(status, &transaction_)
                : isc_rollback_transaction(status, &transaction_)) {
         setLastError(errorFromStatus(status, QSqlError::TransactionError));
+        if (broken_)
+            return endLost();
         return false;
     }
     transaction_ = 0;
+    explicitWrites_ = false;
     return true;
 }
 

@@ -58,17 +58,45 @@ public:
     void detach(Result *r) { results_.remove(r); }
 
     // Set when a call on this attachment failed because the link to the database is gone
-    // (server stopped, network down, database shut down); cleared by open() and close().
-    // The attachment is of no further use: the owner closes and opens the connection.
+    // (server stopped, network down, database shut down); cleared by open(), close() and
+    // heal(). The attachment is of no further use.
     bool isBroken() const { return broken_; }
     // Notes an error of this attachment (marks it broken when the error says so).
     void noteError(const QSqlError &error);
+
+    // A broken attachment is replaced by a new one with the same parameters, in place, so
+    // every copy of the QSqlDatabase (windows keep theirs) works again: statements
+    // prepared on the old one are prepared again before they next run, and an explicit
+    // transaction open at the loss is replaced by a new one. Nothing when not broken.
+    // False with *error when the database cannot be reached yet (still broken: the next
+    // call tries again), or when the lost transaction had written (the work is gone: the
+    // caller's statement must fail, though the connection works again).
+    bool heal(QSqlError *error);
+    // Which attachment this is: it changes each time heal() attaches anew.
+    quint64 attachment() const { return attachment_; }
+    // Whether a statement failing on the lost link may be run again on a new attachment:
+    // nothing it depends on was lost (no explicit transaction, or one that wrote nothing;
+    // the engine undoes an uncommitted transaction of a dead attachment).
+    bool mayRetry() const { return !transaction_ || !explicitWrites_; }
+    // Notes that a statement wrote in the explicit transaction.
+    void noteWrite()
+    {
+        if (transaction_)
+            explicitWrites_ = true;
+    }
 
 protected:
     void setLastError(const QSqlError &error) override;
 
 private:
     bool endTransaction(bool commit);
+    bool attachDatabase(ISC_STATUS *status);
+
+    QByteArray path_; // connection string and parameter block of the attachment
+    QByteArray dpb_;
+    quint64 attachment_ = 0;
+    bool explicitWrites_ = false;
+    bool detached_ = false; // broken and let go; heal() has yet to attach anew
 
     isc_db_handle db_ = 0;
     isc_tr_handle transaction_ = 0;

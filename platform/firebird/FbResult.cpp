@@ -218,6 +218,47 @@ void Result::release()
     setActive(false);
 }
 
+void Result::dropHandles()
+{
+    ISC_STATUS_ARRAY status; // failures ignored: the attachment is gone
+    if (statement_)
+        isc_dsql_free_statement(status, &statement_, DSQL_drop);
+    statement_ = 0;
+    if (ownsTransaction_ && transaction_)
+        isc_rollback_transaction(status, &transaction_);
+    transaction_ = 0;
+    ownsTransaction_ = false;
+    cursorOpen_ = false;
+    if (!cached_)
+        setActive(false);
+}
+
+bool Result::healConnection()
+{
+    if (!driver_ || !driver_->isBroken())
+        return true;
+    QSqlError error;
+    if (driver_->heal(&error))
+        return true;
+    setLastError(error);
+    return false;
+}
+
+bool Result::retryAfterLoss(int attempt)
+{
+    if (!driver_ || !driver_->isBroken())
+        return false;
+    // A commit cut off may have reached the server: the write is not made twice.
+    if (attempt == 0 && driver_->mayRetry() && !committing_)
+        return true;
+    // Not tried again: the connection is attached anew at once all the same, so the user
+    // is told what was lost and the next action works.
+    const QSqlError lost = lastError();
+    if (healConnection())
+        setLastError(lost);
+    return false;
+}
+
 void Result::setLastError(const QSqlError &error)
 {
     QSqlResult::setLastError(error);
@@ -343,7 +384,24 @@ bool Result::describe(ISC_STATUS *status)
     return true;
 }
 
+// A statement that meets a lost link before it has done anything is prepared (and run)
+// again on a new attachment, once.
 bool Result::prepareStatement(const QString &query, bool keepTransaction)
+{
+    preparedSql_.clear();
+    for (int attempt = 0;; ++attempt) {
+        if (!healConnection())
+            return false;
+        if (prepareOnce(query, keepTransaction)) {
+            preparedSql_ = query;
+            return true;
+        }
+        if (!retryAfterLoss(attempt))
+            return false;
+    }
+}
+
+bool Result::prepareOnce(const QString &query, bool keepTransaction)
 {
     closeCursor();
     endOwnTransaction(true);
@@ -387,6 +445,22 @@ bool Result::reset(const QString &query)
 
 bool Result::exec()
 {
+    for (int attempt = 0;; ++attempt) {
+        if (!healConnection())
+            return false;
+        // Prepared on an attachment since lost: prepared again from its text.
+        if (!statement_ && !preparedSql_.isEmpty() && !prepareStatement(QString(preparedSql_), false))
+            return false;
+        if (execOnce())
+            return true;
+        if (!retryAfterLoss(attempt))
+            return false;
+    }
+}
+
+bool Result::execOnce()
+{
+    committing_ = false;
     if (!statement_) {
         setLastError(driverError(QStringLiteral("Brak przygotowanego polecenia"),
                                  QSqlError::StatementError));
@@ -453,8 +527,12 @@ bool Result::exec()
         cached_ = true;
     }
     setSelect(out != nullptr);
+    committing_ = true;
     if (!endOwnTransaction(true))
         return false;
+    committing_ = false;
+    if (statementType_ != isc_info_sql_stmt_savepoint)
+        driver_->noteWrite();
     setActive(true);
     return true;
 }

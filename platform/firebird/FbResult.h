@@ -29,6 +29,10 @@ public:
 
     // Frees every handle; called when the connection closes under this result.
     void release();
+    // Lets go of the handles of an attachment that was lost, keeping the rows read and the
+    // statement's text: the statement is prepared again on the new attachment when it next
+    // runs.
+    void dropHandles();
 
     // For the connection ending its explicit transaction: a cursor open in it is closed.
     bool usesTransaction(isc_tr_handle tr) const { return tr && !ownsTransaction_ && transaction_ == tr; }
@@ -58,6 +62,14 @@ protected:
 
 private:
     bool prepareStatement(const QString &query, bool keepTransaction);
+    bool prepareOnce(const QString &query, bool keepTransaction);
+    bool execOnce();
+    // Attaches the connection anew when its link was lost; false with the error set when
+    // it cannot be (yet), or when the lost transaction had written.
+    bool healConnection();
+    // After a failure: whether it was the lost link and the work may be tried again on a
+    // new attachment (otherwise a transaction that had written is reported lost).
+    bool retryAfterLoss(int attempt);
     bool describe(ISC_STATUS *status);
     void freeStatement();
     bool useTransaction();
@@ -87,6 +99,8 @@ private:
     bool cursorOpen_ = false;
     bool cached_ = false;
     int statementType_ = 0;
+    QString preparedSql_; // text of the statement prepared last, for preparing it again
+    bool committing_ = false; // the failure came from the commit of a write: never retried
     Sqlda in_;
     Sqlda out_;
     QList<QByteArray> parameterText_;

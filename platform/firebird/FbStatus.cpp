@@ -88,6 +88,26 @@ QSqlError driverError(const QString &text, QSqlError::ErrorType type)
     return QSqlError(text, QString(), type);
 }
 
+namespace {
+QString lostWorkText()
+{
+    return QStringLiteral("Zmiany niezatwierdzone przed przerwaniem połączenia z bazą danych "
+                          "zostały wycofane przez serwer.");
+}
+} // namespace
+
+QSqlError lostWorkError()
+{
+    QSqlError error(QString(), lostWorkText(), QSqlError::TransactionError, QStringLiteral("-902"));
+    rememberGdsCode(error, isc_conn_lost);
+    return error;
+}
+
+bool isLostWork(const QSqlError &error)
+{
+    return error.databaseText() == lostWorkText() && isConnectionLost(error);
+}
+
 int sqlCode(const QSqlError &error) { return error.nativeErrorCode().toInt(); }
 
 long gdsCode(const QSqlError &error)

@@ -18,6 +18,12 @@ QSqlError errorFromStatus(const ISC_STATUS *status, QSqlError::ErrorType type,
 // An error of our own making (no Firebird status behind it).
 QSqlError driverError(const QString &text, QSqlError::ErrorType type);
 
+// The error of a transaction that had written and was undone by the engine when the link
+// to the database was lost: a connection-lost error (isConnectionLost) that leaves the
+// connection working.
+QSqlError lostWorkError();
+bool isLostWork(const QSqlError &error);
+
 // Remembers the GDS code of an error so that gdsCode() finds it again.
 void rememberGdsCode(const QSqlError &error, long gds);
 

@@ -18,6 +18,7 @@
 #include "locks_fixture.h"
 #include "platform/AliasRegistry.h"
 #include "platform/Dialogs.h"
+#include "support/FirebirdServer.h"
 #include "support/QtApplication.h"
 #include "ui_TfrmAdministracja.h"
 #include "ui_TfrmDataWydr.h"
@@ -27,6 +28,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QSqlQuery>
@@ -237,6 +239,110 @@ TEST_F(AdministracjaTest, CopyUnderAnOpenWriteTransactionIsAValidDatabaseWithThe
     EXPECT_EQ(pozostale.size(), 2) << pozostale.join(' ').toStdString(); // no temporary file left
 }
 
+// A copy killed between freezing the database and letting it go leaves it frozen for good
+// (a delta file growing, every later copy failing). The next copy, holding the copy's lock,
+// lets it go and copies; the database ends in its normal state.
+TEST_F(AdministracjaTest, ACopyEndsAFrozenStateNoOtherCopyHolds)
+{
+    ASSERT_TRUE(exec("INSERT INTO PPrmJon (Id) VALUES (7)"));
+    ASSERT_TRUE(exec("ALTER DATABASE BEGIN BACKUP")); // from outside, nobody copying
+    ASSERT_EQ(scalar("SELECT MON$BACKUP_STATE FROM MON$DATABASE").toInt(), 1);
+    ASSERT_TRUE(exec("INSERT INTO PPrmJon (Id) VALUES (8)")); // kept in the delta file
+
+    ustawSciezke(tdb.path());
+    dialogi.queueAnswers({archiwum()});
+    okno->bDoArchClick();
+    EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kKopiowanieZakonczone});
+    EXPECT_EQ(scalar("SELECT MON$BACKUP_STATE FROM MON$DATABASE").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM AdminBlock").toInt(), 0); // the copy's lock went
+    const QString kopia = isql(archiwum(), "SELECT COUNT(*) FROM PPrmJon;\n");
+    EXPECT_EQ(kopia.simplified(), QString("COUNT ===================== 2")) << kopia.toStdString();
+
+    // The engine's own view of the file's header: no backup lock, no merge pending.
+    brym::zamknijPolaczenie();
+    tdb.closeAll();
+    QProcess fbstat;
+    fbstat.start(QStringLiteral("fbstat"), {"-h", tdb.path()});
+    ASSERT_TRUE(fbstat.waitForFinished(30000));
+    const QString naglowek = QString::fromUtf8(fbstat.readAllStandardOutput());
+    ASSERT_TRUE(naglowek.contains("Attributes")) << naglowek.toStdString()
+                                                 << fbstat.readAllStandardError().toStdString();
+    EXPECT_FALSE(naglowek.contains("backup lock")) << naglowek.toStdString();
+    EXPECT_FALSE(naglowek.contains("merge")) << naglowek.toStdString();
+    EXPECT_FALSE(QFile::exists(tdb.path() + ".delta"));
+}
+
+// Another computer's copy under way holds the copy's lock: ours is refused with the lock's
+// text, and the other's frozen state is left to it.
+TEST_F(AdministracjaTest, ACopyIsRefusedWhileAnotherComputerCopies)
+{
+    brym::Blokady drugi(fx, QStringLiteral("PC-B"), false);
+    ASSERT_FALSE(drugi.zablokujFunkcje(brym::kRodzajModulu, brym::kBlokKopiaArchiwum, 0));
+    ASSERT_TRUE(exec("ALTER DATABASE BEGIN BACKUP"));
+
+    ustawSciezke(tdb.path());
+    dialogi.queueAnswers({archiwum()});
+    okno->bDoArchClick();
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("Dostęp do wybranej funkcji został zablokowany  o godzinie 2024-05-06 10:20:30\n\r"
+                                         "przez użytkownika pracującego na komputerze PC-B.\n\rPonów próbę później.")});
+    EXPECT_EQ(scalar("SELECT MON$BACKUP_STATE FROM MON$DATABASE").toInt(), 1);
+    EXPECT_FALSE(QFile::exists(archiwum()));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM AdminBlock WHERE CompName = 'PC-A'").toInt(), 0);
+
+    // This computer starting again does not touch the other's copy either.
+    EXPECT_EQ(brym::PorzadkujPoPrzerwanejKopii(brym::PolaczenieBlokad(), QStringLiteral("PC-A")), QString());
+    EXPECT_EQ(scalar("SELECT MON$BACKUP_STATE FROM MON$DATABASE").toInt(), 1);
+
+    ASSERT_TRUE(exec("ALTER DATABASE END BACKUP"));
+    drugi.odblokujFunkcje(brym::kRodzajModulu, brym::kBlokKopiaArchiwum);
+}
+
+// A copy that fails (a target folder that does not exist) lets the database go all the same.
+TEST_F(AdministracjaTest, AFailingCopyLeavesTheDatabaseInItsNormalState)
+{
+    const QString cel = QDir(tdb.folder()).filePath("brak/ryzarch.gdb");
+    const QString blad = brym::KopiujBazeDanych(tdb.path(), cel);
+    EXPECT_FALSE(blad.isEmpty());
+    EXPECT_FALSE(QFile::exists(cel));
+    EXPECT_EQ(scalar("SELECT MON$BACKUP_STATE FROM MON$DATABASE").toInt(), 0);
+    EXPECT_FALSE(QFile::exists(tdb.path() + ".delta"));
+    // And the next copy works.
+    EXPECT_EQ(brym::KopiujBazeDanych(tdb.path(), archiwum()), QString());
+    EXPECT_EQ(scalar("SELECT MON$BACKUP_STATE FROM MON$DATABASE").toInt(), 0);
+}
+
+// At start-up a computer whose copy was killed (its copy lock row left behind) lets the
+// frozen database go, unless another computer holds a copy lock meanwhile; a frozen state
+// with no lock row of this computer is not its to end.
+TEST_F(AdministracjaTest, StartUpAfterAKilledCopyLetsTheDatabaseGo)
+{
+    struct Przypadek {
+        const char *nazwa;
+        QStringList komputery; // holders of copy lock rows
+        int stanPo;
+    };
+    const Przypadek przypadki[] = {
+        {"own row only", {"PC-A"}, 0},
+        {"own row and another computer's", {"PC-A", "PC-B"}, 1},
+        {"another computer's only", {"PC-B"}, 1},
+        {"no row", {}, 1},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        ASSERT_TRUE(exec("DELETE FROM AdminBlock"));
+        for (const QString &komputer : p.komputery)
+            ASSERT_TRUE(exec("INSERT INTO AdminBlock (CompName, CzasRozp, RodzBlok, FunkBlok) VALUES (?, ?, 5, 128)",
+                             {komputer, clock}));
+        ASSERT_TRUE(exec("ALTER DATABASE BEGIN BACKUP"));
+        EXPECT_EQ(brym::PorzadkujPoPrzerwanejKopii(brym::PolaczenieBlokad(), QStringLiteral("PC-A")), QString());
+        EXPECT_EQ(scalar("SELECT MON$BACKUP_STATE FROM MON$DATABASE").toInt(), p.stanPo);
+        if (p.stanPo != 0) {
+            ASSERT_TRUE(exec("ALTER DATABASE END BACKUP"));
+        }
+    }
+}
+
 TEST_F(AdministracjaTest, CopyElsewhereOrOverTheWorkingDatabaseIsRefused)
 {
     ustawSciezke(tdb.path());
@@ -319,8 +425,12 @@ TEST_F(AdministracjaTest, AnArchiveOfAnotherVersionPutsTheWorkingDatabaseBack)
     messages.clear();
     dialogi.queueAnswers({archiwum()});
     okno->bZArchClick();
-    EXPECT_EQ(messages.texts(),
-              QStringList{TfrmAdministracja::kBladOtwarcia + tdb.folder() + QStringLiteral("\n\r")});
+    ASSERT_EQ(messages.texts().size(), 1);
+    const QString tekst = messages.last();
+    EXPECT_TRUE(tekst.startsWith(TfrmAdministracja::kBladOtwarcia + tdb.folder() + QStringLiteral("\n\r")))
+        << tekst.toStdString();
+    // The engine's reason follows ours.
+    EXPECT_TRUE(tekst.contains(archiwum())) << tekst.toStdString();
     EXPECT_EQ(brym::aliasPolaczenia(), "BRYM");
     EXPECT_TRUE(brym::polaczenieOtwarte());
 }
@@ -504,6 +614,112 @@ TEST_F(AdministracjaTest, TheMainWindowsButtonOpensTheWindowAndRebuildsOnAChange
     EXPECT_TRUE(frmAdministracja);
     delete frmAdministracja;
     brym::Openers::unregisterOpener(brym::opener::kAdministracja);
+}
+
+} // namespace
+
+namespace {
+
+// The user a process runs as (its real uid), from /proc.
+uint uzytkownikProcesu(const QString &pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid.trimmed()));
+    if (!status.open(QIODevice::ReadOnly))
+        return uint(-1);
+    for (const QByteArray &linia : status.readAll().split('\n'))
+        if (linia.startsWith("Uid:"))
+            return linia.mid(4).simplified().split(' ').value(0).toUInt();
+    return uint(-1);
+}
+
+// A database reached through a server: the server makes the archive (no database path is
+// set, none is needed), the file is the server's, it opens with "Odczyt z Archiwum" through
+// the server and the program returns from it; a name alone lies in the server's folder of
+// the working database, an absolute server path is taken as it is.
+TEST(AdministracjaSerwer, TheServerMakesTheArchiveWhichOpensThroughItAndIsLeftAgain)
+{
+    brym::test::ensureApplication();
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/usr/sbin/firebird"))) << "the scripts install the Firebird server";
+    QTemporaryDir home;
+    qputenv("BRYM_HOME", home.path().toUtf8());
+    brym::ustawPominUklad(true);
+    TestDatabase tdb;
+    ASSERT_TRUE(tdb.isValid());
+    ASSERT_TRUE(tdb.exec("INSERT INTO PPrmJon (Id) VALUES (7)"));
+    tdb.closeAll();
+    brym::test::FirebirdServer server;
+    ASSERT_TRUE(server.start()) << server.output.toStdString();
+    brym::ProgramState::reset();
+    brym::ProgramState::setComputerName(QStringLiteral("PC-A"));
+    {
+        brym::AliasRegistry aliasy;
+        aliasy.add(QStringLiteral("BRYM"), server.connectionString(tdb.path()));
+        ASSERT_TRUE(aliasy.save());
+        QFile plik(home.filePath("otva.ini"));
+        ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+        plik.write("[Database]\nAliasName=BRYM\n");
+    }
+    TMyIniFile ini(home.filePath("otva.ini"));
+    MyIniFile = &ini;
+    ASSERT_EQ(brym::przelaczPolaczenie(QStringLiteral("BRYM")), QString());
+    {
+        TfrmStanowiska glowne;
+        frmStanowiska = &glowne;
+        TfrmAdministracja okno;
+        TfrmAdministracja::uruchomOkno() = [](QDialog *) { return int(QDialog::Accepted); };
+        brym::MessageRecorder messages;
+        brym::DialogRecorder dialogi;
+        const QString archiwum = QDir(tdb.folder()).filePath("ryzarch.gdb");
+
+        dialogi.queueAnswers({"ryzarch.gdb"});
+        okno.bDoArchClick();
+        EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kKopiowanieZakonczone});
+        ASSERT_EQ(dialogi.calls().size(), 1);
+        EXPECT_EQ(dialogi.calls().at(0).kind, "text");
+        EXPECT_EQ(dialogi.calls().at(0).dir, TfrmAdministracja::kNazwaArchiwum);
+        ASSERT_TRUE(QFile::exists(archiwum));
+        QFile pid(server.folder() + "/server.pid");
+        ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QFileInfo(archiwum).ownerId(), uzytkownikProcesu(QString::fromLatin1(pid.readAll())));
+        EXPECT_EQ(TestDatabase::scalar(brym::PolaczenieBlokad(), "SELECT COUNT(*) FROM AdminBlock").toInt(), 0);
+
+        // Changed after the copy: only in the working database.
+        ASSERT_TRUE(TestDatabase::exec(brym::GlownaBazaDanych(), "INSERT INTO PPrmJon (Id) VALUES (99)"));
+        messages.clear();
+        dialogi.queueAnswers({"ryzarch.gdb"});
+        okno.bZArchClick();
+        EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kPracaNaArchiwum});
+        EXPECT_EQ(brym::aliasPolaczenia(), "BrymArch");
+        EXPECT_EQ(brym::serwerPolaczenia(), server.connectionString(archiwum));
+        EXPECT_EQ(TestDatabase::scalar(brym::GlownaBazaDanych(), "SELECT LIST(Id) FROM PPrmJon").toString(), "7");
+        messages.clear();
+        okno.bPowrotClick();
+        EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kPowrotZakonczony});
+        EXPECT_EQ(TestDatabase::scalar(brym::GlownaBazaDanych(), "SELECT COUNT(*) FROM PPrmJon").toInt(), 2);
+
+        // An absolute server path; a name that is no archive shows the engine's reason.
+        const QString inne = QDir(tdb.folder()).filePath("inne.gdb");
+        messages.clear();
+        dialogi.queueAnswers({inne, "brak.gdb"});
+        okno.bDoArchClick();
+        EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kKopiowanieZakonczone});
+        EXPECT_TRUE(QFile::exists(inne));
+        messages.clear();
+        okno.bZArchClick();
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.last().startsWith(TfrmAdministracja::kBladOtwarcia + tdb.folder() + "\n\r"))
+            << messages.last().toStdString();
+        EXPECT_TRUE(messages.last().contains("brak.gdb")) << messages.last().toStdString();
+        EXPECT_EQ(brym::aliasPolaczenia(), "BRYM");
+        TfrmAdministracja::uruchomOkno() = [](QDialog *o) { return o->exec(); };
+        frmStanowiska = nullptr;
+    }
+    MyIniFile = nullptr;
+    brym::zamknijPolaczenie();
+    StrukturaDrzewa::reset();
+    brym::ProgramState::reset();
+    brym::ustawPominUklad(false);
+    qunsetenv("BRYM_HOME");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/AliasRegistry.h"
 #include "platform/IniFile.h"
 #include "platform/firebird/FbApi.h"
+#include "platform/firebird/FbService.h"
 #include "support/FirebirdServer.h"
 #include "support/TestDatabase.h"
 
@@ -130,10 +131,31 @@ TEST(ServerSetup, twoComputersWorkOnTheDatabaseTheScriptPrepared)
         EXPECT_EQ(refused[1], "blocked");
         EXPECT_EQ(a.send(QStringLiteral("release-station %1").arg(station)), QStringList{"done"});
         EXPECT_EQ(b.send(take), QStringList{"taken"});
+
+        // One computer has the server archive the database, the other opens the archive
+        // through the server and returns to the working database.
+        EXPECT_EQ(a.send(QStringLiteral("archive ryzarch.gdb")), QStringList{"done"});
+        const QString persons = scalarThroughServer(connection, QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toString();
+        EXPECT_EQ(b.send(QStringLiteral("open-archive ryzarch.gdb")), QStringList{"done"});
+        EXPECT_EQ(b.send(QStringLiteral("count ODanOs")), QStringList{persons});
+        EXPECT_EQ(b.send(QStringLiteral("count PPrmJon")).size(), 1); // the archive's version probe
+        EXPECT_EQ(b.send(QStringLiteral("working")), QStringList{"done"});
+        EXPECT_EQ(b.send(QStringLiteral("count ODanOs")), QStringList{persons});
     }
     EXPECT_EQ(scalarThroughServer(connection, QStringLiteral("SELECT CompName FROM OStanow WHERE Id = %1")
                                                   .arg(station)).toString(),
               QStringLiteral("PC-B"));
+
+    // The program's user may have the server make an archive copy (a new database).
+    const QString archiwum = data + QStringLiteral("/ryzarch.gdb");
+    const QSqlError kopia = brym::fb::copyThroughServer(QStringLiteral("127.0.0.1/%1").arg(server.port()),
+                                                        brym::test::TestDatabase::kUser, brym::test::TestDatabase::kPassword,
+                                                        data + QStringLiteral("/brym.fdb"),
+                                                        archiwum + QStringLiteral(".fbk"), archiwum);
+    EXPECT_FALSE(kopia.isValid()) << kopia.text().toStdString();
+    EXPECT_EQ(scalarThroughServer(server.connectionString(archiwum), QStringLiteral("SELECT TRIM(Wersja) FROM ADostep"))
+                  .toString(),
+              QStringLiteral("brym85"));
 }
 
 // A database file made by the program is copied in under another name and alias; an

@@ -42,7 +42,7 @@ CONF
 CREATE DATABASE '$dir/security3.fdb';
 COMMIT;
 SQL
-    local program_user="CREATE USER OTVA PASSWORD 'wqzd' USING PLUGIN Srp;"
+    local program_user="CREATE USER OTVA PASSWORD 'wqzd' USING PLUGIN Srp; GRANT CREATE DATABASE TO USER OTVA;"
     [ "$bare" = bare ] && program_user=""
     FIREBIRD="$root" FIREBIRD_LOCK="$dir/lock" isql-fb -q -user SYSDBA "$dir/security3.fdb" <<SQL >/dev/null
 $program_user

@@ -7,8 +7,12 @@
 // Commands: "station <id>", "release-station <id>", "function <kind> <mask> <mode>",
 // "release-function <kind> <mask>", "quit". Each answers one line: "taken", "blocked",
 // "done" or "error <text>"; a refusal's message comes first as "message <text>" with its
-// line breaks written as "|".
+// line breaks written as "|". With --settings also the archive of a database reached
+// through a server: "archive <name>" (made by the server, "done"), "open-archive <name>"
+// (the connection put on it as "Odczyt z Archiwum" puts it, "done"), "working" (back on
+// the working alias, "done"), "count <table>" (its number of rows).
 
+#include "core/ArchiwumBazy.h"
 #include "core/Blokady.h"
 #include "core/GlownaBazaDanych.h"
 #include "core/ProgramState.h"
@@ -46,6 +50,23 @@ QString run(const QStringList &cmd)
         brym::OdblokujFunkcje(arg(1), arg(2));
         return QStringLiteral("done");
     }
+    if (cmd.value(0) == QLatin1String("archive") || cmd.value(0) == QLatin1String("open-archive")) {
+        const QString alias = MyIniFile ? MyIniFile->PobierzAlias(true) : QString();
+        const QString plik = brym::plikNaSerwerze(brym::serwerPolaczenia(), cmd.value(1));
+        QString blad = cmd.value(0) == QLatin1String("archive")
+            ? brym::KopiujBazeNaSerwerze(brym::serwerPolaczenia(), plik)
+            : brym::ZapiszAliasArchiwum(alias, plik);
+        if (blad.isEmpty() && cmd.value(0) == QLatin1String("open-archive"))
+            blad = brym::przelaczPolaczenie(QString::fromLatin1(TMyIniFile::kAliasArchiwum));
+        return blad.isEmpty() ? QStringLiteral("done") : QStringLiteral("error ") + blad.simplified();
+    }
+    if (cmd.value(0) == QLatin1String("working")) {
+        const QString blad = brym::przelaczPolaczenie(MyIniFile ? MyIniFile->PobierzAlias(true) : QString());
+        return blad.isEmpty() ? QStringLiteral("done") : QStringLiteral("error ") + blad.simplified();
+    }
+    if (cmd.value(0) == QLatin1String("count") && !cmd.value(1).contains(QLatin1Char(' ')))
+        return brym::sqlScalar(brym::GlownaBazaDanych(), QStringLiteral("SELECT COUNT(*) FROM ") + cmd.value(1))
+            .toString();
     return QStringLiteral("error unknown command");
 }
 
