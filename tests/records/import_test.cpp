@@ -372,6 +372,93 @@ TEST_F(Import, KodowaniaDajaTenSamWynik)
     }
 }
 
+// The encoding is decided per line; a line that cannot be decoded or holds a control
+// character is refused with its reason and writes nothing.
+struct PrzypadekKodowania {
+    const char *opis;
+    QByteArray plik;
+    const char *nazwisko1; // surnames of persons 1 and 2 afterwards (in the open transaction)
+    const char *nazwisko2;
+    QStringList komunikaty; // messages of the refused lines
+};
+
+QByteArray utf8(const QString &t) { return t.toUtf8(); }
+
+QString liniaOsoby(int osoba, const QString &nazwisko)
+{
+    return osoba == 1 ? linia(QStringLiteral("S1,"), nazwisko, QStringLiteral("11111111111"), 1, QStringLiteral("2020-01-01"))
+                      : linia(QStringLiteral("S2,"), nazwisko, QStringLiteral("22222222222"), 2, QStringLiteral("2020-01-01"));
+}
+
+QByteArray utf16(const QString &t)
+{
+    QByteArray b("\xFF\xFE", 2);
+    for (QChar c : t)
+        b.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return b;
+}
+
+class Kodowanie : public ::testing::TestWithParam<PrzypadekKodowania> {};
+
+TEST_P(Kodowanie, Wiersze)
+{
+    TestDatabase t;
+    ASSERT_TRUE(t.isValid());
+    struktura(t);
+    dodajOsobe(t, 1, 1, QStringLiteral("Adamski"), QStringLiteral("11111111111"));
+    dodajOsobe(t, 2, 2, QStringLiteral("Bednarz"), QStringLiteral("22222222222"));
+    przypisz(t, 1, 10, d(2020, 1, 1));
+    przypisz(t, 2, 11, d(2020, 1, 1));
+    okresOtwarty(t, 1, d(2020, 1, 1));
+    okresOtwarty(t, 2, d(2020, 1, 1));
+    ASSERT_TRUE(t.db().transaction());
+    const Przebieg p = importuj(ustawienia(t, false), GetParam().plik);
+    QStringList komunikaty;
+    const QStringList linieBledow = p.bledy.split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i + 2 < linieBledow.size(); i += 3) {
+        komunikaty << linieBledow[i].chopped(3); // " : " ends the message
+        EXPECT_TRUE(linieBledow[i + 1].startsWith(QStringLiteral("      ")));
+        EXPECT_EQ(linieBledow[i + 2], QStringLiteral(" "));
+    }
+    EXPECT_EQ(komunikaty, GetParam().komunikaty) << p.bledy.toStdString();
+    EXPECT_EQ(p.przyjety, GetParam().komunikaty.isEmpty());
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwisko FROM ODanOs WHERE IdOsoby = 1")).toString(),
+              QString::fromUtf8(GetParam().nazwisko1));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwisko FROM ODanOs WHERE IdOsoby = 2")).toString(),
+              QString::fromUtf8(GetParam().nazwisko2));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), 2);
+    ASSERT_TRUE(t.db().rollback());
+}
+
+INSTANTIATE_TEST_SUITE_P(Import, Kodowanie, ::testing::Values(
+    PrzypadekKodowania{"UTF-8", utf8(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n"), "Łuczak", "Bednarz", {}},
+    PrzypadekKodowania{"Windows-1250", toWindows1250(liniaOsoby(1, QStringLiteral("Łuczak")) + "\r\n"), "Łuczak", "Bednarz", {}},
+    PrzypadekKodowania{"mixed lines",
+                       utf8(liniaOsoby(1, QStringLiteral("Łuczak")) + "\r\n")
+                           + toWindows1250(liniaOsoby(2, QStringLiteral("Źródlana")) + "\r\n"),
+                       "Łuczak", "Źródlana", {}},
+    PrzypadekKodowania{"a byte undefined in Windows-1250",
+                       utf8(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n")
+                           + toWindows1250(liniaOsoby(2, QStringLiteral("Źródlana"))).replace("Dudek", "").replace(
+                               toWindows1250(QStringLiteral("Ź")), "\x81") + "\n",
+                       "Łuczak", "Bednarz",
+                       {"Błąd w wierszu nr :2 - znak o kodzie 0x81 nieznany w kodowaniu Windows-1250"}},
+    PrzypadekKodowania{"a NUL", utf8(liniaOsoby(1, QStringLiteral("Łu")) + "\n") + utf8(liniaOsoby(2, QStringLiteral("Bed"))).replace("Bed", QByteArray("Be\0d", 4)),
+                       "Łu", "Bednarz", {"Błąd w wierszu nr :2 - znak NUL w wierszu"}},
+    PrzypadekKodowania{"another control character", toWindows1250(liniaOsoby(2, QStringLiteral("Be\x1b" "d")) + "\n"),
+                       "Adamski", "Bednarz", {"Błąd w wierszu nr :1 - znak sterujący o kodzie 0x1B w wierszu"}},
+    PrzypadekKodowania{"UTF-16", utf16(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n"), "Adamski", "Bednarz",
+                       {"Błąd w wierszu nr :1 - znak NUL w wierszu", "Błąd w wierszu nr :2 - znak NUL w wierszu"}}),
+    [](const auto &info) { return nazwaPrzypadku(info.param.opis); });
+
+TEST(ImportListy, WpisBleduMaTrzyLinie)
+{
+    // A database error of several lines and a line with a control character keep the layout.
+    EXPECT_EQ(ImportZatrudn::wpisBledu(QStringLiteral("Błąd w wierszu nr :3 - violation\nof FOREIGN KEY\r\nOPracow"),
+                                       QStringLiteral("a\rb")),
+              QStringLiteral("Błąd w wierszu nr :3 - violation of FOREIGN KEY OPracow : \r\n      a\uFFFDb\r\n \r\n").toUtf8());
+}
+
 // The window over the test database, as the opener shows it.
 class OknoImportu : public Import {
 protected:
