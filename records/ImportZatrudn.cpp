@@ -521,10 +521,31 @@ void ImportZatrudn::Uzupdane()
     }
     // The enterprise periods the file did not confirm, of persons left without an open
     // assignment.
-    sqlRun(m_u.db, QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1 WHERE DataZwol IS NULL AND Stat = 0"
-                                  " AND NOT EXISTS (SELECT 1 FROM OPracow WHERE OPracow.IdPrac = OStanZatr.IdPrac"
-                                  " AND OPracow.DataZak IS NULL)"),
-           {d});
+    const QString bezPrzypisania = QStringLiteral(
+        " WHERE DataZwol IS NULL AND Stat = 0 AND NOT EXISTS (SELECT 1 FROM OPracow WHERE OPracow.IdPrac = OStanZatr.IdPrac"
+        " AND OPracow.DataZak IS NULL)");
+    if (m_u.aOsobWysw == 0 && m_u.dostepDoElem) {
+        // A user who sees part of the structure releases only persons whose latest station
+        // lies in it: one without any station, or last on a station he cannot see, is not his.
+        QList<int> osoby;
+        {
+            QSqlQuery q = sqlRun(m_u.db, QStringLiteral("SELECT DISTINCT IdPrac FROM OStanZatr") + bezPrzypisania);
+            while (q.next())
+                osoby << q.value(0).toInt();
+        }
+        for (int osoba : osoby) {
+            const QVariant stan = sqlScalar(
+                m_u.db, QStringLiteral("SELECT FIRST 1 IdStan FROM OPracow WHERE IdPrac = ? ORDER BY DataZatr DESC, DataZak DESC"),
+                {osoba});
+            if (stan.isNull() || !m_u.dostepDoElem(stan.toInt()))
+                continue;
+            sqlRun(m_u.db, QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1") + bezPrzypisania
+                               + QStringLiteral(" AND IdPrac = ?"),
+                   {d, osoba});
+        }
+    } else {
+        sqlRun(m_u.db, QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1") + bezPrzypisania, {d});
+    }
     sqlRun(m_u.db, QStringLiteral("UPDATE OStanZatr SET Stat = 0 WHERE Stat <> 0"));
     sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET Stat = 0 WHERE Stat <> 0"));
 }

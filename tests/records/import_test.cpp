@@ -343,7 +343,7 @@ TEST_F(Import, CzescStrukturyUzytkownika)
     EXPECT_EQ(okresy(t, 4), QStringList{"2021-01-01.."});                 // still on S2
     EXPECT_EQ(stanowiska(t, 5), QStringList{"10:2021-01-01..2024-05-10"});
     EXPECT_EQ(okresy(t, 5), QStringList{"2021-01-01..2024-05-10"});
-    EXPECT_EQ(okresy(t, 3), QStringList{"2020-01-01..2024-05-10"});       // no station at all
+    EXPECT_EQ(okresy(t, 3), QStringList{"2020-01-01.."});                 // no station: not in his part
 }
 
 TEST_F(Import, KodowaniaDajaTenSamWynik)
