@@ -621,7 +621,7 @@ void TfrmtvStrukt::bWczytajClick()
         Messages::warning(kBladDostepu);
         return;
     }
-    const QStringList linie = plik::CzytajLinie(wejscie.readAll());
+    const QList<brym::WierszTekstu> linie = plik::CzytajWiersze(wejscie.readAll());
     wejscie.close();
     const QString sciezkaBledow = brym::SystemInfo::programFile(QStringLiteral("BRYM_BL.TXT"));
     QSaveFile bledy(sciezkaBledow);
@@ -635,12 +635,11 @@ void TfrmtvStrukt::bWczytajClick()
     plik::Plan plan;
     {
         ZakresPostepu postep(this->postep(), QStringLiteral("Wczytywanie struktury przedsiębiorstwa"), int(linie.size()));
-        const plik::Uklad uklad = plik::UkladPliku(
-            linie, m_ui->cbTypWczZap->isChecked() ? plik::Uklad::Kody : plik::Uklad::Tabulacja);
-        m_ui->cbTypWczZap->setChecked(uklad == plik::Uklad::Kody);
+        plan = plik::ImportujWiersze(linie, elementy, poziomZerowy ? -1 : int(wezly.indexOf(m_biezacy)), m_licznik,
+                              [&postep] { postep.krok(); },
+                              m_ui->cbTypWczZap->isChecked() ? plik::Uklad::Kody : plik::Uklad::Tabulacja);
+        m_ui->cbTypWczZap->setChecked(plan.uklad == plik::Uklad::Kody);
         cbTypWczZapClick();
-        plan = plik::Importuj(linie, elementy, poziomZerowy ? -1 : int(wezly.indexOf(m_biezacy)), m_licznik,
-                              [&postep] { postep.krok(); });
         bledy.write(plik::ListaBledow(plan.odrzucone));
         if (!bledy.commit()) {
             Messages::warning(kBladDostepu);
