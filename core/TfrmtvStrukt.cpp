@@ -2,6 +2,7 @@
 #include "ui_TfrmtvStrukt.h"
 
 #include "core/LayoutPersistence.h"
+#include "core/KluczeStruktury.h"
 #include "core/PlikStruktury.h"
 #include "core/Openers.h"
 #include "core/SesjeStanowisk.h"
@@ -231,8 +232,9 @@ void TfrmtvStrukt::FormShow()
     const bool podglad = TfrmStrukt::tylkoPodglad();
     m_ui->bDodaj->setEnabled(!podglad);
     m_ui->bUsun->setEnabled(!podglad);
-    m_licznik = brym::sqlScalar(StrukturaDrzewa::baza(), QStringLiteral(" SELECT MAX(Id) FROM OStrukt ")).toInt();
-    if (m_licznik == 0)
+    // New keys start above every key ever given, purged ones included.
+    m_licznik = brym::KluczeStruktury::OstatniKlucz(StrukturaDrzewa::baza());
+    if (brym::sqlScalar(StrukturaDrzewa::baza(), QStringLiteral(" SELECT MAX(Id) FROM OStrukt ")).toInt() == 0)
         ustawPoz0(true);
     if (m_biezacy)
         m_ui->tvStrukt->setFocus();
