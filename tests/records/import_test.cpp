@@ -253,7 +253,11 @@ INSTANTIATE_TEST_SUITE_P(Import, DecyzjaStanowiska, ::testing::Values(
     PrzypadekStanowiska{"without release rows after the start give way",
                         {{d(2020, 1, 1), {}}, {d(2021, 5, 1), d(2021, 6, 1)}}, "2020-01-01", "",
                         {"10:2020-01-01.."}, ""},
-    PrzypadekStanowiska{"start equal to release", {}, "2021-01-01", "2021-01-01", {"10:2021-01-01..2021-01-01"}, ""}),
+    PrzypadekStanowiska{"start equal to release", {}, "2021-01-01", "2021-01-01", {"10:2021-01-01..2021-01-01"}, ""},
+    // No row of zero length: a release alone on the open row's start closes nothing.
+    PrzypadekStanowiska{"release alone on the open row's start is refused", {{d(2021, 1, 1), {}}}, "", "2021-01-01",
+                        {"10:2021-01-01.."},
+                        "Brak rekordu z danymi o zatrudnieniu pracownika, który opisany jest w wierszu : 4"}),
     [](const auto &info) { return nazwaPrzypadku(info.param.opis); });
 
 TEST_F(Import, OdmowyIWartosciWiazane)
@@ -369,6 +373,67 @@ TEST_F(Import, KodowaniaDajaTenSamWynik)
         EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwisko FROM ODanOs WHERE IdOsoby = 1")).toString(), QStringLiteral("Żółć"));
         ASSERT_TRUE(t.db().rollback());
         ASSERT_TRUE(t.exec(QStringLiteral("ALTER SEQUENCE GenIdOsoby RESTART WITH 100")));
+    }
+}
+
+// A line without codes: confirms the person's open rows or closes them with its release;
+// a release for a person with no open row is refused, and a complete file keeps every
+// person it confirmed.
+TEST_F(Import, LiniaBezKodow)
+{
+    UstawieniaImportu u = ustawienia(t, true);
+    // Cichy has no station at all: a release cannot close anything.
+    {
+        ImportZatrudn import(u);
+        QString k;
+        ASSERT_TRUE(t.db().transaction());
+        EXPECT_FALSE(import.Rozbior(linia(QString(), QStringLiteral("Cichy"), QStringLiteral("33333333333"), 1, QString(),
+                                          QStringLiteral("2024-01-31")), k, 6));
+        EXPECT_EQ(k, QStringLiteral("Błąd danych: brak informacji w bazie o zatrudnieniu pracownika, który opisany jest"
+                                    " w wierszu nr: 6"));
+        ASSERT_TRUE(t.db().rollback());
+    }
+    // Confirmed without codes in a complete file: his period stays open; Adamski's line
+    // releases him from S1.
+    ASSERT_TRUE(t.db().transaction());
+    const Przebieg p = importuj(u, (linia(QString(), QStringLiteral("Cichy"), QStringLiteral("33333333333"), 1,
+                                          QStringLiteral("2020-01-01")) + "\n"
+                                    + linia(QString(), QStringLiteral("Adamski"), QStringLiteral("11111111111"), 1,
+                                            QString(), QStringLiteral("2024-01-31")) + "\n"
+                                    + linia(QStringLiteral("S2,"), QStringLiteral("Bednarz"), QStringLiteral("22222222222"), 2,
+                                            QStringLiteral("2020-01-01")) + "\n")
+                                       .toUtf8());
+    EXPECT_TRUE(p.przyjety) << p.bledy.toStdString();
+    ASSERT_TRUE(t.db().commit());
+    EXPECT_EQ(okresy(t, 3), QStringList{"2020-01-01.."});
+    EXPECT_EQ(stanowiska(t, 1), QStringList{"10:2020-01-01..2024-01-31"});
+    EXPECT_EQ(okresy(t, 2), QStringList{"2020-01-01.."});
+}
+
+// A line matching an existing person by the identifier of persons updates that person, for
+// each of the three identifiers; nobody is added.
+TEST_F(Import, OsobaWgKazdegoIdentyfikatora)
+{
+    ASSERT_TRUE(t.exec(QStringLiteral("UPDATE ODanOs SET NIP = '5260001246', NEP = 'N-1' WHERE IdOsoby = 1")));
+    // Another person holds, in the other columns, the values the line gives.
+    ASSERT_TRUE(t.exec(QStringLiteral("UPDATE ODanOs SET NIP = 'N-1', NEP = '5260001246', Pesel = '5260001246' WHERE IdOsoby = 2")));
+    const int osob = t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt();
+    for (int unik : {1, 2, 3}) {
+        SCOPED_TRACE(unik);
+        UstawieniaImportu u = ustawienia(t, false);
+        u.uklad.identPracow = 7;
+        u.uklad.unikPracow = unik;
+        // NEP, surname, first name, PESEL, sex, ..., NIP: all three identifiers of person 1.
+        const QString l = QStringLiteral("S1,|,N-1,Adamski-%1,Jan,11111111111,1,Adam,1980-05-17,Łódź,2020-01-01,,,"
+                                         "5260001246,90-001,Łódź,łódzkie,Długa,1,2,1,ABC").arg(unik);
+        ASSERT_TRUE(t.db().transaction());
+        const Przebieg p = importuj(u, l.toUtf8());
+        EXPECT_TRUE(p.przyjety) << p.bledy.toStdString();
+        ASSERT_TRUE(t.db().commit());
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwisko FROM ODanOs WHERE IdOsoby = 1")).toString(),
+                  QStringLiteral("Adamski-%1").arg(unik));
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwisko FROM ODanOs WHERE IdOsoby = 2")).toString(), QStringLiteral("Bednarz"));
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), osob);
     }
 }
 

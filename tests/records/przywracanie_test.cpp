@@ -175,6 +175,21 @@ TEST_F(PrzywracanieTest, AStationComesBackWithItsParentAndTheEmploymentClosedWit
     EXPECT_EQ(flaga(t, 10), 1); // a juvenile and a woman counted at the session now
 }
 
+// Restoring a released employee reopens the one enterprise period his release closed, not
+// his earlier closed periods.
+TEST_F(PrzywracanieTest, ARestoredEmployeeGetsBackOnlyThePeriodHisReleaseClosed)
+{
+    ASSERT_TRUE(t.insert("OStanZatr", {{"IdPrac", 100}, {"DataZatr", QDate(2010, 1, 1)}, {"DataZwol", QDate(2015, 6, 30)}}));
+    okno->Przygotuj("jan");
+    ui()->lbPracow->setCurrentRow(0);
+    ASSERT_TRUE(ui()->lbPracow->currentItem()->text().contains("Nowak"));
+    messages.scriptAnswers({Answer::Yes});
+    okno->bNewPokazClick();
+    okno->Zatwierdz();
+    EXPECT_EQ(t.rows("SELECT CAST(DataZatr AS DATE), CAST(DataZwol AS DATE) FROM OStanZatr WHERE IdPrac = 100 ORDER BY DataZatr"),
+              (QList<QVariantList>{{QDate(2010, 1, 1), QDate(2015, 6, 30)}, {QDate(2020, 1, 1), QVariant(QMetaType(QMetaType::QDate))}}));
+}
+
 TEST_F(PrzywracanieTest, AFailingRestoreLeavesEverythingAsItWas)
 {
     okno->Przygotuj("jan");
