@@ -27,6 +27,8 @@ WierszTekstu dekoduj(QByteArrayView bajty, bool wiodaceTabulatory)
             return w;
         }
     }
+    if (w.tekst.trimmed().isEmpty())
+        return w; // a blank line, tabs and all, says nothing
     qsizetype i = 0;
     if (wiodaceTabulatory)
         while (i < w.tekst.size() && w.tekst.at(i) == QLatin1Char('\t'))

@@ -14,6 +14,7 @@ namespace brym {
 struct WierszTekstu {
     QString tekst;   // the line without its line break (as far as it could be decoded)
     QString blad;    // why the line is refused; empty when it is good
+    // A line of nothing but blanks (spaces, tabs): skipped by the readers.
     bool pusty() const { return tekst.trimmed().isEmpty() && blad.isEmpty(); }
 };
 

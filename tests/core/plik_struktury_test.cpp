@@ -159,6 +159,7 @@ TEST_F(PlikStrukturyTest, EachLineIsDecodedOnItsOwnAndAControlCharacterRefusesIt
          {"Łódź"}},
         {"a NUL", utf8 + QByteArray("\tX\0Y,K2,0,2020-01-01\n", 21), {{"znak NUL w wierszu", 2, QStringLiteral("\tX") + QChar(0) + "Y,K2,0,2020-01-01"}}, {"Łódź"}},
         {"a tab inside", QByteArray("X\tY,K1,0,2020-01-01\n"), {{"znak sterujący o kodzie 0x09 w wierszu", 1, "X\tY,K1,0,2020-01-01"}}, {}},
+        {"a blank line of tabs and spaces", utf8 + QByteArray("\t \t\r\n") + cp1250, {}, {"Łódź", "Źródło"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.opis);
