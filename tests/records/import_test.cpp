@@ -504,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(Import, Kodowanie, ::testing::Values(
                        "Łuczak", "Źródlana", {}},
     PrzypadekKodowania{"a byte undefined in Windows-1250",
                        utf8(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n")
-                           + toWindows1250(liniaOsoby(2, QStringLiteral("Źródlana"))).replace("Dudek", "").replace(
+                           + toWindows1250(liniaOsoby(2, QStringLiteral("Źródlana"))).replace(
                                toWindows1250(QStringLiteral("Ź")), "\x81") + "\n",
                        "Łuczak", "Bednarz",
                        {"Błąd w wierszu nr :2 - znak o kodzie 0x81 nieznany w kodowaniu Windows-1250"}},
