@@ -666,6 +666,9 @@ void TfrmtvStrukt::bWczytajClick()
         wezelElementu.insert(strukt(w)->Id, w);
     {
         const QSignalBlocker cisza(m_ui->tvStrukt);
+        // Sorted once at the end, not once per node added.
+        const bool sortowanie = m_ui->tvStrukt->isSortingEnabled();
+        m_ui->tvStrukt->setSortingEnabled(false);
         for (const plik::Element &e : plan.nowe) {
             m_nowe.push_back(std::make_unique<TStrukt>());
             TStrukt *nowy = m_nowe.back().get();
@@ -681,6 +684,7 @@ void TfrmtvStrukt::bWczytajClick()
             wezelElementu.insert(e.id, StrukturaDrzewa::utworzWezel(m_ui->tvStrukt, wezelElementu.value(e.idRodzica), nowy));
             m_licznik = std::max(m_licznik, e.id);
         }
+        m_ui->tvStrukt->setSortingEnabled(sortowanie);
     }
     StrukturaDrzewa::ustawObrazy(m_ui->tvStrukt);
     m_zmieniono = true;
