@@ -7,6 +7,8 @@
 // Reading plans an import against the structure as data: the elements to create with their
 // keys and parents, and the rows refused with their reasons. Nothing here touches a window.
 
+#include "platform/WierszeTekstu.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -29,6 +31,12 @@ inline const QString kBlednyTyp = QStringLiteral("bledny typ elementu struktury"
 inline const QString kBlednaData = QStringLiteral("bledny format daty założenia elementu struktury");
 inline const QString kBlednyTypIData = QStringLiteral("bledny typ elementu struktury i format daty jego założenia");
 inline const QString kKodIstnieje = QStringLiteral("element o podanym kodzie istnieje już w strukturze przedsiębiorstwa");
+inline const QString kZaDlugaNazwa = QStringLiteral("zbyt długa nazwa skrócona elementu struktury (dopuszczalne 100 znaków)");
+inline const QString kZaDlugiKod = QStringLiteral("zbyt długi kod elementu struktury (dopuszczalne 50 znaków)");
+
+// Lengths of the columns SkrotNazwa and Kod.
+constexpr int kDlugoscNazwy = 100;
+constexpr int kDlugoscKodu = 50;
 
 // One element of the structure as the file and the import see it.
 struct Element {
@@ -49,9 +57,14 @@ QStringList Eksport(const QList<Element> &wezly, int biezacy, const QStringList 
 // The file's bytes: the lines in UTF-8, each ended by a line break.
 QByteArray Zapis(const QStringList &linie);
 
-// The lines of a file in UTF-8 or Windows-1250, with CRLF or LF line ends.
+// The lines of a file, each in UTF-8 when it is valid UTF-8, else in Windows-1250, with CRLF
+// or LF line ends; a line with a byte that decodes to nothing or a control character other
+// than the leading tabs carries the reason of its refusal.
+QList<WierszTekstu> CzytajWiersze(const QByteArray &bajty);
+// The texts of those lines.
 QStringList CzytajLinie(const QByteArray &bajty);
-// Codes when the first line holds "|", else indentation; an empty file keeps the given layout.
+// Codes when the first line's "|" ends a list of codes and no line is indented; when one line
+// reads both ways, or the file is empty, the given layout.
 Uklad UkladPliku(const QStringList &linie, Uklad dotychczasowy);
 
 struct Odrzucenie {
@@ -70,8 +83,11 @@ struct Plan {
 // Plans the import of the lines into the tree wezly (in its order). start: the index in wezly
 // of the element the indentation layout puts its level-0 rows under, -1 for the top level
 // (level zero); licznik: the largest key in use. krok runs once per line.
+// Empty lines are skipped; a line refused by its decoding is listed with that reason.
+Plan ImportujWiersze(const QList<WierszTekstu> &wiersze, const QList<Element> &wezly, int start, int licznik,
+              const std::function<void()> &krok = {}, Uklad dotychczasowy = Uklad::Kody);
 Plan Importuj(const QStringList &linie, const QList<Element> &wezly, int start, int licznik,
-              const std::function<void()> &krok = {});
+              const std::function<void()> &krok = {}, Uklad dotychczasowy = Uklad::Kody);
 
 // The listing of refused rows: per row the reason and the line number, the row, a line of one space.
 QByteArray ListaBledow(const QList<Odrzucenie> &odrzucone);

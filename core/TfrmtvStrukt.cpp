@@ -2,6 +2,7 @@
 #include "ui_TfrmtvStrukt.h"
 
 #include "core/LayoutPersistence.h"
+#include "core/KluczeStruktury.h"
 #include "core/PlikStruktury.h"
 #include "core/Openers.h"
 #include "core/SesjeStanowisk.h"
@@ -231,8 +232,9 @@ void TfrmtvStrukt::FormShow()
     const bool podglad = TfrmStrukt::tylkoPodglad();
     m_ui->bDodaj->setEnabled(!podglad);
     m_ui->bUsun->setEnabled(!podglad);
-    m_licznik = brym::sqlScalar(StrukturaDrzewa::baza(), QStringLiteral(" SELECT MAX(Id) FROM OStrukt ")).toInt();
-    if (m_licznik == 0)
+    // New keys start above every key ever given, purged ones included.
+    m_licznik = brym::KluczeStruktury::OstatniKlucz(StrukturaDrzewa::baza());
+    if (brym::sqlScalar(StrukturaDrzewa::baza(), QStringLiteral(" SELECT MAX(Id) FROM OStrukt ")).toInt() == 0)
         ustawPoz0(true);
     if (m_biezacy)
         m_ui->tvStrukt->setFocus();
@@ -621,7 +623,7 @@ void TfrmtvStrukt::bWczytajClick()
         Messages::warning(kBladDostepu);
         return;
     }
-    const QStringList linie = plik::CzytajLinie(wejscie.readAll());
+    const QList<brym::WierszTekstu> linie = plik::CzytajWiersze(wejscie.readAll());
     wejscie.close();
     const QString sciezkaBledow = brym::SystemInfo::programFile(QStringLiteral("BRYM_BL.TXT"));
     QSaveFile bledy(sciezkaBledow);
@@ -635,12 +637,11 @@ void TfrmtvStrukt::bWczytajClick()
     plik::Plan plan;
     {
         ZakresPostepu postep(this->postep(), QStringLiteral("Wczytywanie struktury przedsiębiorstwa"), int(linie.size()));
-        const plik::Uklad uklad = plik::UkladPliku(
-            linie, m_ui->cbTypWczZap->isChecked() ? plik::Uklad::Kody : plik::Uklad::Tabulacja);
-        m_ui->cbTypWczZap->setChecked(uklad == plik::Uklad::Kody);
+        plan = plik::ImportujWiersze(linie, elementy, poziomZerowy ? -1 : int(wezly.indexOf(m_biezacy)), m_licznik,
+                              [&postep] { postep.krok(); },
+                              m_ui->cbTypWczZap->isChecked() ? plik::Uklad::Kody : plik::Uklad::Tabulacja);
+        m_ui->cbTypWczZap->setChecked(plan.uklad == plik::Uklad::Kody);
         cbTypWczZapClick();
-        plan = plik::Importuj(linie, elementy, poziomZerowy ? -1 : int(wezly.indexOf(m_biezacy)), m_licznik,
-                              [&postep] { postep.krok(); });
         bledy.write(plik::ListaBledow(plan.odrzucone));
         if (!bledy.commit()) {
             Messages::warning(kBladDostepu);
@@ -665,6 +666,9 @@ void TfrmtvStrukt::bWczytajClick()
         wezelElementu.insert(strukt(w)->Id, w);
     {
         const QSignalBlocker cisza(m_ui->tvStrukt);
+        // Sorted once at the end, not once per node added.
+        const bool sortowanie = m_ui->tvStrukt->isSortingEnabled();
+        m_ui->tvStrukt->setSortingEnabled(false);
         for (const plik::Element &e : plan.nowe) {
             m_nowe.push_back(std::make_unique<TStrukt>());
             TStrukt *nowy = m_nowe.back().get();
@@ -680,6 +684,7 @@ void TfrmtvStrukt::bWczytajClick()
             wezelElementu.insert(e.id, StrukturaDrzewa::utworzWezel(m_ui->tvStrukt, wezelElementu.value(e.idRodzica), nowy));
             m_licznik = std::max(m_licznik, e.id);
         }
+        m_ui->tvStrukt->setSortingEnabled(sortowanie);
     }
     StrukturaDrzewa::ustawObrazy(m_ui->tvStrukt);
     m_zmieniono = true;

@@ -1,6 +1,10 @@
 #include "records/DelegatListy.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 namespace brym {
 
@@ -34,6 +38,12 @@ void DelegatListy::setEditorData(QWidget *editor, const QModelIndex &index) cons
         lista->setCurrentIndex(lista->findText(index.data(Qt::EditRole).toString()));
         return;
     }
+    auto *linia = qobject_cast<QLineEdit *>(editor);
+    if (linia && m_odrzucona.isValid() && m_odrzucona == index) {
+        linia->setText(m_odrzuconyTekst);
+        m_odrzucona = QPersistentModelIndex();
+        return;
+    }
     QStyledItemDelegate::setEditorData(editor, index);
 }
 
@@ -44,7 +54,29 @@ void DelegatListy::setModelData(QWidget *editor, QAbstractItemModel *model, cons
             model->setData(index, lista->currentText());
         return;
     }
-    QStyledItemDelegate::setModelData(editor, model, index);
+    auto *linia = qobject_cast<QLineEdit *>(editor);
+    if (!linia) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    const QString tekst = linia->text();
+    if (model->setData(index, tekst) || index.data(Qt::EditRole).toString() == tekst)
+        return;
+    // Refused: once this editor has closed, the cell is edited again with the text typed.
+    QPointer<QAbstractItemView> widok;
+    for (QObject *o = editor->parent(); o && !widok; o = o->parent())
+        widok = qobject_cast<QAbstractItemView *>(o);
+    if (!widok)
+        return;
+    m_odrzucona = QPersistentModelIndex(index);
+    m_odrzuconyTekst = tekst;
+    const QPersistentModelIndex komorka(index);
+    QTimer::singleShot(0, widok, [widok, komorka] {
+        if (widok && komorka.isValid()) {
+            widok->setCurrentIndex(komorka);
+            widok->edit(komorka);
+        }
+    });
 }
 
 } // namespace brym

@@ -1,8 +1,10 @@
 #pragma once
 // Cell editing of a grid whose coded columns hold one of a list of texts: such a cell is
 // edited with a drop-down list of the texts, a choice going to the model at once as the
-// chosen text; the other columns keep the usual line editor.
+// chosen text; the other columns keep the usual line editor. A typed text the model refuses
+// (it has told the user why) comes back in the cell's editor, so nothing typed is lost.
 
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <functional>
@@ -24,6 +26,9 @@ public:
 
 private:
     Pozycje m_pozycje;
+    // The refused text and its cell, until the editor opened again shows it.
+    mutable QPersistentModelIndex m_odrzucona;
+    mutable QString m_odrzuconyTekst;
 };
 
 } // namespace brym

@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "platform/SqlRun.h"
+#include "platform/WierszeTekstu.h"
 #include "records/PlikiRobocze.h"
 #include "records/PorzadkowanieZatrudn.h"
 
@@ -48,7 +49,14 @@ QString ImportZatrudn::prefiks(int n) const
 
 QByteArray ImportZatrudn::wpisBledu(const QString &komunikat, const QString &linia)
 {
-    return (komunikat + QStringLiteral(" : \r\n      ") + linia + QStringLiteral("\r\n \r\n")).toUtf8();
+    // Three lines per entry, whatever line breaks the database's error text or the line held.
+    QString jednaLinia = komunikat;
+    jednaLinia.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    jednaLinia.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    jednaLinia.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return (widocznyWiersz(jednaLinia) + QStringLiteral(" : \r\n      ") + widocznyWiersz(linia)
+            + QStringLiteral("\r\n \r\n"))
+        .toUtf8();
 }
 
 bool ImportZatrudn::ImportujPlik(QIODevice &wejscie, QIODevice &bledy)
@@ -82,19 +90,22 @@ bool ImportZatrudn::ImportujPlik(const QByteArray &dane, QIODevice &bledy)
     if (m_obserwator)
         m_obserwator->czytanieWierszy();
 
-    const QStringList linie = tekstPlikuDanych(dane).split(QLatin1Char('\n'));
+    const QList<WierszTekstu> linie = dekodujWiersze(dane);
     int n = 0;
-    for (QString linia : linie) {
+    for (const WierszTekstu &wiersz : linie) {
         ++n;
-        linia.remove(QLatin1Char('\r'));
-        if (linia.trimmed().isEmpty())
+        if (wiersz.pusty())
             continue;
+        const QString &linia = wiersz.tekst;
         if (m_obserwator)
             m_obserwator->wiersz(n);
         QString komunikat;
         bool przyjety = false;
         try {
-            przyjety = Rozbior(linia, komunikat, n);
+            if (!wiersz.blad.isEmpty())
+                komunikat = prefiks(n) + QStringLiteral(" - ") + wiersz.blad;
+            else
+                przyjety = Rozbior(linia, komunikat, n);
         } catch (const SqlFailure &e) {
             komunikat = prefiks(n) + QStringLiteral(" - ") + e.text();
         } catch (const std::exception &e) {
@@ -510,10 +521,31 @@ void ImportZatrudn::Uzupdane()
     }
     // The enterprise periods the file did not confirm, of persons left without an open
     // assignment.
-    sqlRun(m_u.db, QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1 WHERE DataZwol IS NULL AND Stat = 0"
-                                  " AND NOT EXISTS (SELECT 1 FROM OPracow WHERE OPracow.IdPrac = OStanZatr.IdPrac"
-                                  " AND OPracow.DataZak IS NULL)"),
-           {d});
+    const QString bezPrzypisania = QStringLiteral(
+        " WHERE DataZwol IS NULL AND Stat = 0 AND NOT EXISTS (SELECT 1 FROM OPracow WHERE OPracow.IdPrac = OStanZatr.IdPrac"
+        " AND OPracow.DataZak IS NULL)");
+    if (m_u.aOsobWysw == 0 && m_u.dostepDoElem) {
+        // A user who sees part of the structure releases only persons whose latest station
+        // lies in it: one without any station, or last on a station he cannot see, is not his.
+        QList<int> osoby;
+        {
+            QSqlQuery q = sqlRun(m_u.db, QStringLiteral("SELECT DISTINCT IdPrac FROM OStanZatr") + bezPrzypisania);
+            while (q.next())
+                osoby << q.value(0).toInt();
+        }
+        for (int osoba : osoby) {
+            const QVariant stan = sqlScalar(
+                m_u.db, QStringLiteral("SELECT FIRST 1 IdStan FROM OPracow WHERE IdPrac = ? ORDER BY DataZatr DESC, DataZak DESC"),
+                {osoba});
+            if (stan.isNull() || !m_u.dostepDoElem(stan.toInt()))
+                continue;
+            sqlRun(m_u.db, QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1") + bezPrzypisania
+                               + QStringLiteral(" AND IdPrac = ?"),
+                   {d, osoba});
+        }
+    } else {
+        sqlRun(m_u.db, QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1") + bezPrzypisania, {d});
+    }
     sqlRun(m_u.db, QStringLiteral("UPDATE OStanZatr SET Stat = 0 WHERE Stat <> 0"));
     sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET Stat = 0 WHERE Stat <> 0"));
 }

@@ -63,12 +63,12 @@ bool UkladPliku::identyfikatorWUzyciu() const
 
 bool liczbaPolPoprawna(int przecinki, const UkladPliku &uklad)
 {
+    // One "," before each field: 17 fields of a plain line, 21 of an extended one, and the
+    // identifiers in use. Without any identifier the line carries no fewer than the writer
+    // writes, and what stands past them is not read.
     const int k = uklad.liczbaIdentyfikatorow();
-    if (przecinki < 18)
-        return false;
-    if (k == 0)
-        return true;
-    return przecinki == (uklad.operacyjni ? 21 : 17) + k;
+    const int pol = (uklad.operacyjni ? 21 : 17) + k;
+    return k == 0 ? przecinki >= pol : przecinki == pol;
 }
 
 QDate czytajDate(const QString &tekst, const QString &format)
@@ -201,9 +201,13 @@ QString bladZapisu(const WierszDanych &w, const UkladPliku &uklad)
 {
     if (w.kody.size() > kNajwiecejKodow)
         return QStringLiteral("ścieżka stanowiska ma więcej niż %1 kodów").arg(kNajwiecejKodow);
+    // What the reader would split on or refuse: the separators, control characters (a NUL,
+    // a tab, line breaks) and characters outside Windows-1250.
     auto zly = [](const QString &t) {
-        return t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('|')) || t.contains(QLatin1Char('\n'))
-            || t.contains(QLatin1Char('\r')) || fromWindows1250(toWindows1250(t)) != t;
+        for (QChar c : t)
+            if (c == QLatin1Char(',') || c == QLatin1Char('|') || c.category() == QChar::Other_Control)
+                return true;
+        return fromWindows1250(toWindows1250(t)) != t;
     };
     for (const QString &kod : w.kody)
         if (zly(kod) || kod.trimmed().isEmpty())

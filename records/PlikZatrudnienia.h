@@ -80,7 +80,7 @@ QDate czytajDate(const QString &tekst, const QString &format);
 QString czytajWiersz(const QString &linia, int n, const UkladPliku &uklad, WierszDanych &w);
 
 // Why the line cannot be written so that it reads back the same (a value holding ",", "|",
-// a line break or a character outside Windows-1250; more than 16 codes), or empty.
+// a control character or a character outside Windows-1250; more than 16 codes), or empty.
 QString bladZapisu(const WierszDanych &w, const UkladPliku &uklad);
 
 // The line (without its line break) of the codes and the field texts in use.

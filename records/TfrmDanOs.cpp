@@ -67,11 +67,38 @@ QList<QueryTableModel::Column> kolumnySiatki()
             c.text = [&pole](const QVariant &v) { return pole.tekstKodu(v); };
             c.value = [&pole](const QString &t) { return pole.kodTekstu(t); };
         } else {
-            c.value = [&pole](const QString &t) { return QVariant(pole.przytnij(t)); };
+            // A text longer than its column is refused, not cut: the user decides what to drop.
+            c.value = [&pole](const QString &t) {
+                if (pole.limit > 0 && t.size() > pole.limit) {
+                    Messages::warning(QStringLiteral("Wpisany tekst jest za długi: pole \"%1\" mieści najwyżej %2 znaków.")
+                                          .arg(pole.tytul)
+                                          .arg(pole.limit));
+                    return QVariant();
+                }
+                return QVariant(t);
+            };
         }
         kolumny << c;
     }
     return kolumny;
+}
+
+enum class PoprawnoscPesel { Poprawny, NieJedenascieCyfr, BlednaCyfraKontrolna };
+
+// A PESEL is 11 digits, the last the check digit of the first ten (weights 1 3 7 9 repeated).
+PoprawnoscPesel sprawdzPesel(const QString &pesel)
+{
+    if (pesel.size() != 11)
+        return PoprawnoscPesel::NieJedenascieCyfr;
+    for (QChar c : pesel)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return PoprawnoscPesel::NieJedenascieCyfr;
+    static constexpr int wagi[] = {1, 3, 7, 9, 1, 3, 7, 9, 1, 3};
+    int suma = 0;
+    for (int i = 0; i < 10; ++i)
+        suma += wagi[i] * pesel.at(i).digitValue();
+    return (10 - suma % 10) % 10 == pesel.at(10).digitValue() ? PoprawnoscPesel::Poprawny
+                                                             : PoprawnoscPesel::BlednaCyfraKontrolna;
 }
 
 // Work-station Ids as a comma list; "0" (no station) for none.
@@ -648,6 +675,12 @@ bool TfrmDanOs::rozpocznijEdycje(int wiersz)
 bool TfrmDanOs::edycjaPola(int wiersz, const QString &pole, const QVariant &wartosc)
 {
     const QString p = pole.toUpper();
+    const PoprawnoscPesel pesel =
+        p == QLatin1String("PESEL") && !wartosc.toString().isEmpty() ? sprawdzPesel(wartosc.toString()) : PoprawnoscPesel::Poprawny;
+    if (pesel == PoprawnoscPesel::NieJedenascieCyfr) {
+        Messages::error(QStringLiteral("Numer PESEL musi składać się z 11 cyfr."));
+        return false;
+    }
     if ((p == QLatin1String("PESEL") || p == QLatin1String("NIP") || p == QLatin1String("NEP"))
         && !wartosc.toString().isEmpty()) {
         try {
@@ -664,6 +697,13 @@ bool TfrmDanOs::edycjaPola(int wiersz, const QString &pole, const QVariant &wart
             return false;
         }
     }
+    // Old records may hold numbers whose check digit is wrong: the user may keep one.
+    if (pesel == PoprawnoscPesel::BlednaCyfraKontrolna
+        && Messages::question(QStringLiteral("Cyfra kontrolna numeru PESEL ") + wartosc.toString()
+                                  + QStringLiteral(" jest niepoprawna.\n\rCzy mimo to zapisać ten numer?"),
+                              QStringLiteral("PESEL"))
+            != Answer::Yes)
+        return false;
     return rozpocznijEdycje(wiersz);   // a refused value leaves the row as it was
 }
 
@@ -932,6 +972,10 @@ void TfrmDanOs::bZatrudnienieClick()
 
 void TfrmDanOs::bChorZawClick()
 {
+    // The record shows the person as stored: an edit of the row is stored first, as for the
+    // other buttons, and a row that cannot be stored keeps the user here.
+    if (!tbDanOsPost())
+        return;
     m_idOsoby = idBiezacejOsoby();
     if (!frmChorZawRent)
         new TfrmChorZawRent;   // owned by the application

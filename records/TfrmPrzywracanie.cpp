@@ -1,8 +1,10 @@
 #include "records/TfrmPrzywracanie.h"
+
 #include "ui_TfrmPrzywracanie.h"
 
 #include "core/FormatyProgramu.h"
 #include "core/GlownaBazaDanych.h"
+#include "core/KluczeStruktury.h"
 #include "core/LayoutPersistence.h"
 #include "core/Openers.h"
 #include "core/PolskiPorzadek.h"
@@ -423,6 +425,10 @@ void TfrmPrzywracanie::UsunTrwaleClick()
         != brym::Answer::Yes)
         return;
     const QSqlDatabase db = brym::GlownaBazaDanych();
+    // The key stays given: the rows the sibling modules keep under it (they are not purged
+    // here) must never pass to a new station.
+    brym::KluczeStruktury::ZapewnijZnacznik(db);
+    brym::KluczeStruktury::ZapamietajKlucz(db, stanowisko.Id);
     // All or nothing: a failing table leaves every row of the station in place.
     brym::inTransaction(db, [&] {
         for (const Czyszczenie &c : kCzyszczenie) {

@@ -139,6 +139,28 @@ TEST_F(EditorTest, NewKeysFollowTheLargestIdAndGoUnderTheCurrentElement)
               QList<QVariantList>({{13, 3, 3}, {14, 3, 3}}));
 }
 
+TEST_F(EditorTest, AKeyOnceGivenIsNotGivenAgainAndADatabaseWithoutTheMarkUsesTheLargestId)
+{
+    // The stations 11 and 12 were purged after key 12 was given: the mark remembers it.
+    przedsiebiorstwo();
+    ASSERT_TRUE(exec("SELECT GEN_ID(GenIdStrukt, 12) FROM RDB$DATABASE"));
+    ASSERT_TRUE(exec("DELETE FROM OStanow WHERE Id IN (11, 12)"));
+    ASSERT_TRUE(exec("DELETE FROM OStrukt WHERE Id IN (11, 12)"));
+    ASSERT_EQ(scalar("SELECT MAX(Id) FROM OStrukt").toInt(), 10);
+    otworz();
+    EXPECT_EQ(okno->licznikKluczy(), 12);
+    wybierz(3);
+    nazwij("Sekcja", "D1");
+    okno->bDodajClick();
+    ASSERT_TRUE(okno->bOkClick());
+    EXPECT_EQ(rows("SELECT Id FROM OStrukt WHERE Kod = 'D1'"), QList<QVariantList>({{13}}));
+
+    // A database made before the mark existed: the largest key in use, as before.
+    ASSERT_TRUE(exec("DROP SEQUENCE GenIdStrukt"));
+    okno->Przygotuj();
+    EXPECT_EQ(okno->licznikKluczy(), 13);
+}
+
 TEST_F(EditorTest, AddingUnderAWorkStationIsRefused)
 {
     przedsiebiorstwo();

@@ -73,7 +73,16 @@ TEST_F(PlikStrukturyTest, EachRefusedRowHasItsReasonAndLineNumber)
         {{"X,K1,2,2020-01-01"}, 5, {{kBlednyTyp, 1, "X,K1,2,2020-01-01"}}, 0},
         {{"X,K1,0,01-01-2020"}, 5, {{kBlednaData, 1, "X,K1,0,01-01-2020"}}, 0},
         {{"X,K1,x,01.01.2020"}, 5, {{kBlednyTypIData, 1, "X,K1,x,01.01.2020"}}, 0},
-        {{"X,K1,0,2020-01-01", ""}, 5, {{kBlednyTypIData, 2, ""}}, 1},
+        // An empty line is skipped and keeps the parents remembered.
+        {{"X,K1,0,2020-01-01", "", "\tY,K2,0,2020-01-01", "  ", "\t\tZ,K3,1,2020-01-01"}, 5, {}, 3},
+        {{"|,N,N1,0,2020-01-01", "", "N1,|,M,M1,1,2020-01-01"}, -1, {}, 2},
+        // A negative or other type, a field longer than its column.
+        {{"X,K1,-1,2020-01-01"}, 5, {{kBlednyTyp, 1, "X,K1,-1,2020-01-01"}}, 0},
+        {{QString(101, 'n') + ",K1,0,2020-01-01", "\tY,K2,0,2020-01-01"}, 5,
+         {{kZaDlugaNazwa, 1, QString(101, 'n') + ",K1,0,2020-01-01"}, {kBrakPrzyporzadkowania, 2, "\tY,K2,0,2020-01-01"}}, 0},
+        {{QString(100, 'n') + ",K1,0,2020-01-01"}, 5, {}, 1},
+        {{"X," + QString(51, 'k') + ",0,2020-01-01"}, 5, {{kZaDlugiKod, 1, "X," + QString(51, 'k') + ",0,2020-01-01"}}, 0},
+        {{"|,N," + QString(51, 'k') + ",0,2020-01-01"}, -1, {{kZaDlugiKod, 1, "|,N," + QString(51, 'k') + ",0,2020-01-01"}}, 0},
         // Levels below the first need the row of the level above.
         {{"\tX,K1,0,2020-01-01"}, 5, {{kBrakPrzyporzadkowania, 1, "\tX,K1,0,2020-01-01"}}, 0},
         {{"X,K1,0,2020-01-01", "\t\tY,K2,0,2020-01-01"}, 5, {{kBrakPrzyporzadkowania, 2, "\t\tY,K2,0,2020-01-01"}}, 1},
@@ -82,8 +91,8 @@ TEST_F(PlikStrukturyTest, EachRefusedRowHasItsReasonAndLineNumber)
          5,
          {{kKodIstnieje, 2, "Y,K1,0,2020-01-01"}, {kBrakPrzyporzadkowania, 3, "\tZ,K3,0,2020-01-01"}},
          1},
-        // Only leading tabs count.
-        {{"X\tY,K1,0,2020-01-01"}, 5, {}, 1},
+        // Only leading tabs indent; a tab elsewhere is a control character in a name.
+        {{"X\tY,K1,0,2020-01-01", "Z,K2,0,2020-01-01"}, 5, {}, 2},
         // A work station takes no children.
         {{"X,K1,1,2020-01-01", "\tY,K2,0,2020-01-01"}, 5, {{kBrakPrzyporzadkowania, 2, "\tY,K2,0,2020-01-01"}}, 1},
         {{QString(16, '\t') + "X,K,0,2020-01-01"}, 5, {{kBrakPrzyporzadkowania, 1, QString(16, '\t') + "X,K,0,2020-01-01"}}, 0},
@@ -118,9 +127,89 @@ TEST_F(PlikStrukturyTest, ReadsUtf8OrWindows1250WithEitherLineEndAndListsRefused
     EXPECT_TRUE(CzytajLinie("").isEmpty());
     EXPECT_EQ(UkladPliku({"x,|,y"}, Uklad::Tabulacja), Uklad::Kody);
     EXPECT_EQ(UkladPliku({"x,y", "|"}, Uklad::Kody), Uklad::Tabulacja);
+    // A "|" in a name is no list of codes; several lines of which none is indented are codes;
+    // one line that reads both ways is read as the check box says.
+    EXPECT_EQ(UkladPliku({"Dział A|B,K,0,2020-01-01"}, Uklad::Kody), Uklad::Tabulacja);
+    EXPECT_EQ(UkladPliku({"|Dział,K,0,2020-01-01", "\tX,K2,0,2020-01-01"}, Uklad::Kody), Uklad::Tabulacja);
+    EXPECT_EQ(UkladPliku({"A,|,N,K,0,2020-01-01", "\tX,K2,0,2020-01-01"}, Uklad::Kody), Uklad::Tabulacja);
+    EXPECT_EQ(UkladPliku({"", "|,N,K,0,2020-01-01", "A,|,M,L,0,2020-01-01"}, Uklad::Tabulacja), Uklad::Kody);
+    EXPECT_EQ(UkladPliku({"|,N,K,0,2020-01-01"}, Uklad::Tabulacja), Uklad::Tabulacja);
+    EXPECT_EQ(UkladPliku({"|,N,K,0,2020-01-01"}, Uklad::Kody), Uklad::Kody);
 
     EXPECT_EQ(QString::fromUtf8(ListaBledow({{kBlednyTyp, 3, "X,K,2,2020-01-01"}})),
               "bledny typ elementu struktury występujący w wierszu nr : 3\n      X,K,2,2020-01-01\n \n");
+}
+
+TEST_F(PlikStrukturyTest, EachLineIsDecodedOnItsOwnAndAControlCharacterRefusesIt)
+{
+    struct Case {
+        const char *opis;
+        QByteArray plik;
+        QList<Odrzucenie> odrzucone;
+        QStringList nazwy; // of the new elements
+    };
+    const QByteArray utf8 = QStringLiteral("Łódź,K1,0,2020-01-01\n").toUtf8();
+    const QByteArray cp1250 = toWindows1250(QStringLiteral("\tŹródło,K2,0,2020-01-01\r\n"));
+    const Case cases[] = {
+        {"UTF-8", utf8, {}, {"Łódź"}},
+        {"Windows-1250", toWindows1250(QStringLiteral("Łódź,K1,0,2020-01-01\r\n")), {}, {"Łódź"}},
+        {"mixed lines", utf8 + cp1250, {}, {"Łódź", "Źródło"}},
+        {"an undefined byte", utf8 + QByteArray("\tX\x98,K2,0,2020-01-01\n"),
+         {{"znak o kodzie 0x98 nieznany w kodowaniu Windows-1250", 2, QString::fromUtf8("\tX\xCB\x9C,K2,0,2020-01-01").replace(QChar(0x02DC), QChar(0xFFFD))}},
+         {"Łódź"}},
+        {"a NUL", utf8 + QByteArray("\tX\0Y,K2,0,2020-01-01\n", 21), {{"znak NUL w wierszu", 2, QStringLiteral("\tX") + QChar(0) + "Y,K2,0,2020-01-01"}}, {"Łódź"}},
+        {"a tab inside", QByteArray("X\tY,K1,0,2020-01-01\n"), {{"znak sterujący o kodzie 0x09 w wierszu", 1, "X\tY,K1,0,2020-01-01"}}, {}},
+        {"a blank line of tabs and spaces", utf8 + QByteArray("\t \t\r\n") + cp1250, {}, {"Łódź", "Źródło"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.opis);
+        const Plan plan = ImportujWiersze(CzytajWiersze(c.plik), drzewo(), 5, 12);
+        if (QByteArray(c.opis) == "an undefined byte") {
+            ASSERT_EQ(plan.odrzucone.size(), 1);
+            EXPECT_EQ(plan.odrzucone[0].przyczyna, c.odrzucone[0].przyczyna);
+            EXPECT_EQ(plan.odrzucone[0].nrWiersza, 2);
+        } else {
+            EXPECT_EQ(plan.odrzucone, c.odrzucone);
+        }
+        QStringList nazwy;
+        for (const Element &e : plan.nowe)
+            nazwy << e.skrotNazwa;
+        EXPECT_EQ(nazwy, c.nazwy);
+    }
+    // The listing shows a control character without breaking its three lines.
+    EXPECT_EQ(QString::fromUtf8(ListaBledow({{"znak NUL w wierszu", 2, QStringLiteral("a") + QChar(0) + "\rb"}})),
+              QStringLiteral("znak NUL w wierszu występujący w wierszu nr : 2\n      a\uFFFD\uFFFDb\n \n"));
+}
+
+TEST_F(PlikStrukturyTest, NamesWithBarsAndCommasRoundTripInBothLayouts)
+{
+    for (const QString &nazwa : {QStringLiteral("Dział A|B"), QStringLiteral("|Dział"), QStringLiteral("Dział,|,B"),
+                                 QStringLiteral("A,|"), QStringLiteral("|")}) {
+        for (const Uklad uklad : {Uklad::Tabulacja, Uklad::Kody}) {
+            SCOPED_TRACE((nazwa + (uklad == Uklad::Kody ? " codes" : " tabs")).toStdString());
+            QList<Element> wezly = drzewo();
+            wezly[1].skrotNazwa = nazwa; // the exported branch's first element
+            wezly[2].skrotNazwa = nazwa + "2";
+            // Into an empty structure at level zero: the same branch comes back.
+            const QStringList linie = CzytajLinie(Zapis(Eksport(wezly, 1, {}, uklad)));
+            QList<Element> galaz = wezly.mid(1, 4);
+            const Plan plan = Importuj(linie, {}, -1, 100, {}, uklad);
+            EXPECT_EQ(plan.uklad, uklad);
+            EXPECT_TRUE(plan.odrzucone.isEmpty());
+            ASSERT_EQ(plan.nowe.size(), galaz.size());
+            for (int i = 0; i < galaz.size(); ++i) {
+                EXPECT_EQ(plan.nowe[i].skrotNazwa, galaz[i].skrotNazwa);
+                EXPECT_EQ(plan.nowe[i].kod, galaz[i].kod);
+                EXPECT_EQ(plan.nowe[i].poziom, galaz[i].poziom - 1);
+                EXPECT_EQ(plan.nowe[i].typ, galaz[i].typ);
+            }
+            // The tree's shape: W at the top, D and S1 under it, S2 under D.
+            EXPECT_EQ(plan.nowe[0].idRodzica, 0);
+            EXPECT_EQ(plan.nowe[1].idRodzica, plan.nowe[0].id);
+            EXPECT_EQ(plan.nowe[2].idRodzica, plan.nowe[1].id);
+            EXPECT_EQ(plan.nowe[3].idRodzica, plan.nowe[0].id);
+        }
+    }
 }
 
 } // namespace

@@ -184,6 +184,28 @@ TEST_F(StructureFileTest, AnIndentationExportImportedUnderAnotherElementIsWritte
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM OStanow WHERE Id IN (15, 16)").toInt(), 2);
 }
 
+TEST_F(StructureFileTest, TheProgramsOwnIndentationExportOfANameWithABarReadsBackIdentical)
+{
+    // The exported branch's first element is named with a "|"; an empty line is added.
+    QTreeWidgetItem *w = EditorDatabaseTest::wezel(tree(), 2);
+    StrukturaDrzewa::strukt(w)->SkrotNazwa = QStringLiteral("Wydział | Produkcja");
+    w->setText(0, QStringLiteral("[W] Wydział | Produkcja"));
+    eksportuj(2, false, "p.txt");
+    ASSERT_EQ(czytaj(plik("p.txt")), "Wydział | Produkcja,W,0,2020-01-01\n\tDział,D,0,2020-01-01\n"
+                                     "\t\tSpawalnia,S2,1,2020-01-01\n\tTokarnia,S1,1,2020-01-01\n");
+    ASSERT_TRUE(zapisz(plik("p.txt"), czytaj(plik("p.txt")).replace("\n\tTokarnia", "\n\n\tTokarnia").toUtf8()));
+    okno->ui()->cbTypWczZap->setChecked(true); // the box says codes: the file says otherwise
+    okno->cbTypWczZapClick();
+    wybierz(5);
+    messages.clear();
+    importuj("p.txt");
+    EXPECT_EQ(messages.texts(), QStringList({"Struktura przedsiębiorstwa została wczytana z pliku"}));
+    EXPECT_FALSE(okno->ui()->cbTypWczZap->isChecked());
+    EXPECT_EQ(obraz(), QStringList({"[B] Biuro", "  [S3] Magazyn", "  [W] Wydział | Produkcja", "    [D] Dział",
+                                    "      [S2] Spawalnia", "    [S1] Tokarnia", "[A] Zakład", "  [W] Wydział | Produkcja",
+                                    "    [D] Dział", "      [S2] Spawalnia", "    [S1] Tokarnia"}));
+}
+
 TEST_F(StructureFileTest, AnyRefusedRowLeavesTheTreeAsItWasAndNoOpensNoListing)
 {
     ASSERT_TRUE(zapisz(plik("z.txt"), "A,|,Nowy,N1,0,2020-01-01\r\nA,|,Zly,N2,2,2020-01-01\r\n"));

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStatusBar>
 
 using namespace brym;
@@ -54,6 +55,42 @@ TEST(ListaBledow, PokazujePlikWKazdymKodowaniu)
     EXPECT_EQ(frmBlad->ui->bOK->text(), QStringLiteral("Zamknij"));
     delete frmBlad;
     Openers::unregisterOpener(opener::kListaBledow);
+}
+
+// A listing of many megabytes is shown from its first piece; the rest comes as the view
+// reaches the end, and all of it reads as the file.
+TEST(ListaBledow, DuzyPlikCzytanyPorcjami)
+{
+    ensureRecordsApplication();
+    QTemporaryDir dir;
+    const QString sciezka = dir.filePath(QStringLiteral("BRYM_BL.TXT"));
+    QByteArray bajty;
+    QString oczekiwany;
+    for (int n = 1; bajty.size() < 5 * TfrmBlad::kPorcja; ++n) {
+        const QString wpis = QStringLiteral("Błąd w wierszu nr :%1 - błędna wartość kodu płci : \r\n      S1,|,Łuczak,Jan,%1\r\n \r\n").arg(n);
+        bajty += wpis.toUtf8();
+        oczekiwany += QString(wpis).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    }
+    QFile plik(sciezka);
+    ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+    plik.write(bajty);
+    plik.close();
+
+    TfrmBlad okno;
+    okno.resize(600, 400);
+    okno.show();
+    okno.wczytaj(sciezka);
+    QPlainTextEdit *widok = okno.ui->REBlad;
+    const int pokazane = widok->document()->characterCount();
+    EXPECT_LT(pokazane, 2 * TfrmBlad::kPorcja);
+    EXPECT_TRUE(widok->toPlainText().startsWith(QStringLiteral("Błąd w wierszu nr :1 - ")));
+    EXPECT_TRUE(widok->toPlainText().endsWith(QLatin1Char('\n'))); // whole lines only
+    // Reaching the end of what is shown brings the next piece.
+    widok->verticalScrollBar()->setValue(widok->verticalScrollBar()->maximum());
+    EXPECT_GT(widok->document()->characterCount(), pokazane);
+    while (okno.wczytajDalej()) {
+    }
+    EXPECT_EQ(widok->toPlainText(), oczekiwany);
 }
 
 TEST(OtwarcieImportu, ImportWTransakcjiEksportBezPostepu)

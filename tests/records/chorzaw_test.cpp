@@ -5,6 +5,7 @@
 #include "core/FormatyProgramu.h"
 #include "platform/Messages.h"
 #include "records/SrodowiskoOsob.h"
+#include "records/QueryTableModel.h"
 #include "records/TfrmChorZawRent.h"
 #include "records/TfrmDanOs.h"
 #include "records/TfrmWybMiejscZatr.h"
@@ -280,6 +281,34 @@ TEST_F(ChorZaw, PersonalDataButtonOpensTheCurrentPersonsRecord)
     wOknie = [&] { pokazany = ui().eNazw->text(); };
     dane.bChorZawClick();
     EXPECT_EQ(pokazany, QStringLiteral("Jeden"));
+}
+
+// "Choroby" on a row with an unsaved edit stores the row first, so the record shows the
+// surname just typed; a row that cannot be stored keeps the user in the list.
+TEST_F(ChorZaw, PersonalDataButtonStoresTheEditedRowFirst)
+{
+    TfrmDanOs dane;
+    dane.przygotujListe(false);
+    dane.FormShow();
+    dane.ustawListe(0);
+    const int w = dane.modelWidoczny()->findRow(QStringLiteral("IDOSOBY"), 1);
+    dane.ustawBiezacyWiersz(w);
+    QueryTableModel *m = dane.modelWidoczny();
+    ASSERT_TRUE(m->setData(m->index(w, 1), QStringLiteral("Jedynak")));
+    QString pokazany;
+    wOknie = [&] { pokazany = ui().eNazw->text(); };
+    dane.bChorZawClick();
+    EXPECT_EQ(pokazany, QStringLiteral("Jedynak"));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwisko FROM ODanOs WHERE IdOsoby = 1")).toString(), QStringLiteral("Jedynak"));
+
+    ASSERT_TRUE(m->setData(m->index(w, 1), QString()));
+    oknoPokazane = 0;
+    wiadomosci.clear();
+    dane.bChorZawClick();
+    EXPECT_EQ(oknoPokazane, 0);
+    EXPECT_EQ(wiadomosci.texts(), QStringList{QStringLiteral("Pola: Nazwisko i Imię muszą być wypełnione !")});
+    EXPECT_EQ(m->value(w, QStringLiteral("NAZWISKO")).toString(), QString()); // the typed row stays
+    dane.tbDanOsCancel();
 }
 
 // Editing aids: a click into an empty date gives the reference date, a day picked goes into

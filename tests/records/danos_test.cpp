@@ -63,7 +63,7 @@ protected:
         const int w = okno->biezacyWiersz();
         EXPECT_TRUE(wpisz(w, 1, QStringLiteral("Dudek")));
         EXPECT_TRUE(wpisz(w, 2, QStringLiteral("Jan")));
-        EXPECT_TRUE(wpisz(w, 3, QStringLiteral("123")));
+        EXPECT_TRUE(wpisz(w, 3, QStringLiteral("44051401359")));
     }
     bool wpisz(int w, int kolumna, const QString &tekst)
     {
@@ -120,11 +120,11 @@ TEST_F(DanOs, DuplicateIdentifiersRefusedAndNothingStored)
     const StalyZegar zegar(chwila);
     srodowiskoOsob().identPracow = 7;
     ASSERT_TRUE(t.insert(QStringLiteral("ODanOs"), {{"IdOsoby", 1}, {"Nazwisko", "A"}, {"Imie", "A"}, {"Plec", 1},
-                                                    {"TypDok", 0}, {"Pesel", "111"}, {"NIP", "222"}, {"NEP", "333"}}));
+                                                    {"TypDok", 0}, {"Pesel", "44051401359"}, {"NIP", "222"}, {"NEP", "333"}}));
     dodajOsobe(t, 2, 1, QStringLiteral("B"), QStringLiteral("999"));
     pokaz();
     const struct { int kolumna; QString wartosc; QString tekst; } przypadki[] = {
-        {3, "111", "Pracownik o takim numerem PESEL istnieje już w bazie danych"},
+        {3, "44051401359", "Pracownik o takim numerem PESEL istnieje już w bazie danych"},
         {8, "222", "Pracownik o takim numerem NIP istnieje już w bazie danych"},
         {0, "333", "Pracownik o takim numerem NEP istnieje już w bazie danych"},
     };
@@ -134,10 +134,10 @@ TEST_F(DanOs, DuplicateIdentifiersRefusedAndNothingStored)
         EXPECT_FALSE(wpisz(w, p.kolumna, p.wartosc));
         EXPECT_EQ(wiadomosci.last(), p.tekst);
     }
-    EXPECT_TRUE(wpisz(w, 3, QStringLiteral("1' OR '1'='1")));
+    EXPECT_TRUE(wpisz(w, 8, QStringLiteral("1' OR '1'='1")));
     EXPECT_TRUE(okno->tbDanOsPost());
     EXPECT_EQ(teksty(t.rows(QStringLiteral("SELECT Pesel, NIP, NEP FROM ODanOs WHERE IdOsoby = 2"))),
-              QStringList{QStringLiteral("1' OR '1'='1|<null>|<null>")});
+              QStringList{QStringLiteral("999|1' OR '1'='1|<null>")});
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT UzytkUPDATE FROM ODanOs WHERE IdOsoby = 2")).toString(), "admin");
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT DataUPDATE FROM ODanOs WHERE IdOsoby = 2")).toDateTime(), chwila);
 }
@@ -153,12 +153,12 @@ TEST_F(DanOs, GridInsertWritesPersonAndPeriodAndNeedsIdentifier)
     EXPECT_FALSE(okno->tbDanOsPost());
     EXPECT_EQ(wiadomosci.last(), QStringLiteral("Proszę uzupełnić pole wymagane: PESEL"));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), 0);
-    EXPECT_TRUE(wpisz(w, 3, QStringLiteral("80010112345")));
+    EXPECT_TRUE(wpisz(w, 3, QStringLiteral("80010112340")));
     EXPECT_FALSE(wpisz(w, 6, QStringLiteral("31.02.1980")));   // no date: refused, value kept
     EXPECT_TRUE(okno->tbDanOsPost());
     const QVariant id = t.scalar(QStringLiteral("SELECT IdOsoby FROM ODanOs"));
     EXPECT_EQ(teksty(t.rows(QStringLiteral("SELECT Nazwisko, Imie, Pesel, Plec, DataUr, UzytkINSERT FROM ODanOs"))),
-              QStringList{QStringLiteral("Żółkiewski|Łukasz|80010112345|1|<null>|admin")});
+              QStringList{QStringLiteral("Żółkiewski|Łukasz|80010112340|1|<null>|admin")});
     EXPECT_EQ(teksty(t.rows(QStringLiteral("SELECT IdPrac, CAST(DataZatr AS DATE), DataZwol FROM OStanZatr"))),
               QStringList{id.toString() + QStringLiteral("|2024-05-10|<null>")});
 }
@@ -281,7 +281,7 @@ TEST_F(DanOs, ChooserAndWritesWorkInsideTheCallersOpenTransaction)
     const int w = okno->biezacyWiersz();
     EXPECT_TRUE(wpisz(w, 1, QStringLiteral("Dudek")));
     EXPECT_TRUE(wpisz(w, 2, QStringLiteral("Jan")));
-    EXPECT_TRUE(wpisz(w, 3, QStringLiteral("123")));
+    EXPECT_TRUE(wpisz(w, 3, QStringLiteral("44051401359")));
     EXPECT_TRUE(okno->tbDanOsPost()) << wiadomosci.texts().join('|').toStdString();
     EXPECT_EQ(osob(karty), 4);
     EXPECT_EQ(osob(inny), 3) << "not committed by the window";
@@ -461,7 +461,7 @@ TEST_F(DanOs, GridInsertFailingOnThePeriodLeavesNothing)
 
 // A birth date that is no date is refused with the window's date message and the old value
 // kept; pasted text longer than its column is cut to the column's length.
-TEST_F(DanOs, GridRefusesNoDateAndCutsLongText)
+TEST_F(DanOs, GridRefusesNoDateAndOverLongTextKeepingTheValue)
 {
     FormatyProgramu::setShortDateFormat(QStringLiteral("dd.MM.yyyy"));
     dodajOsobe(t, 1, 1, QStringLiteral("Nowak"));
@@ -472,15 +472,80 @@ TEST_F(DanOs, GridRefusesNoDateAndCutsLongText)
     ASSERT_FALSE(wiadomosci.messages().isEmpty());
     EXPECT_EQ(wiadomosci.messages().last().kind, MessageKind::Warning);
     EXPECT_EQ(wiadomosci.last(), QStringLiteral(" Niepoprawny format daty !!!\n\r Prawidłowy format daty : dd.MM.yyyy"));
-    EXPECT_TRUE(wpisz(w, 1, QString(60, QChar(u'Ż'))));
-    EXPECT_TRUE(wpisz(w, 12, QStringLiteral("Ulica o nazwie znacznie dłuższej niż trzydzieści dwa znaki")));
+    // A text longer than its column is refused with a message, not cut.
+    EXPECT_FALSE(wpisz(w, 1, QString(100, QChar(u'Ż'))));
+    EXPECT_EQ(wiadomosci.last(), QStringLiteral("Wpisany tekst jest za długi: pole \"Nazwisko\" mieści najwyżej 50 znaków."));
+    EXPECT_TRUE(wpisz(w, 1, QString(50, QChar(u'Ż'))));
+    EXPECT_FALSE(wpisz(w, 12, QStringLiteral("Ulica o nazwie znacznie dłuższej niż trzydzieści dwa znaki")));
     EXPECT_TRUE(okno->tbDanOsPost());
     FormatyProgramu::reset();
     const auto r = t.rows(QStringLiteral("SELECT Nazwisko, Ulica, CAST(DataUr AS DATE) FROM ODanOs WHERE IdOsoby = 1"));
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0][0].toString(), QString(50, QChar(u'Ż')));
-    EXPECT_EQ(r[0][1].toString(), QStringLiteral("Ulica o nazwie znacznie dłuższej"));
+    EXPECT_TRUE(r[0][1].isNull());
     EXPECT_EQ(r[0][2].toDate(), QDate(1980, 3, 1));
+}
+
+// What the user typed into a cell stays in its editor when the value is refused.
+TEST_F(DanOs, RefusedTypedTextComesBackInTheCellsEditor)
+{
+    dodajOsobe(t, 1, 1, QStringLiteral("Nowak"));
+    okno->przygotujListe(false);
+    okno->resize(1000, 600);
+    okno->show();
+    auto *g = okno->findChild<QTableView *>(QStringLiteral("grDanOs"));
+    ASSERT_TRUE(g);
+    const QModelIndex komorka = g->model()->index(wiersz(1), 1);
+    g->setCurrentIndex(komorka);
+    g->edit(komorka);
+    auto *edytor = qobject_cast<QLineEdit *>(g->indexWidget(komorka));
+    ASSERT_TRUE(edytor);
+    const QString dlugie(60, QChar(u'x'));
+    edytor->setText(dlugie);
+    QMetaObject::invokeMethod(g->itemDelegate(), "commitData", Q_ARG(QWidget *, edytor));
+    QMetaObject::invokeMethod(g->itemDelegate(), "closeEditor", Q_ARG(QWidget *, edytor));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wiadomosci.texts().size(), 1);
+    auto *znowu = qobject_cast<QLineEdit *>(g->indexWidget(komorka));
+    ASSERT_TRUE(znowu);
+    EXPECT_EQ(znowu->text(), dlugie);
+    EXPECT_EQ(okno->modelWidoczny()->value(wiersz(1), QStringLiteral("NAZWISKO")).toString(), QStringLiteral("Nowak"));
+    okno->tbDanOsCancel();
+    okno->hide();
+}
+
+// A PESEL must be 11 digits; a wrong check digit asks, old records may hold such numbers.
+TEST_F(DanOs, PeselCases)
+{
+    dodajOsobe(t, 1, 1, QStringLiteral("Nowak"), QStringLiteral("44051401359"));
+    pokaz();
+    const int w = wiersz(1);
+    const struct {
+        const char *pesel;
+        QList<Answer> odpowiedzi;
+        bool przyjety;
+        const char *wiadomosc; // empty: none
+    } przypadki[] = {
+        {"12345abcde", {}, false, "Numer PESEL musi składać się z 11 cyfr."},
+        {"1234567890", {}, false, "Numer PESEL musi składać się z 11 cyfr."},
+        {"440514013590", {}, false, "Numer PESEL musi składać się z 11 cyfr."},
+        {"4405140135 ", {}, false, "Numer PESEL musi składać się z 11 cyfr."},
+        {"80010112340", {}, true, ""},
+        {"80010112345", {Answer::Yes}, true, "Cyfra kontrolna numeru PESEL 80010112345 jest niepoprawna.\n\rCzy mimo to zapisać ten numer?"},
+        {"80010112346", {Answer::No}, false, "Cyfra kontrolna numeru PESEL 80010112346 jest niepoprawna.\n\rCzy mimo to zapisać ten numer?"},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.pesel);
+        wiadomosci.clear();
+        wiadomosci.scriptAnswers(p.odpowiedzi);
+        const QString przed = okno->modelWidoczny()->value(w, QStringLiteral("PESEL")).toString();
+        EXPECT_EQ(wpisz(w, 3, QString::fromUtf8(p.pesel)), p.przyjety);
+        EXPECT_EQ(wiadomosci.texts(), QString::fromUtf8(p.wiadomosc).isEmpty() ? QStringList() : QStringList{QString::fromUtf8(p.wiadomosc)});
+        EXPECT_EQ(okno->modelWidoczny()->value(w, QStringLiteral("PESEL")).toString(), p.przyjety ? QString::fromUtf8(p.pesel) : przed);
+    }
+    EXPECT_TRUE(okno->tbDanOsPost());
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT Pesel FROM ODanOs WHERE IdOsoby = 1")).toString(), QStringLiteral("80010112345"));
 }
 
 // A restricted user's list through a temporary Id table clears the list it wrote before it
@@ -574,7 +639,7 @@ TEST_F(DanOs, GridPostNeedsSurnameAndFirstName)
         const int w = okno->biezacyWiersz();
         for (int kolumna : {1, 2, 3}) {
             if (kolumna != brak) {
-                EXPECT_TRUE(wpisz(w, kolumna, QStringLiteral("X%1").arg(kolumna)));
+                EXPECT_TRUE(wpisz(w, kolumna, kolumna == 3 ? QStringLiteral("44051401359") : QStringLiteral("X%1").arg(kolumna)));
             }
         }
         EXPECT_FALSE(okno->tbDanOsPost());
@@ -671,7 +736,7 @@ TEST_F(DanOs, TypedRowThatCannotBeStoredIsKeptUntilEscape)
 {
     srodowiskoOsob().operacyjni = true;
     const struct { const char *co; QString nazwisko, pesel, tekst; } przypadki[] = {
-        {"empty surname", "", "123", "Pola: Nazwisko i Imię muszą być wypełnione !"},
+        {"empty surname", "", "44051401359", "Pola: Nazwisko i Imię muszą być wypełnione !"},
         {"no PESEL", "Dudek", "", "Proszę uzupełnić pole wymagane: PESEL"},
     };
     dodajOsobe(t, 1, 1, QStringLiteral("Adamski"));

@@ -151,6 +151,20 @@ TEST_F(Eksport, WartoscNieDoPrzeniesieniaZatrzymujeZapis)
     EXPECT_TRUE(rec.last().contains(QStringLiteral("Bąk Jan (90020254321): pole 16 \"Długa, 5\""))) << rec.last().toStdString();
 }
 
+// A control character in a stored value (a NUL in a surname) is refused like "," and "|".
+TEST_F(Eksport, ZnakSterujacyZatrzymujeZapis)
+{
+    ASSERT_TRUE(t.exec(QStringLiteral("UPDATE ODanOs SET Nazwisko = ? WHERE IdOsoby = 2"),
+                       {QStringLiteral("B") + QChar(0) + QStringLiteral("ąk")}));
+    ASSERT_EQ(t.scalar(QStringLiteral("SELECT CHAR_LENGTH(Nazwisko) FROM ODanOs WHERE IdOsoby = 2")).toInt(), 4);
+    const QString sciezka = katalog.filePath(QStringLiteral("dane.txt"));
+    MessageRecorder rec;
+    EXPECT_EQ(eksportuj(sciezka), QByteArray());
+    EXPECT_FALSE(QFile::exists(sciezka));
+    ASSERT_EQ(rec.messages().size(), 1);
+    EXPECT_TRUE(rec.last().contains(QStringLiteral("(90020254321): pole 2"))) << rec.last().toStdString();
+}
+
 TEST_F(Eksport, AnulowanyDialogNicNiePisze)
 {
     TfrmZapZatr okno;

@@ -253,7 +253,11 @@ INSTANTIATE_TEST_SUITE_P(Import, DecyzjaStanowiska, ::testing::Values(
     PrzypadekStanowiska{"without release rows after the start give way",
                         {{d(2020, 1, 1), {}}, {d(2021, 5, 1), d(2021, 6, 1)}}, "2020-01-01", "",
                         {"10:2020-01-01.."}, ""},
-    PrzypadekStanowiska{"start equal to release", {}, "2021-01-01", "2021-01-01", {"10:2021-01-01..2021-01-01"}, ""}),
+    PrzypadekStanowiska{"start equal to release", {}, "2021-01-01", "2021-01-01", {"10:2021-01-01..2021-01-01"}, ""},
+    // No row of zero length: a release alone on the open row's start closes nothing.
+    PrzypadekStanowiska{"release alone on the open row's start is refused", {{d(2021, 1, 1), {}}}, "", "2021-01-01",
+                        {"10:2021-01-01.."},
+                        "Brak rekordu z danymi o zatrudnieniu pracownika, który opisany jest w wierszu : 4"}),
     [](const auto &info) { return nazwaPrzypadku(info.param.opis); });
 
 TEST_F(Import, OdmowyIWartosciWiazane)
@@ -343,7 +347,7 @@ TEST_F(Import, CzescStrukturyUzytkownika)
     EXPECT_EQ(okresy(t, 4), QStringList{"2021-01-01.."});                 // still on S2
     EXPECT_EQ(stanowiska(t, 5), QStringList{"10:2021-01-01..2024-05-10"});
     EXPECT_EQ(okresy(t, 5), QStringList{"2021-01-01..2024-05-10"});
-    EXPECT_EQ(okresy(t, 3), QStringList{"2020-01-01..2024-05-10"});       // no station at all
+    EXPECT_EQ(okresy(t, 3), QStringList{"2020-01-01.."});                 // no station: not in his part
 }
 
 TEST_F(Import, KodowaniaDajaTenSamWynik)
@@ -370,6 +374,154 @@ TEST_F(Import, KodowaniaDajaTenSamWynik)
         ASSERT_TRUE(t.db().rollback());
         ASSERT_TRUE(t.exec(QStringLiteral("ALTER SEQUENCE GenIdOsoby RESTART WITH 100")));
     }
+}
+
+// A line without codes: confirms the person's open rows or closes them with its release;
+// a release for a person with no open row is refused, and a complete file keeps every
+// person it confirmed.
+TEST_F(Import, LiniaBezKodow)
+{
+    UstawieniaImportu u = ustawienia(t, true);
+    // Cichy has no station at all: a release cannot close anything.
+    {
+        ImportZatrudn import(u);
+        QString k;
+        ASSERT_TRUE(t.db().transaction());
+        EXPECT_FALSE(import.Rozbior(linia(QString(), QStringLiteral("Cichy"), QStringLiteral("33333333333"), 1, QString(),
+                                          QStringLiteral("2024-01-31")), k, 6));
+        EXPECT_EQ(k, QStringLiteral("Błąd danych: brak informacji w bazie o zatrudnieniu pracownika, który opisany jest"
+                                    " w wierszu nr: 6"));
+        ASSERT_TRUE(t.db().rollback());
+    }
+    // Confirmed without codes in a complete file: his period stays open; Adamski's line
+    // releases him from S1.
+    ASSERT_TRUE(t.db().transaction());
+    const Przebieg p = importuj(u, (linia(QString(), QStringLiteral("Cichy"), QStringLiteral("33333333333"), 1,
+                                          QStringLiteral("2020-01-01")) + "\n"
+                                    + linia(QString(), QStringLiteral("Adamski"), QStringLiteral("11111111111"), 1,
+                                            QString(), QStringLiteral("2024-01-31")) + "\n"
+                                    + linia(QStringLiteral("S2,"), QStringLiteral("Bednarz"), QStringLiteral("22222222222"), 2,
+                                            QStringLiteral("2020-01-01")) + "\n")
+                                       .toUtf8());
+    EXPECT_TRUE(p.przyjety) << p.bledy.toStdString();
+    ASSERT_TRUE(t.db().commit());
+    EXPECT_EQ(okresy(t, 3), QStringList{"2020-01-01.."});
+    EXPECT_EQ(stanowiska(t, 1), QStringList{"10:2020-01-01..2024-01-31"});
+    EXPECT_EQ(okresy(t, 2), QStringList{"2020-01-01.."});
+}
+
+// A line matching an existing person by the identifier of persons updates that person, for
+// each of the three identifiers; nobody is added.
+TEST_F(Import, OsobaWgKazdegoIdentyfikatora)
+{
+    ASSERT_TRUE(t.exec(QStringLiteral("UPDATE ODanOs SET NIP = '5260001246', NEP = 'N-1' WHERE IdOsoby = 1")));
+    // Another person holds, in the other columns, the values the line gives.
+    ASSERT_TRUE(t.exec(QStringLiteral("UPDATE ODanOs SET NIP = 'N-1', NEP = '5260001246', Pesel = '5260001246' WHERE IdOsoby = 2")));
+    const int osob = t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt();
+    for (int unik : {1, 2, 3}) {
+        SCOPED_TRACE(unik);
+        UstawieniaImportu u = ustawienia(t, false);
+        u.uklad.identPracow = 7;
+        u.uklad.unikPracow = unik;
+        // NEP, surname, first name, PESEL, sex, ..., NIP: all three identifiers of person 1.
+        const QString l = QStringLiteral("S1,|,N-1,Adamski-%1,Jan,11111111111,1,Adam,1980-05-17,Łódź,2020-01-01,,,"
+                                         "5260001246,90-001,Łódź,łódzkie,Długa,1,2,1,ABC").arg(unik);
+        ASSERT_TRUE(t.db().transaction());
+        const Przebieg p = importuj(u, l.toUtf8());
+        EXPECT_TRUE(p.przyjety) << p.bledy.toStdString();
+        ASSERT_TRUE(t.db().commit());
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwisko FROM ODanOs WHERE IdOsoby = 1")).toString(),
+                  QStringLiteral("Adamski-%1").arg(unik));
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwisko FROM ODanOs WHERE IdOsoby = 2")).toString(), QStringLiteral("Bednarz"));
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), osob);
+    }
+}
+
+// The encoding is decided per line; a line that cannot be decoded or holds a control
+// character is refused with its reason and writes nothing.
+struct PrzypadekKodowania {
+    const char *opis;
+    QByteArray plik;
+    const char *nazwisko1; // surnames of persons 1 and 2 afterwards (in the open transaction)
+    const char *nazwisko2;
+    QStringList komunikaty; // messages of the refused lines
+};
+
+QByteArray utf8(const QString &t) { return t.toUtf8(); }
+
+QString liniaOsoby(int osoba, const QString &nazwisko)
+{
+    return osoba == 1 ? linia(QStringLiteral("S1,"), nazwisko, QStringLiteral("11111111111"), 1, QStringLiteral("2020-01-01"))
+                      : linia(QStringLiteral("S2,"), nazwisko, QStringLiteral("22222222222"), 2, QStringLiteral("2020-01-01"));
+}
+
+QByteArray utf16(const QString &t)
+{
+    QByteArray b("\xFF\xFE", 2);
+    for (QChar c : t)
+        b.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return b;
+}
+
+class Kodowanie : public ::testing::TestWithParam<PrzypadekKodowania> {};
+
+TEST_P(Kodowanie, Wiersze)
+{
+    TestDatabase t;
+    ASSERT_TRUE(t.isValid());
+    struktura(t);
+    dodajOsobe(t, 1, 1, QStringLiteral("Adamski"), QStringLiteral("11111111111"));
+    dodajOsobe(t, 2, 2, QStringLiteral("Bednarz"), QStringLiteral("22222222222"));
+    przypisz(t, 1, 10, d(2020, 1, 1));
+    przypisz(t, 2, 11, d(2020, 1, 1));
+    okresOtwarty(t, 1, d(2020, 1, 1));
+    okresOtwarty(t, 2, d(2020, 1, 1));
+    ASSERT_TRUE(t.db().transaction());
+    const Przebieg p = importuj(ustawienia(t, false), GetParam().plik);
+    QStringList komunikaty;
+    const QStringList linieBledow = p.bledy.split(QStringLiteral("\r\n"));
+    for (qsizetype i = 0; i + 2 < linieBledow.size(); i += 3) {
+        komunikaty << linieBledow[i].chopped(3); // " : " ends the message
+        EXPECT_TRUE(linieBledow[i + 1].startsWith(QStringLiteral("      ")));
+        EXPECT_EQ(linieBledow[i + 2], QStringLiteral(" "));
+    }
+    EXPECT_EQ(komunikaty, GetParam().komunikaty) << p.bledy.toStdString();
+    EXPECT_EQ(p.przyjety, GetParam().komunikaty.isEmpty());
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwisko FROM ODanOs WHERE IdOsoby = 1")).toString(),
+              QString::fromUtf8(GetParam().nazwisko1));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwisko FROM ODanOs WHERE IdOsoby = 2")).toString(),
+              QString::fromUtf8(GetParam().nazwisko2));
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), 2);
+    ASSERT_TRUE(t.db().rollback());
+}
+
+INSTANTIATE_TEST_SUITE_P(Import, Kodowanie, ::testing::Values(
+    PrzypadekKodowania{"UTF-8", utf8(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n"), "Łuczak", "Bednarz", {}},
+    PrzypadekKodowania{"Windows-1250", toWindows1250(liniaOsoby(1, QStringLiteral("Łuczak")) + "\r\n"), "Łuczak", "Bednarz", {}},
+    PrzypadekKodowania{"mixed lines",
+                       utf8(liniaOsoby(1, QStringLiteral("Łuczak")) + "\r\n")
+                           + toWindows1250(liniaOsoby(2, QStringLiteral("Źródlana")) + "\r\n"),
+                       "Łuczak", "Źródlana", {}},
+    PrzypadekKodowania{"a byte undefined in Windows-1250",
+                       utf8(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n")
+                           + toWindows1250(liniaOsoby(2, QStringLiteral("Źródlana"))).replace(
+                               toWindows1250(QStringLiteral("Ź")), "\x81") + "\n",
+                       "Łuczak", "Bednarz",
+                       {"Błąd w wierszu nr :2 - znak o kodzie 0x81 nieznany w kodowaniu Windows-1250"}},
+    PrzypadekKodowania{"a NUL", utf8(liniaOsoby(1, QStringLiteral("Łu")) + "\n") + utf8(liniaOsoby(2, QStringLiteral("Bed"))).replace("Bed", QByteArray("Be\0d", 4)),
+                       "Łu", "Bednarz", {"Błąd w wierszu nr :2 - znak NUL w wierszu"}},
+    PrzypadekKodowania{"another control character", toWindows1250(liniaOsoby(2, QStringLiteral("Be\x1b" "d")) + "\n"),
+                       "Adamski", "Bednarz", {"Błąd w wierszu nr :1 - znak sterujący o kodzie 0x1B w wierszu"}},
+    PrzypadekKodowania{"UTF-16", utf16(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n"), "Adamski", "Bednarz",
+                       {"Błąd w wierszu nr :1 - znak NUL w wierszu", "Błąd w wierszu nr :2 - znak NUL w wierszu"}}),
+    [](const auto &info) { return nazwaPrzypadku(info.param.opis); });
+
+TEST(ImportListy, WpisBleduMaTrzyLinie)
+{
+    // A database error of several lines and a line with a control character keep the layout.
+    EXPECT_EQ(ImportZatrudn::wpisBledu(QStringLiteral("Błąd w wierszu nr :3 - violation\nof FOREIGN KEY\r\nOPracow"),
+                                       QStringLiteral("a\rb")),
+              QStringLiteral("Błąd w wierszu nr :3 - violation of FOREIGN KEY OPracow : \r\n      a\uFFFDb\r\n \r\n").toUtf8());
 }
 
 // The window over the test database, as the opener shows it.

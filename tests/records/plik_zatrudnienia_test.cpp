@@ -33,7 +33,9 @@ TEST(PlikZatrudnienia, RegulaLiczbyPol)
         {3, false, 19, true},  {3, false, 18, false}, {3, false, 20, false},
         {1, false, 18, true},  {1, false, 17, false}, {1, true, 22, true}, {1, true, 18, false},
         {7, false, 20, true},  {7, true, 24, true},   {7, true, 20, false},
-        {0, false, 18, true},  {0, false, 31, true},  {0, false, 17, false}, {0, true, 18, true},
+        // Without identifiers: no fewer fields than the writer writes (17 plain, 21 extended).
+        {0, false, 18, true},  {0, false, 31, true},  {0, false, 17, true},  {0, false, 16, false},
+        {0, true, 21, true},   {0, true, 20, false},
     };
     for (const PrzypadekLiczby &p : przypadki) {
         UkladPliku u;
@@ -152,10 +154,12 @@ TEST(PlikZatrudnienia, DatyWKazdymFormacie)
 
 TEST(PlikZatrudnienia, ZapisIOdczytKazdegoPolaWKazdymFormacie)
 {
+    // Every date format, both kinds of line, every set of identifiers in use (none too).
     for (const char *format : {"dd-MM-yyyy", "dd.MM.yyyy", "dd/MM/yyyy", "yyyy-MM-dd", "yyyy.MM.dd", "yyyy/MM/dd"}) {
-        for (const bool operacyjni : {false, true}) {
+        for (const bool operacyjni : {false, true})
+        for (int ident = 0; ident <= 7; ++ident) {
             UkladPliku u;
-            u.identPracow = 7;
+            u.identPracow = ident;
             u.unikPracow = 2;
             u.operacyjni = operacyjni;
             u.formatDaty = QString::fromLatin1(format);
@@ -178,7 +182,7 @@ TEST(PlikZatrudnienia, ZapisIOdczytKazdegoPolaWKazdymFormacie)
             const QString linia = zapiszWiersz(w, u);
 
             WierszDanych odczytany;
-            ASSERT_EQ(czytajWiersz(linia, 1, u, odczytany), QString()) << linia.toStdString();
+            ASSERT_EQ(czytajWiersz(linia, 1, u, odczytany), QString()) << "ident " << ident << " " << linia.toStdString();
             EXPECT_EQ(odczytany.kody, w.kody);
             EXPECT_EQ(odczytany.pola, w.pola) << format;
             EXPECT_EQ(odczytany.dataUr, ur);
@@ -198,7 +202,9 @@ TEST(PlikZatrudnienia, ZapisOdmawiaWartosciNieDoPrzeniesienia)
     WierszDanych w;
     w.ustaw(pole::Nazwisko, QStringLiteral("Kowalski"));
     EXPECT_EQ(bladZapisu(w, u), QString());
-    for (const QString &zla : {QStringLiteral("a,b"), QStringLiteral("a|b"), QStringLiteral("a\nb"), QStringLiteral("Ωmega")}) {
+    for (const QString &zla : {QStringLiteral("a,b"), QStringLiteral("a|b"), QStringLiteral("a\nb"), QStringLiteral("Ωmega"),
+                               QStringLiteral("a\tb"), QStringLiteral("Kowal") + QChar(0) + QStringLiteral("ski"),
+                               QStringLiteral("a\x1b"), QStringLiteral("a") + QChar(0x85)}) {
         WierszDanych z = w;
         z.ustaw(pole::Ulica, zla);
         EXPECT_FALSE(bladZapisu(z, u).isEmpty()) << zla.toStdString();

@@ -2,6 +2,7 @@
 
 #include "OsobyFixture.h"
 #include "core/FormatyProgramu.h"
+#include "core/KluczeStruktury.h"
 #include "core/LayoutPersistence.h"
 #include "core/StrukturaDrzewa.h"
 #include "platform/Guard.h"
@@ -174,6 +175,21 @@ TEST_F(PrzywracanieTest, AStationComesBackWithItsParentAndTheEmploymentClosedWit
     EXPECT_EQ(flaga(t, 10), 1); // a juvenile and a woman counted at the session now
 }
 
+// Restoring a released employee reopens the one enterprise period his release closed, not
+// his earlier closed periods.
+TEST_F(PrzywracanieTest, ARestoredEmployeeGetsBackOnlyThePeriodHisReleaseClosed)
+{
+    ASSERT_TRUE(t.insert("OStanZatr", {{"IdPrac", 100}, {"DataZatr", QDate(2010, 1, 1)}, {"DataZwol", QDate(2015, 6, 30)}}));
+    okno->Przygotuj("jan");
+    ui()->lbPracow->setCurrentRow(0);
+    ASSERT_TRUE(ui()->lbPracow->currentItem()->text().contains("Nowak"));
+    messages.scriptAnswers({Answer::Yes});
+    okno->bNewPokazClick();
+    okno->Zatwierdz();
+    EXPECT_EQ(t.rows("SELECT CAST(DataZatr AS DATE), CAST(DataZwol AS DATE) FROM OStanZatr WHERE IdPrac = 100 ORDER BY DataZatr"),
+              (QList<QVariantList>{{QDate(2010, 1, 1), QDate(2015, 6, 30)}, {QDate(2020, 1, 1), QVariant(QMetaType(QMetaType::QDate))}}));
+}
+
 TEST_F(PrzywracanieTest, AFailingRestoreLeavesEverythingAsItWas)
 {
     okno->Przygotuj("jan");
@@ -260,6 +276,34 @@ TEST_F(PurgeTest, RemovesEveryRowOfTheStationAndSkipsAMissingTable)
     EXPECT_EQ(ui()->lbStanow->count(), 0);
     EXPECT_TRUE(okno->lista(TfrmPrzywracanie::Stanowiska).isEmpty());
     EXPECT_TRUE(okno->lista(TfrmPrzywracanie::ZatrudnieniStanowisk).isEmpty());
+}
+
+TEST_F(PurgeTest, ThePurgedHighestKeyIsNeverGivenAgainAndTheSiblingRowsStay)
+{
+    // Station 12, the highest key, deleted with a risk-assessment session and an accident record.
+    dodajElement(t, 12, 1, 1, 1);
+    ASSERT_TRUE(t.exec("UPDATE OStrukt SET Usuniety = 1, DataUsun = ? WHERE Id = 12", {kUsuniecie}));
+    dodajSesje(t, 5, 12, QDate(2023, 1, 1), true);
+    okno->Przygotuj("kadra");
+    ASSERT_EQ(okno->lista(TfrmPrzywracanie::Stanowiska).size(), 2);
+    const int indeks = okno->lista(TfrmPrzywracanie::Stanowiska).at(0).Id == 12 ? 0 : 1;
+    ui()->lbStanow->setCurrentRow(indeks);
+    messages.scriptAnswers({Answer::Yes});
+    okno->UsunTrwaleClick();
+    ASSERT_EQ(t.scalar("SELECT COUNT(*) FROM OStrukt WHERE Id = 12").toInt(), 0);
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM OSesPom WHERE IdStan = 12").toInt(), 1);
+    EXPECT_EQ(t.scalar("SELECT MAX(Id) FROM OStrukt").toInt(), 11);
+    // The next key the structure editor gives is above every key ever given.
+    EXPECT_EQ(KluczeStruktury::OstatniKlucz(polaczenie.db()), 12);
+
+    // A database made before the mark existed gets it at its first purge.
+    ASSERT_TRUE(t.exec("DROP SEQUENCE GenIdStrukt"));
+    EXPECT_EQ(KluczeStruktury::OstatniKlucz(polaczenie.db()), 11);
+    ui()->lbStanow->setCurrentRow(0); // station 10
+    messages.scriptAnswers({Answer::Yes});
+    ASSERT_TRUE(t.exec("UPDATE OStrukt SET Usuniety = 1, DataUsun = ? WHERE Id = 11", {kUsuniecie}));
+    okno->UsunTrwaleClick();
+    EXPECT_EQ(KluczeStruktury::OstatniKlucz(polaczenie.db()), 11);
 }
 
 TEST_F(PurgeTest, AFailingTableDeletesNothing)

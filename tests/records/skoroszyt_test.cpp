@@ -60,6 +60,24 @@ TEST(Skoroszyt, WierszeIKomorkiPierwszegoArkusza)
     }
 }
 
+// A workbook using every field column (three identifiers and the service columns): the
+// header scan counts all 24 and the last field reaches the line.
+TEST(Skoroszyt, KazdaKolumnaPol)
+{
+    UkladPliku u;
+    u.identPracow = 7;
+    u.operacyjni = true;
+    u.formatDaty = QStringLiteral("dd.MM.yyyy");
+    const std::optional<QStringList> linie = KonwertujXls(skoroszyt("wszystkie_pola.xls"), u);
+    ASSERT_TRUE(linie.has_value());
+    ASSERT_EQ(linie->size(), 1);
+    EXPECT_EQ(linie->first(), QStringLiteral("S1,|,N-7,Kowalski,Jan,85010112340,1,Adam,17.05.1980,Łódź,01.02.2020,,,5260001246,"
+                                             "90-001,Łódź,łódzkie,Piotrkowska,12,,1,ABC123,1,kpt.,1,2"));
+    WierszDanych w;
+    EXPECT_EQ(czytajWiersz(linie->first(), 1, u, w), QString());
+    EXPECT_EQ(w.typSlBhp, 2);
+}
+
 TEST(Skoroszyt, OdmowaSkoroszytowNieDoOdczytania)
 {
     UkladPliku u;

@@ -311,7 +311,7 @@ TEST_F(Zatrudnienie, CancelLeavesTheDatabaseExactlyAsBefore)
         const int w = wybor->biezacyWiersz();
         EXPECT_TRUE(m->setData(m->index(w, 1), QStringLiteral("Dudek")));
         EXPECT_TRUE(m->setData(m->index(w, 2), QStringLiteral("Jan")));
-        EXPECT_TRUE(m->setData(m->index(w, 3), QStringLiteral("123")));
+        EXPECT_TRUE(m->setData(m->index(w, 3), QStringLiteral("44051401359")));
         EXPECT_TRUE(wybor->tbDanOsPost());
         wybor->ustawBiezacyWiersz(m->findRow(QStringLiteral("IDOSOBY"), 2));
         static_cast<QDialog *>(wybor)->done(QDialog::Accepted);

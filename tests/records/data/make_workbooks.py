@@ -24,10 +24,18 @@ def person(code, surname, pesel, start):
             start, None, "", "90-001", "Łódź", "łódzkie", "Piotrkowska", 12, "", 1, "ABC123"]
 
 
-def write(path, rows, extra=()):
+# Every field column in use: all three identifiers and the service columns (24 fields).
+HEADER_ALL = ["Kod", "|", "NEP", "Nazwisko", "Imię", "PESEL", "Płeć", "Imię ojca", "Data urodzenia",
+              "Miejsce urodzenia", "Data zatrudnienia", "Data zwolnienia", "Kod zawodu", "NIP",
+              "Kod pocztowy", "Miejscowość", "Województwo", "Ulica", "Numer domu",
+              "Numer mieszkania", "Typ dokumentu", "Numer dokumentu", "Typ pracownika",
+              "Stopień służbowy", "Kompetencje", "Typ służby bhp"]
+
+
+def write(path, rows, extra=(), header=HEADER):
     book = xlwt.Workbook(encoding="utf-8")
     sheet = book.add_sheet("Dane")
-    for c, text in enumerate(HEADER):
+    for c, text in enumerate(header):
         sheet.write(0, c, text)
     for r, row in enumerate(list(rows) + list(extra), start=1):
         if row is None:
@@ -56,6 +64,10 @@ def main(folder):
     write(os.path.join(folder, "dobry.xls"), rows, [stop, ["S9", "", "Zza"]])
     write(os.path.join(folder, "po_koncu.xls"), rows, [stop, person("S1", "Zza", "99010112345", datetime.date(2020, 1, 1))])
     write(os.path.join(folder, "pusty.xls"), [])
+    every = ["S1", "|", "N-7", "Kowalski", "Jan", "85010112340", 1, "Adam", datetime.date(1980, 5, 17),
+             "Łódź", datetime.date(2020, 2, 1), None, "", "5260001246", "90-001", "Łódź", "łódzkie",
+             "Piotrkowska", 12, "", 1, "ABC123", 1, "kpt.", 1, 2]
+    write(os.path.join(folder, "wszystkie_pola.xls"), [every], header=HEADER_ALL)
     with open(os.path.join(folder, "dobry.xls"), "rb") as f:
         data = f.read()
     with open(os.path.join(folder, "uszkodzony.xls"), "wb") as f:
