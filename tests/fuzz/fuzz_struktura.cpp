@@ -1,6 +1,7 @@
 // Fuzz target: the structure text file. The first byte chooses what the rest is:
 //   even: a file from outside, imported into a small tree (FuzzRecords.h) at the top level
-//         or under one of its elements; every line is planned or refused, and what is
+//         or under one of its elements; every line but a blank one is planned or refused
+//         (a line that cannot be decoded among the refused), and what is
 //         planned is a sound tree: new keys in order, each under an existing element that is
 //         not a work station, one level below it, no code twice under one parent;
 //   odd:  a recipe of a tree (shape, codes, names, types, dates); one of its branches is
@@ -18,6 +19,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -31,10 +33,10 @@ const QList<Element> &drzewo()
     return d;
 }
 
-void sprawdzPlan(const QStringList &linie, const QList<Element> &wezly, int licznik)
+void sprawdzPlan(const QList<WierszTekstu> &wiersze, const QList<Element> &wezly, int licznik)
 {
     const int start = int(licznik % (wezly.size() + 1)) - 1; // -1: the top level
-    const PlikStruktury::Plan plan = PlikStruktury::Importuj(linie, wezly, start, licznik);
+    const PlikStruktury::Plan plan = PlikStruktury::ImportujWiersze(wiersze, wezly, start, licznik);
     QHash<int, Element> znane;
     QSet<std::pair<int, QString>> kody;
     for (const Element &e : wezly) {
@@ -60,11 +62,13 @@ void sprawdzPlan(const QStringList &linie, const QList<Element> &wezly, int licz
     }
     QSet<int> odrzucone;
     for (const PlikStruktury::Odrzucenie &o : plan.odrzucone) {
-        if (o.nrWiersza < 1 || o.nrWiersza > linie.size() || o.wiersz != linie[o.nrWiersza - 1])
+        if (o.nrWiersza < 1 || o.nrWiersza > wiersze.size() || o.wiersz != wiersze[o.nrWiersza - 1].tekst
+            || wiersze[o.nrWiersza - 1].pusty())
             abort();
         odrzucone.insert(o.nrWiersza);
     }
-    if (plan.nowe.size() + odrzucone.size() != linie.size())
+    const auto puste = std::count_if(wiersze.begin(), wiersze.end(), [](const WierszTekstu &w) { return w.pusty(); });
+    if (plan.nowe.size() + odrzucone.size() + puste != wiersze.size())
         abort();
     PlikStruktury::ListaBledow(plan.odrzucone);
 }
@@ -168,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FormatyProgramu::setShortDateFormat(fuzz::formatyDaty().value((data[0] >> 1) % fuzz::formatyDaty().size()));
     if (data[0] % 2 == 0) {
         const QByteArray bajty = fuzz::inputBytes(data + 2, size - 2);
-        sprawdzPlan(PlikStruktury::CzytajLinie(bajty), drzewo(), 7 + data[1] % 8);
+        sprawdzPlan(PlikStruktury::CzytajWiersze(bajty), drzewo(), 7 + data[1] % 8);
     } else {
         FuzzedDataProvider dane(data + 1, size - 1);
         sprawdzPowrot(dane);
