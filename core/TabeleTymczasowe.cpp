@@ -69,6 +69,7 @@ ZajetaTabela::ZajetaTabela(KsztaltTabeli ksztalt, const QSqlDatabase &db,
                                + QStringLiteral(")");
         // One transaction: a commit per row would cost more than the printout. The rows a
         // rolled-back clearing left on this connection go first.
+        fb::ScratchWrites pomocnicze(d);
         inTransaction(d, [&] {
             sqlRun(d, QStringLiteral("DELETE FROM ") + m_nazwa);
             QSqlQuery q(d);
@@ -99,6 +100,7 @@ void ZajetaTabela::zwolnij()
     if (QSqlDatabase::contains(m_polaczenie)) {
         QSqlDatabase db = QSqlDatabase::database(m_polaczenie, false);
         if (db.isOpen() && !fb::isConnectionBroken(db)) {
+            fb::ScratchWrites pomocnicze(db);
             QSqlQuery q(db);
             q.exec(QStringLiteral("DELETE FROM ") + m_nazwa); // a failure leaves rows only this
                                                               // connection sees, cleared at the

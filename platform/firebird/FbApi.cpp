@@ -103,4 +103,18 @@ QSqlError healConnection(const QSqlDatabase &db)
     return error;
 }
 
+ScratchWrites::ScratchWrites(const QSqlDatabase &db) : db_(db)
+{
+    if (auto *driver = qobject_cast<Driver *>(db_.driver())) {
+        before_ = driver->scratchWrites();
+        driver->setScratchWrites(true);
+    }
+}
+
+ScratchWrites::~ScratchWrites()
+{
+    if (auto *driver = qobject_cast<Driver *>(db_.driver()))
+        driver->setScratchWrites(before_);
+}
+
 } // namespace brym::fb

@@ -94,4 +94,19 @@ bool isConnectionBroken(const QSqlDatabase &db);
 // explicit transaction that had written was undone with the link (db works again).
 QSqlError healConnection(const QSqlDatabase &db);
 
+// While it lives, what db writes goes to the connection's own global temporary tables
+// (scratch rows of a run): a lost attachment takes such rows with it and their holder
+// fills them again, so they are not work of an open transaction that the loss undid.
+class ScratchWrites {
+public:
+    explicit ScratchWrites(const QSqlDatabase &db);
+    ~ScratchWrites();
+    ScratchWrites(const ScratchWrites &) = delete;
+    ScratchWrites &operator=(const ScratchWrites &) = delete;
+
+private:
+    QSqlDatabase db_;
+    bool before_ = false;
+};
+
 } // namespace brym::fb

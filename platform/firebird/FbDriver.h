@@ -81,9 +81,12 @@ public:
     // Notes that a statement wrote in the explicit transaction.
     void noteWrite()
     {
-        if (transaction_)
+        if (transaction_ && !scratchWrites_)
             explicitWrites_ = true;
     }
+    // Writes to the connection's own temporary tables are not noted (see ScratchWrites).
+    bool scratchWrites() const { return scratchWrites_; }
+    void setScratchWrites(bool on) { scratchWrites_ = on; }
 
 protected:
     void setLastError(const QSqlError &error) override;
@@ -96,6 +99,7 @@ private:
     QByteArray dpb_;
     quint64 attachment_ = 0;
     bool explicitWrites_ = false;
+    bool scratchWrites_ = false;
     bool detached_ = false; // broken and let go; heal() has yet to attach anew
 
     isc_db_handle db_ = 0;
