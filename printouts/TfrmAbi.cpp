@@ -207,9 +207,8 @@ void TfrmAbi::Drukuj(int tryb)
     r.UstawZrodlo(m_osoby.get());
     // The report walks its own copy of the rows: the list keeps its current row.
     const QModelIndex biezacy = ui->grDanOs->currentIndex();
-    const bool ok = WykonajWydruk(r, tryb, QString(), QStringLiteral("PrzetwDanOs"));
+    // The run shows its own message when it fails.
+    WykonajWydruk(r, tryb, QString(), QStringLiteral("PrzetwDanOs"));
     r.UstawZrodlo(nullptr);
     ui->grDanOs->setCurrentIndex(biezacy);
-    if (!ok && !r.LastError().isEmpty())
-        Messages::error(r.LastError());
 }

@@ -102,6 +102,8 @@ QString UzupelnijZLewej(const QString &text, int width, QChar filler)
     return QString(width - text.size(), filler) + text;
 }
 
+const QString &TExportRp::BrakStron() { return kNoPages; }
+
 TExportRp::TExportRp(QObject *owner) : QObject(owner) {}
 
 TExportRp::~TExportRp() = default;

@@ -477,7 +477,7 @@ TEST_F(RpRunTest, PreviewClosedDuringTheRunStopsIt)
                 printer->ClosePreview();
         });
     };
-    ASSERT_TRUE(report->PreviewModal());
+    EXPECT_FALSE(report->PreviewModal()); // cancelled: no result
     EXPECT_TRUE(report->Cancelled);
     EXPECT_TRUE(report->Available);
     EXPECT_EQ(report->RpPrinter, nullptr);
@@ -525,8 +525,10 @@ TEST_F(RpRunTest, CancelFromAHandlerKeepsThePagesSoFar)
         if (field("NR") == "12")
             report->Cancel();
     };
-    ASSERT_TRUE(report->Prepare());
+    // A cancelled run is no success, and no error either.
+    EXPECT_FALSE(report->Prepare());
     EXPECT_TRUE(report->Cancelled);
+    EXPECT_TRUE(report->LastError().isEmpty());
     EXPECT_TRUE(report->Available);
     EXPECT_EQ(pages(), QList<QStringList>({{"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8"},
                                             {"r9", "r10", "r11", "r12"}}));
