@@ -239,10 +239,17 @@ QString WykazPracownikow::sqlPracowWgNazw(const FiltrElementow &filtr, const QSt
            + QStringLiteral(" ORDER BY Nazwisko,Imie, Kod,SkrotNazwa ");
 }
 
-QString WykazPracownikow::sqlPracowBez(const QString &typPrac)
+QString WykazPracownikow::sqlPracowBez(const QString &typPrac, const QString &widoczne)
 {
     // Without assignment: no work-station assignment valid on the date (an assignment that
-    // ended before it, or starts after it, does not count).
+    // ended before it, or starts after it, does not count). A user who sees part of the
+    // structure sees of them those once assigned to one of his stations: the others belong
+    // to no part of it.
+    const QString czesc = widoczne.isEmpty()
+                              ? QString()
+                              : QStringLiteral(" AND EXISTS (SELECT P.IdPrac FROM OPracow P WHERE "
+                                               "P.IdPrac = ODanOs.IdOsoby")
+                                    + widoczne + QStringLiteral(")");
     return QStringLiteral(
                "SELECT  DISTINCT Nazwisko, Imie, IdPrac, Plec, Pesel, DataZatr, NIP, NEP FROM "
                "ODanOs,OStanZatr WHERE ((ODanOs.IdOsoby=OStanZatr.IdPrac) AND "
@@ -250,7 +257,7 @@ QString WykazPracownikow::sqlPracowBez(const QString &typPrac)
                "(OStanZatr.DataZwol > :data)) AND  (NOT EXISTS (SELECT IdPrac FROM OPracow "
                "WHERE OPracow.IdPrac = ODanOs.IdOsoby AND OPracow.DataZatr <= :data AND "
                "(OPracow.DataZak IS NULL OR OPracow.DataZak > :data)))) ")
-           + typPrac + QStringLiteral(" ORDER BY Nazwisko");
+           + czesc + typPrac + QStringLiteral(" ORDER BY Nazwisko");
 }
 
 std::unique_ptr<RpSqlDataSet> WykazPracownikow::zapytanie(const QString &nazwa,
@@ -368,7 +375,8 @@ bool WykazPracownikow::przygotuj(const Wybor &wybor)
     }
     case BezPrzydzialu: {
         TRpWykPracow &r = m_bez;
-        m_pracow = zapytanie(QStringLiteral("QPRACOW"), sqlPracowBez(typPrac));
+        m_widoczne = std::make_unique<WarunekWidocznych>(QStringLiteral("P.IdStan"));
+        m_pracow = zapytanie(QStringLiteral("QPRACOW"), sqlPracowBez(typPrac, m_widoczne->tekst()));
         if (!m_pracow)
             return false;
         ustawWspolne(r, r.lTytul, r.lTytNazw, r.rplNumery, r.rplDataZatrNagl, r.rpCzas,
@@ -411,6 +419,7 @@ void WykazPracownikow::zakoncz()
     m_pracow.reset();
     m_tabela.reset();
     m_filtr.reset();
+    m_widoczne.reset();
 }
 
 } // namespace brym
