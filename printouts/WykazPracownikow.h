@@ -48,7 +48,7 @@ public:
     TRpChildBand *childBandTyt;
     TRpLabel *lTytul;
     TRpLabel *lTytNazw;
-    TRpChildBand *ChildBandPrac;   // headings of the chosen variant
+    TRpBand *ChildBandPrac;        // column headings of the variant, on every page
     TRpLabel *rplNumery;
     TRpLabel *rplDataZatrNagl;
     TRpLabel *rpCzas;
@@ -71,7 +71,7 @@ public:
     TRpChildBand *childBandTyt;
     TRpLabel *lTytul;
     TRpLabel *lTytNazw;
-    TRpChildBand *ChildBandPrac;
+    TRpBand *ChildBandPrac;        // column headings, on every page
     TRpLabel *rplNumery;
     TRpLabel *rplDataZatrNagl;
     TRpLabel *rpCzas;
