@@ -96,8 +96,9 @@ bool zglosNiepowodzenie(const TRpReport &raport)
 
 bool PrzebiegWydruku::pusty() const
 {
+    // A report that prints its headings for no rows (PrintIfEmpty) has a page to show.
     const RpDataSet *glowne = m_raport.DataSet();
-    return glowne && glowne->active() && glowne->recordCount() == 0;
+    return !m_raport.PrintIfEmpty && glowne && glowne->active() && glowne->recordCount() == 0;
 }
 
 bool PrzebiegWydruku::wykonaj(int tryb, const DokumentPodgladu &dokument, const QString &tekstStopki)

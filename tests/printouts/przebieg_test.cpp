@@ -258,6 +258,13 @@ TEST_F(Przebieg, PustyWykazMowiRazZeNieMaCoDrukowacINicNieOtwiera)
             EXPECT_EQ(oczekiwania, 0);
             EXPECT_FALSE(QFile::exists(dir.filePath("p.pdf")));
         }
+    // A report that prints its headings for no rows still shows its page.
+    komunikaty.clear();
+    RaportKodow r(16);
+    r.raport.PrintIfEmpty = true;
+    EXPECT_TRUE(r.uruchom(2, lista(2, 3), {}, pusty));
+    EXPECT_TRUE(komunikaty.texts().isEmpty());
+    EXPECT_EQ(podglady, 1);
     EXPECT_EQ(tabeleTymczasowe(), QStringList());
 }
 
