@@ -257,6 +257,7 @@ TEST_F(Przebieg, PustyWykazMowiRazZeNieMaCoDrukowacINicNieOtwiera)
             EXPECT_EQ(drukowania, 0);
             EXPECT_EQ(oczekiwania, 0);
             EXPECT_FALSE(QFile::exists(dir.filePath("p.pdf")));
+            PrinterBackend::setDefaultFactory(nullptr);
         }
     // A report that prints its headings for no rows still shows its page.
     komunikaty.clear();
@@ -305,6 +306,7 @@ TEST_F(Przebieg, PrzerwanyPrzebiegToFalszBezKomunikatuIBezZapisu)
         EXPECT_EQ(drukowania, 0);
         EXPECT_FALSE(QFile::exists(pdf));
         EXPECT_TRUE(r.raport.Available);
+        PrinterBackend::setDefaultFactory(nullptr);
     }
     EXPECT_EQ(tabeleTymczasowe(), QStringList());
 }
