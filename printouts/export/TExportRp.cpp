@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <vector>
