@@ -238,8 +238,10 @@ void AnalizaKosztow::czytajKoszty()
 {
     m_koszty.clear();
     const QSqlDatabase db = GlownaBazaDanych();
+    // The period takes in the whole of its last day: an accident or a session recorded with
+    // its hour on that day belongs to it.
     const QVariantMap okres{{"od", QDateTime(m_w.od, QTime(0, 0))},
-                            {"do", QDateTime(m_w.doDnia, QTime(0, 0))}};
+                            {"do", QDateTime(m_w.doDnia, QTime(23, 59, 59, 999))}};
     const QString sesje = QStringLiteral(" (OSesPom.Data >= :od  AND OSesPom.Data <= :do ) ");
     if (m_w.profilaktyka) {
         QSqlQuery org = sqlRunNamed(
@@ -293,7 +295,9 @@ void AnalizaKosztow::czytajKoszty()
         }
     }
     if (m_w.wypadki) {
-        // Each accident once, at its first injured person's station among the chosen ones.
+        // Each accident once, at its first injured person's station among the chosen ones:
+        // by card number, and between persons of the same card number the lowest station
+        // Id, so the losses land on the same station on every run.
         QSqlQuery q = sqlRunNamed(
             db,
             QStringLiteral("SELECT SKWWYPADKI.Id, SKWWYPADKI.STRATYZL, SKWPOSZKODOWANI.IdStanow, "
@@ -302,7 +306,7 @@ void AnalizaKosztow::czytajKoszty()
                            "WHERE (SKWWYPADKI.DATA >= :od  AND SKWWYPADKI.DATA <= :do ) AND "
                            "SKWWYPADKI.STRATYZL <> 0 AND SKWPOSZKODOWANI.IDWYPADKU = SKWWYPADKI.Id AND ")
                 + warunekStanowisk(QStringLiteral("SKWPOSZKODOWANI.IdStanow"))
-                + QStringLiteral(" ORDER BY SKWWYPADKI.Id, SKWPOSZKODOWANI.NUMERKARTY"),
+                + QStringLiteral(" ORDER BY SKWWYPADKI.Id, SKWPOSZKODOWANI.NUMERKARTY, SKWPOSZKODOWANI.IdStanow"),
             okres);
         int poprzedni = -1;
         bool pierwszy = true;

@@ -139,10 +139,12 @@ CzesciRaportu::CzesciRaportu(TRpReport &raport) : m_raport(raport)
     rpsdStr->SetData(rpsPageNumber);
     rpsdStr->SetText(QStringLiteral("Strona "));
     rpsdStr->AutoSize = false;
+    // The page number ends where the total begins: "Strona 8 / 8", whatever the widths.
+    rpsdStr->SetAlignment(rpAlignRight);
     TRpPrintableSize *s = rpsdStr->Size();
-    s->SetNativeValue(TRpPrintableSize::LeftIndex, px(560));
+    s->SetNativeValue(TRpPrintableSize::LeftIndex, px(520));
     s->SetNativeValue(TRpPrintableSize::TopIndex, px(3));
-    s->SetNativeValue(TRpPrintableSize::WidthIndex, px(70));
+    s->SetNativeValue(TRpPrintableSize::WidthIndex, px(110));
     s->SetNativeValue(TRpPrintableSize::HeightIndex, px(16));
     rpsdStr->Font.size = 8;
     rpLiczStr = dodajEtykiete(RpBand2, 630, 3, 70, 16, QString(), 8);

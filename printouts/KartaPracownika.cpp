@@ -287,14 +287,19 @@ bool KartaPracownika::przygotuj(const Wybor &wybor)
     r.lPESEL->SetCaption(wybor.pesel);
     r.rplKrotnosc->Enabled = r.rpKrotn->Enabled = wybor.krotnosci;
 
+    // A user who sees part of the structure gets only the person's stations in his part:
+    // a station outside it shows neither its path nor its sessions, accidents or equipment.
+    m_widoczne = std::make_unique<WarunekWidocznych>(QStringLiteral("OPracow.IdStan"));
     RpSqlDataSet *osoba = zapytanie(
         "QRYOSOBA",
-        "SELECT OStrukt.Kod, OStrukt.SkrotNazwa, OStrukt.Id, OStrukt.IdRodzStrukt, ODanOs.Plec, "
-        "ODanOs.PESEL, OPracow.DataZatr,OPracow.Datazak, OPracow.IdPrac FROM ODanOs,OPracow,OStrukt "
-        "WHERE ( ODanOs.IdOsoby = :pIdPrac) AND ODanOs.IdOsoby = OPracow.IdPrac AND "
-        "(OPracow.DataZatr <= :dataDo AND (  (OPracow.DataZak < :dataDo AND OPracow.DataZak >= "
-        ":dataOd) OR  OPracow.DataZak is null or OPracow.DataZak >= :dataDo)) AND "
-        "(Opracow.IdStan = OStrukt.Id) ORDER BY OPracow.DataZatr ");
+        QStringLiteral(
+            "SELECT OStrukt.Kod, OStrukt.SkrotNazwa, OStrukt.Id, OStrukt.IdRodzStrukt, ODanOs.Plec, "
+            "ODanOs.PESEL, OPracow.DataZatr,OPracow.Datazak, OPracow.IdPrac FROM ODanOs,OPracow,OStrukt "
+            "WHERE ( ODanOs.IdOsoby = :pIdPrac) AND ODanOs.IdOsoby = OPracow.IdPrac AND "
+            "(OPracow.DataZatr <= :dataDo AND (  (OPracow.DataZak < :dataDo AND OPracow.DataZak >= "
+            ":dataOd) OR  OPracow.DataZak is null or OPracow.DataZak >= :dataDo)) AND "
+            "(Opracow.IdStan = OStrukt.Id)")
+            + m_widoczne->tekst() + QStringLiteral(" ORDER BY OPracow.DataZatr "));
     if (!osoba)
         return false;
     r.bStanowisko->SetDataSet(osoba);
@@ -531,6 +536,7 @@ void KartaPracownika::zakoncz()
     }
     m_zapytania.clear();
     m_grupy.reset();
+    m_widoczne.reset();
 }
 
 } // namespace brym

@@ -10,6 +10,7 @@
 
 #include "printouts/GrupyBHP.h"
 #include "printouts/RaportModulu.h"
+#include "printouts/WidoczneStanowiska.h"
 #include "reportengine/RpDataSet.h"
 
 #include <QDate>
@@ -120,6 +121,7 @@ private:
     Wybor m_w;
     QMap<QString, std::shared_ptr<RpSqlDataSet>> m_zapytania;
     std::unique_ptr<TabelaKolejnosci> m_grupy; // the safety-group order table of the run
+    std::unique_ptr<WarunekWidocznych> m_widoczne; // the stations of the user's part
     QString m_blad;
     // Station -> start (Julian day) of its first employment row of the run.
     QHash<int, qint64> m_pierwszyWiersz;

@@ -3,6 +3,7 @@
 #include "core/GlownaBazaDanych.h"
 #include "core/TfrmSort.h"
 #include "platform/Messages.h"
+#include "printouts/export/TExportRp.h"
 #include "reportengine/RpPrinter.h"
 
 #include <QScopeGuard>
@@ -82,9 +83,31 @@ bool PrzebiegWydruku::otworz()
     return true;
 }
 
+namespace {
+// The one message of a run that did not end in pages: none when the user cancelled it.
+bool zglosNiepowodzenie(const TRpReport &raport)
+{
+    if (!raport.Cancelled)
+        Messages::error(raport.LastError().isEmpty() ? QStringLiteral("Błąd w trakcie tworzenia raportu")
+                                                    : raport.LastError());
+    return false;
+}
+} // namespace
+
+bool PrzebiegWydruku::pusty() const
+{
+    // A report that prints its headings for no rows (PrintIfEmpty) has a page to show.
+    const RpDataSet *glowne = m_raport.DataSet();
+    return !m_raport.PrintIfEmpty && glowne && glowne->active() && glowne->recordCount() == 0;
+}
+
 bool PrzebiegWydruku::wykonaj(int tryb, const DokumentPodgladu &dokument, const QString &tekstStopki)
 {
     m_przebiegi = 0;
+    if (pusty()) {
+        Messages::warning(TExportRp::BrakStron());
+        return false;
+    }
     // The margin options are millimetres; the page keeps tenths of a millimetre.
     m_raport.Page()->SetNativeValue(TRpPage::TopMarginIndex, qRound(TfrmSort::marginesGorny() * 10));
     m_raport.Page()->SetNativeValue(TRpPage::BottomMarginIndex, qRound(TfrmSort::marginesDolny() * 10));
@@ -105,10 +128,8 @@ bool PrzebiegWydruku::wykonaj(int tryb, const DokumentPodgladu &dokument, const 
             m_czesci.liczbaStron = m_raport.RpPrinter->PageCount();
         delete m_raport.RpPrinter;
         m_raport.RpPrinter = nullptr;
-        if (!ok) {
-            Messages::error(m_raport.LastError());
-            return false;
-        }
+        if (!ok)
+            return zglosNiepowodzenie(m_raport);
     }
     ++m_przebiegi;
     bool ok;
@@ -125,9 +146,7 @@ bool PrzebiegWydruku::wykonaj(int tryb, const DokumentPodgladu &dokument, const 
         ok = m_raport.PreviewModal();
         m_raport.OnPreview = nullptr;
     }
-    if (!ok)
-        Messages::error(m_raport.LastError());
-    return ok;
+    return ok || zglosNiepowodzenie(m_raport);
 }
 
 void PrzebiegWydruku::zamknij()

@@ -73,8 +73,11 @@ public:
     // " Źle zaznaczono składniki do wydruku", false, nothing to print.
     bool otworz();
     // Margins, the counting run when numbering with the total is on, then mode 1 prints and
-    // any other mode previews (returns when the preview window closes). False, with the
-    // engine's message shown, when a run fails.
+    // any other mode previews (returns when the preview window closes). False when nothing
+    // was printed or previewed, with exactly one message: "Raport nie zawiera żadnej
+    // strony." when the report's main query has no row and the report prints nothing for
+    // that (no PrintIfEmpty), the engine's error when a run fails; none when the user
+    // cancelled the run. The caller shows nothing more.
     bool wykonaj(int tryb, const DokumentPodgladu &dokument, const QString &tekstStopki);
     // Closes and forgets the queries (their statements go, so the tables can be dropped),
     // then drops the tables. The destructor does it too.
@@ -84,6 +87,9 @@ public:
     int liczbaPrzebiegow() const { return m_przebiegi; }
 
 private:
+    // The report's main query is open and has no row, and the report prints nothing then.
+    bool pusty() const;
+
     TRpReport &m_raport;
     CzesciRaportu &m_czesci;
     std::unique_ptr<FiltrElementow> m_filtr;

@@ -7,6 +7,7 @@
 #include "core/StrukturaDrzewa.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
+#include "printouts/WidoczneStanowiska.h"
 #include "platform/SqlRun.h"
 #include "reportengine/RpShape.h"
 
@@ -160,15 +161,26 @@ void TfrmAbi::rgWyborClick()
     m_osoby.reset();
     m_model->removeRows(0, m_model->rowCount());
     const bool wszystkie = ui->rgWybor->itemIndex() == 0;
+    // A user who sees part of the structure gets the persons of his stations: all those once
+    // assigned to one of them, or those assigned to one on the reference date. (The rows are
+    // read here; an Id table of a long station list goes when they are.)
+    const WarunekWidocznych widoczne(wszystkie ? QStringLiteral("P.IdStan") : QStringLiteral("OPracow.IdStan"));
     const QString sql =
         wszystkie
             ? QStringLiteral("SELECT Nazwisko, Imie, IdOsoby, Pesel,  NIP, NEP, DATAINSERT, "
-                             "UZYTKINSERT, DATAUPDATE, UZYTKUPDATE FROM ODanOs ORDER BY Nazwisko")
+                             "UZYTKINSERT, DATAUPDATE, UZYTKUPDATE FROM ODanOs")
+                  + (widoczne.tekst().isEmpty()
+                         ? QString()
+                         : QStringLiteral(" WHERE EXISTS (SELECT P.IdPrac FROM OPracow P WHERE P.IdPrac = "
+                                          "ODanOs.IdOsoby")
+                               + widoczne.tekst() + QStringLiteral(")"))
+                  + QStringLiteral(" ORDER BY Nazwisko")
             : QStringLiteral("SELECT DISTINCT Nazwisko, Imie, IdOsoby, Pesel,  NIP, NEP, "
                              "DATAINSERT, UZYTKINSERT, DATAUPDATE, UZYTKUPDATE FROM ODanOs, "
                              "OPracow WHERE ((ODanOs.IdOsoby=OPracow.IdPrac) AND "
                              "(OPracow.DataZatr <= :nowdata) AND  ((OPracow.DataZak IS NULL) OR "
-                             "(OPracow.DataZak > :nowdata))) ORDER BY Nazwisko");
+                             "(OPracow.DataZak > :nowdata)))")
+                  + widoczne.tekst() + QStringLiteral(" ORDER BY Nazwisko");
     QSqlQuery q(GlownaBazaDanych());
     if (!q.prepare(sql))
         throw SqlFailure(q.lastError(), sql);
@@ -207,9 +219,8 @@ void TfrmAbi::Drukuj(int tryb)
     r.UstawZrodlo(m_osoby.get());
     // The report walks its own copy of the rows: the list keeps its current row.
     const QModelIndex biezacy = ui->grDanOs->currentIndex();
-    const bool ok = WykonajWydruk(r, tryb, QString(), QStringLiteral("PrzetwDanOs"));
+    // The run shows its own message when it fails.
+    WykonajWydruk(r, tryb, QString(), QStringLiteral("PrzetwDanOs"));
     r.UstawZrodlo(nullptr);
     ui->grDanOs->setCurrentIndex(biezacy);
-    if (!ok && !r.LastError().isEmpty())
-        Messages::error(r.LastError());
 }

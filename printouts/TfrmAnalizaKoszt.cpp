@@ -144,10 +144,8 @@ void TfrmAnalizaKoszt::Wlacz(int tryb)
         Messages::warning(QStringLiteral(" Źle zaznaczono składniki do wydruku"));
         return;
     }
-    if (!WykonajWydruk(*m_raport, tryb == 1 ? 1 : 2, ui->eStopka->text(),
-                       QStringLiteral("AnalKoszt"))
-        && !m_raport->LastError().isEmpty())
-        Messages::error(m_raport->LastError());
+    // The run shows its own message when it fails.
+    WykonajWydruk(*m_raport, tryb == 1 ? 1 : 2, ui->eStopka->text(), QStringLiteral("AnalKoszt"));
     if (m_wezel) {
         ui->tvStrukt->setCurrentItem(m_wezel);
         ui->tvStrukt->setFocus();

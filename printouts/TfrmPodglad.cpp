@@ -231,7 +231,7 @@ void TfrmPodglad::wheelEvent(QWheelEvent *event)
 void TfrmPodglad::bbDrukujClick()
 {
     if (Raport) {
-        if (!Raport->Print())
+        if (!Raport->Print() && !Raport->Cancelled)
             Messages::error(Raport->LastError());
     } else if (m_printer) {
         m_printer->Print();

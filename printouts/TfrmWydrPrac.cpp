@@ -250,7 +250,6 @@ void TfrmWydrPrac::Wlacz(int tryb)
         Messages::error(k.blad());
         return;
     }
-    if (!WykonajWydruk(k.raport(), tryb, ui->eStopka->text(), QStringLiteral("WydrPrac"))
-        && !k.raport().LastError().isEmpty())
-        Messages::error(k.raport().LastError());
+    // The run shows its own message when it fails.
+    WykonajWydruk(k.raport(), tryb, ui->eStopka->text(), QStringLiteral("WydrPrac"));
 }

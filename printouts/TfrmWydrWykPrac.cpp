@@ -187,9 +187,8 @@ void TfrmWydrWykPrac::Wlacz(int tryb)
         return;
     }
     TRpRaportModulu &raport = m_wykaz->raport();
-    if (!WykonajWydruk(raport, tryb, ui->eStopka->text(), QStringLiteral("WykPrac"))
-        && !raport.LastError().isEmpty())
-        Messages::error(raport.LastError());
+    // The run shows its own message when it fails.
+    WykonajWydruk(raport, tryb, ui->eStopka->text(), QStringLiteral("WykPrac"));
 }
 
 void TfrmWydrWykPrac::zaznaczWezel()

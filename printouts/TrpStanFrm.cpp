@@ -123,6 +123,12 @@ QString liczba(const QVariant &v)
     return d == qRound64(d) ? QString::number(qRound64(d)) : FormatyProgramu::formatNumber(d, 2);
 }
 
+// A cost always with its two decimals, so the costs of a list read alike ("378.00", "245.50").
+QString kwota(const QVariant &v)
+{
+    return v.isNull() ? QString() : FormatyProgramu::formatNumber(v.toDouble(), 2);
+}
+
 TRpChildBand *dziecko(TRpReport &r, TRpCustomBand *rodzic, int wysokosc, const QString &nazwa)
 {
     auto *b = new TRpChildBand(&r);
@@ -350,7 +356,7 @@ void TrpStanFrm::zbuduj()
         lBhpDane2->SetCaption(QStringLiteral("Jednostka miary: ") + pole(d, QStringLiteral("JM"))
                               + QStringLiteral("   Ilość: ") + liczba(wartoscPola(d, QStringLiteral("ILOSC")))
                               + QStringLiteral("   Rozmiar: ") + pole(d, QStringLiteral("ROZMIAR"))
-                              + QStringLiteral("   Koszt: ") + liczba(wartoscPola(d, QStringLiteral("KOSZT")))
+                              + QStringLiteral("   Koszt: ") + kwota(wartoscPola(d, QStringLiteral("KOSZT")))
                               + QStringLiteral("   Okres: ") + pole(d, QStringLiteral("OKRES")));
     };
     RpSubDetail6 = dodajPodszczegol(r, 18, QStringLiteral("RpSubDetail6"));

@@ -2,9 +2,12 @@
 
 #include "core/FormatyProgramu.h"
 #include "core/GlownaBazaDanych.h"
+#include "platform/Messages.h"
+#include "printouts/PrzebiegWydruku.h"
 #include "reportengine/RpShape.h"
 
 #include <QDateTime>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace brym {
@@ -102,14 +105,18 @@ TrpZalacznikFrm::~TrpZalacznikFrm() { Zamknij(); }
 bool TrpZalacznikFrm::Wczytaj(int idZalacznika, bool zDatami)
 {
     Zamknij();
+    m_blad.clear();
     m_zDatami = zDatami;
     QSqlQuery q(GlownaBazaDanych());
     if (!q.prepare(QStringLiteral("SELECT Id, NRZAL, TYTUL, TRESC, DATAWPR, DATAWAZ FROM "
-                                  "OZALACZNIK WHERE Id = :Id")))
+                                  "OZALACZNIK WHERE Id = :Id"))) {
+        m_blad = q.lastError().text();
         return false;
+    }
     q.bindValue(QStringLiteral(":Id"), idZalacznika);
     m_zalacznik = std::make_unique<RpSqlDataSet>(QStringLiteral("QRYZALACZNIK"), std::move(q));
     if (!m_zalacznik->open()) {
+        m_blad = m_zalacznik->errorText();
         m_zalacznik.reset();
         return false;
     }
@@ -142,8 +149,11 @@ bool TrpZalacznikFrm::Wykonaj(int idZalacznika, int tryb, bool zDatami, const QS
         TrpZalacznikFrm &f;
         ~Sprzatanie() { f.Zamknij(); }
     } sprzatanie{f};
-    if (!f.Wczytaj(idZalacznika, zDatami))
+    if (!f.Wczytaj(idZalacznika, zDatami)) {
+        // The one message of this failed run (the pipeline shows those of the others).
+        Messages::error(f.m_blad.isEmpty() ? QString::fromUtf8(PrzebiegWydruku::kZleZaznaczono) : f.m_blad);
         return false;
+    }
     return WykonajWydruk(f, tryb, stopka, QStringLiteral("StruktZalacz"));
 }
 

@@ -16,13 +16,13 @@ public:
     explicit TrpZalacznikFrm(QObject *owner = nullptr);
     ~TrpZalacznikFrm() override;
 
-    // Reads the attachment (OZALACZNIK.Id); false when the query fails. An Id that is not
-    // found prints the empty pass.
+    // Reads the attachment (OZALACZNIK.Id); false, with the database's text kept, when the
+    // query fails. An Id that is not found prints the empty pass.
     bool Wczytaj(int idZalacznika, bool zDatami);
     // Lets the query go.
     void Zamknij();
     // Reads the attachment and prints (tryb 1) or previews it; the footer text goes under
-    // every page when pages are numbered.
+    // every page when pages are numbered. A failed read or run shows one message.
     static bool Wykonaj(int idZalacznika, int tryb, bool zDatami, const QString &stopka);
     // The form kept for the rest of the run (created on first use).
     static TrpZalacznikFrm &instancja();
@@ -41,6 +41,7 @@ public:
 
 private:
     std::unique_ptr<RpSqlDataSet> m_zalacznik;
+    QString m_blad; // why the last read failed
     bool m_zDatami = true;
 };
 

@@ -45,23 +45,26 @@ QString poleDaty(const RpDataSet *ds, const char *nazwa)
     return v.isNull() ? QString() : FormatyProgramu::formatDate(v.toDateTime().date());
 }
 
-// Headings and the employee line of a variant; returns the headings band.
-TRpChildBand *naglowki(TRpRaportModulu &r, TRpCustomBand *rodzic, bool zeStanowiskiem,
-                       double lewa, TRpLabel *&numery, TRpLabel *&dataNagl, TRpLabel *&czas)
+// The column headings of a variant, printed under the title on the first page and at the
+// top of every further page: "stan na dzień:" with the date on the first line, the headings
+// under it (with the station column, for the list by station the station heading above the
+// indented person headings, as its lines print).
+TRpBand *naglowki(TRpRaportModulu &r, bool zeStanowiskiem, bool stanowiskoNadOsobami, double lewa,
+                  TRpLabel *&numery, TRpLabel *&dataNagl, TRpLabel *&czas)
 {
-    auto *band = new TRpChildBand(&r);
-    band->SetParentBand(rodzic);
-    band->Size()->SetHeight(12);
+    auto *band = r.CreateBand(rbColumnHeader);
     const double w = r.Szerokosc();
+    r.Etykieta(band, w - 60, 0, 30, QStringLiteral("stan na dzień: "), 8);
+    czas = r.Etykieta(band, w - 30, 0, 30, QString(), 8);
+    const double wiersz = 6;
     if (zeStanowiskiem)
-        r.Etykieta(band, 0, 0, lewa > 0 ? 90 : 80, QStringLiteral("Kod, nazwa stanowiska"), 9,
+        r.Etykieta(band, 0, wiersz, stanowiskoNadOsobami ? 80 : 90, QStringLiteral("Kod, nazwa stanowiska"), 9,
                    true);
-    const double top = lewa > 0 ? 6 : 0;
+    const double top = stanowiskoNadOsobami ? wiersz + 6 : wiersz;
     r.Etykieta(band, lewa, top, 70, QStringLiteral("Nazwisko, imię pracownika"), 9, true);
     numery = r.Etykieta(band, lewa + 70, top, 70, QString(), 9, true);
     dataNagl = r.Etykieta(band, w - 35, top, 35, QStringLiteral("Data zatrudnienia"), 9, true);
-    r.Etykieta(band, w - 60, lewa > 0 ? 0 : 6, 30, QStringLiteral("stan na dzień: "), 8);
-    czas = r.Etykieta(band, w - 30, lewa > 0 ? 0 : 6, 30, QString(), 8);
+    band->Size()->SetHeight(top + 6);
     return band;
 }
 
@@ -128,7 +131,7 @@ TRpWykPracow::TRpWykPracow(bool bezPrzydzialu, QObject *owner)
     childBandTyt = tytul(*this, lTytul, lTytNazw);
     const double w = Szerokosc();
     if (!bezPrzydzialu) {
-        ChildBandPrac = naglowki(*this, childBandTyt, true, 10, rplNumery, rplDataZatrNagl, rpCzas);
+        ChildBandPrac = naglowki(*this, true, true, 10, rplNumery, rplDataZatrNagl, rpCzas);
         bStrukt = CreateBand(rbDetail);
         bStrukt->Size()->SetHeight(6);
         lSkrotNazwa = Etykieta(bStrukt, 0, 1, w, QString(), 10, true);
@@ -142,11 +145,15 @@ TRpWykPracow::TRpWykPracow(bool bezPrzydzialu, QObject *owner)
         bPracow->Size()->SetHeight(5);
         bPracow->SetPrintIfEmpty(false);
         bPracow->SetMaster(bStanow);
+        // A structure heading goes to the next page with its station and the station's first
+        // person rather than stand alone at the foot of a page; a station line likewise.
+        bStrukt->SetLinkBand(bStanow);
+        bStanow->SetLinkBand(bPracow);
         lNazwa = Etykieta(bPracow, 10, 0.5, 70);
         rplIdentPracow = Etykieta(bPracow, 80, 0.5, 70);
         rpdbDataZAtr = Etykieta(bPracow, w - 35, 0.5, 35);
     } else {
-        ChildBandPrac = naglowki(*this, childBandTyt, false, 0, rplNumery, rplDataZatrNagl, rpCzas);
+        ChildBandPrac = naglowki(*this, false, false, 0, rplNumery, rplDataZatrNagl, rpCzas);
         bPracowBez = CreateBand(rbDetail);
         bPracowBez->Size()->SetHeight(5);
         lNazwa = Etykieta(bPracowBez, 0, 0.5, 70);
@@ -161,8 +168,7 @@ TRpWykPracowWgNazw::TRpWykPracowWgNazw(QObject *owner)
     TytulPodgladu = QStringLiteral("Raport - Wykaz pracowników");
     childBandTyt = tytul(*this, lTytul, lTytNazw);
     const double w = Szerokosc();
-    ChildBandPrac = naglowki(*this, childBandTyt, true, 90, rplNumery, rplDataZatrNagl, rpCzas);
-    ChildBandPrac->Size()->SetHeight(12);
+    ChildBandPrac = naglowki(*this, true, false, 90, rplNumery, rplDataZatrNagl, rpCzas);
     bPracow = CreateBand(rbDetail);
     bPracow->Size()->SetHeight(5);
     lNazwaStan = Etykieta(bPracow, 0, 0.5, 88);
@@ -239,10 +245,17 @@ QString WykazPracownikow::sqlPracowWgNazw(const FiltrElementow &filtr, const QSt
            + QStringLiteral(" ORDER BY Nazwisko,Imie, Kod,SkrotNazwa ");
 }
 
-QString WykazPracownikow::sqlPracowBez(const QString &typPrac)
+QString WykazPracownikow::sqlPracowBez(const QString &typPrac, const QString &widoczne)
 {
     // Without assignment: no work-station assignment valid on the date (an assignment that
-    // ended before it, or starts after it, does not count).
+    // ended before it, or starts after it, does not count). A user who sees part of the
+    // structure sees of them those once assigned to one of his stations: the others belong
+    // to no part of it.
+    const QString czesc = widoczne.isEmpty()
+                              ? QString()
+                              : QStringLiteral(" AND EXISTS (SELECT P.IdPrac FROM OPracow P WHERE "
+                                               "P.IdPrac = ODanOs.IdOsoby")
+                                    + widoczne + QStringLiteral(")");
     return QStringLiteral(
                "SELECT  DISTINCT Nazwisko, Imie, IdPrac, Plec, Pesel, DataZatr, NIP, NEP FROM "
                "ODanOs,OStanZatr WHERE ((ODanOs.IdOsoby=OStanZatr.IdPrac) AND "
@@ -250,7 +263,7 @@ QString WykazPracownikow::sqlPracowBez(const QString &typPrac)
                "(OStanZatr.DataZwol > :data)) AND  (NOT EXISTS (SELECT IdPrac FROM OPracow "
                "WHERE OPracow.IdPrac = ODanOs.IdOsoby AND OPracow.DataZatr <= :data AND "
                "(OPracow.DataZak IS NULL OR OPracow.DataZak > :data)))) ")
-           + typPrac + QStringLiteral(" ORDER BY Nazwisko");
+           + czesc + typPrac + QStringLiteral(" ORDER BY Nazwisko");
 }
 
 std::unique_ptr<RpSqlDataSet> WykazPracownikow::zapytanie(const QString &nazwa,
@@ -368,7 +381,8 @@ bool WykazPracownikow::przygotuj(const Wybor &wybor)
     }
     case BezPrzydzialu: {
         TRpWykPracow &r = m_bez;
-        m_pracow = zapytanie(QStringLiteral("QPRACOW"), sqlPracowBez(typPrac));
+        m_widoczne = std::make_unique<WarunekWidocznych>(QStringLiteral("P.IdStan"));
+        m_pracow = zapytanie(QStringLiteral("QPRACOW"), sqlPracowBez(typPrac, m_widoczne->tekst()));
         if (!m_pracow)
             return false;
         ustawWspolne(r, r.lTytul, r.lTytNazw, r.rplNumery, r.rplDataZatrNagl, r.rpCzas,
@@ -411,6 +425,7 @@ void WykazPracownikow::zakoncz()
     m_pracow.reset();
     m_tabela.reset();
     m_filtr.reset();
+    m_widoczne.reset();
 }
 
 } // namespace brym

@@ -9,6 +9,7 @@
 
 #include "printouts/RaportModulu.h"
 #include "printouts/TabeleWydruku.h"
+#include "printouts/WidoczneStanowiska.h"
 #include "reportengine/RpDataSet.h"
 
 #include <QDate>
@@ -47,7 +48,7 @@ public:
     TRpChildBand *childBandTyt;
     TRpLabel *lTytul;
     TRpLabel *lTytNazw;
-    TRpChildBand *ChildBandPrac;   // headings of the chosen variant
+    TRpBand *ChildBandPrac;        // column headings of the variant, on every page
     TRpLabel *rplNumery;
     TRpLabel *rplDataZatrNagl;
     TRpLabel *rpCzas;
@@ -70,7 +71,7 @@ public:
     TRpChildBand *childBandTyt;
     TRpLabel *lTytul;
     TRpLabel *lTytNazw;
-    TRpChildBand *ChildBandPrac;
+    TRpBand *ChildBandPrac;        // column headings, on every page
     TRpLabel *rplNumery;
     TRpLabel *rplDataZatrNagl;
     TRpLabel *rpCzas;
@@ -121,7 +122,9 @@ public:
     static QString sqlPracowStanowiska(const QString &typPrac);
     static QString sqlPracowWgNazw(const FiltrElementow &filtr, const QString &typPrac,
                                    bool wieloStanowisk);
-    static QString sqlPracowBez(const QString &typPrac);
+    // widoczne: the condition on "P.IdStan" of a user who sees part of the structure (the
+    // persons once assigned to one of his stations), empty for one who sees all.
+    static QString sqlPracowBez(const QString &typPrac, const QString &widoczne = {});
 
 private:
     std::unique_ptr<RpSqlDataSet> zapytanie(const QString &nazwa, const QString &sql);
@@ -135,6 +138,7 @@ private:
     Wybor m_wybor;
     std::unique_ptr<TabelaKolejnosci> m_tabela;
     std::unique_ptr<FiltrElementow> m_filtr;
+    std::unique_ptr<WarunekWidocznych> m_widoczne;
     std::unique_ptr<RpSqlDataSet> m_stanPracow;
     std::unique_ptr<RpSqlDataSet> m_stanow;
     std::unique_ptr<RpSqlDataSet> m_pracow;

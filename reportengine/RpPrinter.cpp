@@ -211,10 +211,13 @@ void TRpPrinter::Print()
             OnProgressForm(this, false);
         throw;
     }
-    if (m_cancelled)
-        m_backend->abortJob();
     if (OnProgressForm)
         OnProgressForm(this, false);
+    if (m_cancelled) {
+        // A cancelled print is no print: nothing after it runs.
+        m_backend->abortJob();
+        return;
+    }
     if (OnAfterPrint)
         OnAfterPrint(this);
     m_backend->endJob();

@@ -179,7 +179,9 @@ public:
 
     // Runs the report: Print to the printer, Prepare into the pages of RpPrinter (the
     // caller frees it), PreviewModal page by page into the preview. False with LastError()
-    // when the run could not be made (another run in progress, no printer, an error).
+    // when the run could not be made (another run in progress, no printer, an error), and
+    // false with Cancelled set and no error text when the run was cancelled (Print then
+    // does not call OnAfterPrint).
     bool Print();
     bool Prepare();
     // Runs the report only to learn its page count (RpPrinter->PageCount(); the caller frees
@@ -196,7 +198,8 @@ public:
     QString LastError() const { return m_lastError; }
 
     // The run itself, into RpPrinter (which the caller set up); raises what a handler
-    // raised, with the report idle again. False when a run is in progress already.
+    // raised, with the report idle again. False when a run is in progress already, and
+    // when the run was cancelled (the pages made so far stay in RpPrinter).
     bool CreateReport();
     void NewPage();
     void NewColumn();

@@ -424,10 +424,14 @@ bool TCustomRpReport::CreateReport()
     FinalPage = true;
     if (!Cancelled)
         EndPage();
-    if (Cancelled || RpPrinter->Cancelled())
+    if (Cancelled || RpPrinter->Cancelled()) {
+        // A cancelled run is no result: the caller learns it (Cancelled stays set until
+        // the next run) and shows no error for it.
+        Cancelled = true;
         RpPrinter->AbortDoc();
-    else
-        RpPrinter->EndDoc();
+        return false;
+    }
+    RpPrinter->EndDoc();
     return true;
 }
 

@@ -98,9 +98,9 @@ if [ -z "$from" ]; then
   if [ "$demo" = 1 ]; then load="$load
 INPUT '$root/db/demo.sql';"; fi
   export FIREBIRD_LOCK="$work"
+  # schema.sql makes the Polish collation the default of UTF8 before its first table.
   isql-fb -q -bail -ch UTF8 -user "$db_user" <<SQL >/dev/null || fail "creating the database failed"
 CREATE DATABASE '$from' DEFAULT CHARACTER SET UTF8;
-ALTER CHARACTER SET UTF8 SET DEFAULT COLLATION UNICODE;
 COMMIT;
 SQL
   # Loaded without waiting for the disk at every commit; the server's copy writes safely.

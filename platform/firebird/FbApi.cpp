@@ -44,7 +44,8 @@ QSqlError createDatabase(const QString &connectionString, const QString &user,
         return errorFromStatus(status, QSqlError::ConnectionError);
     isc_detach_database(status, &db);
 
-    // UNICODE as the default collation of UTF8, so that UPPER and ORDER BY know Polish letters.
+    // UNICODE as the default collation of UTF8, so that UPPER knows Polish letters; the schema
+    // script then puts the Polish collation in its place before its first table.
     static QAtomicInteger<int> counter;
     const QString name = QStringLiteral("brym_fb_create_%1").arg(counter.fetchAndAddRelaxed(1));
     QSqlError error;

@@ -17,7 +17,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <vector>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -54,13 +56,58 @@ QString baseName(const QString &fileName)
     return fileName;
 }
 
-void saveBytes(const QString &fileName, const QByteArray &bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error("cannot write " + fileName.toStdString() + ": "
-                                 + file.errorString().toStdString());
-}
+// The pages of a picture export, written under temporary names beside their files and put
+// in place only when every page is written: a failure at any page leaves the files of an
+// earlier export whole. The temporary files go with the object unless put in place.
+class StronyEksportu {
+public:
+    StronyEksportu() = default;
+    StronyEksportu(const StronyEksportu &) = delete;
+    StronyEksportu &operator=(const StronyEksportu &) = delete;
+    ~StronyEksportu()
+    {
+        for (const Strona &s : m_strony)
+            if (!s.tymczasowy.isEmpty())
+                QFile::remove(s.tymczasowy);
+    }
+
+    void dodaj(const QString &fileName, const QByteArray &bytes)
+    {
+        QTemporaryFile tmp(fileName + QStringLiteral(".XXXXXX"));
+        tmp.setAutoRemove(false);
+        const bool ok = tmp.open() && tmp.write(bytes) == bytes.size() && tmp.flush();
+        if (!tmp.fileName().isEmpty())
+            m_strony.push_back({tmp.fileName(), fileName});
+        if (!ok)
+            throw std::runtime_error("cannot write " + fileName.toStdString() + ": "
+                                     + tmp.errorString().toStdString());
+        tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                           | QFileDevice::ReadOther);
+        tmp.close();
+    }
+
+    // Puts every page in its place (replacing a file of that name).
+    void umiesc()
+    {
+        // What would stop a rename is found before the first one.
+        for (const Strona &s : m_strony) {
+            const QFileInfo cel(s.plik);
+            if (cel.exists() && !cel.isFile())
+                throw std::runtime_error("cannot write " + s.plik.toStdString() + ": not a file");
+        }
+        for (Strona &s : m_strony) {
+            if (std::rename(QFile::encodeName(s.tymczasowy).constData(), QFile::encodeName(s.plik).constData()) != 0)
+                throw std::runtime_error("cannot put " + s.plik.toStdString() + " in place");
+            s.tymczasowy.clear();
+        }
+    }
+
+private:
+    struct Strona {
+        QString tymczasowy, plik;
+    };
+    std::vector<Strona> m_strony;
+};
 
 // The progress window and the walk over the pages common to every exporter.
 void forEachPage(QObject *owner, TRpPrinter *source,
@@ -101,6 +148,8 @@ QString UzupelnijZLewej(const QString &text, int width, QChar filler)
         return text;
     return QString(width - text.size(), filler) + text;
 }
+
+const QString &TExportRp::BrakStron() { return kNoPages; }
 
 TExportRp::TExportRp(QObject *owner) : QObject(owner) {}
 
@@ -203,20 +252,22 @@ bool TExportRp::exportPictures(const QString &path, const QString &extension, TR
                                const std::function<QByteArray(const TRpMetafile &)> &encode)
 {
     m_lastError.clear();
-    QStringList written;
     try {
+        StronyEksportu strony;
+        QString first;
         forEachPage(parent(), source, [&](int p, const TRpMetafile &page) {
             const QString fileName =
                 path + UzupelnijZLewej(QString::number(p), 5, QLatin1Char('0')) + extension;
-            saveBytes(fileName, encode(page));
-            written << fileName;
+            strony.dodaj(fileName, encode(page));
+            if (first.isEmpty())
+                first = fileName;
         });
-        m_writtenFile = written.value(0);
+        strony.umiesc();
+        m_writtenFile = first;
         return true;
     } catch (const std::exception &e) {
-        // A failed export leaves none of its pages behind.
-        for (const QString &fileName : written)
-            QFile::remove(fileName);
+        // A failed export leaves none of its pages behind and the files it would have
+        // replaced as they were.
         m_lastError = QString::fromStdString(e.what());
         return false;
     }

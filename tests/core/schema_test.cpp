@@ -2,6 +2,7 @@
 // keys numbered by the server, the constant rows, the order of the rights, and the
 // privileges of OTVA in a database that another user created.
 
+#include "core/PolskiPorzadek.h"
 #include "core/TPrawaDostepu.h"
 #include "platform/firebird/FbApi.h"
 #include "support/TestDatabase.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <algorithm>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -168,3 +171,85 @@ TEST(Schema, GrantsLetOtvaWorkInADatabaseOfAnotherOwner)
 }
 
 } // namespace
+
+// Surnames in Polish alphabetical order: Ą after A, Ć after C, Ł after L, Ó after O, Ś after
+// S, Ź and then Ż after Z.
+const QStringList kNazwiskaPolskie = {
+    QStringLiteral("Baran"),     QStringLiteral("Bąk"),       QStringLiteral("Bąk"),
+    QStringLiteral("Cichy"),     QStringLiteral("Czajka"),    QStringLiteral("Ćwik"),
+    QStringLiteral("Lis"),       QStringLiteral("Łuczak"),    QStringLiteral("Nowak"),
+    QStringLiteral("Nowak-Kos"), QStringLiteral("Nowakowski"), QStringLiteral("Oleś"),
+    QStringLiteral("Ósmy"),      QStringLiteral("Sołtysiak"), QStringLiteral("Śliwińska"),
+    QStringLiteral("Świątek"),   QStringLiteral("Zając"),     QStringLiteral("Zalewska"),
+    QStringLiteral("Zieliński"), QStringLiteral("Źrebiec"),   QStringLiteral("Żak"),
+    QStringLiteral("Żurawska"),
+};
+
+QStringList nazwiskaWgBazy(TestDatabase &tdb)
+{
+    QStringList out;
+    for (const QVariantList &r : tdb.rows(QStringLiteral("SELECT Nazwisko FROM ODanOs ORDER BY Nazwisko, IdOsoby")))
+        out << r.value(0).toString();
+    return out;
+}
+
+void wstawNazwiska(TestDatabase &tdb)
+{
+    // Inserted in an order that is none of the sorted ones.
+    QStringList wstawiane = kNazwiskaPolskie;
+    std::reverse(wstawiane.begin(), wstawiane.end());
+    std::rotate(wstawiane.begin(), wstawiane.begin() + 7, wstawiane.end());
+    for (const QString &n : wstawiane)
+        ASSERT_TRUE(tdb.insert(QStringLiteral("ODanOs"), {{QStringLiteral("Nazwisko"), n}, {QStringLiteral("Imie"), QStringLiteral("Jan")}}));
+}
+
+// The database and the program's own sort order surnames alike, in Polish order, and UPPER
+// knows the Polish letters.
+TEST(Schema, PolishCollationOrdersLikeTheProgram)
+{
+    TestDatabase tdb;
+    ASSERT_TRUE(tdb.isValid());
+    wstawNazwiska(tdb);
+    const QStringList baza = nazwiskaWgBazy(tdb);
+    EXPECT_EQ(baza, kNazwiskaPolskie) << baza.join(", ").toStdString();
+
+    QStringList program = kNazwiskaPolskie;
+    std::reverse(program.begin(), program.end());
+    const QCollator &porzadek = brym::polskiPorzadek();
+    std::stable_sort(program.begin(), program.end(),
+                     [&porzadek](const QString &a, const QString &b) { return porzadek.compare(a, b) < 0; });
+    EXPECT_EQ(program, baza) << program.join(", ").toStdString();
+
+    EXPECT_EQ(tdb.scalar(QStringLiteral("SELECT UPPER(CAST('żółć ąęśńź łódź' AS VARCHAR(40))) FROM RDB$DATABASE"))
+                  .toString(),
+              QStringLiteral("ŻÓŁĆ ĄĘŚŃŹ ŁÓDŹ"));
+    // A search by the capitals of a typed text finds the person.
+    EXPECT_EQ(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs WHERE UPPER(Nazwisko) = UPPER(?)"),
+                         {QStringLiteral("źREBIEC")})
+                  .toInt(),
+              1);
+}
+
+// A database made before, with UNICODE as the default collation, keeps working; it only
+// orders by that collation.
+TEST(Schema, DatabaseWithUnicodeDefaultStillWorks)
+{
+    QFile f(kSchema);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString schemat = QString::fromUtf8(f.readAll());
+    const qsizetype od = schemat.indexOf(QStringLiteral("CREATE COLLATION"));
+    const qsizetype doKonca = schemat.indexOf(QStringLiteral("PL_PL;"), od + 20);
+    ASSERT_TRUE(od > 0 && doKonca > od);
+    schemat.remove(od, doKonca + 6 - od);
+    TestDatabase tdb(TestDatabase::Empty, schemat);
+    ASSERT_TRUE(tdb.isValid());
+    EXPECT_EQ(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$COLLATIONS WHERE RDB$COLLATION_NAME = 'PL_PL'"))
+                  .toInt(),
+              0);
+    wstawNazwiska(tdb);
+    const QStringList baza = nazwiskaWgBazy(tdb);
+    EXPECT_EQ(baza.size(), kNazwiskaPolskie.size());
+    EXPECT_EQ(baza.indexOf(QStringLiteral("Bąk")), 0) << baza.join(", ").toStdString();
+    EXPECT_EQ(tdb.scalar(QStringLiteral("SELECT UPPER(CAST('żółć' AS VARCHAR(10))) FROM RDB$DATABASE")).toString(),
+              QStringLiteral("ŻÓŁĆ"));
+}

@@ -106,7 +106,7 @@ TEST(ServerSetup, twoComputersWorkOnTheDatabaseTheScriptPrepared)
     EXPECT_EQ(scalarThroughServer(connection, QStringLiteral(
                   "SELECT TRIM(RDB$DEFAULT_COLLATE_NAME) FROM RDB$CHARACTER_SETS "
                   "WHERE RDB$CHARACTER_SET_NAME = 'UTF8'")).toString(),
-              QStringLiteral("UNICODE"));
+              QStringLiteral("PL_PL"));
     EXPECT_EQ(scalarThroughServer(connection, QStringLiteral("SELECT TRIM(Wersja) FROM ADostep")).toString(),
               QStringLiteral("brym85"));
     EXPECT_GT(scalarThroughServer(connection, QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), 250);

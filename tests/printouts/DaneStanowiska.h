@@ -28,13 +28,14 @@ inline void wstawDaneStanowiska(TestDatabase &t)
     // inside it, a pregnant woman only after it.
     ok(t.insertRows("ODanOs", {"IdOsoby", "Nazwisko", "Imie", "Plec"},
                     {{1, "Nowak", "Jan", 1}, {2, "Nowakowa", "Anna", 2}, {3, "Dawny", "Piotr", 1},
-                     {4, "Młody", "Adam", 4}, {5, "Przyszła", "Ewa", 3}}));
+                     {4, "Młody", "Adam", 4}, {5, "Przyszła", "Ewa", 3}, {6, "Młoda", "Ola", 5}}));
     ok(t.insertRows("OPracow", {"IdPrac", "IdStan", "DataZatr", "DataZak"},
                     {{1, kStanowisko, d(2020, 1, 1), QVariant()},
                      {2, kStanowisko, d(2024, 1, 1), QVariant()},
                      {3, kStanowisko, d(2019, 1, 1), d(2022, 12, 31)},
                      {4, kStanowisko, d(2023, 6, 1), d(2023, 8, 1)},
-                     {5, kStanowisko, d(2024, 6, 1), QVariant()}}));
+                     {5, kStanowisko, d(2024, 6, 1), QVariant()},
+                     {6, kStanowisko, d(2024, 2, 1), QVariant()}}));
     ok(t.insertRows("DCzynn", {"Id", "Kod", "Nazwa"}, {{1, "HA", QStringLiteral("Hałas")}, {2, "PY", QStringLiteral("Pył")}}));
     ok(t.insertRows("OSesPom", {"Id", "IdStan", "Data", "Nazwa"},
                     {{9, kStanowisko, d(2022, 3, 1), "Sesja dawna"},
@@ -67,6 +68,7 @@ inline void wstawDaneStanowiska(TestDatabase &t)
                      {203, 0, kStanowisko, 0, 0, 0, 5, d(2020, 1, 1)}}));
     ok(t.insertRows("BHPDane_sz", {"IdBHPDane", "DataNab", "DataWaz", "JM", "Ilosc", "Rozmiar", "Koszt", "Okres"},
                     {{200, d(2024, 1, 1), d(2025, 1, 1), "para", 1, "42", 120.5, 12},
+                     {200, d(2024, 1, 1), d(2025, 1, 1), "para", 1, "43", 378, 12},
                      {201, QVariant(), QVariant(), "para", 2, "L", 30, 6}}));
     ok(t.insert("DOchrOs", {{"Id", 1}, {"NrOtva", "OO-1"}, {"Nazwa", "Okulary ochronne"}}));
     ok(t.insert("DNewOchrOs", {{"Id", 1}, {"NrCertyf", "C/1"}, {"NazwaTyp", "Gogle typ G"}}));

@@ -156,6 +156,31 @@ TEST_F(AnalizaTest, StationsWithCostsInTreeOrderWithAmountsAndTotals)
     EXPECT_EQ(tabeleTymczasowe(), 0);
 }
 
+TEST_F(AnalizaTest, LastDayOfThePeriodCountsWholeAndCollectiveLossesStayOnOneStation)
+{
+    // An accident at 10:15 on the period's last day belongs to the period.
+    ASSERT_TRUE(insert("SKWWypadki", {{"Id", 4}, {"Data", QDateTime(kDo, QTime(10, 15))}, {"StratyZl", 6.0}}));
+    poszkodowany(4, 12, 1, 1);
+    // A collective accident whose two injured persons share card number 1, entered with the
+    // higher station first: the losses go to the lower station Id (S1, Id 10).
+    wypadek(3, QDate(2024, 7, 7), 4.0);
+    poszkodowany(3, 11, 1, 2);
+    poszkodowany(3, 10, 1, 2);
+    AnalizaKosztow::Wybor w = wybor();
+    w.profilaktyka = w.swiadczenia = w.kosztPom = w.bhp = false;
+    for (int run = 0; run < 3; ++run) {
+        const QStringList t = uruchom(w);
+        const QString gwiazdka = QStringLiteral("Suma szacunkowych strat materialnych przy wypadkach w pracy*:");
+        const QString zwykle = QStringLiteral("Suma szacunkowych strat materialnych przy wypadkach w pracy:");
+        ASSERT_LT(t.indexOf("S1 Tokarz"), t.indexOf("S2 Frezer")) << t.join('|').toStdString();
+        // The star marks the first station with a collective accident only.
+        EXPECT_EQ(po(t, gwiazdka, 0), "5 000.00") << t.join('|').toStdString(); // S1: 1 + 4
+        EXPECT_EQ(po(t, zwykle, 0), "2 500.00");                                // S2
+        EXPECT_EQ(po(t, zwykle, 1), "6 000.00");                                // S3, the last day
+        EXPECT_EQ(po(t, zwykle, 2), "13 500.00");                               // the report's total
+    }
+}
+
 TEST_F(AnalizaTest, PrintedToPdf)
 {
     ASSERT_TRUE(analiza.przygotuj(wybor()));

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QMap>
+#include <QtEndian>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -410,6 +412,138 @@ TEST_F(ExportTest, FailuresShowTheMessageOnceAndLeaveNothingBehind)
         if (c.blockingFolder) {
             ASSERT_TRUE(QDir(dir.path()).rmdir(c.blockingFolder));
         }
+    }
+}
+
+// A firm's logo: a blue picture with a yellow stripe, drawn at kLogo (native units).
+const QRect kLogo(200, 600, 800, 400);
+
+QImage logo()
+{
+    QImage image(80, 40, QImage::Format_RGB32);
+    image.fill(QColor(0, 0, 255));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(255, 255, 0));
+    return image;
+}
+
+bool isBlue(QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; }
+
+// Every export format carries the picture of a page: in the pixels of the pictures and the
+// PDF, as a bitmap record in the metafiles that the independent readers turn into an image.
+TEST_F(ExportTest, EveryFormatCarriesThePicturesOfThePage)
+{
+    auto printer = std::make_unique<TRpPrinter>();
+    printer->Settings().PaperSize = rpPaperA4;
+    printer->BeginDoc();
+    printer->NewPage();
+    TRpMetafileCanvas *c = printer->GetCanvas();
+    c->SetFont(TRpMetaFont());
+    c->TextOut(200, 150, QStringLiteral("Firma z logo"));
+    c->StretchDraw(kLogo, logo());
+    printer->EndDoc();
+
+    struct Case {
+        int filter;
+        const char *ext;
+    };
+    for (const Case &k : {Case{1, "pdf"}, Case{2, "pdf"}, Case{3, "jpg"}, Case{4, "bmp"}, Case{5, "emf"},
+                          Case{6, "wmf"}}) {
+        SCOPED_TRACE(std::to_string(k.filter) + k.ext);
+        const QString folder = dir.filePath(QStringLiteral("f%1").arg(k.filter));
+        QString name = QStringLiteral("logo");
+        QString where = folder;
+        dialogs.queueAnswers({QDir(folder).filePath("logo")});
+        dialogs.queueFilterIndexes({k.filter});
+        TExportRp exporter;
+        ASSERT_TRUE(exporter.Eksportuj(name, where, true, false, printer.get()))
+            << exporter.LastError().toStdString();
+        const QString file = QDir(folder).filePath(name);
+        const QString ext = QString::fromLatin1(k.ext);
+        const QPoint centre = kLogo.center();
+        if (ext == "pdf") {
+            EXPECT_TRUE(isBlue(renderedColour(file, QDir(folder).filePath("r"), centre)));
+        } else if (ext == "jpg" || ext == "bmp") {
+            const QImage picture(file);
+            ASSERT_FALSE(picture.isNull());
+            EXPECT_TRUE(isBlue(picture.pixel(qRound(centre.x() * 150.0 / 254), qRound(centre.y() * 150.0 / 254))));
+        } else {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            if (ext == "emf") {
+                // Walk the records: one EMR_STRETCHDIBITS (81) with the picture's size.
+                int found = 0;
+                for (qsizetype at = 0; at + 8 <= bytes.size();) {
+                    const quint32 type = qFromLittleEndian<quint32>(bytes.constData() + at);
+                    const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+                    ASSERT_GE(size, 8u);
+                    if (type == 81) {
+                        ++found;
+                        EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData() + at + 40), 80); // cxSrc
+                        EXPECT_EQ(qFromLittleEndian<qint32>(bytes.constData() + at + 72), kLogo.width());
+                    }
+                    at += size;
+                }
+                EXPECT_EQ(found, 1);
+                EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 48), quint32(bytes.size())); // nBytes
+            }
+            const QString svg = QDir(folder).filePath("strona.svg");
+            const brym::test::ToolRun conv = ext == "emf" ? runTool("emf2svg-conv", {"-i", file, "-o", svg})
+                                                          : runTool("wmf2svg", {"-o", svg, file});
+            EXPECT_EQ(conv.exitCode, 0) << conv.all().toStdString();
+            QFile out(svg);
+            ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << conv.all().toStdString();
+            const QByteArray text = out.readAll();
+            EXPECT_TRUE(text.contains("<image")) << text.left(3000).toStdString();
+            EXPECT_TRUE(text.contains("Firma z logo"));
+        }
+    }
+    EXPECT_TRUE(messages.messages().isEmpty());
+}
+
+// A picture export that fails at its second page leaves the files of the previous export
+// whole, and none of its own.
+TEST_F(ExportTest, FailedPictureExportLeavesThePreviousSetWhole)
+{
+    auto old = printerWithPages(3);
+    // The new run's second page has no size: no metafile can be made of it.
+    auto fresh = std::make_unique<TRpPrinter>();
+    fresh->Settings().PaperSize = rpPaperA4;
+    fresh->BeginDoc();
+    for (int n = 1; n <= 3; ++n) {
+        fresh->NewPage();
+        fresh->GetCanvas()->TextOut(200, 150, QStringLiteral("Nowa %1").arg(n));
+        if (n == 2)
+            fresh->GetCanvas()->Metafile().SetSize(0, 0);
+    }
+    fresh->EndDoc();
+
+    const auto exportTo = [this](TRpPrinter *source) {
+        QString name = QStringLiteral("zestaw");
+        QString folder = dir.path();
+        dialogs.queueAnswers({dir.filePath("zestaw.emf")});
+        dialogs.queueFilterIndexes({5});
+        TExportRp exporter;
+        return exporter.Eksportuj(name, folder, true, false, source);
+    };
+    ASSERT_TRUE(exportTo(old.get()));
+    QMap<QString, QByteArray> before;
+    for (const QString &f : files()) {
+        QFile file(dir.filePath(f));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        before.insert(f, file.readAll());
+    }
+    ASSERT_EQ(before.size(), 3);
+    messages.clear();
+    EXPECT_FALSE(exportTo(fresh.get()));
+    EXPECT_EQ(messages.texts(), QStringList{kExportError});
+    EXPECT_EQ(files(), before.keys());
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        QFile file(dir.filePath(it.key()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), it.value()) << it.key().toStdString();
     }
 }
 

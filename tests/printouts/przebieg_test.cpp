@@ -238,4 +238,91 @@ TEST_F(Przebieg, BrakPlikuLogoRazZPelnaSciezkaARaportIdzieDalej)
     EXPECT_TRUE(wszystkie().contains("S002"));
 }
 
+TEST_F(Przebieg, PustyWykazMowiRazZeNieMaCoDrukowacINicNieOtwiera)
+{
+    const QString pusty = QStringLiteral("SELECT Kod FROM OStrukt WHERE Id < 0");
+    for (bool numeracja : {false, true})
+        for (int tryb : {1, 2}) {
+            TfrmSort::opcje().NumStr = numeracja;
+            komunikaty.clear();
+            RaportKodow r(16);
+            int drukowania = 0;
+            r.raport.OnAfterPrint = [&drukowania](TCustomRpReport *) { ++drukowania; };
+            QTemporaryDir dir;
+            PrinterBackend::setDefaultFactory([&dir] { return PrinterBackend::pdfFile(dir.filePath("p.pdf")); });
+            EXPECT_FALSE(r.uruchom(tryb, lista(2, 3), {}, pusty));
+            EXPECT_EQ(komunikaty.texts(), QStringList{QStringLiteral("Raport nie zawiera żadnej strony.")})
+                << tryb << numeracja;
+            EXPECT_EQ(podglady, 0);
+            EXPECT_EQ(drukowania, 0);
+            EXPECT_EQ(oczekiwania, 0);
+            EXPECT_FALSE(QFile::exists(dir.filePath("p.pdf")));
+            PrinterBackend::setDefaultFactory(nullptr);
+        }
+    // A report that prints its headings for no rows still shows its page.
+    komunikaty.clear();
+    RaportKodow r(16);
+    r.raport.PrintIfEmpty = true;
+    EXPECT_TRUE(r.uruchom(2, lista(2, 3), {}, pusty));
+    EXPECT_TRUE(komunikaty.texts().isEmpty());
+    EXPECT_EQ(podglady, 1);
+    EXPECT_EQ(tabeleTymczasowe(), QStringList());
+}
+
+// Cancelled in the counting run, in the print, or by closing the preview while it fills:
+// false to the caller, no message, nothing recorded as printed, no file left.
+TEST_F(Przebieg, PrzerwanyPrzebiegToFalszBezKomunikatuIBezZapisu)
+{
+    struct Przypadek {
+        const char *co;
+        bool numeracja;
+        int tryb;
+        int wKtorymPrzebiegu; // 1 = the counting run when numbering, else the print run
+    } przypadki[] = {
+        {"wydruk", false, 1, 1},
+        {"liczenie stron", true, 1, 1},
+        {"wydruk po liczeniu", true, 1, 2},
+        {"podgląd", false, 2, 1},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.co);
+        TfrmSort::opcje().NumStr = p.numeracja;
+        komunikaty.clear();
+        RaportKodow r(300);
+        int drukowania = 0, przebieg = 0;
+        r.raport.OnAfterPrint = [&drukowania](TCustomRpReport *) { ++drukowania; };
+        r.raport.OnBeforePrint = [&przebieg](TCustomRpReport *, bool &) { ++przebieg; };
+        r.detal->OnBeforePrint = [&](TRpCustomBand *, bool &) {
+            r.kod->SetCaption(pole(r.dane, "KOD"));
+            if (przebieg == p.wKtorymPrzebiegu && pole(r.dane, "KOD") == "S005")
+                r.raport.Cancel();
+        };
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("p.pdf");
+        PrinterBackend::setDefaultFactory([pdf] { return PrinterBackend::pdfFile(pdf); });
+        EXPECT_FALSE(r.uruchom(p.tryb, lista(2, 8)));
+        EXPECT_TRUE(r.raport.Cancelled);
+        EXPECT_TRUE(komunikaty.texts().isEmpty()) << komunikaty.texts().join('|').toStdString();
+        EXPECT_EQ(drukowania, 0);
+        EXPECT_FALSE(QFile::exists(pdf));
+        EXPECT_TRUE(r.raport.Available);
+        PrinterBackend::setDefaultFactory(nullptr);
+    }
+    EXPECT_EQ(tabeleTymczasowe(), QStringList());
+}
+
+// A run that fails (here the printer cannot be opened) is told once.
+TEST_F(Przebieg, NieudanyPrzebiegJedenKomunikat)
+{
+    for (bool numeracja : {false, true}) {
+        TfrmSort::opcje().NumStr = numeracja;
+        komunikaty.clear();
+        RaportKodow r(16);
+        PrinterBackend::setDefaultFactory([] { return PrinterBackend::pdfFile("/nonexistent-folder/x/p.pdf"); });
+        EXPECT_FALSE(r.uruchom(1, lista(2, 3)));
+        EXPECT_EQ(komunikaty.texts().size(), 1) << komunikaty.texts().join('|').toStdString();
+        EXPECT_FALSE(r.raport.Cancelled);
+    }
+}
+
 } // namespace

@@ -92,7 +92,8 @@ TEST_F(WydrukStanowiska, WszystkieSekcjeZWartosciami)
         QStringLiteral(" Dane o stanowisku dotyczą okresu od:  2023-05-10  do:  2024-05-10"),
         "Stanowisko:", "01.01", "Tokarz", QStringLiteral("Dane ogólne :"), "Opis",
         QStringLiteral("Toczenie wałków"), "Lokalizacja", "Hala 1", "Zatrudnienie : ",
-        QStringLiteral("mężczyźni : 1      kobiety : 1      młodociani : 1      "), "OCENA RYZYKA",
+        // Juveniles of both sexes (4 and 5) count.
+        QStringLiteral("mężczyźni : 1      kobiety : 1      młodociani : 2      "), "OCENA RYZYKA",
         "Sesja:  Sesja w okresie   2024-02-01", QStringLiteral("Hałas"), QStringLiteral("duża/pr. wzbron."),
         "2024-02-01", "Tak", QStringLiteral("Pył"), QStringLiteral("nieokreślona/"), "Nie", "WYPADKI ",
         "Data wypadku : ", "2024-05-10", "W/1/24", "Hala 1, tokarka", "Poszkodowani :", "P/1", "Jan Nowak",
@@ -101,6 +102,8 @@ TEST_F(WydrukStanowiska, WszystkieSekcjeZWartosciami)
         QStringLiteral("[A] Odzież"), "        [A1] Obuwie robocze",
         QStringLiteral("Data ważności:  od 2024-01-01  do: 2025-01-01"),
         QStringLiteral("Jednostka miary: para   Ilość: 1   Rozmiar: 42   Koszt: 120.50   Okres: 12"),
+        // A whole cost keeps its decimals like the others.
+        QStringLiteral("Jednostka miary: para   Ilość: 1   Rozmiar: 43   Koszt: 378.00   Okres: 12"),
         QStringLiteral("        [A2] Rękawice"), QStringLiteral("Środki ochrony indywidualnej : "),
         "Okulary ochronne", "OO-1", QStringLiteral("Środki ochrony zbiorowej : "), "Wentylacja miejscowa",
         QStringLiteral("Dobór"), QStringLiteral("na stanowisku :"), QStringLiteral("Ręce "),

@@ -10,6 +10,8 @@
 #include "platform/printer/PrinterBackend.h"
 
 #include <QProcess>
+#include <QScopeGuard>
+#include "printouts/PrzebiegWydruku.h"
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTreeWidget>
@@ -141,6 +143,40 @@ TEST_F(WykazOknoTest, PrintGoesToPdfAndLeavesNoTable)
     EXPECT_TRUE(t.contains("Stopka działu"));
     EXPECT_TRUE(QRegularExpression("Strona 1\\s*/\\s*1").match(t).hasMatch()) << t.toStdString();
     EXPECT_EQ(tabeleTymczasowe(), 0);
+    okno.FormClose();
+    EXPECT_EQ(tabeleTymczasowe(), 0);
+}
+
+// "więcej niż jednym stanowisku" when no one holds two stations: one message that there is
+// nothing to print, no preview and no file; a print that fails is told once too.
+TEST_F(WykazOknoTest, EmptyListAndFailedPrintEachSayItOnce)
+{
+    TfrmWydrWykPrac okno;
+    okno.FormShow();
+    okno.ui->rgUklad->setItemIndex(1);
+    okno.rgUkladClick();
+    okno.ui->cbZatrWieloStan->setChecked(true);
+    okno.cbZatrWieloStanClick();
+    int podglady = 0;
+    ustawPokazPodgladu([&podglady](TRpPrinter *printer, const DokumentPodgladu &) {
+        ++podglady;
+        printer->ClosePreview();
+    });
+    const auto bezPodgladu = qScopeGuard([] { ustawPokazPodgladu(nullptr); });
+    okno.bPodgladClick();
+    EXPECT_EQ(komunikaty.texts(), QStringList{QStringLiteral("Raport nie zawiera żadnej strony.")});
+    EXPECT_EQ(podglady, 0);
+
+    komunikaty.clear();
+    okno.ui->cbZatrWieloStan->setChecked(false);
+    okno.cbZatrWieloStanClick();
+    PrinterBackend::setDefaultFactory([] { return PrinterBackend::pdfFile("/nonexistent-folder/x/wykaz.pdf"); });
+    for (bool numeracja : {false, true}) {
+        TfrmSort::opcje().NumStr = numeracja;
+        okno.bDrukujClick();
+        EXPECT_EQ(komunikaty.texts().size(), 1) << komunikaty.texts().join('|').toStdString();
+        komunikaty.clear();
+    }
     okno.FormClose();
     EXPECT_EQ(tabeleTymczasowe(), 0);
 }

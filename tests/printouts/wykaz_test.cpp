@@ -56,13 +56,20 @@ protected:
         wykaz.zakoncz();
         return t;
     }
-    // The lines after the headings, without the page's date and footer.
+    // The column headings, every one of them on every page.
+    static bool naglowek(const QString &s)
+    {
+        static const QRegularExpression identyfikatory(QStringLiteral("^(PESEL|NIP|NEP)( / (PESEL|NIP|NEP))*$"));
+        return s == QStringLiteral("Kod, nazwa stanowiska") || s == QStringLiteral("Nazwisko, imię pracownika")
+               || s == QStringLiteral("Data zatrudnienia") || identyfikatory.match(s).hasMatch();
+    }
+    // The lines after the date and the headings, without the page's date and footer.
     static QStringList tresc(const QStringList &t)
     {
         const int od = t.indexOf(QStringLiteral("stan na dzień: "));
         QStringList out = t.mid(od + 2);
         out.removeIf([](const QString &s) {
-            return s.isEmpty() || s.startsWith("Strona") || s.startsWith(" / ");
+            return s.isEmpty() || s.startsWith("Strona") || s.startsWith(" / ") || naglowek(s);
         });
         return out;
     }
@@ -217,6 +224,73 @@ TEST_F(WykazTest, LongStationListGoesThroughAnIdTableWithTheSameResult)
     stan.listaStanowisk = dluga.listaStanowisk;
     EXPECT_EQ(tresc(uruchom(stan)), krotko);
     EXPECT_EQ(tabeleTymczasowe(), 0);
+}
+
+// Page after page of the list by station while the station of the first element grows by
+// one person: wherever the next element's heading would fall, it never ends a page, it
+// starts the next one with its station and first person, and every page carries the date
+// above the column headings.
+TEST_F(WykazTest, HeadingsStayWithTheirRowsAndEveryPageHasTheColumnHeadings)
+{
+    element(4, 2, 2, 0, "B", QStringLiteral("Dział B"));
+    element(13, 4, 3, 1, "S4", QStringLiteral("Spawacz"));
+    osoba(200, "ZYGMUNT", "Adam", "900");
+    przydzial(200, 13, QDate(2020, 1, 1));
+    WykazPracownikow::Wybor x = wybor(WykazPracownikow::WgStanowisk);
+    x.listaStanowisk = "10,11,13,12";
+    int naPoczatkuStrony = 0;
+    for (int n = 0; n < 100; ++n) {
+        osoba(300 + n, QStringLiteral("OSOBA%1").arg(n, 3, 10, QLatin1Char('0')), "Jan");
+        przydzial(300 + n, 10, QDate(2020, 1, 1));
+        if (n < 40)
+            continue;
+        ASSERT_TRUE(wykaz.przygotuj(x)) << wykaz.blad().toStdString();
+        TRpReport &r = wykaz.raport();
+        delete r.RpPrinter;
+        r.RpPrinter = nullptr;
+        ASSERT_TRUE(r.Prepare());
+        const int strony = r.RpPrinter->PageCount();
+        for (int p = 1; p <= strony; ++p) {
+            const QStringList t = brym::test::pageTextList(*r.RpPrinter->GetPage(p));
+            SCOPED_TRACE(QStringLiteral("%1 osób, strona %2: %3").arg(n + 1).arg(p).arg(t.join('|')).toStdString());
+            const int data = t.indexOf(QStringLiteral("stan na dzień: "));
+            ASSERT_GE(data, 0);
+            EXPECT_LT(data, t.indexOf(QStringLiteral("Kod, nazwa stanowiska")));
+            EXPECT_LT(t.indexOf(QStringLiteral("Kod, nazwa stanowiska")), t.indexOf(QStringLiteral("Nazwisko, imię pracownika")));
+            const QStringList body = tresc(t);
+            ASSERT_FALSE(body.isEmpty());
+            // A heading or a station line is never the last line of a page.
+            for (const QString &naglowekStruktury : {QStringLiteral("Oddział"), QStringLiteral("Dział B")})
+                EXPECT_NE(body.last(), naglowekStruktury);
+            EXPECT_FALSE(body.last().startsWith(QLatin1Char('S')) && body.last().contains(QStringLiteral(", ")));
+            const int b = body.indexOf(QStringLiteral("Dział B"));
+            if (b >= 0)
+                EXPECT_EQ(body.mid(b, 3), QStringList({QStringLiteral("Dział B"), "S4, Spawacz", "ZYGMUNT Adam"}));
+            if (p > 1 && b == 0)
+                ++naPoczatkuStrony;
+        }
+        delete r.RpPrinter;
+        r.RpPrinter = nullptr;
+        wykaz.zakoncz();
+    }
+    // Some of the runs put the heading where it would have stood alone: it moved.
+    EXPECT_GT(naPoczatkuStrony, 0);
+    EXPECT_EQ(tabeleTymczasowe(), 0);
+}
+
+// The footer reads "Strona n / total" as one phrase on paper.
+TEST_F(WykazTest, FooterReadsPageOfTotal)
+{
+    for (int n = 0; n < 70; ++n) {
+        osoba(300 + n, QStringLiteral("OSOBA%1").arg(n, 3, 10, QLatin1Char('0')), "Jan");
+        przydzial(300 + n, 10, QDate(2020, 1, 1));
+    }
+    TfrmSort::opcje().NumStr = true;
+    ASSERT_TRUE(wykaz.przygotuj(wybor(WykazPracownikow::WgStanowisk)));
+    const QString t = wydrukPdf([this] { EXPECT_TRUE(WykonajWydruk(wykaz.raport(), 1, QString(), "WykPrac")); });
+    wykaz.zakoncz();
+    EXPECT_TRUE(t.contains(QStringLiteral("Strona 1 / 2"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("Strona 2 / 2")));
 }
 
 } // namespace

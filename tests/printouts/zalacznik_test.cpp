@@ -6,6 +6,7 @@
 
 #include "PrintoutFixture.h"
 #include "core/Openers.h"
+#include "platform/Messages.h"
 #include "platform/printer/PrinterBackend.h"
 #include "printouts/RejestracjaWydrukow.h"
 
@@ -123,6 +124,18 @@ TEST_F(ZalacznikTest, OpenerPrintsTheChosenAttachmentToPdf)
     EXPECT_TRUE(tekst.contains("Ocena ryzyka")) << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(QStringLiteral("Treść B")));
     EXPECT_FALSE(tekst.contains("Instrukcja stanowiskowa"));
+}
+
+// The attachment cannot be read (its table is gone): false, and one message with the
+// database's reason, not silence.
+TEST_F(ZalacznikTest, FailedReadIsToldOnce)
+{
+    MessageRecorder komunikaty;
+    ASSERT_TRUE(exec("DROP TABLE OZALACZNIK"));
+    EXPECT_FALSE(TrpZalacznikFrm::Wykonaj(1, 2, true, QString()));
+    ASSERT_EQ(komunikaty.texts().size(), 1);
+    EXPECT_TRUE(komunikaty.texts().first().contains("OZALACZNIK", Qt::CaseInsensitive))
+        << komunikaty.texts().first().toStdString();
 }
 
 } // namespace

@@ -177,7 +177,7 @@ TEST(RpPreview, DetachingTheRunningPrinterStopsTheRun)
         QObject::connect(preview.get(), &TRpPreview::pageAvailable, printer,
                          [&](int) { preview->SetRpPrinter(nullptr); });
     };
-    ASSERT_TRUE(r.report->PreviewModal());
+    EXPECT_FALSE(r.report->PreviewModal()); // cancelled: no result
     EXPECT_TRUE(r.report->Cancelled);
     EXPECT_EQ(preview->RpPrinter(), nullptr);
     EXPECT_FALSE(preview->Image()->HasPage());

@@ -180,9 +180,12 @@ TEST_F(RpPrinterTest, CancelledPrintStops)
         if (percent >= 50)
             printer.Cancel();
     });
+    int afterPrint = 0;
+    printer.OnAfterPrint = [&afterPrint](TRpPrinter *) { ++afterPrint; };
     printer.Print();
     EXPECT_EQ(progress, (std::vector<int>{25, 50}));
     EXPECT_FALSE(QFile::exists(path)) << "an aborted job leaves no file";
+    EXPECT_EQ(afterPrint, 0);
 }
 
 TEST_F(RpPrinterTest, ProgressCountsThePagesOfTheRange)

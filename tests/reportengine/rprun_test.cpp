@@ -389,6 +389,25 @@ TEST_F(RpRunTest, GroupHeaderPrintsAgainOnANewPage)
     EXPECT_EQ(findText(texts(2), "H C")->y, 200);
 }
 
+TEST_F(RpRunTest, GroupHeaderWithoutReprintStaysOnItsFirstPage)
+{
+    useRows(6, 20);
+    report->Options = rpoFirstPageHeader;
+    band(rbPageHeader, 100, "Header");
+    auto *group = band<TRpGroup>(rbGroupHeader, 100, [this] { return "H " + field("GA"); });
+    group->Expression = "DANE.GA";
+    group->ReprintOnNewPage = false;
+    detail();
+    ASSERT_TRUE(report->Prepare());
+    const QList<QStringList> p = pages();
+    ASSERT_GE(p.size(), 2);
+    EXPECT_EQ(p[0].mid(0, 3), QStringList({"Header", "H C", "r6"}));
+    // The next page goes on with the rows: the header of the open group is not repeated.
+    EXPECT_EQ(p[1].mid(0, 2), QStringList({"Header", "r" + QString::number(6 + p[0].size() - 2)}));
+    for (int n = 1; n < p.size(); ++n)
+        EXPECT_EQ(p[n].count("H C"), 0) << n;
+}
+
 TEST_F(RpRunTest, SubDetailPrintsItsRecordsBeforeOrAfterTheDetail)
 {
     useRows(1, 2);
@@ -477,7 +496,7 @@ TEST_F(RpRunTest, PreviewClosedDuringTheRunStopsIt)
                 printer->ClosePreview();
         });
     };
-    ASSERT_TRUE(report->PreviewModal());
+    EXPECT_FALSE(report->PreviewModal()); // cancelled: no result
     EXPECT_TRUE(report->Cancelled);
     EXPECT_TRUE(report->Available);
     EXPECT_EQ(report->RpPrinter, nullptr);
@@ -525,8 +544,10 @@ TEST_F(RpRunTest, CancelFromAHandlerKeepsThePagesSoFar)
         if (field("NR") == "12")
             report->Cancel();
     };
-    ASSERT_TRUE(report->Prepare());
+    // A cancelled run is no success, and no error either.
+    EXPECT_FALSE(report->Prepare());
     EXPECT_TRUE(report->Cancelled);
+    EXPECT_TRUE(report->LastError().isEmpty());
     EXPECT_TRUE(report->Available);
     EXPECT_EQ(pages(), QList<QStringList>({{"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8"},
                                             {"r9", "r10", "r11", "r12"}}));

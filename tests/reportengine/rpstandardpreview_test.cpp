@@ -333,7 +333,7 @@ TEST_F(RpStandardPreviewRun, ClosingDuringTheRunCancelsIt)
             window->close();
         });
     };
-    ASSERT_TRUE(r.report->PreviewModal());
+    EXPECT_FALSE(r.report->PreviewModal()); // cancelled: no result
     EXPECT_TRUE(closed);
     EXPECT_TRUE(r.report->Cancelled);
     EXPECT_TRUE(r.report->Available);
