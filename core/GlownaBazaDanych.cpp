@@ -297,6 +297,8 @@ const QString &TabelaTymczasowa::nazwa() const { return m_tabela->nazwa(); }
 
 void TabelaTymczasowa::usun() { m_tabela->zwolnij(); }
 
+void TabelaTymczasowa::odnow() { m_tabela->odnow(); }
+
 QString UtworzTabeleTymczasowa(const QString &lista)
 {
     UsunTabeleTymczasowa();

@@ -106,6 +106,8 @@ public:
     TabelaTymczasowa &operator=(const TabelaTymczasowa &) = delete;
     const QString &nazwa() const;
     void usun();
+    // Fills the table again when the server came back since (see ZajetaTabela::odnow).
+    void odnow();
 
 private:
     std::unique_ptr<ZajetaTabela> m_tabela;

@@ -46,7 +46,7 @@ QString nazwaTabeliTymczasowej(KsztaltTabeli ksztalt, int n)
 
 ZajetaTabela::ZajetaTabela(KsztaltTabeli ksztalt, const QSqlDatabase &db,
                            const QList<QVariantList> &wiersze)
-    : m_polaczenie(db.connectionName())
+    : m_polaczenie(db.connectionName()), m_ksztalt(ksztalt), m_wiersze(wiersze)
 {
     QSet<QString> &wziete = zajete()[m_polaczenie];
     for (int n = 1; n <= kTabelJednegoKsztaltu && m_nazwa.isEmpty(); ++n) {
@@ -60,34 +60,51 @@ ZajetaTabela::ZajetaTabela(KsztaltTabeli ksztalt, const QSqlDatabase &db,
                          QString());
     wziete.insert(m_nazwa);
     try {
-        QSqlDatabase d = db;
-        const QString k = kolumny(ksztalt);
-        const QString insert = QStringLiteral(" INSERT INTO ") + m_nazwa + QStringLiteral(" (") + k
-                               + QStringLiteral(") VALUES (")
-                               + (ksztalt == KsztaltTabeli::IdPom ? QStringLiteral("?")
-                                                                  : QStringLiteral("?, ?"))
-                               + QStringLiteral(")");
-        // One transaction: a commit per row would cost more than the printout. The rows a
-        // rolled-back clearing left on this connection go first.
-        fb::ScratchWrites pomocnicze(d);
-        inTransaction(d, [&] {
-            sqlRun(d, QStringLiteral("DELETE FROM ") + m_nazwa);
-            QSqlQuery q(d);
-            if (!q.prepare(insert))
-                throw SqlFailure(q.lastError(), insert);
-            for (const QVariantList &wiersz : wiersze) {
-                for (int i = 0; i < wiersz.size(); ++i)
-                    q.bindValue(i, wiersz[i]);
-                if (!q.exec())
-                    throw SqlFailure(q.lastError(), insert);
-            }
-        });
+        wypelnij(db);
         if (poWypelnieniu())
             poWypelnieniu()(m_nazwa);
     } catch (...) {
         zwolnij();
         throw;
     }
+}
+
+void ZajetaTabela::wypelnij(const QSqlDatabase &db)
+{
+    QSqlDatabase d = db;
+    const QString k = kolumny(m_ksztalt);
+    const QString insert = QStringLiteral(" INSERT INTO ") + m_nazwa + QStringLiteral(" (") + k
+                           + QStringLiteral(") VALUES (")
+                           + (m_ksztalt == KsztaltTabeli::IdPom ? QStringLiteral("?") : QStringLiteral("?, ?"))
+                           + QStringLiteral(")");
+    fb::ScratchWrites pomocnicze(d);
+    // One transaction: a commit per row would cost more than the printout. The rows a
+    // rolled-back clearing left on this connection go first.
+    inTransaction(d, [&] {
+        sqlRun(d, QStringLiteral("DELETE FROM ") + m_nazwa);
+        QSqlQuery q(d);
+        if (!q.prepare(insert))
+            throw SqlFailure(q.lastError(), insert);
+        for (const QVariantList &wiersz : std::as_const(m_wiersze)) {
+            for (int i = 0; i < wiersz.size(); ++i)
+                q.bindValue(i, wiersz[i]);
+            if (!q.exec())
+                throw SqlFailure(q.lastError(), insert);
+        }
+    });
+    m_dolaczenie = fb::attachmentOf(d);
+}
+
+void ZajetaTabela::odnow()
+{
+    if (m_nazwa.isEmpty())
+        return;
+    const QSqlDatabase db = QSqlDatabase::database(m_polaczenie, false);
+    // A statement first: it meets a link lost unnoticed and attaches anew (the driver heals
+    // in place), after which the attachment tells whether the rows went with the old one.
+    sqlScalar(db, QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+    if (fb::attachmentOf(db) != m_dolaczenie)
+        wypelnij(db);
 }
 
 ZajetaTabela::~ZajetaTabela() { zwolnij(); }

@@ -49,10 +49,19 @@ public:
     ZajetaTabela &operator=(const ZajetaTabela &) = delete;
     const QString &nazwa() const { return m_nazwa; }
     void zwolnij();
+    // Fills the table again when the connection was attached anew since it was filled (the
+    // server went away and came back: the rows went with the old attachment). For holders
+    // that keep a table across the user's actions. Throws SqlFailure as the filling does.
+    void odnow();
 
 private:
+    void wypelnij(const QSqlDatabase &db);
+
     QString m_nazwa;
     QString m_polaczenie;
+    KsztaltTabeli m_ksztalt;
+    QList<QVariantList> m_wiersze;
+    quint64 m_dolaczenie = 0;
 };
 
 // Creates the temporary tables missing in the database of db, which must have no open

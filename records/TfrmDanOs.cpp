@@ -350,6 +350,8 @@ void TfrmDanOs::pokaz(Zrodlo zrodlo)
 
 void TfrmDanOs::otworzIdZatr()
 {
+    if (m_tabela) // kept across actions: the server may have come back meanwhile
+        m_tabela->odnow();
     m_qryIdZatr->loadNamed(env().db, sqlIdZatr(), {{QStringLiteral("nowdata"), env().dataOdniesienia}});
 }
 

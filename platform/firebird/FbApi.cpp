@@ -104,6 +104,12 @@ QSqlError healConnection(const QSqlDatabase &db)
     return error;
 }
 
+quint64 attachmentOf(const QSqlDatabase &db)
+{
+    const auto *driver = qobject_cast<const Driver *>(db.driver());
+    return driver ? driver->attachment() : 0;
+}
+
 ScratchWrites::ScratchWrites(const QSqlDatabase &db) : db_(db)
 {
     if (auto *driver = qobject_cast<Driver *>(db_.driver())) {

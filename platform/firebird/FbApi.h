@@ -94,6 +94,10 @@ bool isConnectionBroken(const QSqlDatabase &db);
 // explicit transaction that had written was undone with the link (db works again).
 QSqlError healConnection(const QSqlDatabase &db);
 
+// Which attachment db is on now: it changes each time a lost link is attached anew (0 when
+// db is not one of our connections).
+quint64 attachmentOf(const QSqlDatabase &db);
+
 // While it lives, what db writes goes to the connection's own global temporary tables
 // (scratch rows of a run): a lost attachment takes such rows with it and their holder
 // fills them again, so they are not work of an open transaction that the loss undid.

@@ -10,6 +10,7 @@
 #include "core/GlownaBazaDanych.h"
 #include "core/ProgramState.h"
 #include "core/StrukturaDrzewa.h"
+#include "core/TabeleTymczasowe.h"
 #include "core/TfrmSort.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
@@ -208,6 +209,37 @@ TEST(UtrataPolaczenia, WindowsLeftOpenAcrossAServerRestartWorkOnTheirNextAction)
     StrukturaDrzewa::reset();
     FormatyProgramu::reset();
     ProgramState::reset();
+}
+
+// A table of Ids a window keeps across the user's actions (a restricted person list over
+// many stations) has its rows again after the server came back, noticed or not: they went
+// with the old attachment.
+TEST(UtrataPolaczenia, ATableKeptAcrossAServerRestartIsFilledAgainOnItsNextUse)
+{
+    brym::test::ensureApplication();
+    TestDatabase tdb;
+    tdb.closeAll();
+    FirebirdServer server;
+    ASSERT_TRUE(server.start()) << server.output.toStdString();
+    ASSERT_EQ(otworzPolaczenie(server.connectionString(tdb.path())), QString());
+    const QSqlDatabase karty = GlownaBazaDanych();
+    ZajetaTabela tabela(KsztaltTabeli::IdPom, karty, {{10}, {20}, {30}});
+    const auto wiersze = [&] {
+        return sqlScalar(karty, QStringLiteral("SELECT COUNT(*) FROM ") + tabela.nazwa()).toInt();
+    };
+    for (const bool zauwazony : {true, false}) {
+        SCOPED_TRACE(zauwazony ? "noticed restart" : "unnoticed restart");
+        server.stop();
+        if (zauwazony)
+            EXPECT_THROW(tabela.odnow(), SqlFailure);
+        ASSERT_TRUE(server.start()) << server.output.toStdString();
+        tabela.odnow();
+        EXPECT_EQ(wiersze(), 3);
+        tabela.odnow(); // nothing to do: the same attachment
+        EXPECT_EQ(wiersze(), 3);
+    }
+    tabela.zwolnij();
+    zamknijPolaczenie();
 }
 
 } // namespace
