@@ -39,7 +39,7 @@ QString brakInformacji(int n)
 
 } // namespace
 
-ImportZatrudn::ImportZatrudn(UstawieniaImportu ustawienia) : m_u(std::move(ustawienia)) {}
+ImportZatrudn::ImportZatrudn(UstawieniaImportu ustawienia) : m_u(std::move(ustawienia)), m_sql(m_u.db) {}
 
 QString ImportZatrudn::prefiks(int n) const
 {
@@ -112,8 +112,8 @@ bool ImportZatrudn::ImportujPlik(const QByteArray &dane, QIODevice &bledy)
         Uzupdane();
     } else {
         // The marks of a supplement confirm nothing: cleared once the lines are in.
-        sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET Stat = 0 WHERE Stat = 1"));
-        sqlRun(m_u.db, QStringLiteral("UPDATE OStanZatr SET Stat = 0 WHERE Stat = 1"));
+        m_sql.run(QStringLiteral("UPDATE OPracow SET Stat = 0 WHERE Stat = 1"));
+        m_sql.run(QStringLiteral("UPDATE OStanZatr SET Stat = 0 WHERE Stat = 1"));
     }
     ModyfZatrudn(m_u.db, m_u.dataOdniesienia, [this](const QString &etykieta, const QString &kod) {
         if (m_obserwator)
@@ -140,7 +140,7 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
     }
     Osoba osoba;
     {
-        QSqlQuery q = sqlRun(m_u.db, QStringLiteral("SELECT IdOsoby, Plec FROM ODanOs WHERE ") + kolumna
+        QSqlQuery &q = m_sql.run(QStringLiteral("SELECT IdOsoby, Plec FROM ODanOs WHERE ") + kolumna
                                          + QStringLiteral(" = ?"),
                              {w.tekst(poleId)});
         int ile = 0;
@@ -175,7 +175,7 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
             return false;
         }
         bool dostep = !m_u.dostepDoElem;
-        QSqlQuery q = sqlRun(m_u.db, QStringLiteral("SELECT IdStan FROM OPracow WHERE IdPrac = ? ORDER BY DataZatr DESC"),
+        QSqlQuery &q = m_sql.run(QStringLiteral("SELECT IdStan FROM OPracow WHERE IdPrac = ? ORDER BY DataZatr DESC"),
                              {osoba.id});
         while (!dostep && q.next())
             dostep = m_u.dostepDoElem(q.value(0).toInt());
@@ -200,9 +200,9 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
         if (osoba.id != 0 && osoba.plec != w.plec)
             ZmStrZatrOsoby(m_u.db, idOsoby, osoba.plec);
         if (!w.dataZak.isValid()) {
-            sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET Stat = 1 WHERE IdPrac = ? AND DataZak IS NULL"), {idOsoby});
+            m_sql.run(QStringLiteral("UPDATE OPracow SET Stat = 1 WHERE IdPrac = ? AND DataZak IS NULL"), {idOsoby});
         } else {
-            QSqlQuery u = sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET DataZak = ? WHERE IdPrac = ? AND DataZak IS NULL"),
+            QSqlQuery &u = m_sql.run(QStringLiteral("UPDATE OPracow SET DataZak = ? WHERE IdPrac = ? AND DataZak IS NULL"),
                                  {wartoscDaty(w.dataZak), idOsoby});
             if (u.numRowsAffected() <= 0) {
                 komunikat = brakInformacji(n);
@@ -214,7 +214,15 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
 
     if (!zapiszStanowisko(w, idOsoby, osoba.id == 0, idStan, idZawod, komunikat, n))
         return false;
-    liczPo(idStan, idOsoby, przed);
+    if (osoba.id == 0 && przed) {
+        // A person just added has on the station only the row just inserted: what the person
+        // adds to the counts is known without reading it back.
+        const QDate sesja = *m_sesje.value(idStan);
+        const bool wDniuSesji = w.dataZatr <= sesja && (!w.dataZak.isValid() || w.dataZak >= sesja);
+        liczPo(idStan, przed, wDniuSesji ? klasyPlci(w.plec) : LiczbyPlci{});
+    } else {
+        liczPo(idStan, idOsoby, przed);
+    }
     return true;
 }
 
@@ -264,30 +272,30 @@ int ImportZatrudn::zapiszOsobe(const WierszDanych &w, const Osoba &istniejaca)
         for (const QString &k : kolumny)
             sql += k + QStringLiteral(" = ?, ");
         sql += QStringLiteral("DataUPDATE = ?, UzytkUPDATE = ? WHERE IdOsoby = ?");
-        QSqlQuery q = sqlRun(m_u.db, sql, wartosci + QVariantList{teraz, m_u.uzytkownik, istniejaca.id});
+        QSqlQuery &q = m_sql.run(sql, wartosci + QVariantList{teraz, m_u.uzytkownik, istniejaca.id});
         if (q.numRowsAffected() != 1)
             throw std::runtime_error("zmiana danych osoby nie objęła dokładnie jednego wiersza");
         return istniejaca.id;
     }
-    const int id = sqlScalar(m_u.db, QStringLiteral("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE")).toInt();
+    const int id = m_sql.scalar(QStringLiteral("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE")).toInt();
     QString sql = QStringLiteral("INSERT INTO ODanOs (IdOsoby, ") + kolumny.join(QStringLiteral(", "))
         + QStringLiteral(", DataINSERT, UzytkINSERT) VALUES (?") + QStringLiteral(", ?").repeated(kolumny.size() + 2)
         + QLatin1Char(')');
-    sqlRun(m_u.db, sql, QVariantList{id} + wartosci + QVariantList{teraz, m_u.uzytkownik});
+    m_sql.run(sql, QVariantList{id} + wartosci + QVariantList{teraz, m_u.uzytkownik});
     return id;
 }
 
 void ImportZatrudn::zapiszOkresPrzedsiebiorstwa(int idOsoby, const QDate &poczatek, bool nowaOsoba)
 {
     if (!nowaOsoba) {
-        QSqlQuery u = sqlRun(m_u.db,
+        QSqlQuery &u = m_sql.run(
             QStringLiteral("UPDATE OStanZatr SET Stat = 1, DataZatr = CASE WHEN CAST(? AS TIMESTAMP) < DataZatr"
                            " THEN CAST(? AS TIMESTAMP) ELSE DataZatr END WHERE IdPrac = ? AND DataZwol IS NULL"),
             {wartoscDaty(poczatek), wartoscDaty(poczatek), idOsoby});
         if (u.numRowsAffected() > 0)
             return;
     }
-    sqlRun(m_u.db, QStringLiteral("INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (?,?,1)"),
+    m_sql.run(QStringLiteral("INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (?,?,1)"),
            {idOsoby, wartoscDaty(poczatek.isValid() ? poczatek : m_u.dataOdniesienia)});
 }
 
@@ -302,7 +310,7 @@ bool ImportZatrudn::zapiszStanowisko(const WierszDanych &w, int idOsoby, bool no
     };
     QList<Wiersz> wiersze;
     if (!nowaOsoba) { // a key just drawn from the generator has no rows yet
-        QSqlQuery q = sqlRun(m_u.db, QStringLiteral("SELECT DataZatr, DataZak FROM OPracow WHERE IdPrac = ? AND IdStan = ?"
+        QSqlQuery &q = m_sql.run(QStringLiteral("SELECT DataZatr, DataZak FROM OPracow WHERE IdPrac = ? AND IdStan = ?"
                                                     " ORDER BY DataZatr"),
                              {idOsoby, idStan});
         while (q.next())
@@ -310,11 +318,11 @@ bool ImportZatrudn::zapiszStanowisko(const WierszDanych &w, int idOsoby, bool no
     }
     auto zmien = [&](const QDate &klucz, const QVariant &koniec, bool zKoncem) {
         if (zKoncem)
-            sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET DataZak = ?, IdZawod = ?, Stat = 1"
+            m_sql.run(QStringLiteral("UPDATE OPracow SET DataZak = ?, IdZawod = ?, Stat = 1"
                                           " WHERE IdPrac = ? AND IdStan = ? AND DataZatr = ?"),
                    {koniec, idZawod, idOsoby, idStan, wartoscDaty(klucz)});
         else
-            sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET IdZawod = ?, Stat = 1"
+            m_sql.run(QStringLiteral("UPDATE OPracow SET IdZawod = ?, Stat = 1"
                                           " WHERE IdPrac = ? AND IdStan = ? AND DataZatr = ?"),
                    {idZawod, idOsoby, idStan, wartoscDaty(klucz)});
     };
@@ -352,7 +360,7 @@ bool ImportZatrudn::zapiszStanowisko(const WierszDanych &w, int idOsoby, bool no
                 + QString::number(n);
             return false;
         }
-        sqlRun(m_u.db, QStringLiteral("INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,"
+        m_sql.run(QStringLiteral("INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,"
                                       "SzkPodst,SzkOkres,IdUmowy,Stat) VALUES (?,?,?,?,?, 'n', 'n', 'n', 'n',1,1 )"),
                {idOsoby, idStan, wartoscDaty(a), wartoscDaty(r), idZawod});
     }
@@ -363,11 +371,11 @@ bool ImportZatrudn::zapiszStanowisko(const WierszDanych &w, int idOsoby, bool no
             wewnatrz = wewnatrz || (wiersz.od > a && (!r.isValid() || wiersz.od < r));
         if (wewnatrz) {
             if (r.isValid())
-                sqlRun(m_u.db, QStringLiteral("DELETE FROM OPracow WHERE IdPrac = ? AND IdStan = ? AND DataZatr > ?"
+                m_sql.run(QStringLiteral("DELETE FROM OPracow WHERE IdPrac = ? AND IdStan = ? AND DataZatr > ?"
                                               " AND DataZatr < ?"),
                        {idOsoby, idStan, wartoscDaty(a), wartoscDaty(r)});
             else
-                sqlRun(m_u.db, QStringLiteral("DELETE FROM OPracow WHERE IdPrac = ? AND IdStan = ? AND DataZatr > ?"),
+                m_sql.run(QStringLiteral("DELETE FROM OPracow WHERE IdPrac = ? AND IdStan = ? AND DataZatr > ?"),
                        {idOsoby, idStan, wartoscDaty(a)});
         }
     }
@@ -404,7 +412,7 @@ bool ImportZatrudn::znajdz(const QStringList &kody, int poziom, int rodzic, int 
             sql += QStringLiteral(" AND Id = ?");
             wartosci << rodzic;
         }
-        QSqlQuery q = sqlRun(m_u.db, sql, wartosci);
+        QSqlQuery &q = m_sql.run(sql, wartosci);
         while (q.next())
             elementy.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()});
     }
@@ -446,7 +454,7 @@ int ImportZatrudn::idZawodu(const QString &kod)
         tabela = QStringLiteral("DNewZawody2010");
     int id = 0;
     if (!tabela.isEmpty())
-        id = sqlScalar(m_u.db, QStringLiteral("SELECT ID FROM ") + tabela + QStringLiteral(" WHERE Kod = ?"), {kod}).toInt();
+        id = m_sql.scalar(QStringLiteral("SELECT ID FROM ") + tabela + QStringLiteral(" WHERE Kod = ?"), {kod}).toInt();
     m_zawody.insert(kod, id);
     return id;
 }
@@ -456,7 +464,7 @@ std::optional<ImportZatrudn::Obsada> ImportZatrudn::liczPrzed(int idStan, int id
     auto oznaczony = m_oznaczone.constFind(idStan);
     if (oznaczony == m_oznaczone.constEnd())
         oznaczony = m_oznaczone.insert(idStan,
-            sqlScalar(m_u.db, QStringLiteral("SELECT ZmStrZatr FROM OStanow WHERE Id = ?"), {idStan}).toInt() == 1);
+            m_sql.scalar(QStringLiteral("SELECT ZmStrZatr FROM OStanow WHERE Id = ?"), {idStan}).toInt() == 1);
     if (oznaczony.value())
         return std::nullopt;
     auto sesja = m_sesje.constFind(idStan);
@@ -470,15 +478,20 @@ std::optional<ImportZatrudn::Obsada> ImportZatrudn::liczPrzed(int idStan, int id
     auto razem = m_obsada.constFind(idStan);
     if (razem == m_obsada.constEnd())
         razem = m_obsada.insert(idStan, LiczZatrPlec(m_u.db, idStan, data));
-    return Obsada{razem.value(), idOsoby != 0 ? LiczZatrPlecOsoby(m_u.db, idStan, data, idOsoby) : LiczbyPlci{}};
+    return Obsada{razem.value(), idOsoby != 0 ? LiczZatrPlecOsoby(m_sql, idStan, data, idOsoby) : LiczbyPlci{}};
 }
 
 void ImportZatrudn::liczPo(int idStan, int idOsoby, const std::optional<Obsada> &przed)
 {
+    if (przed)
+        liczPo(idStan, przed, LiczZatrPlecOsoby(m_sql, idStan, *m_sesje.value(idStan), idOsoby));
+}
+
+void ImportZatrudn::liczPo(int idStan, const std::optional<Obsada> &przed, const LiczbyPlci &osoby)
+{
     if (!przed)
         return;
     // Only the person's rows on the station changed: the rest of the counts stays.
-    const LiczbyPlci osoby = LiczZatrPlecOsoby(m_u.db, idStan, *m_sesje.value(idStan), idOsoby);
     LiczbyPlci po = przed->razem;
     for (std::size_t i = 0; i < po.size(); ++i)
         po[i] += osoby[i] - przed->osoby[i];
@@ -492,7 +505,7 @@ void ImportZatrudn::Uzupdane()
     const QVariant d = wartoscDaty(m_u.dataOdniesienia);
     QList<std::pair<int, int>> przypisania;
     {
-        QSqlQuery q = sqlRun(m_u.db,
+        QSqlQuery &q = m_sql.run(
             QStringLiteral("SELECT DISTINCT OPracow.IdPrac, OPracow.IdStan FROM OPracow, ODanOs"
                            " WHERE ODanOs.IdOsoby = OPracow.IdPrac AND OPracow.Stat = 0 AND OPracow.DataZak IS NULL"));
         while (q.next())
@@ -503,19 +516,19 @@ void ImportZatrudn::Uzupdane()
         if (m_u.aOsobWysw == 0 && m_u.dostepDoElem && !m_u.dostepDoElem(stan))
             continue;
         const std::optional<Obsada> przed = liczPrzed(stan, prac);
-        sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET DataZak = ?, Stat = 1 WHERE IdPrac = ? AND IdStan = ?"
+        m_sql.run(QStringLiteral("UPDATE OPracow SET DataZak = ?, Stat = 1 WHERE IdPrac = ? AND IdStan = ?"
                                       " AND DataZak IS NULL"),
                {d, prac, stan});
         liczPo(stan, prac, przed);
     }
     // The enterprise periods the file did not confirm, of persons left without an open
     // assignment.
-    sqlRun(m_u.db, QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1 WHERE DataZwol IS NULL AND Stat = 0"
+    m_sql.run(QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1 WHERE DataZwol IS NULL AND Stat = 0"
                                   " AND NOT EXISTS (SELECT 1 FROM OPracow WHERE OPracow.IdPrac = OStanZatr.IdPrac"
                                   " AND OPracow.DataZak IS NULL)"),
            {d});
-    sqlRun(m_u.db, QStringLiteral("UPDATE OStanZatr SET Stat = 0 WHERE Stat <> 0"));
-    sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET Stat = 0 WHERE Stat <> 0"));
+    m_sql.run(QStringLiteral("UPDATE OStanZatr SET Stat = 0 WHERE Stat <> 0"));
+    m_sql.run(QStringLiteral("UPDATE OPracow SET Stat = 0 WHERE Stat <> 0"));
 }
 
 } // namespace brym
