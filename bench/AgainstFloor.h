@@ -3,8 +3,8 @@
 // benchmark: every iteration runs the floor and then the operation, so that both meet the
 // same load of a shared machine. The benchmark's time is the operation's (registered with
 // UseManualTime); the counter `ratio` is the median of the operation's times over the median
-// of the floor's, `floor ms` the floor's median. With --benchmark_repetitions the medians of
-// the repetitions are reported too.
+// of the floor's, `floor ms` the floor's median, `max ms` the slowest operation. With
+// --benchmark_repetitions the medians of the repetitions are reported too.
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +48,7 @@ void againstFloor(benchmark::State &state, Floor &&floor, Operation &&operation,
     const double f = median(floors);
     state.counters["ratio"] = f > 0 ? median(operations) / f : 0;
     state.counters["floor ms"] = f * 1e3;
+    state.counters["max ms"] = operations.empty() ? 0 : *std::max_element(operations.begin(), operations.end()) * 1e3;
 }
 
 } // namespace brym::bench
