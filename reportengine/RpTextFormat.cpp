@@ -14,8 +14,8 @@ namespace brym {
 
 RpTextMeasure RpDeviceMeasure(const TRpMetaFont &font)
 {
-    const QFontMetricsF metrics = MeasuringDevice::metrics(font);
-    return [metrics](const QString &text) { return metrics.horizontalAdvance(text); };
+    std::shared_ptr<TextWidths> widths = MeasuringDevice::widths(font);
+    return [widths](const QString &text) { return (*widths)(text); };
 }
 
 int RpLineHeight(const TRpMetaFont &font)

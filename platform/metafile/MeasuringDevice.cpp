@@ -34,14 +34,28 @@ QFont MeasuringDevice::qfont(const TRpMetaFont &font, int dpi)
     return f;
 }
 
-QFontMetricsF MeasuringDevice::metrics(const TRpMetaFont &font)
+double TextWidths::operator()(const QString &text)
 {
-    // A run measures line after line in a handful of fonts: the metrics of the fonts used
+    const auto it = m_widths.constFind(text);
+    if (it != m_widths.constEnd())
+        return it.value();
+    // Bounded: a run of many distinct texts starts afresh rather than growing without end.
+    constexpr qsizetype kKept = 1 << 17;
+    if (m_widths.size() >= kKept)
+        m_widths.clear();
+    const double width = m_metrics.horizontalAdvance(text);
+    m_widths.insert(text, width);
+    return width;
+}
+
+std::shared_ptr<TextWidths> MeasuringDevice::widths(const TRpMetaFont &font)
+{
+    // A run measures line after line in a handful of fonts: the measurers of the fonts used
     // last are kept, instead of resolving the font anew for every text. Colour and angle do
     // not change the metrics.
     struct Entry {
         TRpMetaFont font;
-        QFontMetricsF metrics;
+        std::shared_ptr<TextWidths> widths;
     };
     thread_local std::vector<Entry> cache;
     TRpMetaFont key = font;
@@ -49,17 +63,22 @@ QFontMetricsF MeasuringDevice::metrics(const TRpMetaFont &font)
     key.escapement = 0;
     for (const Entry &e : cache)
         if (e.font == key)
-            return e.metrics;
+            return e.widths;
     constexpr size_t kKept = 8;
     if (cache.size() == kKept)
         cache.erase(cache.begin());
-    cache.push_back({key, QFontMetricsF(qfont(key), device())});
-    return cache.back().metrics;
+    cache.push_back({key, std::make_shared<TextWidths>(QFontMetricsF(qfont(key), device()))});
+    return cache.back().widths;
+}
+
+QFontMetricsF MeasuringDevice::metrics(const TRpMetaFont &font)
+{
+    return widths(font)->metrics();
 }
 
 double MeasuringDevice::textWidth(const TRpMetaFont &font, const QString &text)
 {
-    return metrics(font).horizontalAdvance(text);
+    return (*widths(font))(text);
 }
 
 double MeasuringDevice::textHeight(const TRpMetaFont &font, const QString &text)
