@@ -20,7 +20,7 @@ RpTextMeasure RpDeviceMeasure(const TRpMetaFont &font)
 
 int RpLineHeight(const TRpMetaFont &font)
 {
-    return qRound(MeasuringDevice::metrics(font).height());
+    return qRound(MeasuringDevice::widths(font)->height());
 }
 
 QStringList RpParagraphs(const QString &text)
@@ -130,6 +130,11 @@ QStringList RpFormatText(const QString &text, const RpLineBreaking &breaking,
                          const RpTextMeasure &measure)
 {
     QStringList out;
+    // Most texts are one paragraph: taken as they are, without being split.
+    if (!text.contains(u'\r') && !text.contains(u'\n')) {
+        formatParagraph(text, breaking, measure, out);
+        return out;
+    }
     for (const QString &paragraph : RpParagraphs(text))
         formatParagraph(paragraph, breaking, measure, out);
     return out;

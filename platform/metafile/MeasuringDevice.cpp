@@ -58,15 +58,19 @@ std::shared_ptr<TextWidths> MeasuringDevice::widths(const TRpMetaFont &font)
         std::shared_ptr<TextWidths> widths;
     };
     thread_local std::vector<Entry> cache;
-    TRpMetaFont key = font;
-    key.color = Qt::black;
-    key.escapement = 0;
-    for (const Entry &e : cache)
-        if (e.font == key)
-            return e.widths;
+    const auto sameShapes = [&font](const TRpMetaFont &kept) {
+        return kept.size == font.size && kept.bold == font.bold && kept.italic == font.italic
+            && kept.underline == font.underline && kept.strikeOut == font.strikeOut && kept.family == font.family;
+    };
+    for (auto e = cache.rbegin(); e != cache.rend(); ++e)
+        if (sameShapes(e->font))
+            return e->widths;
     constexpr size_t kKept = 8;
     if (cache.size() == kKept)
         cache.erase(cache.begin());
+    TRpMetaFont key = font;
+    key.color = Qt::black;
+    key.escapement = 0;
     cache.push_back({key, std::make_shared<TextWidths>(QFontMetricsF(qfont(key), device()))});
     return cache.back().widths;
 }
@@ -84,7 +88,7 @@ double MeasuringDevice::textWidth(const TRpMetaFont &font, const QString &text)
 double MeasuringDevice::textHeight(const TRpMetaFont &font, const QString &text)
 {
     Q_UNUSED(text);
-    return metrics(font).height();
+    return widths(font)->height();
 }
 
 } // namespace brym

@@ -19,12 +19,14 @@ namespace brym {
 // texts again and again (a counting run, then the run shown; a name on many lines).
 class TextWidths {
 public:
-    explicit TextWidths(const QFontMetricsF &metrics) : m_metrics(metrics) {}
+    explicit TextWidths(const QFontMetricsF &metrics) : m_metrics(metrics), m_height(metrics.height()) {}
     double operator()(const QString &text);
     const QFontMetricsF &metrics() const { return m_metrics; }
+    double height() const { return m_height; }
 
 private:
     QFontMetricsF m_metrics;
+    double m_height;
     QHash<QString, double> m_widths;
 };
 
