@@ -10,6 +10,8 @@
 #include "platform/SqlRun.h"
 #include "records/EksportZatrudn.h"
 #include "records/ImportZatrudn.h"
+#include "platform/firebird/FbApi.h"
+#include "support/FirebirdServer.h"
 #include "support/TestDatabase.h"
 
 #include "AgainstFloor.h"
@@ -23,6 +25,13 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+
+#include <QDir>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <linux/tcp.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <memory>
@@ -185,6 +194,95 @@ void BM_ImportKompletny(benchmark::State &state)
         [&] { db.rollback(); });
 }
 
+// The data segments this process has sent to the server on its connections to port (the
+// client's messages: each request of the wire protocol goes out as one segment here, the
+// connection having no delay). Read from the kernel's counters of the process's sockets.
+quint64 segmentyDoSerwera(int port)
+{
+    quint64 razem = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &nazwa : fds.entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files)) {
+        const int fd = nazwa.toInt();
+        sockaddr_in adres{};
+        socklen_t dlugosc = sizeof adres;
+        if (getpeername(fd, reinterpret_cast<sockaddr *>(&adres), &dlugosc) != 0 || adres.sin_family != AF_INET
+            || ntohs(adres.sin_port) != port)
+            continue;
+        tcp_info info{};
+        socklen_t rozmiar = sizeof info;
+        if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &rozmiar) == 0)
+            razem += info.tcpi_data_segs_out;
+    }
+    return razem;
+}
+
+// The same database as the embedded one's, through the test support's Firebird server on
+// loopback.
+struct PrzezSerwer {
+    brym::test::FirebirdServer serwer;
+    std::unique_ptr<TestDatabase> tdb;
+    QSqlDatabase db;
+
+    PrzezSerwer()
+    {
+        tdb = std::make_unique<TestDatabase>(TestDatabase::Schema, demoSkrypt());
+        if (!tdb->isValid() || !serwer.start()) {
+            std::fprintf(stderr, "server setup failed: %s\n", qPrintable(serwer.output));
+            std::exit(1);
+        }
+        tdb->closeAll();
+        db = QSqlDatabase::addDatabase(QString::fromLatin1(brym::fb::kDriverName), QStringLiteral("Serwer"));
+        db.setDatabaseName(serwer.connectionString(tdb->path()));
+        db.setUserName(TestDatabase::kUser);
+        db.setPassword(TestDatabase::kPassword);
+        if (!db.open()) {
+            std::fprintf(stderr, "%s\n", qPrintable(db.lastError().text()));
+            std::exit(1);
+        }
+    }
+    ~PrzezSerwer()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("Serwer"));
+    }
+};
+
+// The complete import of n lines through the server beside the same import embedded, each
+// rolled back. Limits: at most 1.8 times the embedded time (counter `ratio`) and at most
+// 10 client messages per line (counter `msgs/line`: the data segments the client sent
+// during the import through the server, over the lines).
+void BM_ImportPrzezSerwer(benchmark::State &state)
+{
+    Srodowisko &s = srodowisko();
+    static PrzezSerwer serwer;
+    const int n = int(state.range(0));
+    const QByteArray plik = s.pierwsze(n);
+    QSqlDatabase wbudowana = s.tdb->db();
+    brym::UstawieniaImportu zdalne = s.ustawienia();
+    zdalne.db = serwer.db;
+    quint64 segmenty = 0;
+    brym::bench::againstFloor(
+        state,
+        [&] {
+            wbudowana.transaction();
+            importKompletny(state, plik);
+            wbudowana.rollback();
+        },
+        [&] {
+            serwer.db.transaction();
+            const quint64 przed = segmentyDoSerwera(serwer.serwer.port());
+            brym::ImportZatrudn import(zdalne);
+            QBuffer bledy;
+            bledy.open(QIODevice::WriteOnly);
+            if (!import.ImportujPlik(plik, bledy))
+                state.SkipWithError(bledy.data().left(300).constData());
+            segmenty = segmentyDoSerwera(serwer.serwer.port()) - przed;
+            serwer.db.rollback();
+        });
+    state.counters["msgs/line"] = double(segmenty) / n;
+}
+
 // The export's data committed once: the file imported.
 void przygotujEksport()
 {
@@ -250,6 +348,8 @@ void BM_Eksport(benchmark::State &state)
 }
 
 BENCHMARK(BM_ImportKompletny)->ArgName("lines")->Arg(kLinie / 100)->Arg(kLinie / 10)->Arg(kLinie)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ImportPrzezSerwer)->ArgName("lines")->Arg(kLinie / 10)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ZapytaniaEksportu)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Eksport)->Unit(benchmark::kMillisecond)->Iterations(5);
