@@ -1,9 +1,10 @@
-// The personal-data window over 30 000 persons: the statement of its list alone, the list
-// opened in the window (the same statement, the model and the grid): the list should open
-// in at most twice its statement's time. And the name filter typed one keystroke at a time
-// over 3 000, 30 000 and 300 000 persons beside its floor (the prefix tested on the rows
-// the previous keystroke kept, in a plain list; counter `ratio`): each keystroke should
-// answer in under 20 ms at 300 000 persons, its time linear in the persons.
+// The personal-data window over 30 000 persons: the list opened in the window (the
+// statement, the model and the grid) beside its floor, the statement alone: the list
+// should open in at most twice its statement's time (counter `ratio`). And the name filter
+// typed one keystroke at a time over 3 000, 30 000 and 300 000 persons beside its floor
+// (the prefix tested on the rows the previous keystroke kept, in a plain list; counter
+// `ratio`): each keystroke should answer in under 20 ms at 300 000 persons (counters
+// `max ms` and the time), its time growing no faster than the persons.
 
 #include "core/GlownaBazaDanych.h"
 #include "records/SrodowiskoOsob.h"
@@ -109,39 +110,39 @@ Srodowisko &srodowisko()
     return s;
 }
 
-// The list's statement alone: every row and every value fetched.
-void BM_ZapytanieListy(benchmark::State &state)
+// The floor: the list's statement alone, every row and every value fetched.
+void zapytanieListy(benchmark::State &state)
 {
-    srodowisko().oknoNad(kOsoby);
     const QString sql = QStringLiteral(
         "SELECT Nazwisko, Imie, IdOsoby, Pesel, Plec, ImOjca, DataUr, MiejsceUr, NIP, KodPocz, Miejscow, "
         "Wojew, Ulica, NrUl, NrMiesz, TypDok, NrDok, TypPrac, StopSl, TypSlBhp, KompSlBhp, NEP, "
         "DataINSERT, UzytkINSERT, DataUPDATE, UzytkUPDATE FROM ODanOs ORDER BY Nazwisko, Imie, Pesel");
-    for (auto _ : state) {
-        QSqlQuery q(brym::srodowiskoOsob().db);
-        q.setForwardOnly(true);
-        q.exec(sql);
-        int wiersze = 0;
-        while (q.next()) {
-            for (int k = 0; k < 26; ++k)
-                benchmark::DoNotOptimize(q.value(k));
-            ++wiersze;
-        }
-        if (wiersze != kOsoby)
-            state.SkipWithError("wrong row count");
+    QSqlQuery q(brym::srodowiskoOsob().db);
+    q.setForwardOnly(true);
+    q.exec(sql);
+    int wiersze = 0;
+    while (q.next()) {
+        for (int k = 0; k < 26; ++k)
+            benchmark::DoNotOptimize(q.value(k));
+        ++wiersze;
     }
+    if (wiersze != kOsoby)
+        state.SkipWithError("wrong row count");
 }
 
-// The window's list of all persons opened, as showing the window does, and painted once.
+// The window's list of all persons opened, as showing the window does, and painted once,
+// beside its statement: at most twice (counter `ratio`).
 void BM_OtwarcieListy(benchmark::State &state)
 {
     TfrmDanOs &okno = srodowisko().oknoNad(kOsoby);
-    for (auto _ : state) {
-        okno.FormShow();
-        okno.ui->grDanOs->viewport()->repaint();
-        if (okno.modelWidoczny()->rowCount() != kOsoby)
-            state.SkipWithError("wrong row count");
-    }
+    brym::bench::againstFloor(
+        state, [&] { zapytanieListy(state); },
+        [&] {
+            okno.FormShow();
+            okno.ui->grDanOs->viewport()->repaint();
+            if (okno.modelWidoczny()->rowCount() != kOsoby)
+                state.SkipWithError("wrong row count");
+        });
 }
 
 // One keystroke of the surname filter over n persons: the prefix grows by a letter (after
@@ -191,8 +192,7 @@ void BM_FiltrNaKlawisz(benchmark::State &state)
     okno.cbFiltrClick();
 }
 
-BENCHMARK(BM_ZapytanieListy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_OtwarcieListy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OtwarcieListy)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 BENCHMARK(BM_FiltrNaKlawisz)->ArgName("persons")->Arg(kOsoby / 10)->Arg(kOsoby)->Arg(kOsoby * 10)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(80);
 
