@@ -141,8 +141,8 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
     Osoba osoba;
     {
         QSqlQuery &q = m_sql.run(QStringLiteral("SELECT IdOsoby, Plec FROM ODanOs WHERE ") + kolumna
-                                         + QStringLiteral(" = ?"),
-                             {w.tekst(poleId)});
+                                     + QStringLiteral(" = ?"),
+                                 {w.tekst(poleId)});
         int ile = 0;
         while (q.next()) {
             osoba = {q.value(0).toInt(), q.value(1).toInt()};
@@ -176,7 +176,7 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
         }
         bool dostep = !m_u.dostepDoElem;
         QSqlQuery &q = m_sql.run(QStringLiteral("SELECT IdStan FROM OPracow WHERE IdPrac = ? ORDER BY DataZatr DESC"),
-                             {osoba.id});
+                                 {osoba.id});
         while (!dostep && q.next())
             dostep = m_u.dostepDoElem(q.value(0).toInt());
         if (!dostep) {
@@ -203,7 +203,7 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
             m_sql.run(QStringLiteral("UPDATE OPracow SET Stat = 1 WHERE IdPrac = ? AND DataZak IS NULL"), {idOsoby});
         } else {
             QSqlQuery &u = m_sql.run(QStringLiteral("UPDATE OPracow SET DataZak = ? WHERE IdPrac = ? AND DataZak IS NULL"),
-                                 {wartoscDaty(w.dataZak), idOsoby});
+                                     {wartoscDaty(w.dataZak), idOsoby});
             if (u.numRowsAffected() <= 0) {
                 komunikat = brakInformacji(n);
                 return false;
@@ -296,7 +296,7 @@ void ImportZatrudn::zapiszOkresPrzedsiebiorstwa(int idOsoby, const QDate &poczat
             return;
     }
     m_sql.run(QStringLiteral("INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (?,?,1)"),
-           {idOsoby, wartoscDaty(poczatek.isValid() ? poczatek : m_u.dataOdniesienia)});
+              {idOsoby, wartoscDaty(poczatek.isValid() ? poczatek : m_u.dataOdniesienia)});
 }
 
 bool ImportZatrudn::zapiszStanowisko(const WierszDanych &w, int idOsoby, bool nowaOsoba, int idStan, int idZawod,
@@ -311,20 +311,20 @@ bool ImportZatrudn::zapiszStanowisko(const WierszDanych &w, int idOsoby, bool no
     QList<Wiersz> wiersze;
     if (!nowaOsoba) { // a key just drawn from the generator has no rows yet
         QSqlQuery &q = m_sql.run(QStringLiteral("SELECT DataZatr, DataZak FROM OPracow WHERE IdPrac = ? AND IdStan = ?"
-                                                    " ORDER BY DataZatr"),
-                             {idOsoby, idStan});
+                                                " ORDER BY DataZatr"),
+                                 {idOsoby, idStan});
         while (q.next())
             wiersze.append({jakoData(q.value(0)), jakoData(q.value(1))});
     }
     auto zmien = [&](const QDate &klucz, const QVariant &koniec, bool zKoncem) {
         if (zKoncem)
             m_sql.run(QStringLiteral("UPDATE OPracow SET DataZak = ?, IdZawod = ?, Stat = 1"
-                                          " WHERE IdPrac = ? AND IdStan = ? AND DataZatr = ?"),
-                   {koniec, idZawod, idOsoby, idStan, wartoscDaty(klucz)});
+                                     " WHERE IdPrac = ? AND IdStan = ? AND DataZatr = ?"),
+                      {koniec, idZawod, idOsoby, idStan, wartoscDaty(klucz)});
         else
             m_sql.run(QStringLiteral("UPDATE OPracow SET IdZawod = ?, Stat = 1"
-                                          " WHERE IdPrac = ? AND IdStan = ? AND DataZatr = ?"),
-                   {idZawod, idOsoby, idStan, wartoscDaty(klucz)});
+                                     " WHERE IdPrac = ? AND IdStan = ? AND DataZatr = ?"),
+                      {idZawod, idOsoby, idStan, wartoscDaty(klucz)});
     };
 
     bool zalatwiony = false;
@@ -361,8 +361,8 @@ bool ImportZatrudn::zapiszStanowisko(const WierszDanych &w, int idOsoby, bool no
             return false;
         }
         m_sql.run(QStringLiteral("INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,"
-                                      "SzkPodst,SzkOkres,IdUmowy,Stat) VALUES (?,?,?,?,?, 'n', 'n', 'n', 'n',1,1 )"),
-               {idOsoby, idStan, wartoscDaty(a), wartoscDaty(r), idZawod});
+                                 "SzkPodst,SzkOkres,IdUmowy,Stat) VALUES (?,?,?,?,?, 'n', 'n', 'n', 'n',1,1 )"),
+                  {idOsoby, idStan, wartoscDaty(a), wartoscDaty(r), idZawod});
     }
     if (a.isValid()) {
         // Rows that start inside the line's period give way to it.
@@ -372,11 +372,11 @@ bool ImportZatrudn::zapiszStanowisko(const WierszDanych &w, int idOsoby, bool no
         if (wewnatrz) {
             if (r.isValid())
                 m_sql.run(QStringLiteral("DELETE FROM OPracow WHERE IdPrac = ? AND IdStan = ? AND DataZatr > ?"
-                                              " AND DataZatr < ?"),
-                       {idOsoby, idStan, wartoscDaty(a), wartoscDaty(r)});
+                                         " AND DataZatr < ?"),
+                          {idOsoby, idStan, wartoscDaty(a), wartoscDaty(r)});
             else
                 m_sql.run(QStringLiteral("DELETE FROM OPracow WHERE IdPrac = ? AND IdStan = ? AND DataZatr > ?"),
-                       {idOsoby, idStan, wartoscDaty(a)});
+                          {idOsoby, idStan, wartoscDaty(a)});
         }
     }
     return true;
@@ -517,16 +517,16 @@ void ImportZatrudn::Uzupdane()
             continue;
         const std::optional<Obsada> przed = liczPrzed(stan, prac);
         m_sql.run(QStringLiteral("UPDATE OPracow SET DataZak = ?, Stat = 1 WHERE IdPrac = ? AND IdStan = ?"
-                                      " AND DataZak IS NULL"),
-               {d, prac, stan});
+                                 " AND DataZak IS NULL"),
+                  {d, prac, stan});
         liczPo(stan, prac, przed);
     }
     // The enterprise periods the file did not confirm, of persons left without an open
     // assignment.
     m_sql.run(QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1 WHERE DataZwol IS NULL AND Stat = 0"
-                                  " AND NOT EXISTS (SELECT 1 FROM OPracow WHERE OPracow.IdPrac = OStanZatr.IdPrac"
-                                  " AND OPracow.DataZak IS NULL)"),
-           {d});
+                             " AND NOT EXISTS (SELECT 1 FROM OPracow WHERE OPracow.IdPrac = OStanZatr.IdPrac"
+                             " AND OPracow.DataZak IS NULL)"),
+              {d});
     m_sql.run(QStringLiteral("UPDATE OStanZatr SET Stat = 0 WHERE Stat <> 0"));
     m_sql.run(QStringLiteral("UPDATE OPracow SET Stat = 0 WHERE Stat <> 0"));
 }
