@@ -36,11 +36,15 @@ QFont MeasuringDevice::qfont(const TRpMetaFont &font, int dpi)
 
 double TextWidths::operator()(const QString &text)
 {
+    // Bounded: only short texts (the fields of a line) are kept, and a run of many distinct
+    // texts starts afresh rather than growing without end.
+    constexpr qsizetype kLongest = 200;
+    constexpr qsizetype kKept = 1 << 17;
+    if (text.size() > kLongest)
+        return m_metrics.horizontalAdvance(text);
     const auto it = m_widths.constFind(text);
     if (it != m_widths.constEnd())
         return it.value();
-    // Bounded: a run of many distinct texts starts afresh rather than growing without end.
-    constexpr qsizetype kKept = 1 << 17;
     if (m_widths.size() >= kKept)
         m_widths.clear();
     const double width = m_metrics.horizontalAdvance(text);
