@@ -3,8 +3,10 @@
 // 100 and 1 000 lines, each beside its floor: the same inserts (key, person, period in the
 // enterprise, assignment) by statements prepared once and bound per line, in one
 // transaction. Limit: the import at most twice its floor (counter `ratio`), its time linear
-// in the lines. And the export of the 10 000 persons against its own queries read to the
-// end: at most twice its queries.
+// in the lines. The same import through the test support's Firebird server on loopback
+// beside the import embedded: at most 1.8 times the embedded time (counter `ratio`) and at
+// most 10 client messages per line (counter `msgs/line`). And the export of the 10 000
+// persons against its own queries read to the end: at most twice its queries.
 
 #include "core/FormatyProgramu.h"
 #include "platform/SqlRun.h"
