@@ -1,9 +1,13 @@
 // Report export to PDF: 100 dense A4 pages written with high compression (8-bit indexed
-// pages, deflated) and with low compression (JPEG pages), next to the floor of the same
-// work: rasterising the same pages and deflating their pixels, nothing else.
+// pages, deflated) and with low compression (JPEG pages), each beside its floor in the same
+// benchmark: the same pages rasterised, reduced to 8 bits and those 8-bit bytes deflated
+// (high), or rasterised and coded as JPEG (low), nothing else. Limit: the export at most
+// 1.25 times its floor (counter `ratio`): the PDF's structure and the progress window cost
+// little beside the pictures.
 
 #include "platform/metafile/TRpMetafile.h"
 #include "platform/printer/PrinterBackend.h"
+#include "printouts/export/JpegWriter.h"
 #include "printouts/export/PageRaster.h"
 #include "printouts/export/TCompressionStream.h"
 #include "printouts/export/TExportRp.h"
@@ -14,6 +18,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include "AgainstFloor.h"
 #include <memory>
 
 namespace {
@@ -53,6 +59,25 @@ std::unique_ptr<TRpPrinter> densePrinter(const QString &printerFile)
     return printer;
 }
 
+// The floor of one page: rasterised as the export does it; with high compression reduced to
+// 8 bits and those bytes (one per pixel) deflated, with low compression coded as JPEG.
+qint64 pageFloor(const TRpMetafile &page, bool high)
+{
+    const QImage picture = brym::rasterisePage(page);
+    if (!high)
+        return brym::encodeJpeg(picture).size();
+    const QImage indexed = brym::reduceTo8Bits(picture);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    TCompressionStream z(TCompressionStream::clDefault, &buffer);
+    for (int y = 0; y < indexed.height(); ++y)
+        z.Write(indexed.constScanLine(y), indexed.width());
+    z.Finish();
+    return out.size();
+}
+
+// The export of the 100 pages beside its floor (limit: 1.25 times, counter `ratio`).
 void BM_ExportPdf(benchmark::State &state)
 {
     const bool high = state.range(0) != 0;
@@ -60,46 +85,24 @@ void BM_ExportPdf(benchmark::State &state)
     auto printer = densePrinter(dir.filePath("printer.pdf"));
     TExportRp exporter;
     qint64 bytes = 0;
-    for (auto _ : state) {
-        if (!exporter.EksportPDF(dir.filePath("bench"), high, printer.get()))
-            state.SkipWithError(exporter.LastError().toStdString().c_str());
-        bytes = QFileInfo(dir.filePath("bench.pdf")).size();
-    }
-    state.counters["s/page"] = benchmark::Counter(double(state.iterations()) * kPages,
-                                                  benchmark::Counter::kIsRate
-                                                      | benchmark::Counter::kInvert);
+    qint64 floorBytes = 0;
+    brym::bench::againstFloor(
+        state,
+        [&] {
+            floorBytes = 0;
+            for (int p = 1; p <= kPages; ++p)
+                floorBytes += pageFloor(*printer->GetPage(p), high);
+        },
+        [&] {
+            if (!exporter.EksportPDF(dir.filePath("bench"), high, printer.get()))
+                state.SkipWithError(exporter.LastError().toStdString().c_str());
+            bytes = QFileInfo(dir.filePath("bench.pdf")).size();
+        });
     state.counters["bytes/page"] = double(bytes) / kPages;
+    state.counters["floor bytes/page"] = double(floorBytes) / kPages;
     brym::PrinterBackend::setDefaultFactory(nullptr);
 }
-BENCHMARK(BM_ExportPdf)->ArgName("high")->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(3);
-
-// The floor: each page rasterised as the export does it and its pixels deflated.
-void BM_RasteriseAndDeflateFloor(benchmark::State &state)
-{
-    QTemporaryDir dir;
-    auto printer = densePrinter(dir.filePath("printer.pdf"));
-    qint64 bytes = 0;
-    for (auto _ : state) {
-        bytes = 0;
-        for (int p = 1; p <= kPages; ++p) {
-            const std::unique_ptr<TRpMetafile> page = printer->GetPage(p);
-            const QImage picture = brym::rasterisePage(*page);
-            QByteArray out;
-            QBuffer buffer(&out);
-            buffer.open(QIODevice::WriteOnly);
-            TCompressionStream z(TCompressionStream::clDefault, &buffer);
-            z.Write(picture.constBits(), picture.sizeInBytes());
-            z.Finish();
-            bytes += out.size();
-        }
-    }
-    state.counters["s/page"] = benchmark::Counter(double(state.iterations()) * kPages,
-                                                  benchmark::Counter::kIsRate
-                                                      | benchmark::Counter::kInvert);
-    state.counters["bytes/page"] = double(bytes) / kPages;
-    brym::PrinterBackend::setDefaultFactory(nullptr);
-}
-BENCHMARK(BM_RasteriseAndDeflateFloor)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(BM_ExportPdf)->ArgName("high")->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

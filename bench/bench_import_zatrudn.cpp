@@ -1,23 +1,39 @@
 // The employment data file over the demo enterprise: a complete import of 10 000 lines
-// (new persons on the demo's work stations, the demo's own staff released) against the
-// floor of the same inserts made directly with bound statements in one transaction; and the
-// export of the 10 000 persons against its own queries read to the end. The import should
-// take at most three times its floor, the export at most twice its queries.
+// (new persons on the demo's work stations, the demo's own staff released) and of its first
+// 100 and 1 000 lines, each beside its floor: the same inserts (key, person, period in the
+// enterprise, assignment) by statements prepared once and bound per line, in one
+// transaction. Limit: the import at most twice its floor (counter `ratio`), its time linear
+// in the lines. The same import through the test support's Firebird server on loopback
+// beside the import embedded: at most 1.8 times the embedded time (counter `ratio`) and at
+// most 10 client messages per line (counter `msgs/line`). And the export of the 10 000
+// persons against its own queries read to the end: at most twice its queries.
 
 #include "core/FormatyProgramu.h"
 #include "platform/SqlRun.h"
 #include "records/EksportZatrudn.h"
 #include "records/ImportZatrudn.h"
+#include "platform/firebird/FbApi.h"
+#include "support/FirebirdServer.h"
 #include "support/TestDatabase.h"
+
+#include "AgainstFloor.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+
+#include <QDir>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <linux/tcp.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <memory>
@@ -48,6 +64,7 @@ struct Linia {
 struct Srodowisko {
     std::unique_ptr<TestDatabase> tdb;
     QList<Linia> linie;
+    QStringList wiersze;   // the file's lines, CRLF ended
     QByteArray plik;
     QTemporaryDir katalog;
 
@@ -66,7 +83,6 @@ struct Srodowisko {
                 stanowiska << q.value(0).toInt();
         }
         brym::UkladPliku uklad;
-        QString tekst;
         for (int i = 0; i < kLinie; ++i) {
             const Linia l{stanowiska.at(i % stanowiska.size()), QStringLiteral("7%1").arg(i, 10, 10, QLatin1Char('0')),
                           QStringLiteral("Nazwisko%1").arg(i), 1 + i % 5, QDate(2000 + i % 24, 1 + i % 12, 1)};
@@ -80,9 +96,14 @@ struct Srodowisko {
             w.ustaw(brym::pole::DataZatr, l.od.toString(uklad.formatDaty));
             w.ustaw(brym::pole::Miejscow, QStringLiteral("Łódź"));
             w.ustaw(brym::pole::TypDok, QStringLiteral("1"));
-            tekst += brym::zapiszWiersz(w, uklad) + QStringLiteral("\r\n");
+            wiersze << brym::zapiszWiersz(w, uklad) + QStringLiteral("\r\n");
         }
-        plik = tekst.toUtf8();
+        plik = pierwsze(kLinie);
+    }
+
+    QByteArray pierwsze(int n) const
+    {
+        return wiersze.mid(0, n).join(QString()).toUtf8();
     }
 
     brym::UstawieniaImportu ustawienia() const
@@ -101,48 +122,167 @@ Srodowisko &srodowisko()
     return s;
 }
 
-// The floor: for every line the key, the person, the period in the enterprise and the
-// assignment, inserted with bound statements in one transaction.
-void BM_WstawieniaBezposrednie(benchmark::State &state)
+// The floor of an import of n lines: for every line the key, the person, the period in the
+// enterprise and the assignment, inserted by statements prepared once and bound per line,
+// in one transaction.
+void wstawieniaBezposrednie(QSqlDatabase db, const QList<Linia> &linie)
 {
-    Srodowisko &s = srodowisko();
-    QSqlDatabase db = s.tdb->db();
-    for (auto _ : state) {
-        db.transaction();
-        const QDateTime teraz = QDateTime::currentDateTime();
-        for (const Linia &l : s.linie) {
-            const int id = brym::sqlScalar(db, QStringLiteral("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE")).toInt();
-            brym::sqlRun(db, QStringLiteral("INSERT INTO ODanOs (IdOsoby, Nazwisko, Imie, Plec, ImOjca, DataUr, MiejsceUr,"
-                                            " KodPocz, Miejscow, Wojew, Ulica, NrUl, NrMiesz, TypDok, NrDok, Pesel,"
-                                            " DataINSERT, UzytkINSERT) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                         {id, l.nazwisko, "Jan", l.plec, "", QVariant(QMetaType(QMetaType::QDateTime)), "", "", "Łódź", "",
-                          "", "", "", 1, "", l.pesel, teraz, "ADMIN"});
-            brym::sqlRun(db, QStringLiteral("INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (?,?,1)"), {id, l.od});
-            brym::sqlRun(db, QStringLiteral("INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,"
-                                            "SzkPodst,SzkOkres,IdUmowy,Stat) VALUES (?,?,?,?,?, 'n', 'n', 'n', 'n',1,1 )"),
-                         {id, l.stanowisko, l.od, QVariant(QMetaType(QMetaType::QDateTime)), 0});
+    auto przygotuj = [&](const char *sql) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(QString::fromUtf8(sql))) {
+            std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+            std::exit(1);
         }
-        db.rollback();
+        return q;
+    };
+    QSqlQuery klucz = przygotuj("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE");
+    QSqlQuery osoba = przygotuj("INSERT INTO ODanOs (IdOsoby, Nazwisko, Imie, Plec, ImOjca, DataUr, MiejsceUr,"
+                                " KodPocz, Miejscow, Wojew, Ulica, NrUl, NrMiesz, TypDok, NrDok, Pesel,"
+                                " DataINSERT, UzytkINSERT) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    QSqlQuery okres = przygotuj("INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (?,?,1)");
+    QSqlQuery przydzial = przygotuj("INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,"
+                                    "SzkPodst,SzkOkres,IdUmowy,Stat) VALUES (?,?,?,?,?, 'n', 'n', 'n', 'n',1,1 )");
+    auto wykonaj = [](QSqlQuery &q, const QVariantList &wartosci) {
+        for (int i = 0; i < wartosci.size(); ++i)
+            q.bindValue(i, wartosci.at(i));
+        if (!q.exec()) {
+            std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+            std::exit(1);
+        }
+    };
+    const QDateTime teraz = QDateTime::currentDateTime();
+    const QVariant brakDaty(QMetaType(QMetaType::QDateTime));
+    for (const Linia &l : linie) {
+        wykonaj(klucz, {});
+        klucz.next();
+        const int id = klucz.value(0).toInt();
+        wykonaj(osoba, {id, l.nazwisko, "Jan", l.plec, "", brakDaty, "", "", "Łódź", "", "", "", "", 1, "", l.pesel,
+                        teraz, "ADMIN"});
+        wykonaj(okres, {id, QDateTime(l.od, QTime(0, 0))});
+        wykonaj(przydzial, {id, l.stanowisko, QDateTime(l.od, QTime(0, 0)), brakDaty, 0});
     }
 }
 
-// The complete import of the file, rolled back after each run.
+// The complete import of the first n lines of the file.
+void importKompletny(benchmark::State &state, const QByteArray &plik)
+{
+    brym::ImportZatrudn import(srodowisko().ustawienia());
+    QBuffer bledy;
+    bledy.open(QIODevice::WriteOnly);
+    if (!import.ImportujPlik(plik, bledy))
+        state.SkipWithError(bledy.data().left(300).constData());
+}
+
+// The complete import of n lines beside its floor, each rolled back after its run. The
+// import may take at most twice its floor at 10 000 lines, and grows linearly with the file.
 void BM_ImportKompletny(benchmark::State &state)
 {
     Srodowisko &s = srodowisko();
     QSqlDatabase db = s.tdb->db();
-    for (auto _ : state) {
-        db.transaction();
-        brym::ImportZatrudn import(s.ustawienia());
-        QBuffer bledy;
-        bledy.open(QIODevice::WriteOnly);
-        if (!import.ImportujPlik(s.plik, bledy)) {
-            state.SkipWithError(bledy.data().left(300).constData());
-            db.rollback();
-            break;
-        }
-        db.rollback();
+    const int n = int(state.range(0));
+    const QList<Linia> linie = s.linie.mid(0, n);
+    const QByteArray plik = s.pierwsze(n);
+    brym::bench::againstFloor(
+        state,
+        [&] {
+            db.transaction();
+            wstawieniaBezposrednie(db, linie);
+        },
+        [&] {
+            db.transaction();
+            importKompletny(state, plik);
+        },
+        [&] { db.rollback(); });
+}
+
+// The data segments this process has sent to the server on its connections to port (the
+// client's messages: each request of the wire protocol goes out as one segment here, the
+// connection having no delay). Read from the kernel's counters of the process's sockets.
+quint64 segmentyDoSerwera(int port)
+{
+    quint64 razem = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &nazwa : fds.entryList(QDir::NoDotAndDotDot | QDir::System | QDir::Files)) {
+        const int fd = nazwa.toInt();
+        sockaddr_in adres{};
+        socklen_t dlugosc = sizeof adres;
+        if (getpeername(fd, reinterpret_cast<sockaddr *>(&adres), &dlugosc) != 0 || adres.sin_family != AF_INET
+            || ntohs(adres.sin_port) != port)
+            continue;
+        tcp_info info{};
+        socklen_t rozmiar = sizeof info;
+        if (getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &rozmiar) == 0)
+            razem += info.tcpi_data_segs_out;
     }
+    return razem;
+}
+
+// The same database as the embedded one's, through the test support's Firebird server on
+// loopback.
+struct PrzezSerwer {
+    brym::test::FirebirdServer serwer;
+    std::unique_ptr<TestDatabase> tdb;
+    QSqlDatabase db;
+
+    PrzezSerwer()
+    {
+        tdb = std::make_unique<TestDatabase>(TestDatabase::Schema, demoSkrypt());
+        if (!tdb->isValid() || !serwer.start()) {
+            std::fprintf(stderr, "server setup failed: %s\n", qPrintable(serwer.output));
+            std::exit(1);
+        }
+        tdb->closeAll();
+        db = QSqlDatabase::addDatabase(QString::fromLatin1(brym::fb::kDriverName), QStringLiteral("Serwer"));
+        db.setDatabaseName(serwer.connectionString(tdb->path()));
+        db.setUserName(TestDatabase::kUser);
+        db.setPassword(TestDatabase::kPassword);
+        if (!db.open()) {
+            std::fprintf(stderr, "%s\n", qPrintable(db.lastError().text()));
+            std::exit(1);
+        }
+    }
+    ~PrzezSerwer()
+    {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("Serwer"));
+    }
+};
+
+// The complete import of n lines through the server beside the same import embedded, each
+// rolled back. Limits: at most 1.8 times the embedded time (counter `ratio`) and at most
+// 10 client messages per line (counter `msgs/line`: the data segments the client sent
+// during the import through the server, over the lines).
+void BM_ImportPrzezSerwer(benchmark::State &state)
+{
+    Srodowisko &s = srodowisko();
+    static PrzezSerwer serwer;
+    const int n = int(state.range(0));
+    const QByteArray plik = s.pierwsze(n);
+    QSqlDatabase wbudowana = s.tdb->db();
+    brym::UstawieniaImportu zdalne = s.ustawienia();
+    zdalne.db = serwer.db;
+    quint64 segmenty = 0;
+    brym::bench::againstFloor(
+        state,
+        [&] {
+            wbudowana.transaction();
+            importKompletny(state, plik);
+            wbudowana.rollback();
+        },
+        [&] {
+            serwer.db.transaction();
+            const quint64 przed = segmentyDoSerwera(serwer.serwer.port());
+            brym::ImportZatrudn import(zdalne);
+            QBuffer bledy;
+            bledy.open(QIODevice::WriteOnly);
+            if (!import.ImportujPlik(plik, bledy))
+                state.SkipWithError(bledy.data().left(300).constData());
+            segmenty = segmentyDoSerwera(serwer.serwer.port()) - przed;
+            serwer.db.rollback();
+        });
+    state.counters["msgs/line"] = double(segmenty) / n;
 }
 
 // The export's data committed once: the file imported.
@@ -209,8 +349,10 @@ void BM_Eksport(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_WstawieniaBezposrednie)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ImportKompletny)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportKompletny)->ArgName("lines")->Arg(kLinie / 100)->Arg(kLinie / 10)->Arg(kLinie)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ImportPrzezSerwer)->ArgName("lines")->Arg(kLinie / 10)->Arg(kLinie)
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ZapytaniaEksportu)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Eksport)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,5 +1,7 @@
-// A report run of 30 000 records (one group, five fields) against its floor: the same
-// texts recorded straight into the page store with the same measuring.
+// A report run of 30 000 records (one group, five fields) beside its floor in the same
+// benchmark: the same texts recorded straight into the page store with the same measuring.
+// Limit: the run at most 1.5 times its floor (counter `ratio`). And the peak memory of a
+// run of about 5 000 pages.
 
 #include "reportengine/RpDBText.h"
 #include "reportengine/RpPrinter.h"
@@ -7,8 +9,13 @@
 #include "reportengine/RpTextFormat.h"
 #include "support/QtApplication.h"
 
+#include "AgainstFloor.h"
+
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+
+#include <QMap>
+#include <memory>
 
 namespace {
 
@@ -115,69 +122,104 @@ int runEachIteration(benchmark::State &state, TRpReport &report)
     return pages;
 }
 
+// The floor: the same texts at the same places on their bands' and controls' white, measured
+// as a text control measures them, written straight into the report printer's pages (the
+// same records as the run's). Returns the printer, its pages finished.
+std::unique_ptr<TRpPrinter> recordTextsDirectly(Records &data, const TRpMetaFont &font)
+{
+    const int bottom = 2970 - 100;
+    auto owned = std::make_unique<TRpPrinter>();
+    TRpPrinter &printer = *owned;
+    printer.BeginDoc();
+    const TRpMetaBrush box{Qt::white, Qt::SolidPattern};
+    int y = bottom;
+    QString groupValue;
+    bool first = true;
+    double measured = 0;
+    auto line = [&](const int *fields, int count) {
+        if (y + kBand > bottom) {
+            printer.NewPage();
+            printer.GetCanvas()->SetFont(font);
+            y = 100;
+        }
+        printer.GetCanvas()->SetBrush(box);
+        printer.GetCanvas()->FillRect(QRect(100, y, 1900, kBand)); // the band's white
+        for (int i = 0; i < count; ++i) {
+            const QString text = data.fieldText(fields[i]);
+            measured += brym::RpDeviceMeasure(font)(text) + brym::RpLineHeight(font);
+            TRpMetafileCanvas &canvas = *printer.GetCanvas();
+            canvas.SetBrush(box);
+            canvas.FillRect(QRect(100 + kLefts[i], y, kWidths[i], kBand - 10));
+            canvas.SetFont(font);
+            canvas.TextOut(100 + kLefts[i], y, text);
+        }
+        y += kBand;
+    };
+    static const int detailFields[kFields] = {1, 2, 3, 4, 5};
+    static const int groupField[1] = {0};
+    for (data.first(); !data.eof(); data.next()) {
+        const QString g = data.fieldText(0);
+        if (first || g != groupValue) {
+            line(groupField, 1);
+            groupValue = g;
+            first = false;
+        }
+        line(detailFields, kFields);
+    }
+    printer.EndDoc();
+    benchmark::DoNotOptimize(measured);
+    return owned;
+}
+
+// The records of a page by kind, to hold the floor to the run's output.
+QMap<int, int> recordKinds(TRpPrinter &printer, int page)
+{
+    QMap<int, int> kinds;
+    if (const std::unique_ptr<TRpMetafile> p = printer.GetPage(page))
+        for (const TRpMetaRecord &r : p->Records())
+            ++kinds[int(r.op)];
+    return kinds;
+}
+
+// The run of the report beside its floor: at most 1.5 times (counter `ratio`).
 void BM_ReportRun(benchmark::State &state)
 {
     brym::test::ensureApplication();
     Records data;
     TRpReport report(nullptr, rpUnitNative);
     buildReport(report, data);
-    const int pages = runEachIteration(state, report);
-    state.counters["pages"] = pages;
-    state.counters["pages/s"] =
-        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_ReportRun)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The floor: the same texts at the same places, measured as a text control measures
-// them, written straight into the report printer's pages.
-void BM_RecordTextsDirectly(benchmark::State &state)
-{
-    brym::test::ensureApplication();
-    Records data;
-    TRpReport report(nullptr, rpUnitNative);
+    Records floorData;
     const TRpMetaFont font = report.Font;
-    const int bottom = 2970 - 100;
     int pages = 0;
-    for (auto _ : state) {
-        TRpPrinter printer;
-        printer.BeginDoc();
-        int y = bottom;
-        QString groupValue;
-        bool first = true;
-        double measured = 0;
-        auto line = [&](const int *fields, int count) {
-            if (y + kBand > bottom) {
-                printer.NewPage();
-                printer.GetCanvas()->SetFont(font);
-                y = 100;
+    int floorPages = 0;
+    QMap<int, int> floorKinds, kinds;
+    brym::bench::againstFloor(
+        state,
+        [&] {
+            const std::unique_ptr<TRpPrinter> printer = recordTextsDirectly(floorData, font);
+            floorPages = printer->PageCount();
+            floorKinds = recordKinds(*printer, 2);
+        },
+        [&] {
+            if (!report.Prepare()) {
+                state.SkipWithError(report.LastError().toStdString().c_str());
+                return;
             }
-            for (int i = 0; i < count; ++i) {
-                const QString text = data.fieldText(fields[i]);
-                measured += brym::RpDeviceMeasure(font)(text) + brym::RpLineHeight(font);
-                printer.GetCanvas()->TextOut(100 + kLefts[i], y, text);
-            }
-            y += kBand;
-        };
-        static const int detailFields[kFields] = {1, 2, 3, 4, 5};
-        static const int groupField[1] = {0};
-        for (data.first(); !data.eof(); data.next()) {
-            const QString g = data.fieldText(0);
-            if (first || g != groupValue) {
-                line(groupField, 1);
-                groupValue = g;
-                first = false;
-            }
-            line(detailFields, kFields);
-        }
-        printer.EndDoc();
-        benchmark::DoNotOptimize(measured);
-        pages = printer.PageCount();
+            pages = report.RpPrinter->PageCount();
+            kinds = recordKinds(*report.RpPrinter, 2);
+            delete report.RpPrinter;
+            report.RpPrinter = nullptr;
+        });
+    if (pages != floorPages || kinds != floorKinds) {
+        for (auto [k, v] : floorKinds.asKeyValueRange())
+            std::fprintf(stderr, "floor %d: %d\n", k, v);
+        for (auto [k, v] : kinds.asKeyValueRange())
+            std::fprintf(stderr, "run %d: %d\n", k, v);
+        state.SkipWithError("the run and its floor give different pages");
     }
     state.counters["pages"] = pages;
-    state.counters["pages/s"] =
-        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RecordTextsDirectly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReportRun)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 } // namespace
 

@@ -1,8 +1,8 @@
 // The work-station information printout for every station of the demo enterprise, counted
 // (pages numbered with the total) and previewed, next to the same printout's statements
-// alone: the same run with every band switched off, so that the report walks its data and
-// opens every query and sub-query but draws nothing. The printout may cost at most three
-// times its statements.
+// alone, in the same benchmark: the same run with every band switched off and no page
+// numbering, so that the report walks its data and opens every query and sub-query but
+// draws nothing. Limit: the printout at most 1.25 times its statements (counter `ratio`).
 
 #include "core/GlownaBazaDanych.h"
 #include "core/StrukturaDrzewa.h"
@@ -12,6 +12,8 @@
 #include "printouts/TrpStanFrm.h"
 #include "reportengine/RpPrinter.h"
 #include "support/TestDatabase.h"
+
+#include "AgainstFloor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -98,34 +100,36 @@ struct Demo {
     }
 };
 
-void BM_ZapytaniaWydrukuStanowisk(benchmark::State &state)
+// The floor: every station's printout run with all bands off and no page numbering.
+void zapytaniaWydrukuStanowisk(Demo &d)
 {
-    Demo &d = Demo::get();
     TfrmSort::opcje().NumStr = false;
     d.pasma(false);
-    for (auto _ : state)
-        for (const TrpStanFrm::Parametry &p : d.stanowiska)
-            check(d.formularz->Wykonaj(2, p), "run");
+    for (const TrpStanFrm::Parametry &p : d.stanowiska)
+        check(d.formularz->Wykonaj(2, p), "run");
     d.pasma(true);
-    state.counters["stations"] = double(d.stanowiska.size());
 }
 
+// Every station's printout, counted (pages numbered with the total) and previewed.
+void wydrukStanowisk(Demo &d)
+{
+    TfrmSort::opcje().NumStr = true;
+    d.strony = 0;
+    for (const TrpStanFrm::Parametry &p : d.stanowiska)
+        check(d.formularz->Wykonaj(2, p), "run");
+}
+
+// The printout beside its floor: at most 1.25 times (counter `ratio`).
 void BM_WydrukStanowisk(benchmark::State &state)
 {
     Demo &d = Demo::get();
-    TfrmSort::opcje().NumStr = true;
-    for (auto _ : state) {
-        d.strony = 0;
-        for (const TrpStanFrm::Parametry &p : d.stanowiska)
-            check(d.formularz->Wykonaj(2, p), "run");
-    }
+    brym::bench::againstFloor(state, [&] { zapytaniaWydrukuStanowisk(d); }, [&] { wydrukStanowisk(d); });
     state.counters["stations"] = double(d.stanowiska.size());
     state.counters["pages"] = double(d.strony);
 }
 
 } // namespace
 
-BENCHMARK(BM_ZapytaniaWydrukuStanowisk)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_WydrukStanowisk)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_WydrukStanowisk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 BENCHMARK_MAIN();

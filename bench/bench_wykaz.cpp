@@ -1,12 +1,15 @@
-// The employee list by name of 30 000 persons on 300 work stations: its statement alone
-// (every row and value fetched), and the whole take of the list (queries built and opened,
-// the report run into pages). The take should stay within three times the statement.
+// The employee list by name of 30 000 persons on 300 work stations, the whole take of the
+// list (queries built and opened, the report run into pages) beside its floor in the same
+// benchmark: the list's statement alone, every row and value fetched. Limits (counter
+// `ratio`): at most 1.7 times the statement for one run without page numbering, at most
+// 2.5 times with it (the counting run before the run shown).
 
 #include "core/GlownaBazaDanych.h"
 #include "printouts/WykazPracownikow.h"
 #include "reportengine/RpPrinter.h"
 #include "support/TestDatabase.h"
 
+#include "AgainstFloor.h"
 #include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -91,84 +94,75 @@ Srodowisko &srodowisko()
     return s;
 }
 
-// The list's statement alone (the stations go through the Id table as in the run).
-void BM_ZapytanieWykazuWgNazw(benchmark::State &state)
+// The floor: the list's statement alone (the stations through the Id table as in the
+// run), every row and value fetched.
+void zapytanieWykazu(benchmark::State &state)
 {
     Srodowisko &s = srodowisko();
     brym::FiltrElementow filtr(s.lista);
     const QString sql = brym::WykazPracownikow::sqlPracowWgNazw(filtr, QString(), false);
-    for (auto _ : state) {
-        QSqlQuery q(brym::GlownaBazaDanych());
-        q.setForwardOnly(true);
-        q.prepare(sql);
-        q.bindValue(":nowdata", QDateTime(kDzien, QTime(0, 0)));
-        q.exec();
-        int wiersze = 0;
-        while (q.next()) {
-            for (int k = 0; k < 10; ++k)
-                benchmark::DoNotOptimize(q.value(k));
-            ++wiersze;
-        }
-        if (wiersze != kOsoby)
-            state.SkipWithError("wrong row count");
+    QSqlQuery q(brym::GlownaBazaDanych());
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    q.bindValue(":nowdata", QDateTime(kDzien, QTime(0, 0)));
+    q.exec();
+    int wiersze = 0;
+    while (q.next()) {
+        for (int k = 0; k < 10; ++k)
+            benchmark::DoNotOptimize(q.value(k));
+        ++wiersze;
     }
+    if (wiersze != kOsoby)
+        state.SkipWithError("wrong row count");
 }
 
-// The whole list: the queries built and opened, the report run into its pages.
-void BM_WykazWgNazw(benchmark::State &state)
+// The whole list: the queries built and opened, the report run into its pages; with page
+// numbering on, the pipeline counts the pages in a first run (pages laid out, none kept)
+// before the run the user sees, both over the one opened query.
+int wykaz(benchmark::State &state, bool zNumeracja)
 {
     Srodowisko &s = srodowisko();
     int strony = 0;
-    for (auto _ : state) {
-        if (!s.wykaz->przygotuj(s.wybor())) {
-            state.SkipWithError("queries failed");
-            break;
-        }
-        brym::TRpRaportModulu &r = s.wykaz->raport();
-        {
-            brym::TransakcjaOdczytu transakcja; // as WykonajWydruk runs it
-            if (!r.Prepare()) {
+    if (!s.wykaz->przygotuj(s.wybor())) {
+        state.SkipWithError("queries failed");
+        return 0;
+    }
+    brym::TRpRaportModulu &r = s.wykaz->raport();
+    {
+        brym::TransakcjaOdczytu transakcja; // as WykonajWydruk runs it
+        for (int przebieg = zNumeracja ? 0 : 1; przebieg < 2; ++przebieg) {
+            if (!(przebieg == 0 ? r.CountPages() : r.Prepare())) {
                 state.SkipWithError("run failed");
                 break;
             }
+            strony = r.RpPrinter->PageCount();
+            delete r.RpPrinter;
+            r.RpPrinter = nullptr;
         }
-        strony = r.RpPrinter->PageCount();
-        delete r.RpPrinter;
-        r.RpPrinter = nullptr;
-        s.wykaz->zakoncz();
     }
+    s.wykaz->zakoncz();
+    return strony;
+}
+
+// The list without page numbering beside its statement: at most 1.7 times (counter `ratio`).
+void BM_WykazWgNazw(benchmark::State &state)
+{
+    int strony = 0;
+    brym::bench::againstFloor(state, [&] { zapytanieWykazu(state); }, [&] { strony = wykaz(state, false); });
     state.counters["pages"] = strony;
 }
 
-// With page numbering on, the pipeline counts the pages in a first run (pages laid out, none
-// kept) before the run the user sees, both over the one opened query.
+// The list with page numbering (the counting run and the run shown) beside its statement:
+// at most 2.5 times (counter `ratio`).
 void BM_WykazWgNazwZNumeracja(benchmark::State &state)
 {
-    Srodowisko &s = srodowisko();
-    for (auto _ : state) {
-        if (!s.wykaz->przygotuj(s.wybor())) {
-            state.SkipWithError("queries failed");
-            break;
-        }
-        brym::TRpRaportModulu &r = s.wykaz->raport();
-        {
-            brym::TransakcjaOdczytu transakcja;
-            for (int przebieg = 0; przebieg < 2; ++przebieg) {
-                if (!(przebieg == 0 ? r.CountPages() : r.Prepare())) {
-                    state.SkipWithError("run failed");
-                    break;
-                }
-                delete r.RpPrinter;
-                r.RpPrinter = nullptr;
-            }
-        }
-        s.wykaz->zakoncz();
-    }
+    int strony = 0;
+    brym::bench::againstFloor(state, [&] { zapytanieWykazu(state); }, [&] { strony = wykaz(state, true); });
+    state.counters["pages"] = strony;
 }
 
-BENCHMARK(BM_ZapytanieWykazuWgNazw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_WykazWgNazw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_WykazWgNazwZNumeracja)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WykazWgNazw)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_WykazWgNazwZNumeracja)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 } // namespace
 

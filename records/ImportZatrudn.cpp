@@ -40,7 +40,7 @@ QString brakInformacji(int n)
 
 } // namespace
 
-ImportZatrudn::ImportZatrudn(UstawieniaImportu ustawienia) : m_u(std::move(ustawienia)) {}
+ImportZatrudn::ImportZatrudn(UstawieniaImportu ustawienia) : m_u(std::move(ustawienia)), m_sql(m_u.db) {}
 
 QString ImportZatrudn::prefiks(int n) const
 {
@@ -123,8 +123,8 @@ bool ImportZatrudn::ImportujPlik(const QByteArray &dane, QIODevice &bledy)
         Uzupdane();
     } else {
         // The marks of a supplement confirm nothing: cleared once the lines are in.
-        sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET Stat = 0 WHERE Stat = 1"));
-        sqlRun(m_u.db, QStringLiteral("UPDATE OStanZatr SET Stat = 0 WHERE Stat = 1"));
+        m_sql.run(QStringLiteral("UPDATE OPracow SET Stat = 0 WHERE Stat = 1"));
+        m_sql.run(QStringLiteral("UPDATE OStanZatr SET Stat = 0 WHERE Stat = 1"));
     }
     ModyfZatrudn(m_u.db, m_u.dataOdniesienia, [this](const QString &etykieta, const QString &kod) {
         if (m_obserwator)
@@ -151,9 +151,9 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
     }
     Osoba osoba;
     {
-        QSqlQuery q = sqlRun(m_u.db, QStringLiteral("SELECT IdOsoby, Plec FROM ODanOs WHERE ") + kolumna
-                                         + QStringLiteral(" = ?"),
-                             {w.tekst(poleId)});
+        QSqlQuery &q = m_sql.run(QStringLiteral("SELECT IdOsoby, Plec FROM ODanOs WHERE ") + kolumna
+                                     + QStringLiteral(" = ?"),
+                                 {w.tekst(poleId)});
         int ile = 0;
         while (q.next()) {
             osoba = {q.value(0).toInt(), q.value(1).toInt()};
@@ -186,8 +186,8 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
             return false;
         }
         bool dostep = !m_u.dostepDoElem;
-        QSqlQuery q = sqlRun(m_u.db, QStringLiteral("SELECT IdStan FROM OPracow WHERE IdPrac = ? ORDER BY DataZatr DESC"),
-                             {osoba.id});
+        QSqlQuery &q = m_sql.run(QStringLiteral("SELECT IdStan FROM OPracow WHERE IdPrac = ? ORDER BY DataZatr DESC"),
+                                 {osoba.id});
         while (!dostep && q.next())
             dostep = m_u.dostepDoElem(q.value(0).toInt());
         if (!dostep) {
@@ -211,10 +211,10 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
         if (osoba.id != 0 && osoba.plec != w.plec)
             ZmStrZatrOsoby(m_u.db, idOsoby, osoba.plec);
         if (!w.dataZak.isValid()) {
-            sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET Stat = 1 WHERE IdPrac = ? AND DataZak IS NULL"), {idOsoby});
+            m_sql.run(QStringLiteral("UPDATE OPracow SET Stat = 1 WHERE IdPrac = ? AND DataZak IS NULL"), {idOsoby});
         } else {
-            QSqlQuery u = sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET DataZak = ? WHERE IdPrac = ? AND DataZak IS NULL"),
-                                 {wartoscDaty(w.dataZak), idOsoby});
+            QSqlQuery &u = m_sql.run(QStringLiteral("UPDATE OPracow SET DataZak = ? WHERE IdPrac = ? AND DataZak IS NULL"),
+                                     {wartoscDaty(w.dataZak), idOsoby});
             if (u.numRowsAffected() <= 0) {
                 komunikat = brakInformacji(n);
                 return false;
@@ -225,7 +225,15 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
 
     if (!zapiszStanowisko(w, idOsoby, osoba.id == 0, idStan, idZawod, komunikat, n))
         return false;
-    liczPo(idStan, idOsoby, przed);
+    if (osoba.id == 0 && przed) {
+        // A person just added has on the station only the row just inserted: what the person
+        // adds to the counts is known without reading it back.
+        const QDate sesja = *m_sesje.value(idStan);
+        const bool wDniuSesji = w.dataZatr <= sesja && (!w.dataZak.isValid() || w.dataZak >= sesja);
+        liczPo(idStan, przed, wDniuSesji ? klasyPlci(w.plec) : LiczbyPlci{});
+    } else {
+        liczPo(idStan, idOsoby, przed);
+    }
     return true;
 }
 
@@ -275,31 +283,31 @@ int ImportZatrudn::zapiszOsobe(const WierszDanych &w, const Osoba &istniejaca)
         for (const QString &k : kolumny)
             sql += k + QStringLiteral(" = ?, ");
         sql += QStringLiteral("DataUPDATE = ?, UzytkUPDATE = ? WHERE IdOsoby = ?");
-        QSqlQuery q = sqlRun(m_u.db, sql, wartosci + QVariantList{teraz, m_u.uzytkownik, istniejaca.id});
+        QSqlQuery &q = m_sql.run(sql, wartosci + QVariantList{teraz, m_u.uzytkownik, istniejaca.id});
         if (q.numRowsAffected() != 1)
             throw std::runtime_error("zmiana danych osoby nie objęła dokładnie jednego wiersza");
         return istniejaca.id;
     }
-    const int id = sqlScalar(m_u.db, QStringLiteral("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE")).toInt();
+    const int id = m_sql.scalar(QStringLiteral("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE")).toInt();
     QString sql = QStringLiteral("INSERT INTO ODanOs (IdOsoby, ") + kolumny.join(QStringLiteral(", "))
         + QStringLiteral(", DataINSERT, UzytkINSERT) VALUES (?") + QStringLiteral(", ?").repeated(kolumny.size() + 2)
         + QLatin1Char(')');
-    sqlRun(m_u.db, sql, QVariantList{id} + wartosci + QVariantList{teraz, m_u.uzytkownik});
+    m_sql.run(sql, QVariantList{id} + wartosci + QVariantList{teraz, m_u.uzytkownik});
     return id;
 }
 
 void ImportZatrudn::zapiszOkresPrzedsiebiorstwa(int idOsoby, const QDate &poczatek, bool nowaOsoba)
 {
     if (!nowaOsoba) {
-        QSqlQuery u = sqlRun(m_u.db,
+        QSqlQuery &u = m_sql.run(
             QStringLiteral("UPDATE OStanZatr SET Stat = 1, DataZatr = CASE WHEN CAST(? AS TIMESTAMP) < DataZatr"
                            " THEN CAST(? AS TIMESTAMP) ELSE DataZatr END WHERE IdPrac = ? AND DataZwol IS NULL"),
             {wartoscDaty(poczatek), wartoscDaty(poczatek), idOsoby});
         if (u.numRowsAffected() > 0)
             return;
     }
-    sqlRun(m_u.db, QStringLiteral("INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (?,?,1)"),
-           {idOsoby, wartoscDaty(poczatek.isValid() ? poczatek : m_u.dataOdniesienia)});
+    m_sql.run(QStringLiteral("INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (?,?,1)"),
+              {idOsoby, wartoscDaty(poczatek.isValid() ? poczatek : m_u.dataOdniesienia)});
 }
 
 bool ImportZatrudn::zapiszStanowisko(const WierszDanych &w, int idOsoby, bool nowaOsoba, int idStan, int idZawod,
@@ -313,21 +321,21 @@ bool ImportZatrudn::zapiszStanowisko(const WierszDanych &w, int idOsoby, bool no
     };
     QList<Wiersz> wiersze;
     if (!nowaOsoba) { // a key just drawn from the generator has no rows yet
-        QSqlQuery q = sqlRun(m_u.db, QStringLiteral("SELECT DataZatr, DataZak FROM OPracow WHERE IdPrac = ? AND IdStan = ?"
-                                                    " ORDER BY DataZatr"),
-                             {idOsoby, idStan});
+        QSqlQuery &q = m_sql.run(QStringLiteral("SELECT DataZatr, DataZak FROM OPracow WHERE IdPrac = ? AND IdStan = ?"
+                                                " ORDER BY DataZatr"),
+                                 {idOsoby, idStan});
         while (q.next())
             wiersze.append({jakoData(q.value(0)), jakoData(q.value(1))});
     }
     auto zmien = [&](const QDate &klucz, const QVariant &koniec, bool zKoncem) {
         if (zKoncem)
-            sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET DataZak = ?, IdZawod = ?, Stat = 1"
-                                          " WHERE IdPrac = ? AND IdStan = ? AND DataZatr = ?"),
-                   {koniec, idZawod, idOsoby, idStan, wartoscDaty(klucz)});
+            m_sql.run(QStringLiteral("UPDATE OPracow SET DataZak = ?, IdZawod = ?, Stat = 1"
+                                     " WHERE IdPrac = ? AND IdStan = ? AND DataZatr = ?"),
+                      {koniec, idZawod, idOsoby, idStan, wartoscDaty(klucz)});
         else
-            sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET IdZawod = ?, Stat = 1"
-                                          " WHERE IdPrac = ? AND IdStan = ? AND DataZatr = ?"),
-                   {idZawod, idOsoby, idStan, wartoscDaty(klucz)});
+            m_sql.run(QStringLiteral("UPDATE OPracow SET IdZawod = ?, Stat = 1"
+                                     " WHERE IdPrac = ? AND IdStan = ? AND DataZatr = ?"),
+                      {idZawod, idOsoby, idStan, wartoscDaty(klucz)});
     };
 
     bool zalatwiony = false;
@@ -363,9 +371,9 @@ bool ImportZatrudn::zapiszStanowisko(const WierszDanych &w, int idOsoby, bool no
                 + QString::number(n);
             return false;
         }
-        sqlRun(m_u.db, QStringLiteral("INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,"
-                                      "SzkPodst,SzkOkres,IdUmowy,Stat) VALUES (?,?,?,?,?, 'n', 'n', 'n', 'n',1,1 )"),
-               {idOsoby, idStan, wartoscDaty(a), wartoscDaty(r), idZawod});
+        m_sql.run(QStringLiteral("INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,"
+                                 "SzkPodst,SzkOkres,IdUmowy,Stat) VALUES (?,?,?,?,?, 'n', 'n', 'n', 'n',1,1 )"),
+                  {idOsoby, idStan, wartoscDaty(a), wartoscDaty(r), idZawod});
     }
     if (a.isValid()) {
         // Rows that start inside the line's period give way to it.
@@ -374,12 +382,12 @@ bool ImportZatrudn::zapiszStanowisko(const WierszDanych &w, int idOsoby, bool no
             wewnatrz = wewnatrz || (wiersz.od > a && (!r.isValid() || wiersz.od < r));
         if (wewnatrz) {
             if (r.isValid())
-                sqlRun(m_u.db, QStringLiteral("DELETE FROM OPracow WHERE IdPrac = ? AND IdStan = ? AND DataZatr > ?"
-                                              " AND DataZatr < ?"),
-                       {idOsoby, idStan, wartoscDaty(a), wartoscDaty(r)});
+                m_sql.run(QStringLiteral("DELETE FROM OPracow WHERE IdPrac = ? AND IdStan = ? AND DataZatr > ?"
+                                         " AND DataZatr < ?"),
+                          {idOsoby, idStan, wartoscDaty(a), wartoscDaty(r)});
             else
-                sqlRun(m_u.db, QStringLiteral("DELETE FROM OPracow WHERE IdPrac = ? AND IdStan = ? AND DataZatr > ?"),
-                       {idOsoby, idStan, wartoscDaty(a)});
+                m_sql.run(QStringLiteral("DELETE FROM OPracow WHERE IdPrac = ? AND IdStan = ? AND DataZatr > ?"),
+                          {idOsoby, idStan, wartoscDaty(a)});
         }
     }
     return true;
@@ -415,7 +423,7 @@ bool ImportZatrudn::znajdz(const QStringList &kody, int poziom, int rodzic, int 
             sql += QStringLiteral(" AND Id = ?");
             wartosci << rodzic;
         }
-        QSqlQuery q = sqlRun(m_u.db, sql, wartosci);
+        QSqlQuery &q = m_sql.run(sql, wartosci);
         while (q.next())
             elementy.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()});
     }
@@ -457,7 +465,7 @@ int ImportZatrudn::idZawodu(const QString &kod)
         tabela = QStringLiteral("DNewZawody2010");
     int id = 0;
     if (!tabela.isEmpty())
-        id = sqlScalar(m_u.db, QStringLiteral("SELECT ID FROM ") + tabela + QStringLiteral(" WHERE Kod = ?"), {kod}).toInt();
+        id = m_sql.scalar(QStringLiteral("SELECT ID FROM ") + tabela + QStringLiteral(" WHERE Kod = ?"), {kod}).toInt();
     m_zawody.insert(kod, id);
     return id;
 }
@@ -467,7 +475,7 @@ std::optional<ImportZatrudn::Obsada> ImportZatrudn::liczPrzed(int idStan, int id
     auto oznaczony = m_oznaczone.constFind(idStan);
     if (oznaczony == m_oznaczone.constEnd())
         oznaczony = m_oznaczone.insert(idStan,
-            sqlScalar(m_u.db, QStringLiteral("SELECT ZmStrZatr FROM OStanow WHERE Id = ?"), {idStan}).toInt() == 1);
+            m_sql.scalar(QStringLiteral("SELECT ZmStrZatr FROM OStanow WHERE Id = ?"), {idStan}).toInt() == 1);
     if (oznaczony.value())
         return std::nullopt;
     auto sesja = m_sesje.constFind(idStan);
@@ -481,15 +489,20 @@ std::optional<ImportZatrudn::Obsada> ImportZatrudn::liczPrzed(int idStan, int id
     auto razem = m_obsada.constFind(idStan);
     if (razem == m_obsada.constEnd())
         razem = m_obsada.insert(idStan, LiczZatrPlec(m_u.db, idStan, data));
-    return Obsada{razem.value(), idOsoby != 0 ? LiczZatrPlecOsoby(m_u.db, idStan, data, idOsoby) : LiczbyPlci{}};
+    return Obsada{razem.value(), idOsoby != 0 ? LiczZatrPlecOsoby(m_sql, idStan, data, idOsoby) : LiczbyPlci{}};
 }
 
 void ImportZatrudn::liczPo(int idStan, int idOsoby, const std::optional<Obsada> &przed)
 {
+    if (przed)
+        liczPo(idStan, przed, LiczZatrPlecOsoby(m_sql, idStan, *m_sesje.value(idStan), idOsoby));
+}
+
+void ImportZatrudn::liczPo(int idStan, const std::optional<Obsada> &przed, const LiczbyPlci &osoby)
+{
     if (!przed)
         return;
     // Only the person's rows on the station changed: the rest of the counts stays.
-    const LiczbyPlci osoby = LiczZatrPlecOsoby(m_u.db, idStan, *m_sesje.value(idStan), idOsoby);
     LiczbyPlci po = przed->razem;
     for (std::size_t i = 0; i < po.size(); ++i)
         po[i] += osoby[i] - przed->osoby[i];
@@ -503,7 +516,7 @@ void ImportZatrudn::Uzupdane()
     const QVariant d = wartoscDaty(m_u.dataOdniesienia);
     QList<std::pair<int, int>> przypisania;
     {
-        QSqlQuery q = sqlRun(m_u.db,
+        QSqlQuery &q = m_sql.run(
             QStringLiteral("SELECT DISTINCT OPracow.IdPrac, OPracow.IdStan FROM OPracow, ODanOs"
                            " WHERE ODanOs.IdOsoby = OPracow.IdPrac AND OPracow.Stat = 0 AND OPracow.DataZak IS NULL"));
         while (q.next())
@@ -514,9 +527,9 @@ void ImportZatrudn::Uzupdane()
         if (m_u.aOsobWysw == 0 && m_u.dostepDoElem && !m_u.dostepDoElem(stan))
             continue;
         const std::optional<Obsada> przed = liczPrzed(stan, prac);
-        sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET DataZak = ?, Stat = 1 WHERE IdPrac = ? AND IdStan = ?"
-                                      " AND DataZak IS NULL"),
-               {d, prac, stan});
+        m_sql.run(QStringLiteral("UPDATE OPracow SET DataZak = ?, Stat = 1 WHERE IdPrac = ? AND IdStan = ?"
+                                 " AND DataZak IS NULL"),
+                  {d, prac, stan});
         liczPo(stan, prac, przed);
     }
     // The enterprise periods the file did not confirm, of persons left without an open
@@ -529,25 +542,25 @@ void ImportZatrudn::Uzupdane()
         // lies in it: one without any station, or last on a station he cannot see, is not his.
         QList<int> osoby;
         {
-            QSqlQuery q = sqlRun(m_u.db, QStringLiteral("SELECT DISTINCT IdPrac FROM OStanZatr") + bezPrzypisania);
+            QSqlQuery &q = m_sql.run(QStringLiteral("SELECT DISTINCT IdPrac FROM OStanZatr") + bezPrzypisania);
             while (q.next())
                 osoby << q.value(0).toInt();
         }
         for (int osoba : osoby) {
-            const QVariant stan = sqlScalar(
-                m_u.db, QStringLiteral("SELECT FIRST 1 IdStan FROM OPracow WHERE IdPrac = ? ORDER BY DataZatr DESC, DataZak DESC"),
+            const QVariant stan = m_sql.scalar(
+                QStringLiteral("SELECT FIRST 1 IdStan FROM OPracow WHERE IdPrac = ? ORDER BY DataZatr DESC, DataZak DESC"),
                 {osoba});
             if (stan.isNull() || !m_u.dostepDoElem(stan.toInt()))
                 continue;
-            sqlRun(m_u.db, QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1") + bezPrzypisania
-                               + QStringLiteral(" AND IdPrac = ?"),
-                   {d, osoba});
+            m_sql.run(QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1") + bezPrzypisania
+                          + QStringLiteral(" AND IdPrac = ?"),
+                      {d, osoba});
         }
     } else {
-        sqlRun(m_u.db, QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1") + bezPrzypisania, {d});
+        m_sql.run(QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1") + bezPrzypisania, {d});
     }
-    sqlRun(m_u.db, QStringLiteral("UPDATE OStanZatr SET Stat = 0 WHERE Stat <> 0"));
-    sqlRun(m_u.db, QStringLiteral("UPDATE OPracow SET Stat = 0 WHERE Stat <> 0"));
+    m_sql.run(QStringLiteral("UPDATE OStanZatr SET Stat = 0 WHERE Stat <> 0"));
+    m_sql.run(QStringLiteral("UPDATE OPracow SET Stat = 0 WHERE Stat <> 0"));
 }
 
 } // namespace brym

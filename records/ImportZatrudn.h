@@ -7,6 +7,7 @@
 // staffing recount (ModyfZatrudn) and the normalisation of enterprise periods
 // (UzgodnijOStanZatr). The caller commits only when ImportujPlik returned true.
 
+#include "platform/PreparedStatements.h"
 #include "records/PlikZatrudnienia.h"
 #include "records/ZmianaStanuZatr.h"
 
@@ -97,6 +98,8 @@ private:
     std::optional<Obsada> liczPrzed(int idStan, int idOsoby);
     // The counts after the change (the person's part counted again) and the flag.
     void liczPo(int idStan, int idOsoby, const std::optional<Obsada> &przed);
+    // The same with the person's part after the change known (osoby).
+    void liczPo(int idStan, const std::optional<Obsada> &przed, const LiczbyPlci &osoby);
     int zapiszOsobe(const WierszDanych &w, const Osoba &istniejaca);
     void zapiszOkresPrzedsiebiorstwa(int idOsoby, const QDate &poczatek, bool nowaOsoba);
     bool zapiszStanowisko(const WierszDanych &w, int idOsoby, bool nowaOsoba, int idStan, int idZawod,
@@ -104,6 +107,8 @@ private:
     QString prefiks(int n) const;
 
     UstawieniaImportu m_u;
+    // The statements run for every line, prepared once per import.
+    PreparedStatements m_sql;
     ObserwatorImportu *m_obserwator = nullptr;
     QHash<QString, int> m_stanowiska;   // resolved code paths of this run
     QHash<QString, int> m_zawody;

@@ -80,12 +80,29 @@ void QueryTableModel::setFilter(Filter filter)
     endResetModel();
 }
 
+void QueryTableModel::narrowFilter(Filter filter)
+{
+    beginResetModel();
+    m_filter = std::move(filter);
+    if (m_filter) {
+        const RowTest test = m_filter(*this);
+        QVector<int> kept;
+        kept.reserve(m_visible.size());
+        for (int i : std::as_const(m_visible))
+            if (test(m_rows.at(i)))
+                kept.push_back(i);
+        m_visible = std::move(kept);
+    }
+    endResetModel();
+}
+
 void QueryTableModel::refilter()
 {
     m_visible.clear();
     m_visible.reserve(m_rows.size());
+    const RowTest test = m_filter ? m_filter(*this) : RowTest();
     for (int i = 0; i < m_rows.size(); ++i)
-        if (!m_filter || m_filter(*this, m_rows.at(i)))
+        if (!test || test(m_rows.at(i)))
             m_visible.push_back(i);
 }
 

@@ -36,9 +36,15 @@ public:
     const QStringList &fields() const { return m_fields; }
     int fieldIndex(const QString &field) const;
 
-    // Rows shown: those the filter accepts (all without a filter).
-    using Filter = std::function<bool(const QueryTableModel &, const Row &)>;
+    // Rows shown: those the filter accepts (all without a filter). A filter makes the test
+    // of one row for the model's fields as loaded, so that it looks its columns up once
+    // per filtering and not once per row.
+    using RowTest = std::function<bool(const Row &)>;
+    using Filter = std::function<RowTest(const QueryTableModel &)>;
     void setFilter(Filter filter);
+    // A filter that accepts no row the current one refuses (a longer prefix of the same
+    // field): only the rows shown now are tested.
+    void narrowFilter(Filter filter);
 
     // Values of a shown row.
     QVariant value(int row, const QString &field) const override;

@@ -33,6 +33,21 @@ TfrmDanOs *frmDanOs = nullptr;
 
 namespace {
 
+// A value of a row by a field index looked up before (-1: a field the statement lacks).
+const QVariant &wartosc(const brym::QueryTableModel::Row &r, int pole)
+{
+    static const QVariant brak;
+    return pole >= 0 && pole < r.size() ? r.at(pole) : brak;
+}
+
+// Whether the text of a value begins with the prefix, in any case; a text is read in place.
+bool zaczynaSieOd(const QVariant &v, const QString &prefiks)
+{
+    if (v.metaType().id() == QMetaType::QString)
+        return static_cast<const QString *>(v.constData())->startsWith(prefiks, Qt::CaseInsensitive);
+    return v.toString().startsWith(prefiks, Qt::CaseInsensitive);
+}
+
 const QString kKolumnyOsoby = QStringLiteral(
     "Nazwisko, Imie, IdOsoby, Pesel, Plec, ImOjca, DataUr, MiejsceUr, NIP, KodPocz, Miejscow, "
     "Wojew, Ulica, NrUl, NrMiesz, TypDok, NrDok, TypPrac, StopSl, TypSlBhp, KompSlBhp, NEP");
@@ -531,34 +546,43 @@ bool TfrmDanOs::edytowalna() const { return m_zrodlo == Zrodlo::tbDanOs && m_tbD
 
 // Filters ----------------------------------------------------------------------------------
 
-void TfrmDanOs::ustawFiltr()
+void TfrmDanOs::ustawFiltr(bool zawezenie)
 {
+    using Row = QueryTableModel::Row;
+    using RowTest = QueryTableModel::RowTest;
     auto bazowy = m_filtrBazowy;
     const QString nazwa = m_filtrNazwy;
     const bool pesel = m_filtrPesel;
     const int typ = m_filtrTypu;
     QueryTableModel::Filter f;
     if (bazowy || !nazwa.isEmpty() || typ >= 0) {
-        f = [bazowy, nazwa, pesel, typ](const QueryTableModel &m, const QueryTableModel::Row &r) {
-            if (bazowy && !bazowy(r.at(m.fieldIndex(QStringLiteral("IDOSOBY"))).toInt()))
-                return false;
-            if (!nazwa.isEmpty()) {
-                const QVariant &v = r.at(m.fieldIndex(pesel ? QStringLiteral("PESEL") : QStringLiteral("NAZWISKO")));
-                if (!v.toString().startsWith(nazwa, Qt::CaseInsensitive))
+        f = [bazowy, nazwa, pesel, typ](const QueryTableModel &m) -> RowTest {
+            const int id = m.fieldIndex(QStringLiteral("IDOSOBY"));
+            const int pole = m.fieldIndex(pesel ? QStringLiteral("PESEL") : QStringLiteral("NAZWISKO"));
+            const int typPrac = m.fieldIndex(QStringLiteral("TYPPRAC"));
+            return [=](const Row &r) {
+                if (bazowy && !bazowy(wartosc(r, id).toInt()))
                     return false;
-            }
-            return typ < 0 || r.at(m.fieldIndex(QStringLiteral("TYPPRAC"))).toInt() == typ;
+                if (!nazwa.isEmpty() && !zaczynaSieOd(wartosc(r, pole), nazwa))
+                    return false;
+                return typ < 0 || wartosc(r, typPrac).toInt() == typ;
+            };
         };
     }
     for (Zrodlo z : {Zrodlo::tbDanOs, Zrodlo::qryIdZatr, Zrodlo::qryGetIdPrac, Zrodlo::qryIdPrac}) {
-        if (z != m_zrodloOsob) {
-            model(z)->setFilter(f);
-            continue;
+        QueryTableModel::Filter filtr = f;
+        if (z == m_zrodloOsob) {
+            // The list's stations are checked here rather than by its statement.
+            filtr = [f, osoby = m_osobyListy](const QueryTableModel &m) -> RowTest {
+                const int id = m.fieldIndex(QStringLiteral("IDOSOBY"));
+                const RowTest test = f ? f(m) : RowTest();
+                return [=](const Row &r) { return osoby.contains(wartosc(r, id).toInt()) && (!test || test(r)); };
+            };
         }
-        // The list's stations are checked here rather than by its statement.
-        model(z)->setFilter([f, osoby = m_osobyListy](const QueryTableModel &m, const QueryTableModel::Row &r) {
-            return osoby.contains(r.at(m.fieldIndex(QStringLiteral("IDOSOBY"))).toInt()) && (!f || f(m, r));
-        });
+        if (zawezenie)
+            model(z)->narrowFilter(std::move(filtr));
+        else
+            model(z)->setFilter(std::move(filtr));
     }
 }
 
@@ -582,9 +606,14 @@ void TfrmDanOs::bPokazClick()
 {
     if (!tbDanOsPost())
         return;
-    m_filtrNazwy = ui->eFiltr->text().toLower();
-    m_filtrPesel = ui->rbPesel->isChecked();
-    ustawFiltr();
+    const QString nazwa = ui->eFiltr->text().toLower();
+    const bool pesel = ui->rbPesel->isChecked();
+    // A longer prefix of the same field keeps a part of the rows shown now: only they are
+    // looked at again.
+    const bool zawezenie = pesel == m_filtrPesel && nazwa.startsWith(m_filtrNazwy);
+    m_filtrNazwy = nazwa;
+    m_filtrPesel = pesel;
+    ustawFiltr(zawezenie);
 }
 
 void TfrmDanOs::TypPracFiltr()

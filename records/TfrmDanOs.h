@@ -82,7 +82,8 @@ private:
     void listaZeStruktury();
     void otworzIdZatr();
     void ustawCztery(bool wlaczone);
-    void ustawFiltr();
+    // zawezenie: the new filter accepts no row the one applied refuses (a longer prefix).
+    void ustawFiltr(bool zawezenie = false);
     void ustawKolumny();
     bool edycjaPola(int wiersz, const QString &pole, const QVariant &wartosc);
     bool rozpocznijEdycje(int wiersz);

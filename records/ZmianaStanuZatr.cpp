@@ -46,7 +46,13 @@ LiczbyPlci LiczZatrPlec(const QSqlDatabase &db, int idStan, const QDate &data)
 
 LiczbyPlci LiczZatrPlecOsoby(const QSqlDatabase &db, int idStan, const QDate &data, int idOsoby)
 {
-    QSqlQuery q = sqlRunNamed(db,
+    PreparedStatements sql(db);
+    return LiczZatrPlecOsoby(sql, idStan, data, idOsoby);
+}
+
+LiczbyPlci LiczZatrPlecOsoby(PreparedStatements &sql, int idStan, const QDate &data, int idOsoby)
+{
+    QSqlQuery &q = sql.runNamed(
         QStringLiteral("SELECT Plec FROM Opracow,Odanos  WHERE IdPrac = :IdPrac AND IDStan = :IdStan"
                        " AND IdPrac = IdOsoby AND DataZatr <= :DataSes "
                        " AND (DataZak is null  or ((DataZak is not null) and (DataZak >= :DataSes)))"),

@@ -6,6 +6,8 @@
 // DataOstSesji; when a session exists, LiczZatrPlec at its date before the change; the
 // change; LiczZatrPlec again at the same date; UstawZmStrZatr with both counts.
 
+#include "platform/PreparedStatements.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <array>
@@ -30,6 +32,8 @@ LiczbyPlci LiczZatrPlec(const QSqlDatabase &db, int idStan, const QDate &data);
 // The same counted over the rows of one person only (what the person adds to the station's
 // counts).
 LiczbyPlci LiczZatrPlecOsoby(const QSqlDatabase &db, int idStan, const QDate &data, int idOsoby);
+// The same through statements prepared once, for a run that counts line after line.
+LiczbyPlci LiczZatrPlecOsoby(PreparedStatements &sql, int idStan, const QDate &data, int idOsoby);
 
 // The station's last assessment session, when it has at least one assessed factor.
 SesjaOceny DataOstSesji(const QSqlDatabase &db, int idStan);

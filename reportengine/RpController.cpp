@@ -11,6 +11,12 @@
 #include "reportengine/RpReport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace {
+// How often a run that no preview shows lets the event loop in between its records.
+constexpr qint64 kEventsEveryMs = 20;
+} // namespace
 
 void TRpController::BuildTree(const QList<TRpCustomBand *> &bands)
 {
@@ -193,8 +199,18 @@ void TRpController::Execute()
         }
     }
     checkGroups();
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     while (moreData) {
-        QCoreApplication::processEvents();
+        // A preview showing the pages as they come takes its user's Close at the next
+        // record; a run that no preview shows lets the event loop in every kEventsEveryMs,
+        // enough for a progress window's Cancel, rather than once a record, which costs a
+        // long run more than some of its bands.
+        const bool previewed = report->RpPrinter && report->RpPrinter->PreviewShown();
+        if (previewed || sinceEvents.elapsed() >= kEventsEveryMs) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
         if (report->Cancelled || (report->RpPrinter && report->RpPrinter->Cancelled()))
             return;
         ++DetailCount;

@@ -50,7 +50,7 @@ void TRpCustomLabel::SetCaption(const QString &caption)
     m_printText = caption;
 }
 
-TRpMetaFont TRpCustomLabel::PrintFont() const
+const TRpMetaFont &TRpCustomLabel::PrintFont() const
 {
     if (ParentFont)
         if (TCustomRpReport *report = ParentReport())

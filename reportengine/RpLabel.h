@@ -39,7 +39,7 @@ public:
     QString PrintText() const { return m_printText; }
 
     // The font the control prints with.
-    TRpMetaFont PrintFont() const;
+    const TRpMetaFont &PrintFont() const;
     // The control's text broken into lines for its current width.
     QStringList FormattedLines() const;
     // Formats the lines and, with AutoSize on a report, fits the control's size to them.

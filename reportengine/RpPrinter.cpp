@@ -135,6 +135,7 @@ void TRpPrinter::NewPage()
     m_page = std::make_unique<TRpMetafile>(XSize(OrientedPaperWidth()),
                                            YSize(OrientedPaperLength()));
     m_canvas = std::make_unique<TRpMetafileCanvas>(*m_page);
+    m_canvas->SetRecording(m_destination != rpdCount);
 }
 
 void TRpPrinter::EndDoc()

@@ -14,13 +14,13 @@ namespace brym {
 
 RpTextMeasure RpDeviceMeasure(const TRpMetaFont &font)
 {
-    const QFontMetricsF metrics = MeasuringDevice::metrics(font);
-    return [metrics](const QString &text) { return metrics.horizontalAdvance(text); };
+    std::shared_ptr<TextWidths> widths = MeasuringDevice::widths(font);
+    return [widths](const QString &text) { return (*widths)(text); };
 }
 
 int RpLineHeight(const TRpMetaFont &font)
 {
-    return qRound(MeasuringDevice::metrics(font).height());
+    return qRound(MeasuringDevice::widths(font)->height());
 }
 
 QStringList RpParagraphs(const QString &text)
@@ -130,6 +130,11 @@ QStringList RpFormatText(const QString &text, const RpLineBreaking &breaking,
                          const RpTextMeasure &measure)
 {
     QStringList out;
+    // Most texts are one paragraph: taken as they are, without being split.
+    if (!text.contains(u'\r') && !text.contains(u'\n')) {
+        formatParagraph(text, breaking, measure, out);
+        return out;
+    }
     for (const QString &paragraph : RpParagraphs(text))
         formatParagraph(paragraph, breaking, measure, out);
     return out;

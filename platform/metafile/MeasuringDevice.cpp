@@ -34,38 +34,65 @@ QFont MeasuringDevice::qfont(const TRpMetaFont &font, int dpi)
     return f;
 }
 
-QFontMetricsF MeasuringDevice::metrics(const TRpMetaFont &font)
+double TextWidths::operator()(const QString &text)
 {
-    // A run measures line after line in a handful of fonts: the metrics of the fonts used
+    // Bounded: only short texts (the fields of a line) are kept, and a run of many distinct
+    // texts starts afresh rather than growing without end.
+    constexpr qsizetype kLongest = 200;
+    constexpr qsizetype kKept = 1 << 17;
+    if (text.size() > kLongest)
+        return m_metrics.horizontalAdvance(text);
+    const auto it = m_widths.constFind(text);
+    if (it != m_widths.constEnd())
+        return it.value();
+    if (m_widths.size() >= kKept)
+        m_widths.clear();
+    const double width = m_metrics.horizontalAdvance(text);
+    m_widths.insert(text, width);
+    return width;
+}
+
+std::shared_ptr<TextWidths> MeasuringDevice::widths(const TRpMetaFont &font)
+{
+    // A run measures line after line in a handful of fonts: the measurers of the fonts used
     // last are kept, instead of resolving the font anew for every text. Colour and angle do
     // not change the metrics.
     struct Entry {
         TRpMetaFont font;
-        QFontMetricsF metrics;
+        std::shared_ptr<TextWidths> widths;
     };
     thread_local std::vector<Entry> cache;
-    TRpMetaFont key = font;
-    key.color = Qt::black;
-    key.escapement = 0;
-    for (const Entry &e : cache)
-        if (e.font == key)
-            return e.metrics;
+    const auto sameShapes = [&font](const TRpMetaFont &kept) {
+        return kept.size == font.size && kept.bold == font.bold && kept.italic == font.italic
+            && kept.underline == font.underline && kept.strikeOut == font.strikeOut && kept.family == font.family;
+    };
+    for (auto e = cache.rbegin(); e != cache.rend(); ++e)
+        if (sameShapes(e->font))
+            return e->widths;
     constexpr size_t kKept = 8;
     if (cache.size() == kKept)
         cache.erase(cache.begin());
-    cache.push_back({key, QFontMetricsF(qfont(key), device())});
-    return cache.back().metrics;
+    TRpMetaFont key = font;
+    key.color = Qt::black;
+    key.escapement = 0;
+    cache.push_back({key, std::make_shared<TextWidths>(QFontMetricsF(qfont(key), device()))});
+    return cache.back().widths;
+}
+
+QFontMetricsF MeasuringDevice::metrics(const TRpMetaFont &font)
+{
+    return widths(font)->metrics();
 }
 
 double MeasuringDevice::textWidth(const TRpMetaFont &font, const QString &text)
 {
-    return metrics(font).horizontalAdvance(text);
+    return (*widths(font))(text);
 }
 
 double MeasuringDevice::textHeight(const TRpMetaFont &font, const QString &text)
 {
     Q_UNUSED(text);
-    return metrics(font).height();
+    return widths(font)->height();
 }
 
 } // namespace brym

@@ -5,12 +5,30 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QString>
+
+#include <memory>
 
 class QPaintDevice;
 struct TRpMetaFont;
 
 namespace brym {
+
+// The widths of the texts measured in one font, each shaped once: a run measures the same
+// texts again and again (a counting run, then the run shown; a name on many lines).
+class TextWidths {
+public:
+    explicit TextWidths(const QFontMetricsF &metrics) : m_metrics(metrics), m_height(metrics.height()) {}
+    double operator()(const QString &text);
+    const QFontMetricsF &metrics() const { return m_metrics; }
+    double height() const { return m_height; }
+
+private:
+    QFontMetricsF m_metrics;
+    double m_height;
+    QHash<QString, double> m_widths;
+};
 
 class MeasuringDevice {
 public:
@@ -21,6 +39,8 @@ public:
     // its pixel height there equals its height in native units.
     static QFont qfont(const TRpMetaFont &font, int dpi = kDpi);
     static QFontMetricsF metrics(const TRpMetaFont &font);
+    // The width measurer of the font, shared by every measure in it.
+    static std::shared_ptr<TextWidths> widths(const TRpMetaFont &font);
 
     // Width and height of text in native units.
     static double textWidth(const TRpMetaFont &font, const QString &text);

@@ -471,7 +471,7 @@ QPen qpen(const TRpMetaPen &p)
 void drawText(QPainter &painter, const TRpMetaRecord &rec, const TRpMetaFont &font)
 {
     const QFontMetricsF fm = brym::MeasuringDevice::metrics(font);
-    const double width = fm.horizontalAdvance(rec.text);
+    const double width = brym::MeasuringDevice::textWidth(font, rec.text);
     double dx = 0;
     switch (rec.flags & rpTextHorzMask) {
     case rpTextRight:
@@ -645,6 +645,17 @@ void TRpMetafileCanvas::useFont()
     m_selected.hasFont = true;
 }
 
+void TRpMetafileCanvas::append(TRpMetaRecord &&record)
+{
+    if (!m_recording) {
+        if (record.op != TRpMetaOp::Text && record.op != TRpMetaOp::Image)
+            return;
+        record.text.clear();
+        record.image = QImage();
+    }
+    m_metafile.Append(std::move(record));
+}
+
 void TRpMetafileCanvas::TextOut(int x, int y, const QString &text, int flags)
 {
     useFont();
@@ -723,6 +734,10 @@ void TRpMetafileCanvas::StretchDraw(const QRect &rect, const QImage &image)
     TRpMetaRecord rec;
     rec.op = TRpMetaOp::Image;
     rec.rect = rect;
+    if (!m_recording) {
+        append(std::move(rec));
+        return;
+    }
     rec.image = image;
     // A page keeps within the pixels a reader accepts: an image holds no more pixels than
     // its rectangle shows at 600 dpi, nor more than the page has left.

@@ -154,6 +154,11 @@ public:
 
     TRpMetafile &Metafile() { return m_metafile; }
 
+    // A canvas that does not record keeps of the drawing only the mark that a text or an
+    // image was placed, without its content (a run that only counts pages needs no more).
+    void SetRecording(bool on) { m_recording = on; }
+    bool Recording() const { return m_recording; }
+
     void SetPen(const TRpMetaPen &pen) { m_pen = pen; }
     void SetBrush(const TRpMetaBrush &brush) { m_brush = brush; }
     void SetFont(const TRpMetaFont &font) { m_font = font; }
@@ -187,9 +192,10 @@ private:
     void usePen();
     void useBrush();
     void useFont();
-    void append(TRpMetaRecord &&record) { m_metafile.Append(std::move(record)); }
+    void append(TRpMetaRecord &&record);
 
     TRpMetafile &m_metafile;
+    bool m_recording = true;
     TRpMetaPen m_pen;
     TRpMetaBrush m_brush;
     TRpMetaFont m_font;

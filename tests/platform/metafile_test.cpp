@@ -155,6 +155,50 @@ TEST(Metafile, CanvasWritesStateOnlyWhenItChanges)
                                    O::Pen, O::Line, O::Restore, O::Pen, O::Line}));
 }
 
+TEST(Metafile, CanvasThatDoesNotRecordKeepsOnlyTheMarksOfPlacedTextsAndImages)
+{
+    ensureApp();
+    TRpMetafile page(100, 100);
+    TRpMetafileCanvas c(page);
+    c.SetRecording(false);
+    c.TextOut(0, 0, "a");
+    c.Line(0, 0, 10, 10);
+    c.FillRect(QRect(0, 0, 5, 5));
+    QImage image(4000, 4000, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    c.StretchDraw(QRect(0, 0, 10, 10), image);
+    c.TextRect(QRect(0, 0, 5, 5), 0, 0, "b");
+    std::vector<TRpMetaOp> ops;
+    for (const auto &r : page.Records()) {
+        ops.push_back(r.op);
+        EXPECT_TRUE(r.text.isEmpty());
+        EXPECT_TRUE(r.image.isNull());
+    }
+    using O = TRpMetaOp;
+    EXPECT_EQ(ops, (std::vector<O>{O::Text, O::Image, O::Text}));
+}
+
+// Widths are kept per font and text: the same text measures the same every time, in
+// every font, whichever was measured before.
+TEST(MeasuringDevice, KeptWidthsAreTheWidthsMeasured)
+{
+    ensureApp();
+    TRpMetaFont a;
+    a.family = QStringLiteral("Arial");
+    a.size = 10;
+    TRpMetaFont b = a;
+    b.bold = true;
+    const QStringList texts{"Kowalski", "Żółć", "", "Kowalski Jan 17"};
+    for (const QString &t : texts) {
+        for (const TRpMetaFont &f : {a, b}) {
+            const double expected = QFontMetricsF(brym::MeasuringDevice::qfont(f), brym::MeasuringDevice::device())
+                                        .horizontalAdvance(t);
+            EXPECT_DOUBLE_EQ(brym::MeasuringDevice::textWidth(f, t), expected) << t.toStdString();
+            EXPECT_DOUBLE_EQ(brym::MeasuringDevice::textWidth(f, t), expected) << t.toStdString();
+        }
+    }
+}
+
 TEST(MeasuringDevice, OnePixelIsOneNativeUnit)
 {
     ensureApp();

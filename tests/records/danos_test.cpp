@@ -246,6 +246,49 @@ TEST_F(DanOs, NameFilterIsCaseInsensitiveForPolishLetters)
     EXPECT_EQ(nazwiska, (QStringList{"Łukasiewicz", "łuczak"}));
 }
 
+// The filter typed key by key: a longer prefix looks only at the rows the shorter one kept,
+// a shorter one or the other field brings back what it matches.
+TEST_F(DanOs, NameFilterKeyByKey)
+{
+    dodajOsobe(t, 1, 1, QStringLiteral("Łukasiewicz"), QStringLiteral("71"));
+    dodajOsobe(t, 2, 1, QStringLiteral("Łuczak"), QStringLiteral("72"));
+    dodajOsobe(t, 3, 1, QStringLiteral("Łata"), QStringLiteral("81"));
+    dodajOsobe(t, 4, 1, QStringLiteral("Kowal"), QStringLiteral("7"));
+    pokaz();
+    need(okno->findChild<QCheckBox *>(QStringLiteral("cbFiltr")))->setChecked(true);
+    okno->cbFiltrClick();
+    auto widoczne = [&] {
+        QStringList nazwiska;
+        for (int r = 0; r < okno->modelWidoczny()->rowCount(); ++r)
+            nazwiska << okno->modelWidoczny()->value(r, QStringLiteral("NAZWISKO")).toString();
+        nazwiska.sort();
+        return nazwiska;
+    };
+    const struct {
+        const char *tekst;
+        bool pesel;
+        QStringList wynik;
+    } klawisze[] = {
+        {"ł", false, {"Łata", "Łuczak", "Łukasiewicz"}},
+        {"łu", false, {"Łuczak", "Łukasiewicz"}},
+        {"łuk", false, {"Łukasiewicz"}},
+        {"łukx", false, {}},
+        {"ł", false, {"Łata", "Łuczak", "Łukasiewicz"}},
+        {"7", true, {"Kowal", "Łuczak", "Łukasiewicz"}},
+        {"72", true, {"Łuczak"}},
+        {"", true, {"Kowal", "Łata", "Łuczak", "Łukasiewicz"}},
+    };
+    auto *pesel = need(okno->findChild<QRadioButton *>(QStringLiteral("rbPesel")));
+    auto *nazwisko = need(okno->findChild<QRadioButton *>(QStringLiteral("rbNazwisko")));
+    auto *filtr = need(okno->findChild<QLineEdit *>(QStringLiteral("eFiltr")));
+    for (const auto &k : klawisze) {
+        (k.pesel ? pesel : nazwisko)->setChecked(true);
+        filtr->setText(QString::fromUtf8(k.tekst));
+        okno->bPokazClick();
+        EXPECT_EQ(widoczne(), k.wynik) << k.tekst;
+    }
+}
+
 } // namespace
 
 namespace {

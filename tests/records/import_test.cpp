@@ -192,6 +192,21 @@ TEST_F(Import, ZmianaObsadyOznaczaStanowiskoZSesja)
     EXPECT_EQ(flaga(t, 11), 1);
 }
 
+// A person new to the database counts at the session date by the one row the line gives:
+// released before the session, nothing changes; employed over it, the men's class does.
+TEST_F(Import, NowaOsobaZmieniaObsadeWDniuSesji)
+{
+    dodajSesje(t, 1, 11, d(2023, 6, 1), true);
+    ImportZatrudn import(ustawienia(t, false));
+    QString k;
+    ASSERT_TRUE(import.Rozbior(linia(QStringLiteral("S2,"), QStringLiteral("Ek"), QStringLiteral("66666666666"), 1,
+                                     QStringLiteral("2020-01-01"), QStringLiteral("2023-05-31")), k, 1)) << k.toStdString();
+    EXPECT_EQ(flaga(t, 11), 0);
+    ASSERT_TRUE(import.Rozbior(linia(QStringLiteral("S2,"), QStringLiteral("Ef"), QStringLiteral("77777777777"), 1,
+                                     QStringLiteral("2023-06-01"), QStringLiteral("2023-06-01")), k, 2)) << k.toStdString();
+    EXPECT_EQ(flaga(t, 11), 1);
+}
+
 // The decision of a line on a station with the person's rows there, as a table.
 struct PrzypadekStanowiska {
     const char *opis;

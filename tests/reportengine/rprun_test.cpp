@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -551,6 +552,20 @@ TEST_F(RpRunTest, CancelFromAHandlerKeepsThePagesSoFar)
     EXPECT_TRUE(report->Available);
     EXPECT_EQ(pages(), QList<QStringList>({{"r1", "r2", "r3", "r4", "r5", "r6", "r7", "r8"},
                                             {"r9", "r10", "r11", "r12"}}));
+}
+
+// A run that no preview shows still lets the event loop in while it goes: a Cancel that
+// arrives as an event stops it with the pages so far.
+TEST_F(RpRunTest, ARunWithoutPreviewTakesACancelThatArrivesAsAnEvent)
+{
+    useRows(1, 40);
+    TRpBand *d = detail();
+    d->OnBeforePrint = [](TRpCustomBand *, bool &) { QThread::msleep(5); };
+    QTimer::singleShot(30, report.get(), [this] { report->Cancel(); });
+    ASSERT_TRUE(report->Prepare());
+    EXPECT_TRUE(report->Cancelled);
+    EXPECT_TRUE(report->Available);
+    EXPECT_LT(report->RpPrinter->PageCount(), 5);
 }
 
 TEST_F(RpRunTest, ExceptionInAHandlerLeavesTheReportUsable)
