@@ -562,7 +562,7 @@ TEST_F(RpRunTest, ARunWithoutPreviewTakesACancelThatArrivesAsAnEvent)
     TRpBand *d = detail();
     d->OnBeforePrint = [](TRpCustomBand *, bool &) { QThread::msleep(5); };
     QTimer::singleShot(30, report.get(), [this] { report->Cancel(); });
-    ASSERT_TRUE(report->Prepare());
+    EXPECT_FALSE(report->Prepare()); // cancelled: no success
     EXPECT_TRUE(report->Cancelled);
     EXPECT_TRUE(report->Available);
     EXPECT_LT(report->RpPrinter->PageCount(), 5);
