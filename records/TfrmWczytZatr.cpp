@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QSqlError>
 
@@ -49,6 +50,11 @@ TfrmWczytZatr::TfrmWczytZatr(QWidget *parent) : QDialog(parent), ui(new Ui::Tfrm
     connect(ui->bAnuluj, &QPushButton::clicked, this, guarded(this, &TfrmWczytZatr::bAnulujClick));
     connect(ui->bbImport, &QPushButton::clicked, this, guarded(this, &TfrmWczytZatr::bbImportClick));
     connect(ui->bOk, &QPushButton::clicked, this, guarded(this, &TfrmWczytZatr::bOkClick));
+    // "Importuj" is offered once there is a file to import (and until the import started).
+    connect(ui->ePlik, &QLineEdit::textChanged, this, [this](const QString &plik) {
+        if (ui->bWybierzPlik->isEnabled())
+            ui->bbImport->setEnabled(!plik.trimmed().isEmpty());
+    });
     if (!frmWczytZatr)
         frmWczytZatr = this;
     OdtworzRozmiary(this);
@@ -88,8 +94,8 @@ UstawieniaImportu TfrmWczytZatr::ustawienia(bool komplet)
 
 bool TfrmWczytZatr::przygotuj()
 {
-    ui->bbImport->setEnabled(true);
     ui->bWybierzPlik->setEnabled(true);
+    ui->bbImport->setEnabled(!ui->ePlik->text().trimmed().isEmpty());
     ui->bOk->setEnabled(true);
     ui->lbZatr->setText(kNumerWiersza);
     ustawKolor(ui->lbZatr, kolorTekstuOkna());
