@@ -3,6 +3,7 @@
 #include "ui_TfrmWczytZatr.h"
 
 #include "core/FormatyProgramu.h"
+#include "core/GlownaBazaDanych.h"
 #include "core/LayoutPersistence.h"
 #include "core/Openers.h"
 #include "core/TfrmSort.h"
@@ -43,6 +44,8 @@ QColor kolorTekstuOkna() { return QApplication::palette().color(QPalette::Window
 
 TfrmWczytZatr::TfrmWczytZatr(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmWczytZatr)
 {
+    // Its copy of the shared connection goes before the connection is switched or removed.
+    przyZamykaniuPolaczenia(this, [this] { m_db = QSqlDatabase(); });
     ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
     ui->rgTypOper->setItemIndex(0);

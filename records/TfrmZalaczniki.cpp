@@ -3,8 +3,10 @@
 #include "ui_TfrmZalaczniki.h"
 
 #include "core/BrakDaty.h"
+#include "core/GlownaBazaDanych.h"
 #include "core/LayoutPersistence.h"
 #include "core/Openers.h"
+#include "core/ResidentWindows.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
@@ -20,6 +22,8 @@ TfrmZalaczniki *frmZalaczniki = nullptr;
 
 TfrmZalaczniki::TfrmZalaczniki(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmZalaczniki)
 {
+    // Its copy of the shared connection goes before the connection is switched or removed.
+    brym::przyZamykaniuPolaczenia(this, [this] { m_srodowisko.db = QSqlDatabase(); });
     ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
     ui->eStopka->clear();
@@ -127,7 +131,7 @@ void TfrmZalaczniki::ustawBiezacy(int wiersz)
 void TfrmZalaczniki::edytuj(TZalacznik zalacznik)
 {
     if (!frmZalSzcz)
-        new TfrmZalSzcz;   // owned by the application, kept until exit
+        brym::ResidentWindows::przejmij(new TfrmZalSzcz);   // kept until exit
     const bool zapisany = frmZalSzcz->WykonajForm(zalacznik, m_srodowisko.db, m_srodowisko.dataOdniesienia,
                                                   uruchomSzczegoly);
     otworzListe();
