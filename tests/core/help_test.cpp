@@ -5,6 +5,7 @@
 #include "core/help/HHFuncs.h"
 #include "core/help/OknoPomocy.h"
 #include "core/help/THookHelpSystem.h"
+#include "core/help/TfrmHTMLHelp.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "support/Need.h"
@@ -17,6 +18,7 @@
 #include <QHelpEngineCore>
 #include <QRegularExpression>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QProcess>
@@ -176,6 +178,28 @@ TEST_F(HelpTest, TheProgramsHelpFileHasAPageForEveryContextTheProgramSets)
     }
 }
 
+// The help file of the program's folder, else the one the build put beside the executable.
+TEST_F(HelpTest, TheHelpFileIsTheProgramFoldersOrElseTheOneBesideTheExecutable)
+{
+    const QString obok = QDir(QCoreApplication::applicationDirPath()).filePath("rudivuvez.ida");
+    ASSERT_FALSE(QFileInfo::exists(obok)) << "the test programs have no help file of their own";
+    const QByteArray przed = qgetenv("BRYM_HOME");
+    qputenv("BRYM_HOME", folder.path().toUtf8());
+    EXPECT_EQ(TfrmHTMLHelp::plikPomocy(), plik("rudivuvez.ida")) << "none anywhere: the folder's is named";
+
+    ASSERT_TRUE(QFile::link(QStringLiteral(BRYM_BINARY_DIR "/rudivuvez.ida"), obok));
+    EXPECT_EQ(TfrmHTMLHelp::plikPomocy(), obok);
+    {
+        TfrmHTMLHelp okno;
+        PomocAplikacji::kontekst(50000);
+        EXPECT_EQ(need(hh::OknoPomocy::instancja())->temat().path(), "/pomoc/administracja.html");
+    }
+    ASSERT_TRUE(zapisz(plik("rudivuvez.ida"), "własny"));
+    EXPECT_EQ(TfrmHTMLHelp::plikPomocy(), plik("rudivuvez.ida"));
+    QFile::remove(obok);
+    qputenv("BRYM_HOME", przed);
+}
+
 TEST_F(HelpTest, AContextWithoutAPageShowsTheHelpLayersErrorAndNoOtherPage)
 {
     ASSERT_TRUE(utworzPlikPomocy(folder.path(), "rudivuvez.ida"));
@@ -240,8 +264,9 @@ TEST_F(HelpTest, TheDebugLogIsWrittenOnlyWhenAskedFor)
         SCOPED_TRACE(c.argumenty.join(' ').toStdString() + (c.plikDebug ? " debug.debug" : ""));
         QTemporaryDir program;
         const QDir dir(program.path());
-        if (c.plikDebug)
+        if (c.plikDebug) {
             ASSERT_TRUE(zapisz(dir.filePath("debug.debug"), ""));
+        }
         hh::Inicjuj(program.path(), c.argumenty);
         messages.clear();
         {
