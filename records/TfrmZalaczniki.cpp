@@ -7,6 +7,7 @@
 #include "core/LayoutPersistence.h"
 #include "core/Openers.h"
 #include "core/ResidentWindows.h"
+#include "records/SzerokoscKolumn.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
@@ -29,6 +30,8 @@ TfrmZalaczniki::TfrmZalaczniki(QWidget *parent) : QDialog(parent), ui(new Ui::Tf
     ui->eStopka->clear();
     ui->DBGrid1->verticalHeader()->setVisible(false);
     ui->DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    for (int kolumna : {0, 2, 3})
+        brym::poszerzDoTytulu(*ui->DBGrid1, kolumna);
     connect(ui->bDodaj, &QPushButton::clicked, this, guarded(this, &TfrmZalaczniki::bDodajClick));
     connect(ui->bModyfikuj, &QPushButton::clicked, this, guarded(this, &TfrmZalaczniki::bModyfikujClick));
     connect(ui->bUsun, &QPushButton::clicked, this, guarded(this, &TfrmZalaczniki::bUsunClick));
