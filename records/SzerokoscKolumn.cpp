@@ -19,6 +19,8 @@ int szerokoscTytulu(const QTableView &widok, int kolumna)
 
 void poszerzDoTytulu(QTableView &widok, int kolumna)
 {
+    // The header's font is the one of the window's style: known once it is polished.
+    widok.horizontalHeader()->ensurePolished();
     const int potrzebna = szerokoscTytulu(widok, kolumna);
     if (widok.columnWidth(kolumna) < potrzebna)
         widok.setColumnWidth(kolumna, potrzebna);
