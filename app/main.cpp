@@ -2,6 +2,7 @@
 // "--create-demo <folder> <dbdir>" creates the demo settings and database and ends.
 
 #include "core/DemoSetup.h"
+#include "core/Openers.h"
 #include "core/ProgramState.h"
 #include "core/ResidentWindows.h"
 #include "core/Startup.h"
@@ -25,6 +26,7 @@
 #include "records/TfrmPrzywracanie.h"
 #include "records/TfrmZatrudnienie.h"
 #include "reportengine/RpPreviewInterface.h"
+#include "reportengine/RpPrintDialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -45,6 +47,9 @@ void zarejestrujOkna()
     brym::zarejestrujOknaDanychOsobowych();
     brym::zarejestrujOknoZatrudnienia();
     brym::zarejestrujPomoc();
+    // The help button of the engine's print dialog asks the program's help layer.
+    TRpPrintDialog::SetHelpHandler(
+        [](int kontekst) { brym::Openers::open(brym::opener::kPomoc, QApplication::activeWindow(), {kontekst}); });
     brym::zarejestrujSlownikiIZalaczniki();
     brym::zarejestrujOknaImportu();
     brym::zarejestrujOknoAdministracji();

@@ -100,9 +100,15 @@ void przywrocPolaczenie()
 
 namespace {
 
-QList<std::function<void()>> &zwalniajacy()
+struct Zwalniajacy {
+    bool maWlasciciela = false;
+    QPointer<const QObject> wlasciciel;
+    std::function<void()> zwolnij;
+};
+
+QList<Zwalniajacy> &zwalniajacy()
 {
-    static QList<std::function<void()>> lista;
+    static QList<Zwalniajacy> lista;
     return lista;
 }
 
@@ -110,13 +116,21 @@ QList<std::function<void()>> &zwalniajacy()
 
 void przyZamykaniuPolaczenia(std::function<void()> zwolnij)
 {
-    zwalniajacy().append(std::move(zwolnij));
+    zwalniajacy().append({false, nullptr, std::move(zwolnij)});
+}
+
+void przyZamykaniuPolaczenia(const QObject *wlasciciel, std::function<void()> zwolnij)
+{
+    zwalniajacy().append({true, wlasciciel, std::move(zwolnij)});
 }
 
 void zamknijPolaczenie()
 {
-    for (const auto &zwolnij : zwalniajacy())
-        zwolnij();
+    // Holders whose window is gone are dropped; the others let their copies go.
+    QList<Zwalniajacy> &lista = zwalniajacy();
+    lista.removeIf([](const Zwalniajacy &z) { return z.maWlasciciela && !z.wlasciciel; });
+    for (const Zwalniajacy &z : std::as_const(lista))
+        z.zwolnij();
     g_otwarte = false;
     for (const char *nazwa : {kPolaczenieTabel, kPolaczenieBlokad, kPolaczenie}) {
         const QString name = QLatin1String(nazwa);

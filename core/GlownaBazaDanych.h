@@ -8,6 +8,8 @@
 // once: edit sessions, function locks and trigger switches run there, outside whatever
 // transaction a window keeps open on "Karty".
 
+#include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -67,6 +69,8 @@ void zamknijPolaczenie();
 // person windows) registers how it lets the copy go; zamknijPolaczenie runs it first, so no
 // copy or query is left on a connection being removed.
 void przyZamykaniuPolaczenia(std::function<void()> zwolnij);
+// The same for a window that keeps a copy while it lives: run only while the owner exists.
+void przyZamykaniuPolaczenia(const QObject *wlasciciel, std::function<void()> zwolnij);
 bool polaczenieOtwarte();
 // The connection string of the connection in use.
 QString serwerPolaczenia();

@@ -11,6 +11,7 @@ namespace {
 struct Rejestr {
     QHash<QString, ResidentWindows::Factory> fabryki;
     QList<QPair<QString, QPointer<QWidget>>> okna;
+    QList<QPointer<QWidget>> przejete; // windows made on first use
 };
 
 Rejestr &rejestr()
@@ -74,8 +75,19 @@ QStringList ResidentWindows::utworzone()
     return nazwy;
 }
 
+void ResidentWindows::przejmijOkno(QWidget *okno)
+{
+    if (okno)
+        rejestr().przejete.append(QPointer<QWidget>(okno));
+}
+
 void ResidentWindows::zniszczWszystkie()
 {
+    auto &przejete = rejestr().przejete;
+    while (!przejete.isEmpty()) {
+        QPointer<QWidget> w = przejete.takeLast();
+        delete w.data();
+    }
     auto &okna = rejestr().okna;
     while (!okna.isEmpty()) {
         QPointer<QWidget> w = okna.takeLast().second;

@@ -28,8 +28,19 @@ public:
     static QWidget *okno(const QString &klasa);
     // Class names of the windows created so far, in creation order.
     static QStringList utworzone();
-    // Destroys the created windows in reverse order.
+    // A window created on first use (no owner) that lives until the end of the program: it
+    // is destroyed at exit before the resident windows, so it saves its layout like them.
+    template <typename Okno>
+    static Okno *przejmij(Okno *okno)
+    {
+        przejmijOkno(okno);
+        return okno;
+    }
+    // Destroys the windows taken over and then the created windows, each in reverse order.
     static void zniszczWszystkie();
+
+private:
+    static void przejmijOkno(QWidget *okno);
 };
 
 } // namespace brym

@@ -156,7 +156,7 @@ QWidget *Startup::utworzOkna()
     informacja->repaint();
 
     QApplication::setApplicationDisplayName(QStringLiteral("admin"));
-    qApp->setProperty("helpFile", SystemInfo::programFile(QStringLiteral("rudivuvez.ida")));
+    qApp->setProperty("helpFile", TfrmHTMLHelp::plikPomocy());
 
     zarejestrujOknaRdzenia();
     for (const QStringList &grupa : ResidentWindows::grupy()) {

@@ -267,6 +267,9 @@ int TBitBtnWithColor::helpContextOf(const QWidget *widget)
         const int context = widget->property("HelpContext").toInt();
         if (context != 0)
             return context;
+        // A dialog without a context of its own does not show the topic of the window under it.
+        if (widget->isWindow())
+            break;
     }
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "core/ResidentWindows.h"
 #include "core/TfrmAdministracja.h"
 #include "ui_TfrmAdministracja.h"
 #include "ui_TfrmStanowiska.h"
@@ -432,7 +433,7 @@ void zarejestrujOknoAdministracji()
 {
     Openers::registerOpener(opener::kAdministracja, [](QWidget *, const QVariantList &) -> QVariant {
         if (!frmAdministracja)
-            frmAdministracja = new TfrmAdministracja;
+            frmAdministracja = ResidentWindows::przejmij(new TfrmAdministracja);
         return frmAdministracja->WykonajForm();
     });
 }

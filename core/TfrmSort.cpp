@@ -188,6 +188,7 @@ void TfrmSort::showEvent(QShowEvent *event)
 void TfrmSort::FormShow()
 {
     const OpcjeModulu &o = opcje();
+    m_opcjeZapisane = o;
     m_zmienionoDrzewo = false;
     m_sortPrzed = o.SortStrukList;
     m_kolorPrzed = o.OcenaRyzKol;
@@ -210,6 +211,17 @@ void TfrmSort::FormShow()
     m_ui->gbIdentPracow->setEnabled(prawa && prawa->AOSOB != 0);
     m_ui->rgKlasZawod->setItemIndex(o.KZS);
     m_ui->pcUstawienia->setCurrentIndex(0);
+}
+
+void TfrmSort::reject()
+{
+    // The choices take effect at once while the window is open; closing it without saving
+    // takes them all back, the program's date format with them.
+    opcje() = m_opcjeZapisane;
+    ZastosujFormatDaty(m_opcjeZapisane.FormDaty);
+    if (frmStanowiska)
+        frmStanowiska->PokazDate();
+    QDialog::reject();
 }
 
 void TfrmSort::rgStruktClick() { opcje().SortStrukList = m_ui->rgStrukt->itemIndex() == 1; }
@@ -310,6 +322,8 @@ bool TfrmSort::bOkClick()
         for (const auto &[klucz, wartosc] : wartosci)
             MyIniFile->ZapiszStr(kGrupa, QLatin1String(klucz), wartosc);
     }
+    // What the settings file now holds is what a later Escape goes back to.
+    m_opcjeZapisane = o;
     if (frmStanowiska)
         frmStanowiska->PokazDate();
     try {

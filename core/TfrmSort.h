@@ -94,6 +94,8 @@ public:
     void UstawRgUnikPracow();
     void pcUstawieniaDrawTab();
     void bPrzywrocRozmiarClick();
+    // Escape or the window's close box: the options go back to what the settings file holds.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -109,6 +111,7 @@ private:
     bool m_kolorPrzed = false;
     int m_unikEdycja = 1;
     bool m_zmienionoDrzewo = false;
+    OpcjeModulu m_opcjeZapisane; // the options as shown or last saved by OK
     bool m_sprawdzamMargines = false;
 };
 

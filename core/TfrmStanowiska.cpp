@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSet>
 #include <QTreeWidget>
 
 using brym::StrukturaDrzewa;
@@ -177,15 +178,22 @@ void TfrmStanowiska::PokazDate()
 void TfrmStanowiska::OdswiezDrzewo(int idWybranego)
 {
     QTreeWidget *tree = m_ui->tvStruktPrzeds;
+    // The tree read again is shown as the user had it: the nodes expanded before stay so.
+    QSet<int> rozwiniete;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->isExpanded())
+            if (const TStrukt *dane = StrukturaDrzewa::strukt(*it))
+                rozwiniete.insert(dane->Id);
     m_wybranyWezel = nullptr;
     m_wybraneStanowisko = nullptr;
     StrukturaDrzewa::BudujDrzewoStruktury(tree, brym::GlownaBazaDanych());
     QTreeWidgetItem *node = nullptr;
-    for (const auto &[id, wezel] : StrukturaDrzewa::listaWezlow())
-        if (id == idWybranego) {
+    for (const auto &[id, wezel] : StrukturaDrzewa::listaWezlow()) {
+        if (id == idWybranego)
             node = wezel;
-            break;
-        }
+        if (rozwiniete.contains(id))
+            wezel->setExpanded(true);
+    }
     if (!node)
         node = tree->topLevelItem(0);
     StrukturaDrzewa::ustawObrazy(m_ui->tvStruktPrzeds);

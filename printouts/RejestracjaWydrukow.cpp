@@ -1,6 +1,7 @@
 #include "printouts/RejestracjaWydrukow.h"
 
 #include "core/Openers.h"
+#include "core/ResidentWindows.h"
 #include "printouts/TfrmAbi.h"
 #include "printouts/TfrmAnalizaKoszt.h"
 #include "printouts/TfrmWydrPrac.h"
@@ -14,20 +15,20 @@ void zarejestrujWydruki()
     Openers::registerOpener(opener::kWykazPracownikow, [](QWidget *, const QVariantList &) {
         // Created on first use and kept until the program ends.
         if (!frmWydrWykPrac)
-            frmWydrWykPrac = new TfrmWydrWykPrac;
+            frmWydrWykPrac = ResidentWindows::przejmij(new TfrmWydrWykPrac);
         frmWydrWykPrac->exec();
         return QVariant();
     });
     Openers::registerOpener(opener::kDanePracownika, [](QWidget *, const QVariantList &) {
         if (!frmWydrPrac)
-            frmWydrPrac = new TfrmWydrPrac;
+            frmWydrPrac = ResidentWindows::przejmij(new TfrmWydrPrac);
         frmWydrPrac->FormShow();
         frmWydrPrac->exec();
         return QVariant();
     });
     Openers::registerOpener(opener::kAnalizaKosztow, [](QWidget *, const QVariantList &) {
         if (!frmAnalizaKoszt)
-            frmAnalizaKoszt = new TfrmAnalizaKoszt;
+            frmAnalizaKoszt = ResidentWindows::przejmij(new TfrmAnalizaKoszt);
         frmAnalizaKoszt->exec();
         return QVariant();
     });
@@ -41,7 +42,7 @@ void zarejestrujWydruki()
     });
     Openers::registerOpener(opener::kRaportPrzetwarzania, [](QWidget *, const QVariantList &) {
         if (!frmAbi)
-            frmAbi = new TfrmAbi;
+            frmAbi = ResidentWindows::przejmij(new TfrmAbi);
         frmAbi->Pokaz();
         return QVariant();
     });

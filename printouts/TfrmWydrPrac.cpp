@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 #include "printouts/TabeleWydruku.h"
+#include "records/SzerokoscKolumn.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -37,6 +38,8 @@ TfrmWydrPrac::TfrmWydrPrac(QWidget *parent)
     OdtworzRozmiary(this);
     m_model->setHorizontalHeaderLabels({"Nazwisko", "Imię", "PESEL", "Typ pracownika"});
     ui->dbgPracow->setModel(m_model);
+    for (int kolumna = 0; kolumna < m_model->columnCount(); ++kolumna)
+        brym::poszerzDoTytulu(*ui->dbgPracow, kolumna);
     ui->dOd->setDate(StrukturaDrzewa::dataOdniesienia());
     ui->dDo->setDate(StrukturaDrzewa::dataOdniesienia());
     ui->eFiltr->hide();

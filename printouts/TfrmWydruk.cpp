@@ -3,6 +3,7 @@
 #include "ui_TfrmWydruk.h"
 
 #include "core/Openers.h"
+#include "core/ResidentWindows.h"
 #include "platform/Guard.h"
 #include "printouts/TfrmWydrStan.h"
 
@@ -52,7 +53,7 @@ void TfrmWydruk::FormActivate() {}
 void TfrmWydruk::bStanowClick()
 {
     if (!frmWydrStan)
-        new TfrmWydrStan;
+        brym::ResidentWindows::przejmij(new TfrmWydrStan);
     uruchom(frmWydrStan);
 }
 

@@ -3,6 +3,7 @@
 #include "core/Blokady.h"
 #include "core/GlownaBazaDanych.h"
 #include "core/Openers.h"
+#include "core/ResidentWindows.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
 #include "core/TfrmLogowanie.h"
@@ -69,7 +70,7 @@ void zarejestrujOknaDanychOsobowych(UruchomOkno uruchom)
     Openers::registerOpener(opener::kDaneOsobowe, [uruchom](QWidget *, const QVariantList &args) {
         wypelnijSrodowiskoOsob();
         if (!frmDanOs)
-            new TfrmDanOs; // owned by the application, like the resident windows
+            ResidentWindows::przejmij(new TfrmDanOs); // kept until exit, like the resident windows
         frmDanOs->przygotujListe(args.value(0).toBool());
         uruchom(frmDanOs);
         return QVariant();

@@ -1,6 +1,7 @@
 #include "records/OtwarcieImportu.h"
 
 #include "core/Openers.h"
+#include "core/ResidentWindows.h"
 #include "records/TfrmBlad.h"
 #include "records/TfrmWczytZatr.h"
 #include "records/TfrmZapZatr.h"
@@ -11,7 +12,7 @@ void zarejestrujOknaImportu(UruchomOkno uruchom)
 {
     Openers::registerOpener(opener::kListaBledow, [uruchom](QWidget *, const QVariantList &args) {
         if (!frmBlad)
-            new TfrmBlad; // owned by the application, like the resident windows
+            ResidentWindows::przejmij(new TfrmBlad); // kept until the end of the program
         frmBlad->wczytaj(args.value(0).toString());
         // The caller may name the help context the listing is shown under (the structure
         // import has one per line layout); else the import's own.
@@ -22,7 +23,7 @@ void zarejestrujOknaImportu(UruchomOkno uruchom)
     Openers::registerOpener(opener::kImport, [uruchom](QWidget *, const QVariantList &) {
         wypelnijSrodowiskoOsob();
         if (!frmWczytZatr)
-            new TfrmWczytZatr;
+            ResidentWindows::przejmij(new TfrmWczytZatr);
         if (frmWczytZatr->przygotuj())
             frmWczytZatr->zakoncz(uruchom(frmWczytZatr));
         return QVariant();
@@ -30,7 +31,7 @@ void zarejestrujOknaImportu(UruchomOkno uruchom)
     Openers::registerOpener(opener::kEksportZatrudnionych, [uruchom](QWidget *, const QVariantList &) {
         wypelnijSrodowiskoOsob();
         if (!frmZapZatr)
-            new TfrmZapZatr;
+            ResidentWindows::przejmij(new TfrmZapZatr);
         frmZapZatr->przygotuj();
         uruchom(frmZapZatr);
         return QVariant();

@@ -1,6 +1,7 @@
 #include "records/OtwarcieSlownikow.h"
 
 #include "core/Openers.h"
+#include "core/ResidentWindows.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
 #include "core/TfrmStanowiska.h"
@@ -14,19 +15,19 @@ void zarejestrujSlownikiIZalaczniki(UruchomOkno uruchom)
 {
     Openers::registerOpener(opener::kZawody, [uruchom](QWidget *, const QVariantList &) {
         if (!frmAdminZawody)
-            new TfrmAdminZawody;
+            ResidentWindows::przejmij(new TfrmAdminZawody);
         frmAdminZawody->WykonajForm(srodowiskoProgramu("AZAWODY"), uruchom);
         return QVariant();
     });
     Openers::registerOpener(opener::kSlownikiOchron, [uruchom](QWidget *, const QVariantList &) {
         if (!frmAdminOchr)
-            new TfrmAdminOchr;
+            ResidentWindows::przejmij(new TfrmAdminOchr);
         frmAdminOchr->WykonajForm(srodowiskoProgramu("AOCHRONY"), uruchom);
         return QVariant();
     });
     Openers::registerOpener(opener::kZalaczniki, [uruchom](QWidget *, const QVariantList &args) {
         if (!frmZalaczniki)
-            new TfrmZalaczniki;
+            ResidentWindows::przejmij(new TfrmZalaczniki);
         QString nazwa;
         if (frmStanowiska)
             if (const TStrukt *s = StrukturaDrzewa::strukt(frmStanowiska->wybranyWezel()))

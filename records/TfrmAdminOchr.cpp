@@ -3,6 +3,7 @@
 #include "ui_TfrmAdminOchr.h"
 
 #include "core/FormatyProgramu.h"
+#include "core/GlownaBazaDanych.h"
 #include "core/LayoutPersistence.h"
 #include "core/PolskiPorzadek.h"
 #include "platform/Guard.h"
@@ -61,6 +62,8 @@ void WczytajOchronyZbiorowe(const QSqlDatabase &db, QList<TmpRodzOchrZb> &lista)
 
 TfrmAdminOchr::TfrmAdminOchr(QWidget *parent) : OknoSlownika(parent), ui(new Ui::TfrmAdminOchr)
 {
+    // Its copy of the shared connection goes before the connection is switched or removed.
+    brym::przyZamykaniuPolaczenia(this, [this] { m_srodowisko.db = QSqlDatabase(); });
     ui->setupUi(this);
     m_stary = {ui->tsOchrOsob, ui->lbDostOchrOsob, ui->eNrOchr, ui->mmNazwaOchrOsob,
                {ui->mmPrzeznOchrOsob, ui->mmPrzecOchrOsob}, ui->eDatWaz, nullptr, ui->cbAkt, ui->cbNAkt,

@@ -2,6 +2,7 @@
 
 #include "ui_TfrmAdminZawody.h"
 
+#include "core/GlownaBazaDanych.h"
 #include "core/LayoutPersistence.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
@@ -76,6 +77,8 @@ std::optional<KluczZawodu> kluczZawodu(int kzs, const QString &kod)
 
 TfrmAdminZawody::TfrmAdminZawody(QWidget *parent) : OknoSlownika(parent), ui(new Ui::TfrmAdminZawody)
 {
+    // Its copy of the shared connection goes before the connection is switched or removed.
+    brym::przyZamykaniuPolaczenia(this, [this] { m_srodowisko.db = QSqlDatabase(); });
     ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
     ograniczDlugosc(ui->mNazwa, kDlugoscNazwy);

@@ -8,6 +8,7 @@
 #include "core/Openers.h"
 #include "core/ProgramState.h"
 #include "core/PrzeliczenieZatrudn.h"
+#include "core/ResidentWindows.h"
 #include "platform/SqlRun.h"
 #include "platform/BgrColor.h"
 #include "platform/Guard.h"
@@ -817,7 +818,7 @@ void TfrmDanOs::bDodajClick()
         return;
     if (env().aOsobWysw != 2) {
         if (!frmDanOsOgr)
-            new TfrmDanOsOgr(nullptr);
+            brym::ResidentWindows::przejmij(new TfrmDanOsOgr(nullptr));
         if (frmDanOsOgr->WykonajForm(0, {}, ui->cbOperacyjni->isChecked() && !ui->cbCywilni->isChecked())) {
             try { otworzIdZatr(); } catch (const SqlFailure &e) { Messages::error(e.text()); }
         }
@@ -860,7 +861,7 @@ void TfrmDanOs::bModyfClick()
     for (const QString &f : m_qryIdZatr->fields())
         osoba.insert(f, m_qryIdZatr->value(w, f));
     if (!frmDanOsOgr)
-        new TfrmDanOsOgr(nullptr);
+        brym::ResidentWindows::przejmij(new TfrmDanOsOgr(nullptr));
     const bool ok = frmDanOsOgr->WykonajForm(1, osoba, ui->cbOperacyjni->isChecked() && !ui->cbCywilni->isChecked());
     try {
         if (env().odblokujOsobe)
@@ -929,7 +930,7 @@ void okresyOsoby(const QueryTableModel &lista, int wiersz, int tryb, bool edycja
     for (const QString &pole : lista.fields())
         osoba.insert(pole, lista.value(wiersz, pole));
     if (!frmOStanZatr)
-        new TfrmOStanZatr;   // owned by the application, like the resident windows
+        brym::ResidentWindows::przejmij(new TfrmOStanZatr);   // kept until exit, like the resident windows
     frmOStanZatr->WykonajForm(tryb, osoba, edycjaNiedostepna);
 }
 

@@ -9,6 +9,7 @@
 #include "core/Openers.h"
 #include "core/PolskiPorzadek.h"
 #include "core/PrzeliczenieZatrudn.h"
+#include "core/ResidentWindows.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TfrmLogowanie.h"
 #include "core/TfrmProgres.h"
@@ -521,7 +522,7 @@ void zarejestrujOknoPrzywracania(std::function<int(QDialog *)> uruchom)
 {
     Openers::registerOpener(opener::kPrzywracanie, [uruchom](QWidget *, const QVariantList &) -> QVariant {
         if (!frmPrzywracanie)
-            frmPrzywracanie = new TfrmPrzywracanie;
+            frmPrzywracanie = ResidentWindows::przejmij(new TfrmPrzywracanie);
         return frmPrzywracanie->WykonajForm(uruchom);
     });
 }

@@ -3,6 +3,7 @@
 #include "ui_TfrmWczytZatr.h"
 
 #include "core/FormatyProgramu.h"
+#include "core/GlownaBazaDanych.h"
 #include "core/LayoutPersistence.h"
 #include "core/Openers.h"
 #include "core/TfrmProgres.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QSqlError>
 
@@ -44,6 +46,8 @@ QColor kolorTekstuOkna() { return QApplication::palette().color(QPalette::Window
 
 TfrmWczytZatr::TfrmWczytZatr(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmWczytZatr)
 {
+    // Its copy of the shared connection goes before the connection is switched or removed.
+    przyZamykaniuPolaczenia(this, [this] { m_db = QSqlDatabase(); });
     ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
     ui->rgTypOper->setItemIndex(0);
@@ -51,6 +55,11 @@ TfrmWczytZatr::TfrmWczytZatr(QWidget *parent) : QDialog(parent), ui(new Ui::Tfrm
     connect(ui->bAnuluj, &QPushButton::clicked, this, guarded(this, &TfrmWczytZatr::bAnulujClick));
     connect(ui->bbImport, &QPushButton::clicked, this, guarded(this, &TfrmWczytZatr::bbImportClick));
     connect(ui->bOk, &QPushButton::clicked, this, guarded(this, &TfrmWczytZatr::bOkClick));
+    // "Importuj" is offered once there is a file to import (and until the import started).
+    connect(ui->ePlik, &QLineEdit::textChanged, this, [this](const QString &plik) {
+        if (ui->bWybierzPlik->isEnabled())
+            ui->bbImport->setEnabled(!plik.trimmed().isEmpty());
+    });
     if (!frmWczytZatr)
         frmWczytZatr = this;
     OdtworzRozmiary(this);
@@ -90,8 +99,8 @@ UstawieniaImportu TfrmWczytZatr::ustawienia(bool komplet)
 
 bool TfrmWczytZatr::przygotuj()
 {
-    ui->bbImport->setEnabled(true);
     ui->bWybierzPlik->setEnabled(true);
+    ui->bbImport->setEnabled(!ui->ePlik->text().trimmed().isEmpty());
     ui->bOk->setEnabled(true);
     ui->lbZatr->setText(kNumerWiersza);
     ustawKolor(ui->lbZatr, kolorTekstuOkna());

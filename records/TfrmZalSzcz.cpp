@@ -4,6 +4,7 @@
 
 #include "core/BrakDaty.h"
 #include "core/FormatyProgramu.h"
+#include "core/GlownaBazaDanych.h"
 #include "core/LayoutPersistence.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
@@ -35,6 +36,8 @@ std::optional<int> liczbaCalkowita(const QString &tekst)
 
 TfrmZalSzcz::TfrmZalSzcz(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmZalSzcz)
 {
+    // Its copy of the shared connection goes before the connection is switched or removed.
+    brym::przyZamykaniuPolaczenia(this, [this] { m_db = QSqlDatabase(); });
     ui->setupUi(this);
     for (QObject *o : {static_cast<QObject *>(ui->eNrZal), static_cast<QObject *>(ui->eDataOd),
                        static_cast<QObject *>(ui->eDataDo), static_cast<QObject *>(ui->dtPickOd),

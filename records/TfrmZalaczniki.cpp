@@ -3,8 +3,11 @@
 #include "ui_TfrmZalaczniki.h"
 
 #include "core/BrakDaty.h"
+#include "core/GlownaBazaDanych.h"
 #include "core/LayoutPersistence.h"
 #include "core/Openers.h"
+#include "core/ResidentWindows.h"
+#include "records/SzerokoscKolumn.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
@@ -20,11 +23,15 @@ TfrmZalaczniki *frmZalaczniki = nullptr;
 
 TfrmZalaczniki::TfrmZalaczniki(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmZalaczniki)
 {
+    // Its copy of the shared connection goes before the connection is switched or removed.
+    brym::przyZamykaniuPolaczenia(this, [this] { m_srodowisko.db = QSqlDatabase(); });
     ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
     ui->eStopka->clear();
     ui->DBGrid1->verticalHeader()->setVisible(false);
     ui->DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    for (int kolumna : {0, 2, 3})
+        brym::poszerzDoTytulu(*ui->DBGrid1, kolumna);
     connect(ui->bDodaj, &QPushButton::clicked, this, guarded(this, &TfrmZalaczniki::bDodajClick));
     connect(ui->bModyfikuj, &QPushButton::clicked, this, guarded(this, &TfrmZalaczniki::bModyfikujClick));
     connect(ui->bUsun, &QPushButton::clicked, this, guarded(this, &TfrmZalaczniki::bUsunClick));
@@ -127,7 +134,7 @@ void TfrmZalaczniki::ustawBiezacy(int wiersz)
 void TfrmZalaczniki::edytuj(TZalacznik zalacznik)
 {
     if (!frmZalSzcz)
-        new TfrmZalSzcz;   // owned by the application, kept until exit
+        brym::ResidentWindows::przejmij(new TfrmZalSzcz);   // kept until exit
     const bool zapisany = frmZalSzcz->WykonajForm(zalacznik, m_srodowisko.db, m_srodowisko.dataOdniesienia,
                                                   uruchomSzczegoly);
     otworzListe();

@@ -3,10 +3,12 @@
 #include "platform/printer/PrinterBackend.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <cmath>
 
@@ -32,11 +34,38 @@ int binOfSource(QPrinter::PaperSource source)
 
 constexpr int kCustomPaperCode = 256;
 
+TRpPrintDialog::HelpHandler &helpHandler()
+{
+    static TRpPrintDialog::HelpHandler h;
+    return h;
+}
+
 } // namespace
 
 void TRpPrintDialog::SetRunner(Runner r)
 {
     runner() = std::move(r);
+}
+
+void TRpPrintDialog::SetHelpHandler(HelpHandler handler)
+{
+    helpHandler() = std::move(handler);
+}
+
+QPushButton *TRpPrintDialog::AddHelpButton(QAbstractPrintDialog &dialog) const
+{
+    auto *buttons = dialog.findChild<QDialogButtonBox *>();
+    if (!buttons)
+        return nullptr;
+    QPushButton *help = buttons->addButton(QDialogButtonBox::Help);
+    help->setObjectName(QStringLiteral("bHelp"));
+    const int context = HelpContext;
+    // The dialog stays open while its topic is shown.
+    QObject::connect(help, &QPushButton::clicked, &dialog, [context] {
+        if (context != 0 && helpHandler())
+            helpHandler()(context);
+    });
+    return help;
 }
 
 QAbstractPrintDialog::PrintDialogOptions TRpPrintDialog::DialogOptions(int options)
@@ -126,6 +155,8 @@ bool TRpPrintDialog::Execute(QPrinter &printer, QWidget *parent)
     ToPrinter(printer);
     QPrintDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
     dialog.setOptions(DialogOptions(Options));
+    if (Options & poHelp)
+        AddHelpButton(dialog);
     if (MaxPage >= MinPage && MaxPage > 0)
         dialog.setMinMax(std::max(1, MinPage), MaxPage);
     bool ok;

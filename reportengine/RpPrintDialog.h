@@ -11,6 +11,7 @@
 #include <functional>
 
 class QPrinter;
+class QPushButton;
 class QWidget;
 
 enum TRpPrintDialogOption {
@@ -68,6 +69,14 @@ public:
     // printer and returns whether OK was pressed); null restores the modal dialog.
     using Runner = std::function<bool(QAbstractPrintDialog &dialog, QPrinter &printer)>;
     static void SetRunner(Runner runner);
+
+    // The application's context help, which the help button of a dialog with poHelp asks
+    // for HelpContext (the program puts in its help layer; the engine has none of its own).
+    using HelpHandler = std::function<void(int context)>;
+    static void SetHelpHandler(HelpHandler handler);
+    // Puts the help button on dialog (done by Execute when Options has poHelp); nullptr when
+    // the dialog has no button row.
+    QPushButton *AddHelpButton(QAbstractPrintDialog &dialog) const;
 };
 
 // The report's print-dialog choice on the dialog and back: the page range, copies,

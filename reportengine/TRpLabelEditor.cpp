@@ -5,6 +5,7 @@
 #include "reportengine/RpMessages.h"
 
 #include <QCheckBox>
+#include <QFontDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -62,7 +63,13 @@ TRpLabelEditorForm::TRpLabelEditorForm(QWidget *parent) : QDialog(parent)
     OKBtn->setDefault(true);
     Button4 = new QPushButton(brym::RpText(65027), this);
     Button4->setObjectName(QStringLiteral("Button4"));
+    FontBtn = new QPushButton(QStringLiteral("Font..."), this);
+    FontBtn->setObjectName(QStringLiteral("FontBtn"));
+    FontDialog = new QFontDialog(this);
+    FontDialog->setObjectName(QStringLiteral("FontDialog"));
+    FontDialog->setOption(QFontDialog::DontUseNativeDialog);
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(FontBtn);
     buttons->addStretch();
     buttons->addWidget(OKBtn);
     buttons->addWidget(Button4);
@@ -71,11 +78,35 @@ TRpLabelEditorForm::TRpLabelEditorForm(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(OKBtn, &QPushButton::clicked, this, &TRpLabelEditorForm::OKBtnClick);
     connect(Button4, &QPushButton::clicked, this, &QDialog::reject);
+    connect(FontBtn, &QPushButton::clicked, this, &TRpLabelEditorForm::FontBtnClick);
+}
+
+void TRpLabelEditorForm::FontBtnClick()
+{
+    QFont current(m_font.family);
+    current.setPointSizeF(m_font.size);
+    current.setBold(m_font.bold);
+    current.setItalic(m_font.italic);
+    current.setUnderline(m_font.underline);
+    current.setStrikeOut(m_font.strikeOut);
+    FontDialog->setCurrentFont(current);
+    if (FontDialog->exec() != QDialog::Accepted)
+        return;
+    // The dialog chooses the face; the colour and the angle stay the label's.
+    const QFont chosen = FontDialog->selectedFont();
+    m_font.family = chosen.family();
+    if (chosen.pointSizeF() > 0)
+        m_font.size = chosen.pointSizeF();
+    m_font.bold = chosen.bold();
+    m_font.italic = chosen.italic();
+    m_font.underline = chosen.underline();
+    m_font.strikeOut = chosen.strikeOut();
 }
 
 void TRpLabelEditorForm::Prepare(TRpCustomLabel *label)
 {
     m_label = label;
+    m_font = label->Font;
     Value->setText(label->Caption());
     Width->setText(QString::number(std::lround(label->Size()->Width())));
     Height->setText(QString::number(std::lround(label->Size()->Height())));
@@ -101,6 +132,7 @@ void TRpLabelEditorForm::OKBtnClick()
         m_label->AutoSize = AutoSize->isChecked();
         m_label->AutoStretch = Stretch->isChecked();
         m_label->Transparent = Transparent->isChecked();
+        m_label->Font = m_font;
     }
     accept();
 }

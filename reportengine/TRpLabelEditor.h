@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class QCheckBox;
+class QFontDialog;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -23,6 +24,10 @@ public:
     // Writes the form back into the label and closes with OK; a width or height that is not
     // a number keeps the form open with a message and changes nothing.
     void OKBtnClick();
+    // Shows the font dialog on the label's font; the font chosen is written back with OK.
+    void FontBtnClick();
+    // The font the form writes back (the label's until another is chosen).
+    const TRpMetaFont &ChosenFont() const { return m_font; }
 
     QGroupBox *Properties;
     QLineEdit *Value;
@@ -33,9 +38,12 @@ public:
     QCheckBox *Transparent;
     QPushButton *OKBtn;
     QPushButton *Button4;
+    QPushButton *FontBtn;
+    QFontDialog *FontDialog;
 
 private:
     QPointer<TRpCustomLabel> m_label;
+    TRpMetaFont m_font;
 };
 
 class TRpLabelEditor : public TRpPrintableEditor {

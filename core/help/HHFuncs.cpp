@@ -193,7 +193,11 @@ int ShowContext(const QString &sciezka, int kontekst, int tryb)
     Log(QStringLiteral("ShowContext(\"%1\", %2)").arg(sciezka).arg(kontekst));
     int wynik = 0;
     if (tryb == kTrybPodglad) {
-        wynik = OknoPomocy::pokaz(sciezka, kontekst) ? 0 : kBrakPodgladu;
+        switch (OknoPomocy::pokaz(sciezka, kontekst)) {
+        case OknoPomocy::Pokazany: wynik = 0; break;
+        case OknoPomocy::BrakPliku: wynik = kBrakPodgladu; break;
+        case OknoPomocy::BrakTematu: wynik = kBrakTematu; break;
+        }
     } else {
         const QString program = ProgramPodgladu(tryb);
         if (program.isEmpty()) {

@@ -28,6 +28,7 @@ constexpr int HELP_KEY = 257;
 constexpr int kBrakPodgladu = 1; // the help file cannot be shown (missing or not a help file)
 constexpr int kBrakKeyHH = 2;
 constexpr int kBrakHH = 3;
+constexpr int kBrakTematu = 4; // the help file has no page for the context (the "unknown error" text)
 
 // Sets the help layer's globals: the program's folder (the help file and the log live there)
 // and the command line after the program name. Debugging is on when "debug.debug" exists in

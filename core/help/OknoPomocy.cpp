@@ -1,5 +1,7 @@
 #include "core/help/OknoPomocy.h"
 
+#include "platform/Dialogs.h"
+
 #include <QFileInfo>
 #include <QHelpEngine>
 #include <QHelpLink>
@@ -42,7 +44,10 @@ OknoPomocy::OknoPomocy() : QWidget(nullptr)
     setAttribute(Qt::WA_QuitOnClose, false);
     m_przegladarka = new PrzegladarkaPomocy(m_silnik, this);
     m_przegladarka->setObjectName(QStringLiteral("przegladarka"));
-    m_przegladarka->setOpenExternalLinks(true);
+    // Links between the topics stay in the viewer; only addresses outside the help file go to
+    // the desktop's opener (which knows nothing of the help file's own addresses).
+    m_przegladarka->setOpenLinks(false);
+    connect(m_przegladarka, &QTextBrowser::anchorClicked, this, &OknoPomocy::otworzLacze);
     auto *uklad = new QVBoxLayout(this);
     uklad->setContentsMargins(0, 0, 0, 0);
     uklad->addWidget(m_przegladarka);
@@ -101,14 +106,24 @@ QUrl OknoPomocy::adresTematu(const QString &temat, int kontekst) const
         if (!linki.isEmpty())
             return linki.first().url;
     }
-    // No topic for the request: the file's first page.
-    for (const QUrl &u : pliki)
-        if (u.path().endsWith(QLatin1String(".html")) || u.path().endsWith(QLatin1String(".htm")))
-            return u;
+    // No topic for the request: no page, rather than another window's.
     return {};
 }
 
-bool OknoPomocy::pokaz(const QString &sciezka, int kontekst)
+void OknoPomocy::otworzLacze(const QUrl &lacze)
+{
+    const QUrl adres = m_przegladarka->source().resolved(lacze);
+    if (adres.scheme() == QLatin1String("qthelp")) {
+        if (adres.path() == m_przegladarka->source().path() && adres.hasFragment())
+            m_przegladarka->scrollToAnchor(adres.fragment());
+        else
+            m_przegladarka->setSource(adres);
+    } else {
+        Dialogs::openFile(adres.toString());
+    }
+}
+
+OknoPomocy::Wynik OknoPomocy::pokaz(const QString &sciezka, int kontekst)
 {
     QString s = sciezka;
     for (const QString &prefiks : {QStringLiteral("mk:@MSITStore:"), QStringLiteral("ms-its:")})
@@ -125,13 +140,19 @@ bool OknoPomocy::pokaz(const QString &sciezka, int kontekst)
     if (!o->otworzPlik(plik)) {
         if (nowe)
             delete o;
-        return false;
+        return BrakPliku;
     }
-    o->m_przegladarka->setSource(o->adresTematu(temat, kontekst));
+    const QUrl adres = o->adresTematu(temat, kontekst);
+    if (adres.isEmpty()) {
+        if (nowe)
+            delete o;
+        return BrakTematu;
+    }
+    o->m_przegladarka->setSource(adres);
     o->show();
     o->raise();
     o->activateWindow();
-    return true;
+    return Pokazany;
 }
 
 } // namespace brym::hh

@@ -20,9 +20,11 @@ public:
     ~OknoPomocy() override;
 
     // Shows the context's topic (or the topic the path names after "::") of the help file
-    // that the path names, with or without a prefix and a window after ">"; false when the
-    // file is missing or is not a compressed help file.
-    static bool pokaz(const QString &sciezka, int kontekst);
+    // that the path names, with or without a prefix and a window after ">"; fails when the
+    // file is missing or is not a compressed help file (BrakPliku), or has no page for the
+    // request (BrakTematu).
+    enum Wynik { Pokazany, BrakPliku, BrakTematu };
+    static Wynik pokaz(const QString &sciezka, int kontekst);
     // Closes the viewer window.
     static void zamknijWszystkie();
     // The open viewer window, or nullptr.
@@ -36,6 +38,7 @@ private:
     OknoPomocy();
     bool otworzPlik(const QString &plik);
     QUrl adresTematu(const QString &temat, int kontekst) const;
+    void otworzLacze(const QUrl &lacze);
 
     QTextBrowser *m_przegladarka;
     std::unique_ptr<QTemporaryDir> m_kolekcja;

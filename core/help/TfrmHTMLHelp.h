@@ -13,6 +13,10 @@ class TfrmHTMLHelp : public QDialog {
 public:
     static constexpr const char *kPlikPomocy = "rudivuvez.ida";
 
+    // The help file: the one in the program's folder (BRYM_HOME), else the one the build
+    // made beside the executable.
+    static QString plikPomocy();
+
     explicit TfrmHTMLHelp(QWidget *parent = nullptr);
     ~TfrmHTMLHelp() override;
 

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTimer>
 
 using namespace brym;
 using brym::test::EditorDatabaseTest;
@@ -552,3 +553,26 @@ TEST_F(EditorTest, SiblingsFollowTheMainTreesOrderAlsoAfterAddingAndRenaming)
 }
 
 } // namespace
+
+// Opened as the user opens it (shown modally), the editor's first node is the current one:
+// "Rozwiń" expands its branch before any node was clicked.
+TEST_F(EditorTest, TheFirstNodeIsCurrentWhenTheWindowOpensAndRozwinExpandsIt)
+{
+    przedsiebiorstwo();
+    zaloguj(2);
+    TfrmtvStrukt edytor;
+    edytor.setPostep(&postep);
+    QStringList rozwiniete;
+    QTimer::singleShot(0, &edytor, [&] {
+        QTreeWidget *drzewo = edytor.ui()->tvStrukt;
+        EXPECT_EQ(edytor.biezacyWezel(), drzewo->topLevelItem(0));
+        EXPECT_EQ(drzewo->currentItem(), drzewo->topLevelItem(0));
+        edytor.ui()->bPokNode->click();
+        for (QTreeWidgetItemIterator it(drzewo); *it; ++it)
+            if ((*it)->isExpanded())
+                rozwiniete << StrukturaDrzewa::strukt(*it)->Kod;
+        edytor.reject();
+    });
+    EXPECT_FALSE(edytor.WykonajForm());
+    EXPECT_EQ(rozwiniete, QStringList({"B", "S3"}));
+}

@@ -1,17 +1,24 @@
 #include "core/Openers.h"
+#include "core/TBitBtnWithColor.h"
 #include "core/TMyIniFile.h"
 #include "core/TfrmStanowiska.h"
 #include "core/help/HHFuncs.h"
 #include "core/help/OknoPomocy.h"
 #include "core/help/THookHelpSystem.h"
+#include "core/help/TfrmHTMLHelp.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "support/Need.h"
 #include "support/QtApplication.h"
 #include "ui_TfrmStanowiska.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QDirIterator>
+#include <QHelpEngineCore>
+#include <QRegularExpression>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QProcess>
@@ -100,6 +107,147 @@ TEST_F(HelpTest, F1AndTheHelpButtonAskForTheNearestContextUpToTheWindow)
     QWidget bezPomocy;
     nacisnijF1(&bezPomocy);
     EXPECT_EQ(prosby.size(), 3);
+
+    // Nor does a dialog without contexts over a window with one: the walk ends at the dialog,
+    // for F1 and for its help button alike.
+    QDialog dialog(&okno);
+    auto *przycisk = new TBitBtnWithColor(&dialog);
+    przycisk->setKind(TBitBtnWithColor::bkHelp);
+    nacisnijF1(przycisk);
+    przycisk->click();
+    nacisnijF1(&dialog);
+    EXPECT_EQ(prosby.size(), 3);
+}
+
+namespace {
+
+// Every help context the program sets: the context constants and the HelpContext properties
+// given in code, and those of the forms.
+QSet<int> kontekstyProgramu()
+{
+    const QList<QRegularExpression> wzorce = {
+        QRegularExpression(R"(kKontekst\w*\s*=\s*(\d+))"),
+        QRegularExpression(R"(setProperty\("HelpContext",\s*(\d+)\))"),
+        QRegularExpression(R"(\?\s*args\.value\(\d\)\.toInt\(\)\s*:\s*(\d+))"),
+        QRegularExpression(R"(name="HelpContext"[^<]*>\s*<number>(\d+)<)"),
+    };
+    QSet<int> konteksty;
+    for (const char *folder : {"core", "records", "printouts", "reportengine", "app", "resources/forms"}) {
+        QDirIterator it(QStringLiteral(BRYM_SOURCE_DIR "/") + folder, {"*.cpp", "*.h", "*.ui"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString tresc = czytaj(it.next());
+            for (const QRegularExpression &wzorzec : wzorce)
+                for (auto m = wzorzec.globalMatch(tresc); m.hasNext();)
+                    konteksty.insert(m.next().captured(1).toInt());
+        }
+    }
+    konteksty.remove(0);
+    return konteksty;
+}
+
+} // namespace
+
+TEST_F(HelpTest, TheProgramsHelpFileHasAPageForEveryContextTheProgramSets)
+{
+    const QString plikPomocy = QStringLiteral(BRYM_BINARY_DIR "/rudivuvez.ida");
+    ASSERT_TRUE(QFile::exists(plikPomocy)) << "the program's target builds its help file";
+    const QSet<int> konteksty = kontekstyProgramu();
+    // The windows' own, the tabs', the dialogs' and the error lists' contexts are all found.
+    for (int znany : {1000, 12000, 21000, 22000, 24000, 31000, 33000, 34000, 50000, 51100, 51200, 52000,
+                      55000, 57000, 59000, 59100, 59200})
+        EXPECT_TRUE(konteksty.contains(znany)) << znany;
+
+    QSet<QString> strony;
+    for (int kontekst : konteksty) {
+        SCOPED_TRACE(kontekst);
+        messages.clear();
+        EXPECT_EQ(hh::HHHelpContext(plikPomocy, kontekst, {}, hh::kTrybPodglad), 0);
+        hh::OknoPomocy *okno = need(hh::OknoPomocy::instancja());
+        EXPECT_TRUE(messages.texts().isEmpty());
+        EXPECT_FALSE(okno->przegladarka()->toPlainText().trimmed().isEmpty());
+        strony.insert(okno->temat().path());
+    }
+    // Not one page for all: the window-level contexts have pages of their own.
+    EXPECT_GE(strony.size(), 30);
+    for (const auto &[kontekst, strona] : QList<std::pair<int, QString>>{
+             {50000, "/pomoc/administracja.html"}, {59000, "/pomoc/przywracanie.html"},
+             {59100, "/pomoc/przywracaniestanowisk.html"}, {12000, "/pomoc/glowne.html"}}) {
+        EXPECT_EQ(hh::HHHelpContext(plikPomocy, kontekst, {}, hh::kTrybPodglad), 0);
+        EXPECT_EQ(need(hh::OknoPomocy::instancja())->temat().path(), strona) << kontekst;
+    }
+}
+
+// The help file of the program's folder, else the one the build put beside the executable.
+TEST_F(HelpTest, TheHelpFileIsTheProgramFoldersOrElseTheOneBesideTheExecutable)
+{
+    const QString obok = QDir(QCoreApplication::applicationDirPath()).filePath("rudivuvez.ida");
+    ASSERT_FALSE(QFileInfo::exists(obok)) << "the test programs have no help file of their own";
+    const QByteArray przed = qgetenv("BRYM_HOME");
+    qputenv("BRYM_HOME", folder.path().toUtf8());
+    EXPECT_EQ(TfrmHTMLHelp::plikPomocy(), plik("rudivuvez.ida")) << "none anywhere: the folder's is named";
+
+    ASSERT_TRUE(QFile::link(QStringLiteral(BRYM_BINARY_DIR "/rudivuvez.ida"), obok));
+    EXPECT_EQ(TfrmHTMLHelp::plikPomocy(), obok);
+    {
+        TfrmHTMLHelp okno;
+        PomocAplikacji::kontekst(50000);
+        EXPECT_EQ(need(hh::OknoPomocy::instancja())->temat().path(), "/pomoc/administracja.html");
+    }
+    ASSERT_TRUE(zapisz(plik("rudivuvez.ida"), "własny"));
+    EXPECT_EQ(TfrmHTMLHelp::plikPomocy(), plik("rudivuvez.ida"));
+    QFile::remove(obok);
+    qputenv("BRYM_HOME", przed);
+}
+
+TEST_F(HelpTest, AContextWithoutAPageShowsTheHelpLayersErrorAndNoOtherPage)
+{
+    ASSERT_TRUE(utworzPlikPomocy(folder.path(), "rudivuvez.ida"));
+    const QString plikPomocy = plik("rudivuvez.ida");
+
+    EXPECT_EQ(hh::HHHelpContext(plikPomocy, 50000, {}, hh::kTrybPodglad), hh::kBrakTematu);
+    EXPECT_EQ(hh::OknoPomocy::instancja(), nullptr);
+
+    // Through the help hook the user sees the layer's own text.
+    THookHelpSystem hak(plikPomocy, QString(), hh::kTrybPodglad);
+    PomocAplikacji::kontekst(50000);
+    EXPECT_EQ(messages.texts(), QStringList({"Unknown error returned by HHHelpContext"}));
+    EXPECT_EQ(hh::OknoPomocy::instancja(), nullptr);
+
+    // An open viewer keeps the page it shows.
+    PomocAplikacji::kontekst(21000);
+    hh::OknoPomocy *okno = need(hh::OknoPomocy::instancja());
+    PomocAplikacji::kontekst(59000);
+    EXPECT_EQ(okno->temat().toString(), "qthelp://test.pomoc/doc/struktura.html");
+    EXPECT_EQ(messages.texts().size(), 2);
+}
+
+TEST_F(HelpTest, LinksBetweenTopicsAreFollowedInTheViewerAndOnlyOthersGoToTheDesktop)
+{
+    const QString plikPomocy = QStringLiteral(BRYM_BINARY_DIR "/rudivuvez.ida");
+    DialogRecorder dialogi;
+    ASSERT_EQ(hh::HHHelpContext(plikPomocy, 50000, {}, hh::kTrybPodglad), 0);
+    hh::OknoPomocy *okno = need(hh::OknoPomocy::instancja());
+    ASSERT_EQ(okno->temat().path(), "/pomoc/administracja.html");
+
+    // The page's own link, as the browser reports a click on it.
+    QTextBrowser *przegladarka = okno->przegladarka();
+    ASSERT_TRUE(przegladarka->toHtml().contains("przywracanie.html"));
+    emit przegladarka->anchorClicked(QUrl("przywracanie.html"));
+    EXPECT_EQ(okno->temat().toString(), "qthelp://pl.brym.administracja/pomoc/przywracanie.html");
+    EXPECT_TRUE(przegladarka->toPlainText().contains("Przywracanie usuniętych elementów"));
+    EXPECT_EQ(okno->windowTitle(), "Przywracanie usuniętych elementów");
+    EXPECT_TRUE(dialogi.calls().isEmpty());
+
+    // Back returns to the page before.
+    przegladarka->backward();
+    EXPECT_EQ(okno->temat().path(), "/pomoc/administracja.html");
+
+    emit przegladarka->anchorClicked(QUrl("https://example.org/strona"));
+    EXPECT_EQ(okno->temat().path(), "/pomoc/administracja.html");
+    ASSERT_EQ(dialogi.calls().size(), 1);
+    EXPECT_EQ(dialogi.calls()[0].kind, "openFile");
+    EXPECT_EQ(dialogi.calls()[0].target, "https://example.org/strona");
 }
 
 TEST_F(HelpTest, TheDebugLogIsWrittenOnlyWhenAskedFor)
@@ -116,8 +264,9 @@ TEST_F(HelpTest, TheDebugLogIsWrittenOnlyWhenAskedFor)
         SCOPED_TRACE(c.argumenty.join(' ').toStdString() + (c.plikDebug ? " debug.debug" : ""));
         QTemporaryDir program;
         const QDir dir(program.path());
-        if (c.plikDebug)
+        if (c.plikDebug) {
             ASSERT_TRUE(zapisz(dir.filePath("debug.debug"), ""));
+        }
         hh::Inicjuj(program.path(), c.argumenty);
         messages.clear();
         {

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -289,6 +290,51 @@ TEST_F(OptionsWindowTest, ADateFormatIsAppliedAtOnceAndTheMainWindowShowsIt)
     ASSERT_TRUE(okno->bOkClick());
     EXPECT_EQ(glowne.ui()->eData->text(), "05-03-2024");
     EXPECT_EQ(TfrmSort::opcje().SeparatorDaty, '-');
+    frmStanowiska = nullptr;
+}
+
+TEST_F(OptionsWindowTest, EscapeLeavesTheOptionsAsTheyWere)
+{
+    TfrmStanowiska glowne;
+    frmStanowiska = &glowne;
+    glowne.setDataOdniesienia(QDate(2024, 3, 5));
+    const OpcjeModulu przed = TfrmSort::opcje();
+    ASSERT_FALSE(przed.SortStrukList);
+
+    for (brym::RadioGroup *grupa : {ui()->rgStrukt, ui()->rgLogo, ui()->rgOcRyzKol, ui()->rgNumStr,
+                                    ui()->rgNoweOchr, ui()->rgKlasZawod})
+        grupa->button(grupa->itemIndex() == 0 ? 1 : 0)->click();
+    ui()->cbFormDaty->setCurrentText("dd.MM.yyyy");
+    okno->cbFormDatyChange();
+    ui()->eTopMargin->setText("25");
+    EXPECT_TRUE(okno->eTopMarginExit(ui()->eTopMargin));
+    ASSERT_TRUE(TfrmSort::opcje().SortStrukList) << "the choices held while the window was open";
+    ASSERT_EQ(glowne.ui()->eData->text(), "05.03.2024");
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(okno.get(), &escape);
+    EXPECT_EQ(okno->result(), QDialog::Rejected);
+    const OpcjeModulu &po = TfrmSort::opcje();
+    EXPECT_EQ(po.SortStrukList, przed.SortStrukList);
+    EXPECT_EQ(po.WydrZnakFirm, przed.WydrZnakFirm);
+    EXPECT_EQ(po.OcenaRyzKol, przed.OcenaRyzKol);
+    EXPECT_EQ(po.NumStr, przed.NumStr);
+    EXPECT_EQ(po.NoweOchr, przed.NoweOchr);
+    EXPECT_EQ(po.KZS, przed.KZS);
+    EXPECT_EQ(po.TopMargin, przed.TopMargin);
+    EXPECT_EQ(po.FormDaty, przed.FormDaty);
+    EXPECT_EQ(brym::FormatyProgramu::shortDateFormat(), przed.FormDaty);
+    EXPECT_EQ(glowne.ui()->eData->text(), "2024-03-05");
+    EXPECT_EQ(zapisane("SortStrukList"), TMyIniFile::kBrakKlucza) << "nothing written";
+
+    // Options saved by an OK that a refusal then kept open stay saved after Escape.
+    okno->FormShow();
+    ui()->rgLogo->button(0)->click();
+    zaznacz(false, false, false);
+    EXPECT_FALSE(okno->bOkClick());
+    ASSERT_EQ(zapisane("WydrZnakFirm"), "T");
+    okno->reject();
+    EXPECT_TRUE(TfrmSort::opcje().WydrZnakFirm) << "as the settings file holds it";
     frmStanowiska = nullptr;
 }
 

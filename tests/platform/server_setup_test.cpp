@@ -190,6 +190,37 @@ TEST(ServerSetup, copiesAGivenDatabaseAndKeepsAnExistingOne)
                        &output),
               0);
     EXPECT_TRUE(output.contains(QStringLiteral("exists already"))) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("user OTVA"))) << "the refusal comes before any change on the server";
+
+    // One more computer: the two files for the database that is there, nothing else changed,
+    // without SYSDBA's password.
+    const QString more = server.folder() + QStringLiteral("/more");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("ISC_USER"));
+    env.remove(QStringLiteral("ISC_PASSWORD"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("bash"), {kSetup, QStringLiteral("--files-only"), QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                                     QStringLiteral("--port"), QString::number(server.port()), QStringLiteral("--data"), data,
+                                     QStringLiteral("--file"), QStringLiteral("kopia.fdb"), QStringLiteral("--alias"),
+                                     QStringLiteral("KOPIA"), QStringLiteral("--out"), more});
+    ASSERT_TRUE(p.waitForFinished(100000));
+    output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
+    EXPECT_FALSE(output.contains(QStringLiteral("user OTVA"))) << output.toStdString();
+    EXPECT_EQ(brym::AliasRegistry(more + QStringLiteral("/aliases.ini")).serverName(QStringLiteral("KOPIA")), connection);
+    EXPECT_EQ(brym::IniFile(more + QStringLiteral("/otva.ini")).value(QStringLiteral("Database"), QStringLiteral("AliasName")),
+              QStringLiteral("KOPIA"));
+    EXPECT_EQ(scalarThroughServer(connection, QStringLiteral("SELECT Wersja FROM ADostep")).toString(),
+              QStringLiteral("brym85"));
+
+    // A database that is not there gives no files.
+    EXPECT_NE(runSetup(server, {QStringLiteral("--files-only"), QStringLiteral("--file"), QStringLiteral("brak.fdb"),
+                                QStringLiteral("--out"), server.folder() + QStringLiteral("/none")},
+                       &output),
+              0);
+    EXPECT_TRUE(output.contains(QStringLiteral("no database"))) << output.toStdString();
+    EXPECT_FALSE(QFile::exists(server.folder() + QStringLiteral("/none/aliases.ini")));
 }
 
 } // namespace

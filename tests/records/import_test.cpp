@@ -9,6 +9,7 @@
 #include "core/Openers.h"
 #include "core/TfrmSort.h"
 #include "platform/Cp1250.h"
+#include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 #include "records/ImportZatrudn.h"
@@ -623,6 +624,40 @@ TEST_F(OknoImportu, JedenBlednyWierszNicNieZapisuje)
     okno->zakoncz(QDialog::Accepted);
     EXPECT_EQ(osob(), przed);
     EXPECT_EQ(stanowiska(t, 2), QStringList{"11:2020-01-01.."});
+}
+
+// "Importuj" waits for a file: disabled until one is chosen, through the open dialog.
+TEST_F(OknoImportu, ImportujCzekaNaWybranyPlik)
+{
+    const QString plik = zapisz(QStringLiteral("dane.txt"),
+        toWindows1250(linia(QStringLiteral("S1,"), QStringLiteral("Adamski"), QStringLiteral("11111111111"), 1,
+                            QStringLiteral("2020-01-01")) + QStringLiteral("\r\n")));
+    MessageRecorder rec;
+    DialogRecorder dialogi;
+    ASSERT_TRUE(okno->przygotuj());
+    EXPECT_FALSE(okno->ui->bbImport->isEnabled());
+    EXPECT_TRUE(okno->ui->bWybierzPlik->isEnabled());
+
+    dialogi.queueAnswers({QString(), plik}); // first cancelled, then the file chosen
+    okno->ui->bWybierzPlik->click(); // cancelled: still nothing to import
+    EXPECT_FALSE(okno->ui->bbImport->isEnabled());
+
+    okno->ui->bWybierzPlik->click();
+    EXPECT_EQ(okno->ui->ePlik->text(), plik);
+    EXPECT_TRUE(okno->ui->bbImport->isEnabled());
+
+    // Once the import ran, neither comes back, whatever the file box shows.
+    rec.scriptAnswers({Answer::Yes});
+    okno->ui->bbImport->click();
+    EXPECT_FALSE(okno->ui->bbImport->isEnabled());
+    okno->ui->ePlik->setText(plik + QStringLiteral("x"));
+    EXPECT_FALSE(okno->ui->bbImport->isEnabled());
+
+    // Shown again, the window keeps the file it had and offers it.
+    okno->zakoncz(QDialog::Rejected);
+    ASSERT_TRUE(okno->przygotuj());
+    EXPECT_TRUE(okno->ui->bbImport->isEnabled());
+    okno->zakoncz(QDialog::Rejected);
 }
 
 TEST_F(OknoImportu, PoprawnyPlikZatwierdzanyOk)

@@ -9,14 +9,19 @@
 #include "core/PolitykaHasel.h"
 #include "core/ProgramState.h"
 #include "core/StrukturaDrzewa.h"
+#include "core/TStrukt.h"
 #include "core/TfrmLogowanie.h"
 #include "core/TfrmSort.h"
 #include "core/TfrmStanowiska.h"
 #include "platform/Messages.h"
 #include "records/OtwarcieDanychOsobowych.h"
+#include "records/OtwarcieImportu.h"
 #include "records/SrodowiskoOsob.h"
 #include "records/TfrmDanOs.h"
 #include "records/TfrmDanOsOgr.h"
+#include "records/TfrmWczytZatr.h"
+#include "support/Need.h"
+#include "ui_TfrmStanowiska.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -248,6 +253,64 @@ TEST_F(OtwarcieDanych, SecondComputersEditOfTheSamePersonIsRefused)
     glowne->bDaneOsClick();
     EXPECT_EQ(wiadomosci.texts(), QStringList{QStringLiteral("Usunąć pracownika z bazy danych?")});
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs WHERE IdOsoby = 2")).toInt(), 0);
+}
+
+// The import window and a changed administrative operation (the options) leave the main tree
+// as the user had it: the expanded nodes stay expanded and the selected one selected.
+TEST_F(OtwarcieDanych, TheMainTreeKeepsItsExpandedNodesAndSelectionAfterImportAndOptions)
+{
+    dodajElement(t, 2, 0, 0, 0, QStringLiteral("B"));
+    dodajElement(t, 20, 2, 1, 0, QStringLiteral("B1"));
+    dodajElement(t, 30, 20, 2, 1, QStringLiteral("B1S"));
+    zaloguj(2);
+    int importy = 0;
+    zarejestrujOknaImportu([&](QDialog *okno) {
+        EXPECT_EQ(okno, frmWczytZatr);
+        ++importy;
+        return int(QDialog::Rejected);
+    });
+    QTreeWidget *drzewo = glowne->tvStruktPrzeds();
+    auto wezel = [&](int id) -> QTreeWidgetItem * {
+        for (QTreeWidgetItemIterator it(drzewo); *it; ++it)
+            if (StrukturaDrzewa::strukt(*it)->Id == id)
+                return *it;
+        return nullptr;
+    };
+    auto stan = [&] {
+        QStringList rozwiniete;
+        for (QTreeWidgetItemIterator it(drzewo); *it; ++it)
+            if ((*it)->isExpanded())
+                rozwiniete << QString::number(StrukturaDrzewa::strukt(*it)->Id);
+        const TStrukt *wybrany = StrukturaDrzewa::strukt(glowne->wybranyWezel());
+        const TStrukt *biezacy = StrukturaDrzewa::strukt(drzewo->currentItem());
+        return rozwiniete.join(',') + QStringLiteral(" / %1 %2").arg(wybrany ? wybrany->Id : -1).arg(biezacy ? biezacy->Id : -1);
+    };
+    for (QTreeWidgetItem *w : drzewo->findItems(QString(), Qt::MatchContains | Qt::MatchRecursive))
+        w->setExpanded(false);
+    need(wezel(1))->setExpanded(true); // not on the way to the selected node
+    need(wezel(2))->setExpanded(true);
+    need(wezel(20))->setExpanded(true);
+    drzewo->setCurrentItem(need(wezel(30)));
+    glowne->tvStruktPrzedsClick();
+    const QString przed = stan();
+    ASSERT_EQ(przed, "1,2,20 / 30 30");
+
+    glowne->bImportClick();
+    EXPECT_EQ(importy, 1);
+    EXPECT_EQ(stan().toStdString(), przed.toStdString()) << "after the import window";
+
+    // The options changed the order of the structure: the tree is read again.
+    Openers::registerOpener(opener::kAdministracja, [](QWidget *, const QVariantList &) { return QVariant(true); });
+    TfrmSort::opcje().SortStrukList = true;
+    glowne->bAdministracjaClick();
+    Openers::unregisterOpener(opener::kAdministracja);
+    EXPECT_EQ(stan().toStdString(), przed.toStdString()) << "after the options changed the tree";
+    EXPECT_EQ(glowne->ui()->lbPracownicy->count(), 0) << "the selected station has nobody";
+
+    Openers::unregisterOpener(opener::kImport);
+    Openers::unregisterOpener(opener::kListaBledow);
+    Openers::unregisterOpener(opener::kEksportZatrudnionych);
+    delete frmWczytZatr;
 }
 
 } // namespace

@@ -6,8 +6,14 @@
 #include "core/Openers.h"
 #include "core/ResidentWindows.h"
 #include "core/Startup.h"
+#include "core/LayoutPersistence.h"
+#include "platform/IniFile.h"
 #include "records/OtwarcieDanychOsobowych.h"
+#include "records/OtwarcieImportu.h"
+#include "records/OtwarcieSlownikow.h"
 #include "records/TfrmDanOs.h"
+
+#include <QTemporaryDir>
 
 using namespace brym;
 using namespace brym::test;
@@ -54,6 +60,68 @@ TEST(ZamkniecieProgramu, ConnectionsAreRemovedWithNoQueryLeftOnThem)
     EXPECT_TRUE(g_warnings.filter(QStringLiteral("still in use")).isEmpty()) << g_warnings.join('\n').toStdString();
     EXPECT_FALSE(polaczenieOtwarte());
     EXPECT_FALSE(srodowiskoOsob().db.isValid()) << "the environment let its copy go";
+}
+
+// The windows made on first use, as their openers make them: each keeps its copy of the
+// connection and its layout. Switching the database (the archive and back) leaves no copy on
+// the connection removed, and the end of the program saves every one's layout.
+TEST(ZamkniecieProgramu, WindowsOpenedOnDemandLetTheConnectionGoAndSaveTheirLayoutAtTheEnd)
+{
+    ensureRecordsApplication();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("BRYM_HOME", home.path().toUtf8());
+    ustawPominUklad(false);
+    TestDatabase t;
+    ASSERT_TRUE(t.isValid());
+    dodajElement(t, 1, 0, 0, 0, QStringLiteral("A"));
+    dodajElement(t, 10, 1, 1, 1, QStringLiteral("S1"));
+    ASSERT_EQ(otworzPolaczenie(t.path()), QString());
+
+    // Each window, shown, is given a size of its own by the user.
+    QMap<QString, QSize> rozmiary;
+    auto uruchom = [&](QDialog *okno) {
+        const QSize rozmiar(900 + 10 * int(rozmiary.size()), 700 + 10 * int(rozmiary.size()));
+        okno->resize(rozmiar);
+        rozmiary.insert(okno->objectName(), okno->size());
+        return int(QDialog::Rejected);
+    };
+    zarejestrujSlownikiIZalaczniki(uruchom);
+    zarejestrujOknaImportu(uruchom);
+    const QString bledy = home.filePath(QStringLiteral("bledy.txt"));
+    {
+        QFile f(bledy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Błąd w wierszu nr :1\r\n");
+    }
+    Openers::open(opener::kZawody, nullptr, {});
+    Openers::open(opener::kSlownikiOchron, nullptr, {});
+    Openers::open(opener::kZalaczniki, nullptr, {10, 1});
+    Openers::open(opener::kImport, nullptr, {});
+    Openers::open(opener::kEksportZatrudnionych, nullptr, {});
+    Openers::open(opener::kListaBledow, nullptr, {bledy});
+    for (const QString &o : {opener::kZawody, opener::kSlownikiOchron, opener::kZalaczniki, opener::kImport,
+                             opener::kEksportZatrudnionych, opener::kListaBledow})
+        Openers::unregisterOpener(o);
+    EXPECT_EQ(rozmiary.keys(), QStringList({"frmAdminOchr", "frmAdminZawody", "frmBlad", "frmWczytZatr",
+                                            "frmZalaczniki", "frmZapZatr"}));
+
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    // Over to another database and back, as the archive does.
+    EXPECT_EQ(otworzPolaczenie(t.path()), QString());
+    EXPECT_EQ(otworzPolaczenie(t.path()), QString());
+    Startup::zakoncz();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_warnings.filter(QStringLiteral("still in use")).isEmpty()) << g_warnings.join('\n').toStdString();
+
+    const IniFile uklad(home.filePath(QStringLiteral("zavevuziz.ini")));
+    for (auto it = rozmiary.cbegin(); it != rozmiary.cend(); ++it) {
+        SCOPED_TRACE(it.key().toStdString());
+        EXPECT_EQ(uklad.intValue(it.key(), it.key() + QStringLiteral(".Width"), -1), it.value().width());
+        EXPECT_EQ(uklad.intValue(it.key(), it.key() + QStringLiteral(".Height"), -1), it.value().height());
+    }
+    qunsetenv("BRYM_HOME");
 }
 
 } // namespace

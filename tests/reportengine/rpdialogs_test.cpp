@@ -17,6 +17,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <tuple>
 #include <gtest/gtest.h>
 #include "PreviewReport.h"
 
@@ -288,6 +292,92 @@ TEST(RpLabelEditor, WritesBackOnOkAndKeepsTheFormOpenForASizeThatIsNoNumber)
     EXPECT_DOUBLE_EQ(label->Size()->Width(), 55);
     EXPECT_DOUBLE_EQ(label->Size()->Height(), 6);
     EXPECT_TRUE(label->Transparent);
+}
+
+// The font dialog of the label editor: the font chosen goes into the label with OK only;
+// its colour and angle stay the label's.
+TEST(RpLabelEditor, TheFontDialogChoosesTheLabelsFontWrittenBackWithOk)
+{
+    brym::test::ensureApplication();
+    const QStringList rodziny = QFontDatabase::families();
+    ASSERT_GE(rodziny.size(), 2);
+    TRpReport report(nullptr, rpUnitMM);
+    TRpBand *band = report.CreateBand(rbDetail);
+    auto *label = new TRpLabel(band);
+    label->Font.family = rodziny[0];
+    label->Font.size = 10;
+    label->Font.color = Qt::red;
+    label->Font.escapement = 900;
+    const TRpMetaFont przed = label->Font;
+
+    TRpLabelEditorForm form;
+    form.Prepare(label);
+    ASSERT_NE(form.FontDialog, nullptr);
+    // The user picks another face, bold, 14 points, in the dialog.
+    QFont wybrana;
+    auto wybierz = [&](bool ok) {
+        QTimer::singleShot(0, form.FontDialog, [&form, &wybrana, &rodziny, ok] {
+            EXPECT_TRUE(form.FontDialog->isVisible());
+            EXPECT_EQ(form.FontDialog->currentFont().family(), rodziny[0]);
+            QFont czcionka(rodziny[1]);
+            czcionka.setPointSizeF(14);
+            czcionka.setBold(true);
+            form.FontDialog->setCurrentFont(czcionka);
+            wybrana = form.FontDialog->currentFont();
+            ok ? form.FontDialog->accept() : form.FontDialog->reject();
+        });
+        form.FontBtn->click();
+    };
+    wybierz(false);
+    EXPECT_TRUE(form.ChosenFont() == przed) << "cancelled: nothing chosen";
+    wybierz(true);
+    ASSERT_NE(wybrana.family(), rodziny[0]);
+    EXPECT_EQ(form.ChosenFont().family, wybrana.family());
+    EXPECT_TRUE(label->Font == przed) << "nothing written before OK";
+
+    // Cancel leaves the label's font alone; OK writes the chosen one.
+    form.Button4->click();
+    EXPECT_TRUE(label->Font == przed);
+    form.OKBtnClick();
+    EXPECT_EQ(label->Font.family, wybrana.family());
+    EXPECT_DOUBLE_EQ(label->Font.size, wybrana.pointSizeF());
+    EXPECT_EQ(label->Font.bold, wybrana.bold());
+    EXPECT_EQ(label->Font.color, QColor(Qt::red));
+    EXPECT_EQ(label->Font.escapement, 900);
+}
+
+// With poHelp the print dialog has a help button that asks the program's help for the
+// dialog's HelpContext, and stays open; without it, no button.
+TEST(RpPrintDialog, HelpButtonWithPoHelpShowsTheHelpContext)
+{
+    brym::test::ensureApplication();
+    QTemporaryDir dir;
+    QList<int> konteksty;
+    TRpPrintDialog::SetHelpHandler([&](int kontekst) { konteksty << kontekst; });
+    bool maPrzycisk = false;
+    TRpPrintDialog::SetRunner([&](QAbstractPrintDialog &dialog, QPrinter &) {
+        auto *pomoc = dialog.findChild<QPushButton *>("bHelp");
+        maPrzycisk = pomoc != nullptr;
+        if (pomoc) {
+            EXPECT_FALSE(pomoc->text().isEmpty());
+            pomoc->click();
+        }
+        return false;
+    });
+    for (const auto &[opcje, kontekst, oczekiwane] : QList<std::tuple<int, int, QList<int>>>{
+             {poHelp | poPageNums, 40000, {40000}}, {poPageNums, 40000, {}}, {poHelp, 0, {}}}) {
+        konteksty.clear();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFileName(dir.filePath("p.pdf"));
+        TRpPrintDialog dialog;
+        dialog.Options = opcje;
+        dialog.HelpContext = kontekst;
+        EXPECT_FALSE(dialog.Execute(printer));
+        EXPECT_EQ(maPrzycisk, (opcje & poHelp) != 0) << opcje;
+        EXPECT_EQ(konteksty, oczekiwane) << opcje;
+    }
+    TRpPrintDialog::SetRunner(nullptr);
+    TRpPrintDialog::SetHelpHandler(nullptr);
 }
 
 } // namespace
