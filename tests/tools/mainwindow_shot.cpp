@@ -11,6 +11,8 @@
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
 
+#include "ShotArguments.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -59,14 +61,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 3) {
-        std::fprintf(stderr, "usage: mainwindow_shot <file.png> <resources.rcc> <program arguments...>\n");
+    if (!brym::test::argumentyZrzutu(args, "mainwindow_shot <file.png> <resources.rcc> <program arguments...>"))
         return 2;
-    }
-    if (!QResource::registerResource(args[2])) {
-        std::fprintf(stderr, "cannot load %s\n", qPrintable(args[2]));
-        return 2;
-    }
     brym::Startup startup(args.mid(3));
     int status = startup.uruchom([](QDialog *okno) { return okno->exec(); });
     QWidget *glowne = brym::ResidentWindows::okno(QStringLiteral("TfrmStanowiska"));

@@ -31,6 +31,8 @@
 #include "records/TfrmPrzywracanie.h"
 #include "records/TfrmZatrudnienie.h"
 
+#include "ShotArguments.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -185,14 +187,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 3) {
-        std::fprintf(stderr, "usage: okna_shot <folder> <resources.rcc> <program arguments...>\n");
+    if (!brym::test::argumentyZrzutu(args, "okna_shot <folder> <resources.rcc> <program arguments...>"))
         return 2;
-    }
-    if (!QResource::registerResource(args[2])) {
-        std::fprintf(stderr, "cannot load %s\n", qPrintable(args[2]));
-        return 2;
-    }
     const QDir folder(args[1]);
     zarejestrujOkna();
     brym::Startup startup(args.mid(3));

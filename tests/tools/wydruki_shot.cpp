@@ -16,6 +16,8 @@
 
 #include "ui_TfrmWydrStan.h"
 
+#include "ShotArguments.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -43,14 +45,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 3) {
-        std::fprintf(stderr, "usage: wydruki_shot <folder> <resources.rcc> <program arguments...>\n");
+    if (!brym::test::argumentyZrzutu(args, "wydruki_shot <folder> <resources.rcc> <program arguments...>"))
         return 2;
-    }
-    if (!QResource::registerResource(args[2])) {
-        std::fprintf(stderr, "cannot load %s\n", qPrintable(args[2]));
-        return 2;
-    }
     const QDir folder(args[1]);
     brym::ResidentWindows::zarejestruj(QStringLiteral("TfrmStatRep"), [] { return new TfrmStatRep; });
     brym::ResidentWindows::zarejestruj(QStringLiteral("TfrmPodglad"), [] { return new TfrmPodglad; });
