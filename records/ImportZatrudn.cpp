@@ -151,7 +151,8 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
     }
     Osoba osoba;
     int ile = -1;  // not looked up yet
-    int klucz = 0; // drawn by the statement below whose writes were undone
+    int klucz = 0;    // drawn by the statement below for a new person
+    int zapisane = 0; // the writes of the new person it made before the database refused one
     // A new person on a station: the look-up and every write of the line in one statement,
     // one round trip through a server. What it needs of the station is read before, as the
     // statements one by one read it before they write; the counts kept are put back as they
@@ -181,7 +182,7 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
         }
         const std::optional<NowaOsoba> nowa =
             gotowe ? nowaOsobaNaStanowisku(w, kolumna, idStan, idZawod) : std::nullopt;
-        if (nowa && nowa->zapisana) {
+        if (nowa && nowa->zapisane == NowaOsoba::kWszystkie) {
             if (przed) {
                 const QDate sesja = *m_sesje.value(idStan);
                 const bool wDniuSesji = w.dataZatr <= sesja && (!w.dataZak.isValid() || w.dataZak >= sesja);
@@ -193,6 +194,7 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
             ile = nowa->ile;
             osoba = ile > 0 ? nowa->osoba : Osoba{};
             klucz = ile == 0 ? nowa->osoba.id : 0;
+            zapisane = nowa->zapisane;
         }
         if (!nowa || ile > 1)
             przywroc();
@@ -249,8 +251,11 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
     const int idZawod = idZawodu(w.tekst(pole::KodZawodu));
     const std::optional<Obsada> przed = idStan != 0 ? liczPrzed(idStan, osoba.id) : std::nullopt;
 
-    const int idOsoby = zapiszOsobe(w, osoba, klucz);
-    zapiszOkresPrzedsiebiorstwa(idOsoby, w.dataZatr, osoba.id == 0);
+    // The writes the statement above did not make are made one by one, and the one refused
+    // there is refused here with the text it has when made alone.
+    const int idOsoby = zapisane >= 1 ? klucz : zapiszOsobe(w, osoba, klucz);
+    if (zapisane < 2)
+        zapiszOkresPrzedsiebiorstwa(idOsoby, w.dataZatr, osoba.id == 0);
     // A changed sex changes the counts of every station of the person; a line without a
     // station may close rows anywhere: the counts kept are read again when next needed.
     if (idStan == 0 || (osoba.id != 0 && osoba.plec != w.plec))
@@ -372,23 +377,29 @@ std::optional<ImportZatrudn::NowaOsoba> ImportZatrudn::nowaOsobaNaStanowisku(con
         + QStringLiteral(", W_DATAINSERT TYPE OF COLUMN ODanOs.DataINSERT = ?, W_UZYTKINSERT TYPE OF COLUMN ODanOs.UzytkINSERT = ?"
                          ", W_IDSTAN TYPE OF COLUMN OPracow.IdStan = ?, W_DATAZATR TYPE OF COLUMN OPracow.DataZatr = ?"
                          ", W_DATAZAK TYPE OF COLUMN OPracow.DataZak = ?, W_IDZAWOD TYPE OF COLUMN OPracow.IdZawod = ?)"
-                         " RETURNS (O_ILE INTEGER, O_ID INTEGER, O_PLEC INTEGER, O_ODRZUCONY SMALLINT) AS BEGIN"
-                         " O_ILE = 0; O_ODRZUCONY = 0;"
+                         " RETURNS (O_ILE INTEGER, O_ID INTEGER, O_PLEC INTEGER, O_ZAPISANE SMALLINT) AS BEGIN"
+                         " O_ILE = 0; O_ZAPISANE = 0;"
                          " FOR SELECT IdOsoby, Plec FROM ODanOs WHERE ")
         + kolumna
         + QStringLiteral(" = :\"W_KLUCZ\" INTO :\"O_ID\", :\"O_PLEC\" DO O_ILE = O_ILE + 1;"
                          " IF (O_ILE = 0) THEN BEGIN"
                          " O_ID = GEN_ID(GenIdOsoby, 1);"
-                         " INSERT INTO ODanOs (IdOsoby, ")
+                         // Each write in a block of its own: one the database refuses is undone
+                         // alone, those before it stay, as when they are made one by one, and
+                         // O_ZAPISANE tells how many were made.
+                         " BEGIN INSERT INTO ODanOs (IdOsoby, ")
         + kolumny.join(QStringLiteral(", "))
         + QStringLiteral(", DataINSERT, UzytkINSERT) VALUES (:\"O_ID\"") + wstawiane
         + QStringLiteral(", :\"W_DATAINSERT\", :\"W_UZYTKINSERT\");"
+                         " O_ZAPISANE = 1; WHEN ANY DO BEGIN END END"
+                         " IF (O_ZAPISANE = 1) THEN BEGIN"
                          " INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (:\"O_ID\", :\"W_DATAZATR\", 1);"
+                         " O_ZAPISANE = 2; WHEN ANY DO BEGIN END END"
+                         " IF (O_ZAPISANE = 2) THEN BEGIN"
                          " INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,SzkPodst,"
                          "SzkOkres,IdUmowy,Stat) VALUES (:\"O_ID\", :\"W_IDSTAN\", :\"W_DATAZATR\", :\"W_DATAZAK\","
                          " :\"W_IDZAWOD\", 'n', 'n', 'n', 'n',1,1 );"
-                         // Undone up to the key, which is handed back for the statements one by one.
-                         " WHEN ANY DO O_ODRZUCONY = 1;"
+                         " O_ZAPISANE = 3; WHEN ANY DO BEGIN END END"
                          " END"
                          " SUSPEND; END");
     const int poleId = m_u.uklad.poleIdentyfikatora();
@@ -408,7 +419,7 @@ std::optional<ImportZatrudn::NowaOsoba> ImportZatrudn::nowaOsobaNaStanowisku(con
     NowaOsoba wynik;
     wynik.ile = q->value(0).toInt();
     wynik.osoba = {q->value(1).toInt(), q->value(2).toInt()};
-    wynik.zapisana = wynik.ile == 0 && q->value(3).toInt() == 0;
+    wynik.zapisane = wynik.ile == 0 ? q->value(3).toInt() : 0;
     q->next(); // to its end: the statement finished, its cursor closed
     return wynik;
 }

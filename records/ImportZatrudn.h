@@ -104,14 +104,16 @@ private:
     // klucz: a key drawn already for a new person (0: drawn here).
     int zapiszOsobe(const WierszDanych &w, const Osoba &istniejaca, int klucz = 0);
     // A new person's line on a station in one statement: the look-up, and when nobody has
-    // the identifier the key and the inserts of the person, the enterprise period and the
-    // assignment. Nothing when the statement failed before it ran; otherwise how many
-    // persons have the identifier (the last of them in osoba) and whether the line was
-    // written, or else (nobody found, a write refused and undone) the key drawn in osoba.id.
+    // the identifier the key and the writes of the person, the enterprise period and the
+    // assignment. Nothing when the statement failed before it wrote; otherwise how many
+    // persons have the identifier (the last of them in osoba) and, when nobody, the key
+    // drawn in osoba.id and how many of the three writes were made (fewer than all when
+    // the database refused one).
     struct NowaOsoba {
+        static constexpr int kWszystkie = 3;
         int ile = 0;
         Osoba osoba;
-        bool zapisana = false;
+        int zapisane = 0;
     };
     std::optional<NowaOsoba> nowaOsobaNaStanowisku(const WierszDanych &w, const QString &kolumna, int idStan,
                                                    int idZawod);
