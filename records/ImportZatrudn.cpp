@@ -150,14 +150,65 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
         return false;
     }
     Osoba osoba;
+    int ile = -1;  // not looked up yet
+    int klucz = 0;    // drawn by the statement below for a new person
+    int zapisane = 0; // the writes of the new person it made before the database refused one
+    // A new person on a station: the look-up and every write of the line in one statement,
+    // one round trip through a server. What it needs of the station is read before, as the
+    // statements one by one read it before they write; the counts kept are put back as they
+    // were when the line is refused after all, as if they had not been read.
+    if (!w.kody.isEmpty() && w.dataZatr.isValid()) {
+        const auto oznaczone = m_oznaczone;
+        const auto sesje = m_sesje;
+        const auto obsada = m_obsada;
+        auto przywroc = [&] {
+            m_oznaczone = oznaczone;
+            m_sesje = sesje;
+            m_obsada = obsada;
+        };
+        int idStan = 0;
+        int idZawod = 0;
+        std::optional<Obsada> przed;
+        bool gotowe = false;
+        try {
+            idStan = ZnajdzStanowisko(w.kody);
+            if (idStan != 0 && !(m_u.aOsobWysw == 0 && m_u.dostepDoElem && !m_u.dostepDoElem(idStan))) {
+                idZawod = idZawodu(w.tekst(pole::KodZawodu));
+                przed = liczPrzed(idStan, 0);
+                gotowe = true;
+            }
+        } catch (const std::exception &) {
+            gotowe = false; // the statements one by one meet the failure where they did
+        }
+        const std::optional<NowaOsoba> nowa =
+            gotowe ? nowaOsobaNaStanowisku(w, kolumna, idStan, idZawod) : std::nullopt;
+        if (nowa && nowa->zapisane == NowaOsoba::kWszystkie) {
+            if (przed) {
+                const QDate sesja = *m_sesje.value(idStan);
+                const bool wDniuSesji = w.dataZatr <= sesja && (!w.dataZak.isValid() || w.dataZak >= sesja);
+                liczPo(idStan, przed, wDniuSesji ? klasyPlci(w.plec) : LiczbyPlci{});
+            }
+            return true;
+        }
+        if (nowa) {
+            ile = nowa->ile;
+            osoba = ile > 0 ? nowa->osoba : Osoba{};
+            klucz = ile == 0 ? nowa->osoba.id : 0;
+            zapisane = nowa->zapisane;
+        }
+        if (!nowa || ile > 1)
+            przywroc();
+    }
     {
-        QSqlQuery &q = m_sql.run(QStringLiteral("SELECT IdOsoby, Plec FROM ODanOs WHERE ") + kolumna
-                                     + QStringLiteral(" = ?"),
-                                 {w.tekst(poleId)});
-        int ile = 0;
-        while (q.next()) {
-            osoba = {q.value(0).toInt(), q.value(1).toInt()};
-            ++ile;
+        if (ile < 0) {
+            QSqlQuery &q = m_sql.run(QStringLiteral("SELECT IdOsoby, Plec FROM ODanOs WHERE ") + kolumna
+                                         + QStringLiteral(" = ?"),
+                                     {w.tekst(poleId)});
+            ile = 0;
+            while (q.next()) {
+                osoba = {q.value(0).toInt(), q.value(1).toInt()};
+                ++ile;
+            }
         }
         if (ile > 1) {
             komunikat = prefiks(n) + QStringLiteral(" - w bazie danych jest więcej niż jedna osoba o identyfikatorze ")
@@ -200,8 +251,11 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
     const int idZawod = idZawodu(w.tekst(pole::KodZawodu));
     const std::optional<Obsada> przed = idStan != 0 ? liczPrzed(idStan, osoba.id) : std::nullopt;
 
-    const int idOsoby = zapiszOsobe(w, osoba);
-    zapiszOkresPrzedsiebiorstwa(idOsoby, w.dataZatr, osoba.id == 0);
+    // The writes the statement above did not make are made one by one, and the one refused
+    // there is refused here with the text it has when made alone.
+    const int idOsoby = zapisane >= 1 ? klucz : zapiszOsobe(w, osoba, klucz);
+    if (zapisane < 2)
+        zapiszOkresPrzedsiebiorstwa(idOsoby, w.dataZatr, osoba.id == 0);
     // A changed sex changes the counts of every station of the person; a line without a
     // station may close rows anywhere: the counts kept are read again when next needed.
     if (idStan == 0 || (osoba.id != 0 && osoba.plec != w.plec))
@@ -237,12 +291,10 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
     return true;
 }
 
-int ImportZatrudn::zapiszOsobe(const WierszDanych &w, const Osoba &istniejaca)
+void ImportZatrudn::polaOsoby(const WierszDanych &w, QStringList &kolumny, QVariantList &wartosci) const
 {
     // Only the columns the file carries: an identifier not in use or the service columns
     // without the extended personal data keep what they hold.
-    QStringList kolumny;
-    QVariantList wartosci;
     auto tekst = [&](const char *kolumna, int nr) {
         kolumny << QString::fromLatin1(kolumna);
         wartosci << w.tekst(nr);
@@ -276,6 +328,13 @@ int ImportZatrudn::zapiszOsobe(const WierszDanych &w, const Osoba &istniejaca)
         wartosci << w.typPrac << w.kompSlBhp << w.typSlBhp;
         tekst("StopSl", pole::StopSl);
     }
+}
+
+int ImportZatrudn::zapiszOsobe(const WierszDanych &w, const Osoba &istniejaca, int klucz)
+{
+    QStringList kolumny;
+    QVariantList wartosci;
+    polaOsoby(w, kolumny, wartosci);
     const QDateTime teraz = ProgramState::now();
 
     if (istniejaca.id != 0) {
@@ -288,12 +347,81 @@ int ImportZatrudn::zapiszOsobe(const WierszDanych &w, const Osoba &istniejaca)
             throw std::runtime_error("zmiana danych osoby nie objęła dokładnie jednego wiersza");
         return istniejaca.id;
     }
-    const int id = m_sql.scalar(QStringLiteral("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE")).toInt();
+    const int id = klucz != 0 ? klucz
+                              : m_sql.scalar(QStringLiteral("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE")).toInt();
     QString sql = QStringLiteral("INSERT INTO ODanOs (IdOsoby, ") + kolumny.join(QStringLiteral(", "))
         + QStringLiteral(", DataINSERT, UzytkINSERT) VALUES (?") + QStringLiteral(", ?").repeated(kolumny.size() + 2)
         + QLatin1Char(')');
     m_sql.run(sql, QVariantList{id} + wartosci + QVariantList{teraz, m_u.uzytkownik});
     return id;
+}
+
+std::optional<ImportZatrudn::NowaOsoba> ImportZatrudn::nowaOsobaNaStanowisku(const WierszDanych &w,
+                                                                             const QString &kolumna, int idStan,
+                                                                             int idZawod)
+{
+    QStringList kolumny;
+    QVariantList wartosci;
+    polaOsoby(w, kolumny, wartosci);
+    // The statement's own names start with W_ (in) and O_ (out), so none of them is taken for a
+    // column. In its statements they are written as :"NAME", which the toolkit does not take
+    // for a named placeholder.
+    auto zmienna = [](const QString &nazwa) { return QStringLiteral(":\"") + nazwa.toUpper() + QLatin1Char('"'); };
+    QString parametry = QStringLiteral("W_KLUCZ TYPE OF COLUMN ODanOs.") + kolumna + QStringLiteral(" = ?");
+    QString wstawiane;
+    for (const QString &k : kolumny) {
+        parametry += QStringLiteral(", W_") + k + QStringLiteral(" TYPE OF COLUMN ODanOs.") + k + QStringLiteral(" = ?");
+        wstawiane += QStringLiteral(", ") + zmienna(QStringLiteral("W_") + k);
+    }
+    const QString sql = QStringLiteral("EXECUTE BLOCK (") + parametry
+        + QStringLiteral(", W_DATAINSERT TYPE OF COLUMN ODanOs.DataINSERT = ?, W_UZYTKINSERT TYPE OF COLUMN ODanOs.UzytkINSERT = ?"
+                         ", W_IDSTAN TYPE OF COLUMN OPracow.IdStan = ?, W_DATAZATR TYPE OF COLUMN OPracow.DataZatr = ?"
+                         ", W_DATAZAK TYPE OF COLUMN OPracow.DataZak = ?, W_IDZAWOD TYPE OF COLUMN OPracow.IdZawod = ?)"
+                         " RETURNS (O_ILE INTEGER, O_ID INTEGER, O_PLEC INTEGER, O_ZAPISANE SMALLINT) AS BEGIN"
+                         " O_ILE = 0; O_ZAPISANE = 0;"
+                         " FOR SELECT IdOsoby, Plec FROM ODanOs WHERE ")
+        + kolumna
+        + QStringLiteral(" = :\"W_KLUCZ\" INTO :\"O_ID\", :\"O_PLEC\" DO O_ILE = O_ILE + 1;"
+                         " IF (O_ILE = 0) THEN BEGIN"
+                         " O_ID = GEN_ID(GenIdOsoby, 1);"
+                         // Each write in a block of its own: one the database refuses is undone
+                         // alone, those before it stay, as when they are made one by one, and
+                         // O_ZAPISANE tells how many were made.
+                         " BEGIN INSERT INTO ODanOs (IdOsoby, ")
+        + kolumny.join(QStringLiteral(", "))
+        + QStringLiteral(", DataINSERT, UzytkINSERT) VALUES (:\"O_ID\"") + wstawiane
+        + QStringLiteral(", :\"W_DATAINSERT\", :\"W_UZYTKINSERT\");"
+                         " O_ZAPISANE = 1; WHEN ANY DO BEGIN END END"
+                         " IF (O_ZAPISANE = 1) THEN BEGIN"
+                         " INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (:\"O_ID\", :\"W_DATAZATR\", 1);"
+                         " O_ZAPISANE = 2; WHEN ANY DO BEGIN END END"
+                         " IF (O_ZAPISANE = 2) THEN BEGIN"
+                         " INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,SzkPodst,"
+                         "SzkOkres,IdUmowy,Stat) VALUES (:\"O_ID\", :\"W_IDSTAN\", :\"W_DATAZATR\", :\"W_DATAZAK\","
+                         " :\"W_IDZAWOD\", 'n', 'n', 'n', 'n',1,1 );"
+                         " O_ZAPISANE = 3; WHEN ANY DO BEGIN END END"
+                         " END"
+                         " SUSPEND; END");
+    const int poleId = m_u.uklad.poleIdentyfikatora();
+    QSqlQuery *q = nullptr;
+    try {
+        q = &m_sql.run(sql, QVariantList{w.tekst(poleId)} + wartosci
+                                + QVariantList{ProgramState::now(), m_u.uzytkownik, idStan, wartoscDaty(w.dataZatr),
+                                               wartoscDaty(w.dataZak), idZawod});
+    } catch (const SqlFailure &) {
+        q = nullptr;
+    }
+    // Only what comes before its writes can fail it as a whole (a value that does not fit a
+    // parameter, the look-up; through a server the failure may come with the row): nothing
+    // is written then and no key drawn, and the statements one by one say what is wrong.
+    if (!q || !q->next())
+        return std::nullopt;
+    NowaOsoba wynik;
+    wynik.ile = q->value(0).toInt();
+    wynik.osoba = {q->value(1).toInt(), q->value(2).toInt()};
+    wynik.zapisane = wynik.ile == 0 ? q->value(3).toInt() : 0;
+    q->next(); // to its end: the statement finished, its cursor closed
+    return wynik;
 }
 
 void ImportZatrudn::zapiszOkresPrzedsiebiorstwa(int idOsoby, const QDate &poczatek, bool nowaOsoba)

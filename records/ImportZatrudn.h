@@ -100,7 +100,23 @@ private:
     void liczPo(int idStan, int idOsoby, const std::optional<Obsada> &przed);
     // The same with the person's part after the change known (osoby).
     void liczPo(int idStan, const std::optional<Obsada> &przed, const LiczbyPlci &osoby);
-    int zapiszOsobe(const WierszDanych &w, const Osoba &istniejaca);
+    void polaOsoby(const WierszDanych &w, QStringList &kolumny, QVariantList &wartosci) const;
+    // klucz: a key drawn already for a new person (0: drawn here).
+    int zapiszOsobe(const WierszDanych &w, const Osoba &istniejaca, int klucz = 0);
+    // A new person's line on a station in one statement: the look-up, and when nobody has
+    // the identifier the key and the writes of the person, the enterprise period and the
+    // assignment. Nothing when the statement failed before it wrote; otherwise how many
+    // persons have the identifier (the last of them in osoba) and, when nobody, the key
+    // drawn in osoba.id and how many of the three writes were made (fewer than all when
+    // the database refused one).
+    struct NowaOsoba {
+        static constexpr int kWszystkie = 3;
+        int ile = 0;
+        Osoba osoba;
+        int zapisane = 0;
+    };
+    std::optional<NowaOsoba> nowaOsobaNaStanowisku(const WierszDanych &w, const QString &kolumna, int idStan,
+                                                   int idZawod);
     void zapiszOkresPrzedsiebiorstwa(int idOsoby, const QDate &poczatek, bool nowaOsoba);
     bool zapiszStanowisko(const WierszDanych &w, int idOsoby, bool nowaOsoba, int idStan, int idZawod,
                           QString &komunikat, int n);

@@ -718,3 +718,42 @@ TEST_F(OknoImportu, IdentyfikatorPozaUzyciemOdmowionyOdRazu)
 }
 
 } // namespace
+
+// A new person's line whose write the database refuses: the line is refused with the
+// database's own text, and what stays written and the keys drawn are those of the writes
+// made one by one (the person, then the period, then the assignment; one key per person).
+struct OdmowaZapisu {
+    const char *opis;
+    const char *ograniczenie; // refuses the rows of the first new person (key 101)
+    bool okres;               // the enterprise period stays written
+};
+
+class ImportOdmowaZapisu : public Import, public ::testing::WithParamInterface<OdmowaZapisu> {};
+
+TEST_P(ImportOdmowaZapisu, JakZapisyPoKolei)
+{
+    const OdmowaZapisu &p = GetParam();
+    ASSERT_TRUE(t.exec(QString::fromUtf8(p.ograniczenie)));
+    const QString pierwsza = linia(QStringLiteral("S3,"), QStringLiteral("Nowak"), QStringLiteral("44444444444"), 1,
+                                   QStringLiteral("2020-01-01"));
+    const QString druga = linia(QStringLiteral("S3,"), QStringLiteral("Kowal"), QStringLiteral("55555555555"), 1,
+                                QStringLiteral("2022-01-01"), QStringLiteral("2022-12-31"));
+    const Przebieg wynik = importuj(ustawienia(t, false), (pierwsza + QStringLiteral("\r\n") + druga).toUtf8());
+    EXPECT_FALSE(wynik.przyjety);
+    EXPECT_TRUE(wynik.bledy.startsWith(QStringLiteral("Błąd w wierszu nr :1 - "))) << wynik.bledy.toStdString();
+    EXPECT_TRUE(wynik.bledy.contains(QStringLiteral("CHK_ODMOWA"), Qt::CaseInsensitive)) << wynik.bledy.toStdString();
+    EXPECT_TRUE(wynik.bledy.endsWith(pierwsza + QStringLiteral("\r\n \r\n"))) << wynik.bledy.toStdString();
+    EXPECT_EQ(osobaOPeselu(t, QStringLiteral("44444444444")), 101);
+    EXPECT_EQ(okresy(t, 101), p.okres ? QStringList{QStringLiteral("2020-01-01..")} : QStringList{});
+    EXPECT_EQ(stanowiska(t, 101), QStringList{});
+    // The next new person takes the next key.
+    EXPECT_EQ(osobaOPeselu(t, QStringLiteral("55555555555")), 102);
+    EXPECT_EQ(stanowiska(t, 102), QStringList{QStringLiteral("12:2022-01-01..2022-12-31")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Import, ImportOdmowaZapisu,
+    ::testing::Values(
+        OdmowaZapisu{"period", "ALTER TABLE OStanZatr ADD CONSTRAINT CHK_ODMOWA CHECK (IdPrac <> 101)", false},
+        OdmowaZapisu{"assignment", "ALTER TABLE OPracow ADD CONSTRAINT CHK_ODMOWA CHECK (IdPrac <> 101)", true}),
+    [](const ::testing::TestParamInfo<OdmowaZapisu> &i) { return std::string(i.param.opis); });
