@@ -26,14 +26,14 @@ public:
     QSqlQuery &run(const QString &sql, const QVariantList &values = {});
     // The same with named placeholders: keys are the names without the colon.
     QSqlQuery &runNamed(const QString &sql, const QVariantMap &values);
-    // First column of the first row, or an invalid QVariant when there is no row.
+    // First column of the first row, or an invalid QVariant when there is no row; a row
+    // that cannot be fetched throws (sqlNext).
     QVariant scalar(const QString &sql, const QVariantList &values = {});
 
     int prepared() const { return int(m_queries.size()); }
 
 private:
     QSqlQuery &statement(const QString &sql);
-    QSqlQuery &execute(QSqlQuery &query, const QString &sql);
 
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_queries;

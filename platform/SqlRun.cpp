@@ -27,9 +27,7 @@ QString SqlFailure::text() const
     return engine;
 }
 
-namespace {
-
-QSqlQuery prepared(const QSqlDatabase &db, const QString &sql)
+QSqlQuery sqlPrepare(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -37,6 +35,8 @@ QSqlQuery prepared(const QSqlDatabase &db, const QString &sql)
         throw SqlFailure(query.lastError(), sql);
     return query;
 }
+
+namespace {
 
 void execute(QSqlQuery &query, const QString &sql)
 {
@@ -46,21 +46,31 @@ void execute(QSqlQuery &query, const QString &sql)
 
 } // namespace
 
-QSqlQuery sqlRun(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+void sqlExec(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery query = prepared(db, sql);
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
     execute(query, sql);
+}
+
+void sqlExecNamed(QSqlQuery &query, const QString &sql, const QVariantMap &values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        query.bindValue(QLatin1Char(':') + it.key(), it.value());
+    execute(query, sql);
+}
+
+QSqlQuery sqlRun(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query = sqlPrepare(db, sql);
+    sqlExec(query, sql, values);
     return query;
 }
 
 QSqlQuery sqlRunNamed(const QSqlDatabase &db, const QString &sql, const QVariantMap &values)
 {
-    QSqlQuery query = prepared(db, sql);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        query.bindValue(QLatin1Char(':') + it.key(), it.value());
-    execute(query, sql);
+    QSqlQuery query = sqlPrepare(db, sql);
+    sqlExecNamed(query, sql, values);
     return query;
 }
 

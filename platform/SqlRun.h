@@ -39,6 +39,13 @@ QSqlQuery sqlRun(const QSqlDatabase &db, const QString &sql, const QVariantList 
 // The same with named placeholders: keys are the names without the colon.
 QSqlQuery sqlRunNamed(const QSqlDatabase &db, const QString &sql, const QVariantMap &values);
 
+// The steps of sqlRun, for a statement prepared once and executed many times: sql
+// prepared forward only; the values bound (by position, or by name without the colon)
+// and the query executed. Failures throw SqlFailure naming sql.
+QSqlQuery sqlPrepare(const QSqlDatabase &db, const QString &sql);
+void sqlExec(QSqlQuery &query, const QString &sql, const QVariantList &values);
+void sqlExecNamed(QSqlQuery &query, const QString &sql, const QVariantMap &values);
+
 // The next row of query: false after the last. A row that cannot be fetched (a BLOB whose
 // read failed, the link to the database gone) throws SqlFailure instead of passing for the
 // end of the rows, so that nothing shows or saves a part of the data for the whole.
