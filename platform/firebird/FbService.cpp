@@ -1,5 +1,6 @@
 #include "FbService.h"
 
+#include "FbDriver.h"
 #include "FbStatus.h"
 
 #include <ibase.h>
@@ -35,10 +36,14 @@ public:
         QByteArray spb;
         spb.append(char(isc_spb_version));
         spb.append(char(isc_spb_current_version));
-        const QByteArray u = user.toUtf8();
-        const QByteArray p = password.toUtf8();
-        spb.append(char(isc_spb_user_name)).append(char(u.size())).append(u);
-        spb.append(char(isc_spb_password)).append(char(p.size())).append(p);
+        if (!appendParameter(spb, isc_spb_user_name, user.toUtf8())) {
+            error_ = parameterTooLong("nazwa użytkownika", QSqlError::ConnectionError);
+            return;
+        }
+        if (!appendParameter(spb, isc_spb_password, password.toUtf8())) {
+            error_ = parameterTooLong("hasło", QSqlError::ConnectionError);
+            return;
+        }
         const QByteArray name = (host + QStringLiteral(":service_mgr")).toUtf8();
         ISC_STATUS_ARRAY status;
         if (isc_service_attach(status, 0, name.constData(), &handle_, (unsigned short)spb.size(), spb.constData())) {
