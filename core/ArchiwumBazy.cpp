@@ -251,22 +251,14 @@ QString zakonczZawieszonaKopie(const QSqlDatabase &db)
 
 QString PorzadkujPoPrzerwanejKopii(const QSqlDatabase &db, const QString &komputer)
 {
-    const auto wiersze = [&](const QString &warunek) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(QStringLiteral("SELECT COUNT(*) FROM AdminBlock WHERE RodzBlok = ? "
-                                      "AND BIN_AND(FunkBlok, ?) <> 0 AND CzasZak IS NULL AND ")
-                       + warunek))
-            throw SqlFailure(q.lastError(), q.lastQuery());
-        q.addBindValue(kRodzajModulu);
-        q.addBindValue(int(kBlokKopiaArchiwum));
-        q.addBindValue(komputer);
-        if (!q.exec() || !q.next())
-            throw SqlFailure(q.lastError(), q.lastQuery());
-        return q.value(0).toInt();
-    };
+    // One look at the open copy locks: this computer's row and no one else's.
     try {
-        if (wiersze(QStringLiteral("CompName = ?")) == 0 || wiersze(QStringLiteral("CompName <> ?")) > 0)
+        QSqlQuery q = sqlRun(db,
+                             QStringLiteral("SELECT COALESCE(SUM(IIF(CompName = ?, 1, 0)), 0),"
+                                            " COALESCE(SUM(IIF(CompName <> ?, 1, 0)), 0) FROM AdminBlock"
+                                            " WHERE RodzBlok = ? AND BIN_AND(FunkBlok, ?) <> 0 AND CzasZak IS NULL"),
+                             {komputer, komputer, kRodzajModulu, int(kBlokKopiaArchiwum)});
+        if (!sqlNext(q) || q.value(0).toInt() == 0 || q.value(1).toInt() > 0)
             return QString();
     } catch (const SqlFailure &f) {
         return f.text();

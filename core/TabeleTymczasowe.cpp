@@ -151,17 +151,14 @@ void UtworzBrakujaceTabele(const QSqlDatabase &polaczenie)
     if (brakujace.isEmpty())
         return;
     // All in one transaction: one commit of the system tables for the lot.
-    if (!db.transaction())
-        return;
-    for (const QString &sql : brakujace) {
-        QSqlQuery c(db);
-        if (!c.exec(sql)) {
-            db.rollback();
-            return;
-        }
+    try {
+        inTransaction(db, [&] {
+            for (const QString &sql : std::as_const(brakujace))
+                sqlRun(db, sql);
+        });
+    } catch (const SqlFailure &) {
+        // ignored, as said above
     }
-    if (!db.commit())
-        db.rollback();
 }
 
 QStringList UsunStareTabele(const QSqlDatabase &polaczenie)
