@@ -668,18 +668,19 @@ void ImportZatrudn::Uzupdane()
     if (m_u.aOsobWysw == 0 && m_u.dostepDoElem) {
         // A user who sees part of the structure releases only persons whose latest station
         // lies in it: one without any station, or last on a station he cannot see, is not his.
+        // Each person with the latest station in one statement, not one look-up per person.
         QList<int> osoby;
         {
-            QSqlQuery &q = m_sql.run(QStringLiteral("SELECT DISTINCT IdPrac FROM OStanZatr") + bezPrzypisania);
+            QSqlQuery &q = m_sql.run(
+                QStringLiteral("SELECT DISTINCT IdPrac, (SELECT FIRST 1 IdStan FROM OPracow"
+                               " WHERE OPracow.IdPrac = OStanZatr.IdPrac ORDER BY OPracow.DataZatr DESC, OPracow.DataZak DESC)"
+                               " FROM OStanZatr")
+                + bezPrzypisania);
             while (q.next())
-                osoby << q.value(0).toInt();
+                if (!q.value(1).isNull() && m_u.dostepDoElem(q.value(1).toInt()))
+                    osoby << q.value(0).toInt();
         }
         for (int osoba : osoby) {
-            const QVariant stan = m_sql.scalar(
-                QStringLiteral("SELECT FIRST 1 IdStan FROM OPracow WHERE IdPrac = ? ORDER BY DataZatr DESC, DataZak DESC"),
-                {osoba});
-            if (stan.isNull() || !m_u.dostepDoElem(stan.toInt()))
-                continue;
             m_sql.run(QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1") + bezPrzypisania
                           + QStringLiteral(" AND IdPrac = ?"),
                       {d, osoba});
