@@ -149,6 +149,15 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
             + nazwaPola(poleId) + QLatin1Char(')');
         return false;
     }
+    // A person just added has on the station only the row of this line: what the person adds
+    // to the counts is known without reading it back.
+    auto liczPoNowej = [&](int idStan, const std::optional<Obsada> &przed) {
+        if (!przed)
+            return;
+        const QDate sesja = *m_sesje.value(idStan);
+        const bool wDniuSesji = w.dataZatr <= sesja && (!w.dataZak.isValid() || w.dataZak >= sesja);
+        liczPo(idStan, przed, wDniuSesji ? klasyPlci(w.plec) : LiczbyPlci{});
+    };
     Osoba osoba;
     int ile = -1;  // not looked up yet
     int klucz = 0;    // drawn by the statement below for a new person
@@ -183,11 +192,7 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
         const std::optional<NowaOsoba> nowa =
             gotowe ? nowaOsobaNaStanowisku(w, kolumna, idStan, idZawod) : std::nullopt;
         if (nowa && nowa->zapisane == NowaOsoba::kWszystkie) {
-            if (przed) {
-                const QDate sesja = *m_sesje.value(idStan);
-                const bool wDniuSesji = w.dataZatr <= sesja && (!w.dataZak.isValid() || w.dataZak >= sesja);
-                liczPo(idStan, przed, wDniuSesji ? klasyPlci(w.plec) : LiczbyPlci{});
-            }
+            liczPoNowej(idStan, przed);
             return true;
         }
         if (nowa) {
@@ -279,15 +284,10 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
 
     if (!zapiszStanowisko(w, idOsoby, osoba.id == 0, idStan, idZawod, komunikat, n))
         return false;
-    if (osoba.id == 0 && przed) {
-        // A person just added has on the station only the row just inserted: what the person
-        // adds to the counts is known without reading it back.
-        const QDate sesja = *m_sesje.value(idStan);
-        const bool wDniuSesji = w.dataZatr <= sesja && (!w.dataZak.isValid() || w.dataZak >= sesja);
-        liczPo(idStan, przed, wDniuSesji ? klasyPlci(w.plec) : LiczbyPlci{});
-    } else {
+    if (osoba.id == 0)
+        liczPoNowej(idStan, przed);
+    else
         liczPo(idStan, idOsoby, przed);
-    }
     return true;
 }
 
