@@ -149,6 +149,15 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
             + nazwaPola(poleId) + QLatin1Char(')');
         return false;
     }
+    // A person just added has on the station only the row of this line: what the person adds
+    // to the counts is known without reading it back.
+    auto liczPoNowej = [&](int idStan, const std::optional<Obsada> &przed) {
+        if (!przed)
+            return;
+        const QDate sesja = *m_sesje.value(idStan);
+        const bool wDniuSesji = w.dataZatr <= sesja && (!w.dataZak.isValid() || w.dataZak >= sesja);
+        liczPo(idStan, przed, wDniuSesji ? klasyPlci(w.plec) : LiczbyPlci{});
+    };
     Osoba osoba;
     int ile = -1;  // not looked up yet
     int klucz = 0;    // drawn by the statement below for a new person
@@ -183,11 +192,7 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
         const std::optional<NowaOsoba> nowa =
             gotowe ? nowaOsobaNaStanowisku(w, kolumna, idStan, idZawod) : std::nullopt;
         if (nowa && nowa->zapisane == NowaOsoba::kWszystkie) {
-            if (przed) {
-                const QDate sesja = *m_sesje.value(idStan);
-                const bool wDniuSesji = w.dataZatr <= sesja && (!w.dataZak.isValid() || w.dataZak >= sesja);
-                liczPo(idStan, przed, wDniuSesji ? klasyPlci(w.plec) : LiczbyPlci{});
-            }
+            liczPoNowej(idStan, przed);
             return true;
         }
         if (nowa) {
@@ -279,15 +284,10 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
 
     if (!zapiszStanowisko(w, idOsoby, osoba.id == 0, idStan, idZawod, komunikat, n))
         return false;
-    if (osoba.id == 0 && przed) {
-        // A person just added has on the station only the row just inserted: what the person
-        // adds to the counts is known without reading it back.
-        const QDate sesja = *m_sesje.value(idStan);
-        const bool wDniuSesji = w.dataZatr <= sesja && (!w.dataZak.isValid() || w.dataZak >= sesja);
-        liczPo(idStan, przed, wDniuSesji ? klasyPlci(w.plec) : LiczbyPlci{});
-    } else {
+    if (osoba.id == 0)
+        liczPoNowej(idStan, przed);
+    else
         liczPo(idStan, idOsoby, przed);
-    }
     return true;
 }
 
@@ -668,18 +668,19 @@ void ImportZatrudn::Uzupdane()
     if (m_u.aOsobWysw == 0 && m_u.dostepDoElem) {
         // A user who sees part of the structure releases only persons whose latest station
         // lies in it: one without any station, or last on a station he cannot see, is not his.
+        // Each person with the latest station in one statement, not one look-up per person.
         QList<int> osoby;
         {
-            QSqlQuery &q = m_sql.run(QStringLiteral("SELECT DISTINCT IdPrac FROM OStanZatr") + bezPrzypisania);
+            QSqlQuery &q = m_sql.run(
+                QStringLiteral("SELECT DISTINCT IdPrac, (SELECT FIRST 1 IdStan FROM OPracow"
+                               " WHERE OPracow.IdPrac = OStanZatr.IdPrac ORDER BY OPracow.DataZatr DESC, OPracow.DataZak DESC)"
+                               " FROM OStanZatr")
+                + bezPrzypisania);
             while (q.next())
-                osoby << q.value(0).toInt();
+                if (!q.value(1).isNull() && m_u.dostepDoElem(q.value(1).toInt()))
+                    osoby << q.value(0).toInt();
         }
         for (int osoba : osoby) {
-            const QVariant stan = m_sql.scalar(
-                QStringLiteral("SELECT FIRST 1 IdStan FROM OPracow WHERE IdPrac = ? ORDER BY DataZatr DESC, DataZak DESC"),
-                {osoba});
-            if (stan.isNull() || !m_u.dostepDoElem(stan.toInt()))
-                continue;
             m_sql.run(QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1") + bezPrzypisania
                           + QStringLiteral(" AND IdPrac = ?"),
                       {d, osoba});
