@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 #include "printouts/TabeleWydruku.h"
+#include "printouts/WidoczneStanowiska.h"
 #include "records/SzerokoscKolumn.h"
 
 #include <QDateTime>
@@ -105,34 +106,14 @@ void TfrmWydrPrac::bUstawClick()
 
     // A user who sees only part of the structure lists only the persons of its stations.
     // (A long list goes through an Id table, dropped when the list is read.)
-    std::unique_ptr<TabelaTymczasowa> widoczne;
-    QString from = QStringLiteral("FROM ODanOs, OPracow ");
-    QString warunek;
-    if (frmLogowanie && frmLogowanie->prawa() && frmLogowanie->prawa()->AOsobWysw == 0) {
-        QStringList lista;
-        if (QTreeWidget *drzewo = StrukturaDrzewa::glowneDrzewo())
-            for (int i = 0; i < drzewo->topLevelItemCount(); ++i)
-                for (int id : IdyListy(StrukturaDrzewa::IdStanowiskWezla(drzewo->topLevelItem(i))))
-                    lista << QString::number(id);
-        if (lista.isEmpty())
-            lista << QStringLiteral("-1");
-        const QString tekst = lista.join(QLatin1Char(','));
-        if (LiczPrzecinki(tekst) > FiltrElementow::kNajwiecejPrzecinkow) {
-            widoczne = std::make_unique<TabelaTymczasowa>(tekst);
-            from = QStringLiteral(" FROM ODanOs,OPracow,") + widoczne->nazwa() + QStringLiteral(" ");
-            warunek = QStringLiteral(" AND (OPracow.IdStan =") + widoczne->nazwa() + QStringLiteral(".IdPom)");
-        } else {
-            warunek = QStringLiteral(" AND (OPracow.IdStan IN (") + tekst + QStringLiteral("))");
-        }
-    }
+    const WarunekWidocznych widoczne(QStringLiteral("OPracow.IdStan"));
     const QString sql =
         QStringLiteral("SELECT DISTINCT ODanOs.Nazwisko , ODanOs.Imie, ODanOs.PESEL,ODanOs.PLEC,"
                        "ODanOs.IdOsoby, ODanOs.TypPrac ")
-        + from
-        + QStringLiteral("WHERE (OPracow.DataZatr <= :dataDo AND (OPracow.DataZak >= :dataDo OR "
+        + QStringLiteral("FROM ODanOs, OPracow WHERE (OPracow.DataZatr <= :dataDo AND (OPracow.DataZak >= :dataDo OR "
                          "(OPracow.DataZak < :dataDo AND OPracow.DataZak >= :dataOd) OR "
                          "OPracow.DataZak is null)) AND OPracow.IdPrac = ODanOs.IdOsoby ")
-        + warunek + QStringLiteral(" ORDER BY ODanOs.Nazwisko");
+        + widoczne.tekst() + QStringLiteral(" ORDER BY ODanOs.Nazwisko");
     QSqlQuery q = sqlRunNamed(GlownaBazaDanych(), sql,
                               {{"dataOd", QDateTime(ui->dOd->date(), QTime(0, 0))},
                                {"dataDo", QDateTime(ui->dDo->date(), QTime(0, 0))}});
