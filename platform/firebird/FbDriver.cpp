@@ -166,14 +166,21 @@ bool Driver::heal(QSqlError *error)
     }
     detached_ = false;
     broken_ = false;
+    if (transaction_) {
+        isc_tr_handle fresh = 0;
+        if (!startTransaction(&fresh, status)) {
+            // The owner still has a transaction open, and its statements must not run
+            // outside one: the dead handle stays and the link counts as lost, so the next
+            // statement attaches and starts anew (and still tells lost work).
+            broken_ = true;
+            *error = errorFromStatus(status, QSqlError::TransactionError);
+            setLastError(*error);
+            return false;
+        }
+        transaction_ = fresh;
+    }
     const bool lostWrites = transaction_ && explicitWrites_;
     explicitWrites_ = false;
-    if (transaction_ && !startTransaction(&transaction_, status)) {
-        transaction_ = 0;
-        *error = errorFromStatus(status, QSqlError::TransactionError);
-        setLastError(*error);
-        return false;
-    }
     if (lostWrites) {
         *error = lostWorkError();
         QSqlDriver::setLastError(*error);
