@@ -210,7 +210,7 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
                                          + QStringLiteral(" = ?"),
                                      {w.tekst(poleId)});
             ile = 0;
-            while (q.next()) {
+            while (sqlNext(q)) {
                 osoba = {q.value(0).toInt(), q.value(1).toInt()};
                 ++ile;
             }
@@ -244,7 +244,7 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
         bool dostep = !m_u.dostepDoElem;
         QSqlQuery &q = m_sql.run(QStringLiteral("SELECT IdStan FROM OPracow WHERE IdPrac = ? ORDER BY DataZatr DESC"),
                                  {osoba.id});
-        while (!dostep && q.next())
+        while (!dostep && sqlNext(q))
             dostep = m_u.dostepDoElem(q.value(0).toInt());
         if (!dostep) {
             komunikat = prefiks(n)
@@ -452,7 +452,7 @@ bool ImportZatrudn::zapiszStanowisko(const WierszDanych &w, int idOsoby, bool no
         QSqlQuery &q = m_sql.run(QStringLiteral("SELECT DataZatr, DataZak FROM OPracow WHERE IdPrac = ? AND IdStan = ?"
                                                 " ORDER BY DataZatr"),
                                  {idOsoby, idStan});
-        while (q.next())
+        while (sqlNext(q))
             wiersze.append({jakoData(q.value(0)), jakoData(q.value(1))});
     }
     auto zmien = [&](const QDate &klucz, const QVariant &koniec, bool zKoncem) {
@@ -552,7 +552,7 @@ bool ImportZatrudn::znajdz(const QStringList &kody, int poziom, int rodzic, int 
             wartosci << rodzic;
         }
         QSqlQuery &q = m_sql.run(sql, wartosci);
-        while (q.next())
+        while (sqlNext(q))
             elementy.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()});
     }
     if (poziom == 1) {
@@ -647,7 +647,7 @@ void ImportZatrudn::Uzupdane()
         QSqlQuery &q = m_sql.run(
             QStringLiteral("SELECT DISTINCT OPracow.IdPrac, OPracow.IdStan FROM OPracow, ODanOs"
                            " WHERE ODanOs.IdOsoby = OPracow.IdPrac AND OPracow.Stat = 0 AND OPracow.DataZak IS NULL"));
-        while (q.next())
+        while (sqlNext(q))
             przypisania.append({q.value(0).toInt(), q.value(1).toInt()});
     }
     for (const auto &[prac, stan] : przypisania) {
@@ -676,7 +676,7 @@ void ImportZatrudn::Uzupdane()
                                " WHERE OPracow.IdPrac = OStanZatr.IdPrac ORDER BY OPracow.DataZatr DESC, OPracow.DataZak DESC)"
                                " FROM OStanZatr")
                 + bezPrzypisania);
-            while (q.next())
+            while (sqlNext(q))
                 if (!q.value(1).isNull() && m_u.dostepDoElem(q.value(1).toInt()))
                     osoby << q.value(0).toInt();
         }

@@ -24,7 +24,7 @@ namespace {
 LiczbyPlci zlicz(QSqlQuery &q)
 {
     LiczbyPlci razem{};
-    while (q.next()) {
+    while (sqlNext(q)) {
         const LiczbyPlci k = klasyPlci(q.value(0).toInt());
         for (size_t i = 0; i < razem.size(); ++i)
             razem[i] += k[i];
@@ -99,7 +99,7 @@ void ZmStrZatrOsoby(const QSqlDatabase &db, int idOsoby, int plecPrzed)
                        "   AND OStrukt.DataUsun is null"),
         {idOsoby});
     QList<int> ids;
-    while (stanowiska.next())
+    while (sqlNext(stanowiska))
         ids << stanowiska.value(0).toInt();
     stanowiska.finish();
 
