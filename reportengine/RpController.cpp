@@ -192,7 +192,7 @@ void TRpController::Execute()
         // A title on page 1 absorbs the first forced page; without one the band that
         // starts page 1 has nothing to absorb.
         report->PageStartMark = report->PageNumber > 0;
-        TRpCustomBand *columnHeader = report->Bands().Band(3);
+        TRpCustomBand *columnHeader = report->Bands().ColumnHeader();
         if (report->PageNumber < 2 && columnHeader && columnHeader->Enabled()) {
             report->PrintBand(columnHeader);
             report->PageStartMark = true;

@@ -4,48 +4,28 @@
 #include "reportengine/RpController.h"
 #include "reportengine/RpPrintable.h"
 #include "reportengine/RpPrinter.h"
+#include "reportengine/TRpProgressForm.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Band types of the indexes 1..7 (5 has none).
-int bandTypeOfIndex(int index)
+TRpCustomBand *TRpReportBands::first(TRpBandType type) const
 {
-    switch (index) {
-    case 1: return rbTitle;
-    case 2: return rbPageHeader;
-    case 3: return rbColumnHeader;
-    case 4: return rbDetail;
-    case 6: return rbPageFooter;
-    case 7: return rbSummary;
-    default: return -1;
-    }
-}
-
-} // namespace
-
-TRpCustomBand *TRpReportBands::Band(int index) const
-{
-    const int type = bandTypeOfIndex(index);
-    if (type < 0)
-        return nullptr;
     for (TRpCustomBand *band : m_report->BandList())
         if (band->BandType() == type)
             return band;
     return nullptr;
 }
 
-void TRpReportBands::set(int index, bool on)
+void TRpReportBands::set(TRpBandType type, bool on)
 {
-    const int type = bandTypeOfIndex(index);
-    if (type < 0 || on == (Band(index) != nullptr))
+    TRpCustomBand *band = first(type);
+    if (on == (band != nullptr))
         return;
     if (on)
-        m_report->CreateBand(TRpBandType(type));
+        m_report->CreateBand(type);
     else
-        delete Band(index);
+        delete band;
 }
 
 TCustomRpReport::TCustomRpReport(QObject *owner, TRpUnit units)
@@ -272,11 +252,27 @@ TRpPrintDialogHook &printDialogHook()
     static TRpPrintDialogHook hook;
     return hook;
 }
+
+TRpPrintProgressHook &printProgressHook()
+{
+    static TRpPrintProgressHook hook = TRpProgressForm::OpenForPrint;
+    return hook;
+}
 } // namespace
 
 void TCustomRpReport::SetPrintDialogHook(TRpPrintDialogHook hook)
 {
     printDialogHook() = std::move(hook);
+}
+
+void TCustomRpReport::SetPrintProgressHook(TRpPrintProgressHook hook)
+{
+    printProgressHook() = std::move(hook);
+}
+
+std::unique_ptr<QObject> TCustomRpReport::openPrintProgress(TRpPrinter *printer)
+{
+    return printProgressHook() ? printProgressHook()(this, printer) : nullptr;
 }
 
 bool TCustomRpReport::PrinterSetup()

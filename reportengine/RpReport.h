@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class TRpController;
 class TRpPrinter;
@@ -41,29 +42,41 @@ struct TRpPrintDialogChoice {
 // Shows the print dialog with choice filled in; true on OK with choice read back. The
 // engine's dialogs install the toolkit's dialog; tests install their own.
 using TRpPrintDialogHook = std::function<bool(TRpPrintDialogChoice &choice)>;
+// Opens the window that follows a report's Print to printer and lets the user cancel it;
+// the window lives as long as the object returned, which Print holds until it ends (null:
+// no window). The engine's progress window unless replaced.
+using TRpPrintProgressHook =
+    std::function<std::unique_ptr<QObject>(TCustomRpReport *report, TRpPrinter *printer)>;
 
-// The report's bands by kind.
+// The report's bands by kind. Each accessor gives the first band of its kind in the band
+// list, null when the report has none.
 class TRpReportBands {
 public:
     explicit TRpReportBands(TCustomRpReport *report) : m_report(report) {}
-    bool HasTitle() const { return Band(1); }
-    void SetHasTitle(bool on) { set(1, on); }
-    bool HasPageHeader() const { return Band(2); }
-    void SetHasPageHeader(bool on) { set(2, on); }
-    bool HasColumnHeader() const { return Band(3); }
-    void SetHasColumnHeader(bool on) { set(3, on); }
-    bool HasDetail() const { return Band(4); }
-    void SetHasDetail(bool on) { set(4, on); }
-    bool HasPageFooter() const { return Band(6); }
-    void SetHasPageFooter(bool on) { set(6, on); }
-    bool HasSummary() const { return Band(7); }
-    void SetHasSummary(bool on) { set(7, on); }
-    // The first band of the band list for 1 title, 2 page header, 3 column header,
-    // 4 detail, 6 page footer, 7 summary; null for another index.
-    TRpCustomBand *Band(int index) const;
+    TRpCustomBand *Title() const { return first(rbTitle); }
+    TRpCustomBand *PageHeader() const { return first(rbPageHeader); }
+    TRpCustomBand *ColumnHeader() const { return first(rbColumnHeader); }
+    TRpCustomBand *Detail() const { return first(rbDetail); }
+    TRpCustomBand *PageFooter() const { return first(rbPageFooter); }
+    TRpCustomBand *Summary() const { return first(rbSummary); }
+
+    bool HasTitle() const { return Title(); }
+    void SetHasTitle(bool on) { set(rbTitle, on); }
+    bool HasPageHeader() const { return PageHeader(); }
+    void SetHasPageHeader(bool on) { set(rbPageHeader, on); }
+    bool HasColumnHeader() const { return ColumnHeader(); }
+    void SetHasColumnHeader(bool on) { set(rbColumnHeader, on); }
+    bool HasDetail() const { return Detail(); }
+    void SetHasDetail(bool on) { set(rbDetail, on); }
+    bool HasPageFooter() const { return PageFooter(); }
+    void SetHasPageFooter(bool on) { set(rbPageFooter, on); }
+    bool HasSummary() const { return Summary(); }
+    void SetHasSummary(bool on) { set(rbSummary, on); }
 
 private:
-    void set(int index, bool on);
+    TRpCustomBand *first(TRpBandType type) const;
+    // Creates a band of type when on and the report has none; frees the first one when off.
+    void set(TRpBandType type, bool on);
     TCustomRpReport *m_report;
 };
 
@@ -194,6 +207,7 @@ public:
     // with LastError() when no dialog is installed.
     bool PrinterSetup();
     static void SetPrintDialogHook(TRpPrintDialogHook hook);
+    static void SetPrintProgressHook(TRpPrintProgressHook hook);
     void Cancel();
     QString LastError() const { return m_lastError; }
 
@@ -228,6 +242,8 @@ private:
     bool refuseWhileRunning();
     // Runs with RpPrinter set; false with LastError() on failure.
     bool runGuarded();
+    // The installed print progress window for printer (null for none).
+    std::unique_ptr<QObject> openPrintProgress(TRpPrinter *printer);
     // A report printer that keeps the pages, linked to the report.
     TRpPrinter *newPagePrinter();
     void rebuildBandList();

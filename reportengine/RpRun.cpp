@@ -8,8 +8,6 @@
 #include "reportengine/RpPrintable.h"
 #include "reportengine/RpPrinter.h"
 #include "reportengine/RpReport.h"
-#include "reportengine/TRpProgressForm.h"
-#include <QApplication>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -220,7 +218,7 @@ void TCustomRpReport::NewColumn()
         NewPage();
     } else {
         int width;
-        if (TRpCustomBand *detail = m_bands.Band(4))
+        if (TRpCustomBand *detail = m_bands.Detail())
             width = detail->NativeWidth();
         else
             width = ColumnWidth();
@@ -233,7 +231,7 @@ void TCustomRpReport::NewColumn()
     if (!(Column == 1 && PageNumber == 1)) {
         ++m_breakDepth;
         const auto leave = qScopeGuard([this] { --m_breakDepth; });
-        PrintBand(m_bands.Band(3));
+        PrintBand(m_bands.ColumnHeader());
         m_controller->ReprintHeaders();
     }
 }
@@ -254,11 +252,11 @@ void TCustomRpReport::NewPage()
     if (PageNumber > 1 || (Options & rpoFirstPageHeader)) {
         ++m_breakDepth;
         const auto leave = qScopeGuard([this] { --m_breakDepth; });
-        PrintBand(m_bands.Band(2));
+        PrintBand(m_bands.PageHeader());
     }
     ColumnTop = PosY;
     if (PageNumber == 1)
-        if (TRpCustomBand *title = m_bands.Band(1))
+        if (TRpCustomBand *title = m_bands.Title())
             ColumnTop += title->NativeHeight();
 }
 
@@ -270,7 +268,7 @@ void TCustomRpReport::EndPage()
                    - FooterReserve);
     PosX = m_page->NativeValue(TRpPage::LeftMarginIndex);
     if (!(FinalPage && !(Options & rpoLastPageFooter)))
-        PrintBand(m_bands.Band(6));
+        PrintBand(m_bands.PageFooter());
     for (TRpPrintable *p : Printables())
         if (p != m_backImage)
             p->Print(0, 0);
@@ -509,13 +507,7 @@ bool TCustomRpReport::Print()
     RpPrinter = printer.get();
     const auto restore = qScopeGuard([&] { RpPrinter = previous; });
     // The progress window lives as long as this print; its Cancel cancels the printer.
-    std::unique_ptr<TRpProgressForm> progress;
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        progress = std::make_unique<TRpProgressForm>();
-        progress->SetPrinter(printer.get());
-        if (ShowProgress)
-            progress->show();
-    }
+    const std::unique_ptr<QObject> progress = openPrintProgress(printer.get());
     const bool ok = runGuarded();
     if (ok && OnAfterPrint)
         OnAfterPrint(this);

@@ -2,6 +2,7 @@
 
 #include "reportengine/RpMessages.h"
 #include "reportengine/RpPrinter.h"
+#include "reportengine/RpReport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,6 +30,18 @@ TRpProgressForm::TRpProgressForm(QWidget *parent)
     layout->addWidget(CancelButton, 0, Qt::AlignHCenter);
     resize(320, 120);
     connect(CancelButton, &QPushButton::clicked, this, &TRpProgressForm::CancelButtonClick);
+}
+
+std::unique_ptr<QObject> TRpProgressForm::OpenForPrint(TCustomRpReport *report,
+                                                      TRpPrinter *printer)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return nullptr;
+    auto form = std::make_unique<TRpProgressForm>();
+    form->SetPrinter(printer);
+    if (report->ShowProgress)
+        form->show();
+    return form;
 }
 
 void TRpProgressForm::SetPrinter(TRpPrinter *printer)

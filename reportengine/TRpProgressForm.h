@@ -4,16 +4,22 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <memory>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class TCustomRpReport;
 class TRpPrinter;
 
 class TRpProgressForm : public QDialog {
     Q_OBJECT
 public:
     explicit TRpProgressForm(QWidget *parent = nullptr);
+
+    // The window of report's Print to printer, watching it, shown when the report shows
+    // progress; null without a widget application.
+    static std::unique_ptr<QObject> OpenForPrint(TCustomRpReport *report, TRpPrinter *printer);
 
     // The printer watched (null for none); its progress moves the gauge.
     void SetPrinter(TRpPrinter *printer);

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -232,6 +233,54 @@ TEST(RpProgressForm, CancelStopsThePrintRunWithThePagesSoFar)
     EXPECT_LT(pages, allPages);
     for (QWidget *w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TRpProgressForm *>(w), nullptr) << "the form outlived the print";
+}
+
+TEST(RpProgressForm, AnInstalledHookOpensThePrintsWindowInsteadForThePrintOnly)
+{
+    PreviewReport r(30);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("hooked.pdf");
+    brym::PrinterBackend::setDefaultFactory([pdf] { return brym::PrinterBackend::pdfFile(pdf); });
+    const auto engineWindowShown = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TRpProgressForm *>(w))
+                return true;
+        return false;
+    };
+
+    int opened = 0;
+    TCustomRpReport *openedFor = nullptr;
+    TRpPrinter *watched = nullptr;
+    QPointer<QObject> window;
+    TCustomRpReport::SetPrintProgressHook([&](TCustomRpReport *report, TRpPrinter *printer) {
+        ++opened;
+        openedFor = report;
+        watched = printer;
+        auto object = std::make_unique<QObject>();
+        window = object.get();
+        return object;
+    });
+    bool aliveWhileRunning = false;
+    bool engineWindowDuringRun = false;
+    QObject::connect(r.report.get(), &TCustomRpReport::progressChanged, [&](int) {
+        aliveWhileRunning = window && r.report->RpPrinter == watched;
+        engineWindowDuringRun = engineWindowDuringRun || engineWindowShown();
+    });
+    EXPECT_TRUE(r.report->Print());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(openedFor, r.report.get());
+    EXPECT_TRUE(aliveWhileRunning) << "the window lives while the run goes to its printer";
+    EXPECT_TRUE(window.isNull()) << "the window goes with the print";
+    EXPECT_FALSE(engineWindowDuringRun);
+
+    // No hook: the print runs without any window.
+    TCustomRpReport::SetPrintProgressHook(nullptr);
+    engineWindowDuringRun = false;
+    EXPECT_TRUE(r.report->Print());
+    EXPECT_FALSE(engineWindowDuringRun);
+
+    TCustomRpReport::SetPrintProgressHook(TRpProgressForm::OpenForPrint);
+    brym::PrinterBackend::setDefaultFactory(nullptr);
 }
 
 TEST(RpSearchDlg, TextsAndWhichButtonClosedIt)

@@ -392,9 +392,9 @@ TEST_F(RpReportModel, BandTypeChangesRebuildTheList)
     EXPECT_EQ(report.BandList(), (QList<TRpCustomBand *>{x, y}));
     y->SetBandType(rbPageHeader);
     EXPECT_EQ(report.BandList(), (QList<TRpCustomBand *>{y, x}));
-    EXPECT_EQ(report.Bands().Band(2), y);
-    EXPECT_EQ(report.Bands().Band(4), x);
-    EXPECT_EQ(report.Bands().Band(5), nullptr);
+    EXPECT_EQ(report.Bands().PageHeader(), y);
+    EXPECT_EQ(report.Bands().Detail(), x);
+    EXPECT_EQ(report.Bands().Title(), nullptr);
     delete y;
     EXPECT_EQ(report.BandList(), (QList<TRpCustomBand *>{x}));
 }
@@ -416,7 +416,7 @@ TEST_F(RpReportModel, CreatedBandsAreNamedUniquely)
     EXPECT_FALSE(report.Bands().HasTitle());
     report.Bands().SetHasTitle(true);
     ASSERT_TRUE(report.Bands().HasTitle());
-    EXPECT_EQ(report.Bands().Band(1)->objectName(), "RpBand4");
+    EXPECT_EQ(report.Bands().Title()->objectName(), "RpBand4");
     report.Bands().SetHasTitle(false);
     EXPECT_FALSE(report.Bands().HasTitle());
 

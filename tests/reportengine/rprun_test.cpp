@@ -573,7 +573,7 @@ TEST_F(RpRunTest, ExceptionInAHandlerLeavesTheReportUsable)
     report->SetUnits(rpUnitMM);
     useRows(1, 10);
     band(rbPageFooter, 100, "Footer")->SetHasChild(true);
-    TRpChildBand *child = report->Bands().Band(6)->ChildBand();
+    TRpChildBand *child = report->Bands().PageFooter()->ChildBand();
     child->Size()->SetNativeValue(TRpBandSize::HeightIndex, 0);
     TRpBand *d = detail();
     auto *text = qobject_cast<TRpPrintable *>(d->Printables().first());
