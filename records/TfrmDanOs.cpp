@@ -21,6 +21,7 @@
 #include "records/TfrmOStanZatr.h"
 #include "records/TfrmPrzypPrac.h"
 #include "records/WyborWiersza.h"
+#include "records/ZapisOsoby.h"
 #include "records/ZmianaStanuZatr.h"
 
 #include <QButtonGroup>
@@ -755,31 +756,18 @@ bool TfrmDanOs::tbDanOsPost()
     const QString uzytkownik = env().uzytkownik;
     int id = m_tbDanOs->value(w, QStringLiteral("IDOSOBY")).toInt();
     const int plecPo = m_tbDanOs->value(w, QStringLiteral("PLEC")).toInt();
-    QStringList kolumny;
-    QVariantList wartosci;
-    for (const QueryTableModel::Column &k : m_tbDanOs->columns()) {
-        kolumny << k.field;
-        wartosci << m_tbDanOs->value(w, k.field);
-    }
+    DaneOsoby dane;
+    for (const QueryTableModel::Column &k : m_tbDanOs->columns())
+        dane.dodaj(k.field, m_tbDanOs->value(w, k.field));
     try {
         inTransaction(env().db, [&] {
+            ZapisOsoby zapis(env().db);
             if (m_nowy) {
-                id = sqlScalar(env().db, QStringLiteral("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE")).toInt();
-                QStringList znaki(kolumny.size() + 3, QStringLiteral("?"));
-                sqlRun(env().db,
-                       QStringLiteral("INSERT INTO ODanOs (IdOsoby, %1, DataINSERT, UzytkINSERT) VALUES (%2)")
-                           .arg(kolumny.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", "))),
-                       QVariantList{id} + wartosci + QVariantList{teraz, uzytkownik});
+                id = zapis.wstaw(dane, teraz, uzytkownik);
                 sqlRun(env().db, QStringLiteral(" INSERT INTO OStanZatr (IdPrac,DataZatr) VALUES ( ?, ? )"),
                        {id, env().dataOdniesienia});
             } else {
-                QStringList przypisania;
-                for (const QString &k : kolumny)
-                    przypisania << k + QStringLiteral(" = ?");
-                sqlRun(env().db,
-                       QStringLiteral("UPDATE ODanOs SET %1, DataUPDATE = ?, UzytkUPDATE = ? WHERE IdOsoby = ?")
-                           .arg(przypisania.join(QStringLiteral(", "))),
-                       wartosci + QVariantList{teraz, uzytkownik, id});
+                zapis.zmien(id, dane, teraz, uzytkownik);
             }
             if (plecPo != m_plecPrzed) {
                 ZmStrZatrOsoby(env().db, id, m_plecPrzed);
