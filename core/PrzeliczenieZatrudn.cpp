@@ -47,10 +47,11 @@ Stan stanNaKoniecRoku(const QSqlDatabase &db, int idStan, int rok)
 
 void zapiszStan(const QSqlDatabase &db, int idStan, int rok, const Stan &s)
 {
+    // A row made by the recount starts with none threatened or burdened (0, not unknown);
+    // a year nobody was employed in gets no row of its own here.
     ZatrudnRoczne z{idStan, rok, s.mezczyzni, s.kobiety, s.mlodociani};
     z.zagrozeni = 0;
     z.uciazliwi = 0;
-    // A year nobody was employed in gets no row of its own here.
     zapiszZatrudnRoczne(db, z, PustyRok::Pomin);
 }
 

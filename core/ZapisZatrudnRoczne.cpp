@@ -41,7 +41,7 @@ void zapiszZatrudnRoczne(const QSqlDatabase &db, const ZatrudnRoczne &z, PustyRo
     wstawZatrudnRoczne(db, z);
 }
 
-void usunZatrudnRoczne(const QSqlDatabase &db, int idStan, const QVariant &rok)
+void usunZatrudnRoczne(const QSqlDatabase &db, int idStan, int rok)
 {
     sqlRun(db, QStringLiteral("DELETE FROM OZatrudn WHERE Rok = ? AND IDStan = ?"), {rok, idStan});
 }

@@ -36,6 +36,6 @@ enum class PustyRok { Wstaw, Pomin };
 void zapiszZatrudnRoczne(const QSqlDatabase &db, const ZatrudnRoczne &z, PustyRok pusty = PustyRok::Wstaw);
 
 // Removes the row of the station's year.
-void usunZatrudnRoczne(const QSqlDatabase &db, int idStan, const QVariant &rok);
+void usunZatrudnRoczne(const QSqlDatabase &db, int idStan, int rok);
 
 } // namespace brym

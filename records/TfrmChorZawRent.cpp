@@ -27,10 +27,10 @@ const QString kBlednaLiczba = QStringLiteral("Błędny format liczby");
 const QString kBlednaData = QStringLiteral("Błędny format daty");
 constexpr int kDlugoscOpisu = 250;
 
-// "No date" is written as NULL here, not as day 0 as the attachments and the protective
-// equipment keep it: NULL is what this record has always been written with, nothing reads
-// day 0 from it, and a record kept before with day 0 still reads as no date (dzienZBazy).
-// Only the deadline can be empty; the date of the disease is required.
+// "No date" is written as NULL, as this record always has been, not as day 0 as the validity
+// dates of attachments and protective equipment are: nothing else reads these columns
+// expecting day 0, and a record kept with day 0 by an older version still reads as no date
+// (dzienZBazy). Only the deadline may be empty; the date of the disease is required.
 QVariant dataDoBazy(const QDate &d)
 {
     return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));

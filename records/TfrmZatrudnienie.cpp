@@ -778,7 +778,7 @@ void TfrmZatrudnienie::zapiszZatrudnienie()
     for (const CachedRowsModel::Zmiana &z : m.zmiany()) {
         switch (z.rodzaj) {
         case CachedRowsModel::Zmiana::Usuniecie:
-            usunZatrudnRoczne(db, v(z.oryginal, "IDSTAN").toInt(), v(z.oryginal, "ROK"));
+            usunZatrudnRoczne(db, v(z.oryginal, "IDSTAN").toInt(), v(z.oryginal, "ROK").toInt());
             break;
         case CachedRowsModel::Zmiana::Modyfikacja:
             zmienZatrudnRoczne(db, {m_idStan, v(z.oryginal, "ROK").toInt(), v(z.wartosci, "MEZCZYZNI"),
