@@ -1,5 +1,6 @@
 #include "core/PrzeliczenieZatrudn.h"
 
+#include "core/ZapisZatrudnRoczne.h"
 #include "platform/SqlRun.h"
 
 #include <QDate>
@@ -13,7 +14,6 @@ struct Stan {
     int mezczyzni = 0;
     int kobiety = 0;
     int mlodociani = 0;
-    bool pusty() const { return mezczyzni == 0 && kobiety == 0 && mlodociani == 0; }
 };
 
 QList<int> stanowiskaOsoby(const QSqlDatabase &db, int idPrac)
@@ -47,14 +47,12 @@ Stan stanNaKoniecRoku(const QSqlDatabase &db, int idStan, int rok)
 
 void zapiszStan(const QSqlDatabase &db, int idStan, int rok, const Stan &s)
 {
-    QSqlQuery u = sqlRun(db,
-        QStringLiteral("update ozatrudn set mezczyzni = ?, kobiety = ?, mlodociani = ?"
-                       " where idstan = ? and rok = ?"),
-        {s.mezczyzni, s.kobiety, s.mlodociani, idStan, rok});
-    if (u.numRowsAffected() > 0 || s.pusty())
-        return;
-    sqlRun(db, QStringLiteral("insert into ozatrudn values (?, ?, ?, ?, ?, 0, 0, 0)"),
-           {idStan, rok, s.mezczyzni, s.kobiety, s.mlodociani});
+    // A row made by the recount starts with none threatened or burdened (0, not unknown);
+    // a year nobody was employed in gets no row of its own here.
+    ZatrudnRoczne z{idStan, rok, s.mezczyzni, s.kobiety, s.mlodociani};
+    z.zagrozeni = 0;
+    z.uciazliwi = 0;
+    zapiszZatrudnRoczne(db, z, PustyRok::Pomin);
 }
 
 } // namespace

@@ -291,21 +291,17 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
     return true;
 }
 
-void ImportZatrudn::polaOsoby(const WierszDanych &w, QStringList &kolumny, QVariantList &wartosci) const
+DaneOsoby ImportZatrudn::polaOsoby(const WierszDanych &w) const
 {
     // Only the columns the file carries: an identifier not in use or the service columns
     // without the extended personal data keep what they hold.
-    auto tekst = [&](const char *kolumna, int nr) {
-        kolumny << QString::fromLatin1(kolumna);
-        wartosci << w.tekst(nr);
-    };
+    DaneOsoby d;
+    auto tekst = [&](const char *kolumna, int nr) { d.dodaj(QString::fromLatin1(kolumna), w.tekst(nr)); };
     tekst("Nazwisko", pole::Nazwisko);
     tekst("Imie", pole::Imie);
-    kolumny << QStringLiteral("Plec");
-    wartosci << w.plec;
+    d.dodaj(QStringLiteral("Plec"), w.plec);
     tekst("ImOjca", pole::ImOjca);
-    kolumny << QStringLiteral("DataUr");
-    wartosci << wartoscDaty(w.dataUr);
+    d.dodaj(QStringLiteral("DataUr"), wartoscDaty(w.dataUr));
     tekst("MiejsceUr", pole::MiejsceUr);
     tekst("KodPocz", pole::KodPocz);
     tekst("Miejscow", pole::Miejscow);
@@ -313,8 +309,7 @@ void ImportZatrudn::polaOsoby(const WierszDanych &w, QStringList &kolumny, QVari
     tekst("Ulica", pole::Ulica);
     tekst("NrUl", pole::NrUl);
     tekst("NrMiesz", pole::NrMiesz);
-    kolumny << QStringLiteral("TypDok");
-    wartosci << w.typDok;
+    d.dodaj(QStringLiteral("TypDok"), w.typDok);
     tekst("NrDok", pole::NrDok);
     const UkladPliku &u = m_u.uklad;
     if (u.wUzyciu(pole::Pesel))
@@ -324,45 +319,31 @@ void ImportZatrudn::polaOsoby(const WierszDanych &w, QStringList &kolumny, QVari
     if (u.wUzyciu(pole::NEP))
         tekst("NEP", pole::NEP);
     if (u.operacyjni) {
-        kolumny << QStringLiteral("TypPrac") << QStringLiteral("KompSlBhp") << QStringLiteral("TypSlBhp");
-        wartosci << w.typPrac << w.kompSlBhp << w.typSlBhp;
+        d.dodaj(QStringLiteral("TypPrac"), w.typPrac);
+        d.dodaj(QStringLiteral("KompSlBhp"), w.kompSlBhp);
+        d.dodaj(QStringLiteral("TypSlBhp"), w.typSlBhp);
         tekst("StopSl", pole::StopSl);
     }
+    return d;
 }
 
 int ImportZatrudn::zapiszOsobe(const WierszDanych &w, const Osoba &istniejaca, int klucz)
 {
-    QStringList kolumny;
-    QVariantList wartosci;
-    polaOsoby(w, kolumny, wartosci);
+    const DaneOsoby dane = polaOsoby(w);
     const QDateTime teraz = ProgramState::now();
-
-    if (istniejaca.id != 0) {
-        QString sql = QStringLiteral("UPDATE ODanOs SET ");
-        for (const QString &k : kolumny)
-            sql += k + QStringLiteral(" = ?, ");
-        sql += QStringLiteral("DataUPDATE = ?, UzytkUPDATE = ? WHERE IdOsoby = ?");
-        QSqlQuery &q = m_sql.run(sql, wartosci + QVariantList{teraz, m_u.uzytkownik, istniejaca.id});
-        if (q.numRowsAffected() != 1)
-            throw std::runtime_error("zmiana danych osoby nie objęła dokładnie jednego wiersza");
-        return istniejaca.id;
-    }
-    const int id = klucz != 0 ? klucz
-                              : m_sql.scalar(QStringLiteral("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE")).toInt();
-    QString sql = QStringLiteral("INSERT INTO ODanOs (IdOsoby, ") + kolumny.join(QStringLiteral(", "))
-        + QStringLiteral(", DataINSERT, UzytkINSERT) VALUES (?") + QStringLiteral(", ?").repeated(kolumny.size() + 2)
-        + QLatin1Char(')');
-    m_sql.run(sql, QVariantList{id} + wartosci + QVariantList{teraz, m_u.uzytkownik});
-    return id;
+    if (istniejaca.id == 0)
+        return m_osoby.wstaw(dane, teraz, m_u.uzytkownik, klucz);
+    if (m_osoby.zmien(istniejaca.id, dane, teraz, m_u.uzytkownik) != 1)
+        throw std::runtime_error("zmiana danych osoby nie objęła dokładnie jednego wiersza");
+    return istniejaca.id;
 }
 
 std::optional<ImportZatrudn::NowaOsoba> ImportZatrudn::nowaOsobaNaStanowisku(const WierszDanych &w,
                                                                              const QString &kolumna, int idStan,
                                                                              int idZawod)
 {
-    QStringList kolumny;
-    QVariantList wartosci;
-    polaOsoby(w, kolumny, wartosci);
+    const DaneOsoby dane = polaOsoby(w);
+    const QStringList &kolumny = dane.kolumny;
     // The statement's own names start with W_ (in) and O_ (out), so none of them is taken for a
     // column. In its statements they are written as :"NAME", which the toolkit does not take
     // for a named placeholder.
@@ -405,7 +386,7 @@ std::optional<ImportZatrudn::NowaOsoba> ImportZatrudn::nowaOsobaNaStanowisku(con
     const int poleId = m_u.uklad.poleIdentyfikatora();
     QSqlQuery *q = nullptr;
     try {
-        q = &m_sql.run(sql, QVariantList{w.tekst(poleId)} + wartosci
+        q = &m_sql.run(sql, QVariantList{w.tekst(poleId)} + dane.wartosci
                                 + QVariantList{ProgramState::now(), m_u.uzytkownik, idStan, wartoscDaty(w.dataZatr),
                                                wartoscDaty(w.dataZak), idZawod});
     } catch (const SqlFailure &) {

@@ -8,6 +8,7 @@
 // (UzgodnijOStanZatr). The caller commits only when ImportujPlik returned true.
 
 #include "platform/PreparedStatements.h"
+#include "records/ZapisOsoby.h"
 #include "records/PlikZatrudnienia.h"
 #include "records/ZmianaStanuZatr.h"
 
@@ -100,7 +101,7 @@ private:
     void liczPo(int idStan, int idOsoby, const std::optional<Obsada> &przed);
     // The same with the person's part after the change known (osoby).
     void liczPo(int idStan, const std::optional<Obsada> &przed, const LiczbyPlci &osoby);
-    void polaOsoby(const WierszDanych &w, QStringList &kolumny, QVariantList &wartosci) const;
+    DaneOsoby polaOsoby(const WierszDanych &w) const;
     // klucz: a key drawn already for a new person (0: drawn here).
     int zapiszOsobe(const WierszDanych &w, const Osoba &istniejaca, int klucz = 0);
     // A new person's line on a station in one statement: the look-up, and when nobody has
@@ -125,6 +126,7 @@ private:
     UstawieniaImportu m_u;
     // The statements run for every line, prepared once per import.
     PreparedStatements m_sql;
+    ZapisOsoby m_osoby{m_sql};          // the person's write, through the statements above
     ObserwatorImportu *m_obserwator = nullptr;
     QHash<QString, int> m_stanowiska;   // resolved code paths of this run
     QHash<QString, int> m_zawody;

@@ -1,5 +1,6 @@
 #include "records/PorzadkowanieZatrudn.h"
 
+#include "core/ZapisZatrudnRoczne.h"
 #include "platform/SqlRun.h"
 
 #include <QDateTime>
@@ -299,13 +300,7 @@ void ModyfZatrudn(const QSqlDatabase &db, const QDate &dataOdniesienia, const Po
             if (postep)
                 postep(etykieta, kod);
             const Liczby l = liczby.value(id);
-            QSqlQuery u = sqlRun(db, QStringLiteral("UPDATE OZatrudn SET  mezczyzni = ?, kobiety = ?, mlodociani = ?"
-                                                    " WHERE IdStan = ? AND Rok = ?"),
-                                 {l.mezczyzni, l.kobiety, l.mlodociani, id, rok});
-            if (u.numRowsAffected() > 0)
-                continue;
-            sqlRun(db, QStringLiteral("INSERT INTO OZatrudn (IdStan,Rok,mezczyzni,kobiety,mlodociani) VALUES (?,?,?,?,?)"),
-                   {id, rok, l.mezczyzni, l.kobiety, l.mlodociani});
+            zapiszZatrudnRoczne(db, {id, rok, l.mezczyzni, l.kobiety, l.mlodociani});
         }
     });
 }

@@ -2,16 +2,17 @@
 
 #include "ui_TfrmChorZawRent.h"
 
+#include "core/BrakDaty.h"
 #include "core/FormatowanieLiczb.h"
 #include "core/FormatyProgramu.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
+#include "records/OknoSlownika.h"
 #include "records/SrodowiskoOsob.h"
 #include "records/TfrmWybMiejscZatr.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QMouseEvent>
 
 using namespace brym;
@@ -26,15 +27,10 @@ const QString kBlednaLiczba = QStringLiteral("Błędny format liczby");
 const QString kBlednaData = QStringLiteral("Błędny format daty");
 constexpr int kDlugoscOpisu = 250;
 
-// Stored day 0 (30 December 1899) is how an empty date was kept before; it reads as none.
-QDate dataZBazy(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    const QDate d = v.toDate();
-    return d == QDate(1899, 12, 30) ? QDate() : d;
-}
-
+// "No date" is written as NULL, as this record always has been, not as day 0 as the validity
+// dates of attachments and protective equipment are: nothing else reads these columns
+// expecting day 0, and a record kept with day 0 by an older version still reads as no date
+// (dzienZBazy). Only the deadline may be empty; the date of the disease is required.
 QVariant dataDoBazy(const QDate &d)
 {
     return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
@@ -56,14 +52,6 @@ void ograniczDlugosc(QPlainTextEdit *memo)
         memo->setPlainText(tekst.left(kDlugoscOpisu));
         memo->moveCursor(QTextCursor::End);
     });
-}
-
-// Whether the user moved the focus away (not a message box or the program's own setFocus).
-bool opuszczonePrzezUzytkownika(QEvent *event)
-{
-    const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
-    return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason
-           || r == Qt::ShortcutFocusReason;
 }
 
 } // namespace
@@ -130,7 +118,7 @@ bool TfrmChorZawRent::przygotuj(int idOsoby)
     if (q.next()) {
         RekordChoroby &r = m_rekord;
         r.idStan = q.value(0).toInt();
-        r.dataChor = dataZBazy(q.value(1));
+        r.dataChor = dzienZBazy(q.value(1));
         r.nazChor = q.value(2).toString();
         r.nrStatChor = q.value(3).toString();
         r.typChor = q.value(4).toInt();
@@ -140,7 +128,7 @@ bool TfrmChorZawRent::przygotuj(int idOsoby)
         r.kwotOdszk = q.value(8).toDouble();
         r.wnioski = q.value(9).toString();
         r.dzialNapr = q.value(10).toInt();
-        r.termReal = dataZBazy(q.value(11));
+        r.termReal = dzienZBazy(q.value(11));
     }
 
     if (!frmWybMiejscZatr)
@@ -160,9 +148,8 @@ bool TfrmChorZawRent::przygotuj(int idOsoby)
 void TfrmChorZawRent::pokazRekord()
 {
     const RekordChoroby &r = m_rekord;
-    auto data = [](const QDate &d) { return d.isValid() ? FormatyProgramu::formatDate(d) : QString(); };
-    ui->eDataChor->setText(data(r.dataChor));
-    ui->eTermReal->setText(data(r.termReal));
+    ui->eDataChor->setText(tekstDnia(r.dataChor));
+    ui->eTermReal->setText(tekstDnia(r.termReal));
     for (QDateEdit *picker : {ui->dtDataChor, ui->dtTermReal}) {
         const QSignalBlocker cicho(picker);
         picker->setDisplayFormat(FormatyProgramu::shortDateFormat());

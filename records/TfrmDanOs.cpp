@@ -21,6 +21,7 @@
 #include "records/TfrmOStanZatr.h"
 #include "records/TfrmPrzypPrac.h"
 #include "records/WyborWiersza.h"
+#include "records/ZapisOsoby.h"
 #include "records/ZmianaStanuZatr.h"
 
 #include <QButtonGroup>
@@ -296,14 +297,12 @@ void TfrmDanOs::FormShow()
         ui->bAnuluj->setVisible(false);
         ui->bZamknij->setVisible(true);
     }
-    try {
+    runGuarded([this] {
         m_tbDanOs->load(env().db,
             QStringLiteral("SELECT ") + kKolumnyOsoby
                 + QStringLiteral(", DataINSERT, UzytkINSERT, DataUPDATE, UzytkUPDATE FROM ODanOs"
                                  " ORDER BY Nazwisko, Imie, Pesel"));
-    } catch (const SqlFailure &e) {
-        Messages::error(e.text());
-    }
+    });
     m_wierszEdycji = -1;
     m_nowy = false;
     ustawFiltr();
@@ -383,7 +382,7 @@ void TfrmDanOs::rgFiltrClick()
     ui->bZatrudnienie->setEnabled(false);
     const int indeks = m_grupaListy->checkedId();
     const bool pelny = env().aOsob == 2;
-    try {
+    runGuarded([&] {
         if (env().aOsobWysw != 2) {
             if (indeks == 0) {
                 ui->bZatrudnienie->setEnabled(true);
@@ -457,9 +456,7 @@ void TfrmDanOs::rgFiltrClick()
                 }
             }
         }
-    } catch (const SqlFailure &e) {
-        Messages::error(e.text());
-    }
+    });
     m_listaPokazana = m_grupaListy->checkedId();
     // Whatever the list, only full rights add, modify, delete and release.
     if (!pelny) {
@@ -715,17 +712,16 @@ bool TfrmDanOs::edycjaPola(int wiersz, const QString &pole, const QVariant &wart
     }
     if ((p == QLatin1String("PESEL") || p == QLatin1String("NIP") || p == QLatin1String("NEP"))
         && !wartosc.toString().isEmpty()) {
-        try {
-            const QVariant inna = sqlScalar(env().db,
-                QStringLiteral("select IdOsoby from odanos where %1 = ? AND IdOsoby <> ?").arg(p.toLower()),
-                {wartosc.toString(), m_tbDanOs->value(wiersz, QStringLiteral("IDOSOBY")).toInt()});
-            if (inna.isValid()) {
-                Messages::error(QStringLiteral("Pracownik o takim numerem ") + p
-                                + QStringLiteral(" istnieje już w bazie danych"));
-                return false;
-            }
-        } catch (const SqlFailure &e) {
-            Messages::error(e.text());
+        QVariant inna;
+        if (!runGuarded([&] {
+                inna = sqlScalar(env().db,
+                    QStringLiteral("select IdOsoby from odanos where %1 = ? AND IdOsoby <> ?").arg(p.toLower()),
+                    {wartosc.toString(), m_tbDanOs->value(wiersz, QStringLiteral("IDOSOBY")).toInt()});
+            }))
+            return false;
+        if (inna.isValid()) {
+            Messages::error(QStringLiteral("Pracownik o takim numerem ") + p
+                            + QStringLiteral(" istnieje już w bazie danych"));
             return false;
         }
     }
@@ -755,41 +751,27 @@ bool TfrmDanOs::tbDanOsPost()
     const QString uzytkownik = env().uzytkownik;
     int id = m_tbDanOs->value(w, QStringLiteral("IDOSOBY")).toInt();
     const int plecPo = m_tbDanOs->value(w, QStringLiteral("PLEC")).toInt();
-    QStringList kolumny;
-    QVariantList wartosci;
-    for (const QueryTableModel::Column &k : m_tbDanOs->columns()) {
-        kolumny << k.field;
-        wartosci << m_tbDanOs->value(w, k.field);
-    }
-    try {
+    DaneOsoby dane;
+    for (const QueryTableModel::Column &k : m_tbDanOs->columns())
+        dane.dodaj(k.field, m_tbDanOs->value(w, k.field));
+    const bool zapisana = runGuarded([&] {
         inTransaction(env().db, [&] {
+            ZapisOsoby zapis(env().db);
             if (m_nowy) {
-                id = sqlScalar(env().db, QStringLiteral("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE")).toInt();
-                QStringList znaki(kolumny.size() + 3, QStringLiteral("?"));
-                sqlRun(env().db,
-                       QStringLiteral("INSERT INTO ODanOs (IdOsoby, %1, DataINSERT, UzytkINSERT) VALUES (%2)")
-                           .arg(kolumny.join(QStringLiteral(", ")), znaki.join(QStringLiteral(", "))),
-                       QVariantList{id} + wartosci + QVariantList{teraz, uzytkownik});
+                id = zapis.wstaw(dane, teraz, uzytkownik);
                 sqlRun(env().db, QStringLiteral(" INSERT INTO OStanZatr (IdPrac,DataZatr) VALUES ( ?, ? )"),
                        {id, env().dataOdniesienia});
             } else {
-                QStringList przypisania;
-                for (const QString &k : kolumny)
-                    przypisania << k + QStringLiteral(" = ?");
-                sqlRun(env().db,
-                       QStringLiteral("UPDATE ODanOs SET %1, DataUPDATE = ?, UzytkUPDATE = ? WHERE IdOsoby = ?")
-                           .arg(przypisania.join(QStringLiteral(", "))),
-                       wartosci + QVariantList{teraz, uzytkownik, id});
+                zapis.zmien(id, dane, teraz, uzytkownik);
             }
             if (plecPo != m_plecPrzed) {
                 ZmStrZatrOsoby(env().db, id, m_plecPrzed);
                 WeryfikujZatrudn(env().db, id);
             }
         });
-    } catch (const SqlFailure &e) {
-        Messages::error(e.text());
+    });
+    if (!zapisana)
         return false;
-    }
     m_tbDanOs->setValue(w, QStringLiteral("IDOSOBY"), id);
     m_tbDanOs->setValue(w, m_nowy ? QStringLiteral("DATAINSERT") : QStringLiteral("DATAUPDATE"), teraz);
     m_tbDanOs->setValue(w, m_nowy ? QStringLiteral("UZYTKINSERT") : QStringLiteral("UZYTKUPDATE"), uzytkownik);
@@ -820,7 +802,7 @@ void TfrmDanOs::bDodajClick()
         if (!frmDanOsOgr)
             brym::ResidentWindows::przejmij(new TfrmDanOsOgr(nullptr));
         if (frmDanOsOgr->WykonajForm(0, {}, ui->cbOperacyjni->isChecked() && !ui->cbCywilni->isChecked())) {
-            try { otworzIdZatr(); } catch (const SqlFailure &e) { Messages::error(e.text()); }
+            runGuarded([this] { otworzIdZatr(); });
         }
         return;
     }
@@ -850,27 +832,21 @@ void TfrmDanOs::bModyfClick()
     if (w < 0)
         return;
     const int id = m_qryIdZatr->value(w, QStringLiteral("IDOSOBY")).toInt();
-    try {
-        if (env().zablokujOsobe && env().zablokujOsobe(id))
-            return;
-    } catch (const SqlFailure &e) {
-        Messages::error(e.text());
+    bool zajeta = false;
+    if (!runGuarded([&] { zajeta = env().zablokujOsobe && env().zablokujOsobe(id); }) || zajeta)
         return;
-    }
     QVariantMap osoba;
     for (const QString &f : m_qryIdZatr->fields())
         osoba.insert(f, m_qryIdZatr->value(w, f));
     if (!frmDanOsOgr)
         brym::ResidentWindows::przejmij(new TfrmDanOsOgr(nullptr));
     const bool ok = frmDanOsOgr->WykonajForm(1, osoba, ui->cbOperacyjni->isChecked() && !ui->cbCywilni->isChecked());
-    try {
+    runGuarded([&] {
         if (env().odblokujOsobe)
             env().odblokujOsobe(id);
         if (ok)
             otworzIdZatr();
-    } catch (const SqlFailure &e) {
-        Messages::error(e.text());
-    }
+    });
 }
 
 // Delete, release, employ again ---------------------------------------------------------------
@@ -893,7 +869,8 @@ void TfrmDanOs::bUsunClick()
         return;
     const int id = m_tbDanOs->value(w, QStringLiteral("IDOSOBY")).toInt();
     bool sesja = false;   // the session is ours: a failed delete releases it, a done one takes it along
-    try {
+    bool usuniety = false;
+    const bool bezBledu = runGuarded([&] {
         if (sqlScalar(env().db, QStringLiteral("select idPrac from OPracow  where idPrac = ?"), {id}).isValid()) {
             Messages::error(QStringLiteral("Brak możliwości usunięcia pracownika - jest/był zatrudniony na stanowisku !!!"));
             return;
@@ -905,13 +882,17 @@ void TfrmDanOs::bUsunClick()
             sqlRun(env().db, QStringLiteral("delete from OStanZatr  where idPrac = ?"), {id});
             sqlRun(env().db, QStringLiteral("DELETE FROM ODanOs WHERE IdOsoby = ?"), {id});
         });
-    } catch (const SqlFailure &e) {
-        Messages::error(e.text());
-        try {
-            if (sesja && env().odblokujOsobe)
-                env().odblokujOsobe(id);
-        } catch (const SqlFailure &) {
-            // the session stays open until this computer's next start
+        usuniety = true;
+    });
+    if (!usuniety) {
+        if (!bezBledu && sesja) {
+            try {
+                if (env().odblokujOsobe)
+                    env().odblokujOsobe(id);
+            } catch (const SqlFailure &) {
+                // Not shown: the failure of the delete was. The session stays open until
+                // this computer's next start.
+            }
         }
         return;
     }
@@ -949,7 +930,8 @@ void TfrmDanOs::bUsun_jkClick()
     if (w < 0)
         return;
     const int id = model(z)->value(w, QStringLiteral("IDOSOBY")).toInt();
-    try {
+    bool zwolnic = false;
+    runGuarded([&] {
         if (!zatrudnionyOkres(id)) {
             Messages::error(QStringLiteral("Ta osoba nie jest aktualnie zatrudniona."), QStringLiteral("Zatrudnienie"));
             return;
@@ -960,10 +942,10 @@ void TfrmDanOs::bUsun_jkClick()
             Messages::error(QStringLiteral("Nie można zwolnić tej osoby ponieważ jest ona aktualnie zatrudniona na stanowisku.\n\rProszę sprawdzić opcję - Przypisanie."));
             return;
         }
-    } catch (const SqlFailure &e) {
-        Messages::error(e.text());
+        zwolnic = true;
+    });
+    if (!zwolnic)
         return;
-    }
     okresyOsoby(*model(z), w, TfrmOStanZatr::Zwolnienie, m_edycjaNiedostepna);
 }
 
@@ -976,7 +958,7 @@ void TfrmDanOs::grDanOsDblClick()
     if (w < 0 || (m_nowy && w == m_wierszEdycji))
         return;
     const int id = m_tbDanOs->value(w, QStringLiteral("IDOSOBY")).toInt();
-    try {
+    runGuarded([&] {
         if (zatrudnionyOkres(id))
             return;
         const QString pytanie = QStringLiteral("Zatrudnić ponownie osobę\r\n")
@@ -986,9 +968,7 @@ void TfrmDanOs::grDanOsDblClick()
             return;
         sqlRun(env().db, QStringLiteral(" INSERT INTO OStanZatr (IdPrac,DataZatr) VALUES ( ?, ? )"),
                {id, env().dataOdniesienia});
-    } catch (const SqlFailure &e) {
-        Messages::error(e.text());
-    }
+    });
 }
 
 // Other buttons, closing ---------------------------------------------------------------------

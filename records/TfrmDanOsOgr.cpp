@@ -11,6 +11,7 @@
 #include "platform/Messages.h"
 #include "records/PolaOsoby.h"
 #include "records/SrodowiskoOsob.h"
+#include "records/ZapisOsoby.h"
 #include "records/ZmianaStanuZatr.h"
 
 #include <QAction>
@@ -359,20 +360,19 @@ void TfrmDanOsOgr::zapisz()
             return t.toInt();
         return t;
     };
-    // Values in the order of the column list below (KompSlBhp before TypSlBhp).
-    const QVariantList osoba{v(2), v(3), v(4), v(5), v(6), dataUr, v(8), v(9), v(10), v(11), v(12),
-                             v(13), v(14), v(15), v(16), v(17), v(18), v(19), v(21), v(20), v(1)};
-    const QString kolumny = QStringLiteral(
-        "Nazwisko,Imie,Pesel,Plec,ImOjca,DataUr,MiejsceUr,NIP,KodPocz,Miejscow,Wojew,Ulica,NrUl,"
-        "NrMiesz,TypDok,NrDok,TypPrac,StopSl,KompSlBhp,TypSlBhp,NEP");
+    // The columns in their order (KompSlBhp before TypSlBhp) with the editor's values.
+    DaneOsoby osoba;
+    const std::pair<const char *, QVariant> kolumny[] = {
+        {"Nazwisko", v(2)}, {"Imie", v(3)}, {"Pesel", v(4)}, {"Plec", v(5)}, {"ImOjca", v(6)}, {"DataUr", dataUr},
+        {"MiejsceUr", v(8)}, {"NIP", v(9)}, {"KodPocz", v(10)}, {"Miejscow", v(11)}, {"Wojew", v(12)},
+        {"Ulica", v(13)}, {"NrUl", v(14)}, {"NrMiesz", v(15)}, {"TypDok", v(16)}, {"NrDok", v(17)},
+        {"TypPrac", v(18)}, {"StopSl", v(19)}, {"KompSlBhp", v(21)}, {"TypSlBhp", v(20)}, {"NEP", v(1)}};
+    for (const auto &[kolumna, wartosc] : kolumny)
+        osoba.dodaj(QString::fromLatin1(kolumna), wartosc);
     const QDateTime teraz = ProgramState::now();
+    ZapisOsoby zapis(db);
     if (m_tryb == 1) {
-        QStringList przypisania;
-        for (const QString &k : kolumny.split(QLatin1Char(',')))
-            przypisania << k + QStringLiteral(" = ?");
-        sqlRun(db, QStringLiteral(" UPDATE ODanOs SET %1, DataUPDATE = ?, UzytkUPDATE = ? WHERE IdOsoby = ?")
-                       .arg(przypisania.join(QLatin1Char(','))),
-               osoba + QVariantList{teraz, env.uzytkownik, m_idOsoby});
+        zapis.zmien(m_idOsoby, osoba, teraz, env.uzytkownik);
         if (data != m_dataPoczatkowa) {
             // The assignment shown, by its key (it may end after the reference date).
             sqlRun(db, QStringLiteral(" UPDATE Opracow SET  DataZatr  = ? WHERE IdStan = ?  AND IdPrac = ?  AND DataZatr = ?"),
@@ -388,10 +388,7 @@ void TfrmDanOsOgr::zapisz()
             WeryfikujZatrudn(db, m_idOsoby);
         }
     } else {
-        m_idOsoby = sqlScalar(db, QStringLiteral("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE")).toInt();
-        sqlRun(db, QStringLiteral(" INSERT INTO ODanOs (IdOsoby,%1, DataINSERT, UzytkINSERT) VALUES (%2)")
-                       .arg(kolumny, QStringList(24, QStringLiteral("?")).join(QStringLiteral(", "))),
-               QVariantList{m_idOsoby} + osoba + QVariantList{teraz, env.uzytkownik});
+        m_idOsoby = zapis.wstaw(osoba, teraz, env.uzytkownik);
         sqlRun(db, QStringLiteral("INSERT INTO OPracow (IDPRAC, IDSTAN, DATAZATR, DATAZAK, IDZAWOD, SZKWSTEPNE, SZKINSTR, SZKPODST, SZKOKRES, IDUMOWY)"
                                   " VALUES (?, ?, ?, null, 0, 'n', 'n', 'n', 'n', 0)"),
                {m_idOsoby, m_idStan, data});

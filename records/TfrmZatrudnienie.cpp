@@ -7,6 +7,7 @@
 #include "core/Openers.h"
 #include "core/ResidentWindows.h"
 #include "core/TfrmSort.h"
+#include "core/ZapisZatrudnRoczne.h"
 #include "platform/BgrColor.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
@@ -777,20 +778,15 @@ void TfrmZatrudnienie::zapiszZatrudnienie()
     for (const CachedRowsModel::Zmiana &z : m.zmiany()) {
         switch (z.rodzaj) {
         case CachedRowsModel::Zmiana::Usuniecie:
-            sqlRun(db, QStringLiteral("DELETE FROM OZatrudn\nWHERE Rok = ? AND IDStan = ?"),
-                   {v(z.oryginal, "ROK"), v(z.oryginal, "IDSTAN")});
+            usunZatrudnRoczne(db, v(z.oryginal, "IDSTAN").toInt(), v(z.oryginal, "ROK").toInt());
             break;
         case CachedRowsModel::Zmiana::Modyfikacja:
-            sqlRun(db, QStringLiteral("UPDATE OZatrudn SET\nMezczyzni = ?,\nKobiety = ?,\nMlodociani = ?,\nNocni = ?\n"
-                                      "WHERE Rok = ? AND IDStan = ?"),
-                   {v(z.wartosci, "MEZCZYZNI"), v(z.wartosci, "KOBIETY"), v(z.wartosci, "MLODOCIANI"),
-                    v(z.wartosci, "NOCNI"), v(z.oryginal, "ROK"), m_idStan});
+            zmienZatrudnRoczne(db, {m_idStan, v(z.oryginal, "ROK").toInt(), v(z.wartosci, "MEZCZYZNI"),
+                                    v(z.wartosci, "KOBIETY"), v(z.wartosci, "MLODOCIANI"), v(z.wartosci, "NOCNI")});
             break;
         case CachedRowsModel::Zmiana::Wstawienie:
-            sqlRun(db, QStringLiteral("INSERT INTO OZatrudn (IDStan, Rok, Mezczyzni, Kobiety, Mlodociani, Nocni,"
-                                      " Zagrozeni, Uciazliwi)\nVALUES (?, ?, ?, ?, ?, ?, NULL, NULL)"),
-                   {m_idStan, v(z.wartosci, "ROK"), v(z.wartosci, "MEZCZYZNI"), v(z.wartosci, "KOBIETY"),
-                    v(z.wartosci, "MLODOCIANI"), v(z.wartosci, "NOCNI")});
+            wstawZatrudnRoczne(db, {m_idStan, v(z.wartosci, "ROK").toInt(), v(z.wartosci, "MEZCZYZNI"),
+                                    v(z.wartosci, "KOBIETY"), v(z.wartosci, "MLODOCIANI"), v(z.wartosci, "NOCNI")});
             break;
         }
     }

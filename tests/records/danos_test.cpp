@@ -862,6 +862,34 @@ TEST_F(DanOs, EscapePutsAnEditedRowBack)
               QStringList{QStringLiteral("Adamski|1|<null>")});
 }
 
+// A person's row another computer is changing: the grid's write and its delete meet a busy
+// server and say so with the busy-server message, as every other window does; the typed row
+// stays for another try and nothing is deleted.
+TEST_F(DanOs, BusyPersonRowGivesTheBusyServerMessage)
+{
+    dodajOsobe(t, 1, 1, QStringLiteral("Adamski"), QStringLiteral("44051401359"));
+    pokaz();
+    const QString zajety = QStringLiteral("Server bazy danych zajęty! Spróbuj powtórzyć operację");
+    QSqlDatabase b = t.open(QStringLiteral("PC-B"), QStringLiteral("PC-B"));
+    ASSERT_TRUE(b.transaction());
+    ASSERT_TRUE(TestDatabase::exec(b, QStringLiteral("UPDATE ODanOs SET Imie = 'Inny' WHERE IdOsoby = 1")));
+
+    okno->ustawBiezacyWiersz(wiersz(1));
+    EXPECT_TRUE(wpisz(wiersz(1), 1, QStringLiteral("Adamczyk")));
+    EXPECT_FALSE(okno->tbDanOsPost());
+    EXPECT_EQ(wiadomosci.texts(), QStringList{zajety});
+    EXPECT_EQ(okno->modelWidoczny()->value(wiersz(1), QStringLiteral("NAZWISKO")).toString(), QStringLiteral("Adamczyk"));
+    okno->tbDanOsCancel();
+
+    wiadomosci.clear();
+    wiadomosci.scriptAnswers({Answer::Yes});
+    okno->bUsunClick();
+    EXPECT_EQ(wiadomosci.texts(), (QStringList{QStringLiteral("Usunąć pracownika z bazy danych?"), zajety}));
+    EXPECT_GE(wiersz(1), 0);
+    b.rollback();
+    EXPECT_EQ(teksty(t.rows(QStringLiteral("SELECT Nazwisko, Imie FROM ODanOs"))), QStringList{QStringLiteral("Adamski|I1")});
+}
+
 // A coded cell is edited with a drop-down list of its texts: the list offers the column's
 // texts, starts at the cell's text, and a choice stores the code; a text cell keeps the line
 // editor.
