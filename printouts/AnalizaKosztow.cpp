@@ -189,7 +189,7 @@ TRpAnalizaKoszt::TRpAnalizaKoszt(QObject *owner) : TRpRaportModulu(owner, rpOrie
 
 // ---- the run ----
 
-AnalizaKosztow::AnalizaKosztow(TRpAnalizaKoszt &raport) : m_r(raport)
+AnalizaKosztow::AnalizaKosztow(TRpAnalizaKoszt &raport) : m_r(raport), m_zapytania(raport)
 {
 }
 
@@ -372,7 +372,7 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
     zakoncz();
     m_w = wybor;
     m_blad.clear();
-    m_filtr = std::make_unique<FiltrElementow>(wybor.listaStanowisk);
+    m_filtr = &m_zapytania.filtr(wybor.listaStanowisk);
     m_sciezki.clear();
     czytajKoszty();
 
@@ -384,29 +384,20 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
     QStringList sciezka = wybor.sciezkaElementu.split(QLatin1Char('\r'), Qt::SkipEmptyParts);
     r.lTytNazw->SetCaption(sciezka.join(QLatin1Char('\r')));
 
-    m_tabela = std::make_unique<TabelaKolejnosci>(IdyListy(wybor.listaStanowisk));
+    const QString e = m_zapytania.tabelaKolejnosci(IdyListy(wybor.listaStanowisk));
     QList<int> zKosztami = m_koszty.keys();
     std::sort(zKosztami.begin(), zKosztami.end());
-    m_tabelaKosztow = std::make_unique<TabelaKolejnosci>(zKosztami);
+    const QString c = m_zapytania.tabelaKolejnosci(zKosztami);
 
-    const QString e = m_tabela->nazwa(), c = m_tabelaKosztow->nazwa();
     const QString waznosc = QStringLiteral(" (OStrukt.DataUtw <= :nowdata AND (OStrukt.DataUsun >= "
                                            ":nowdata OR OStrukt.DataUsun is null)) ");
-    const auto otworz = [&](const QString &nazwa, const QString &sql) -> std::unique_ptr<RpSqlDataSet> {
-        QSqlQuery q(GlownaBazaDanych());
-        q.setForwardOnly(true);
-        if (!q.prepare(sql)) {
-            m_blad = q.lastError().text();
-            return nullptr;
-        }
-        q.bindValue(QStringLiteral(":nowdata"), QDateTime(wybor.dataOdniesienia, QTime(0, 0)));
-        if (sql.contains(QLatin1String(":ID")))
-            q.bindValue(QStringLiteral(":ID"), -1);
-        auto ds = std::make_unique<RpSqlDataSet>(nazwa, std::move(q));
-        if (!ds->open()) {
-            m_blad = ds->errorText();
-            return nullptr;
-        }
+    const QDateTime odniesienie(wybor.dataOdniesienia, QTime(0, 0));
+    const auto otworz = [&](const QString &nazwa, const QString &sql) {
+        RpSqlDataSet *ds = m_zapytania.otworzTeraz(nazwa, sql, [odniesienie](const QString &p) {
+            return p == QLatin1String("ID") ? QVariant(-1) : QVariant(odniesienie);
+        });
+        if (!ds)
+            m_blad = m_zapytania.blad();
         return ds;
     };
     m_struktura = otworz(QStringLiteral("QRYASTRUKT"),
@@ -427,8 +418,8 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
                         + QStringLiteral(" ORDER BY OStrukt.Kod"));
     if (!m_struktura || !m_stan)
         return false;
-    r.SetDataSet(m_struktura.get());
-    r.bStan->SetDataSet(m_stan.get());
+    r.SetDataSet(m_struktura);
+    r.bStan->SetDataSet(m_stan);
     if (!r.Functions().Find(QStringLiteral("ID")))
         r.Functions().AddFunction(QStringLiteral("ID"), QStringLiteral("QRYASTRUKT.ID"));
 
@@ -439,7 +430,7 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
         m_poprzedniNaglowek.clear();
     };
     r.bStrukt->OnBeforePrint = [this, &r](TRpCustomBand *, bool &drukuj) {
-        const int id = pole(m_struktura.get(), "ID").toInt();
+        const int id = pole(m_struktura, "ID").toInt();
         // A station's path is read once per preparation (the counting run and the print
         // run print the same stations).
         if (!m_sciezki.contains(id))
@@ -451,11 +442,11 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
         r.lSkrotNazwa->SetCaption(tekst);
     };
     const auto biezace = [this]() -> KosztyStanowiska {
-        return m_koszty.value(pole(m_stan.get(), "ID").toInt());
+        return m_koszty.value(pole(m_stan, "ID").toInt());
     };
     r.bStan->OnBeforePrint = [this, &r](TRpCustomBand *, bool &) {
-        r.lStan->SetCaption(pole(m_stan.get(), "KOD").toString() + QStringLiteral(" ")
-                            + pole(m_stan.get(), "SKROTNAZWA").toString());
+        r.lStan->SetCaption(pole(m_stan, "KOD").toString() + QStringLiteral(" ")
+                            + pole(m_stan, "SKROTNAZWA").toString());
     };
     const auto dodaj = [](double &suma, double kwota, TRpLabel *l) {
         suma += kwota;
@@ -572,13 +563,9 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
 
 void AnalizaKosztow::zakoncz()
 {
-    m_r.SetDataSet(nullptr);
-    m_r.bStan->SetDataSet(nullptr);
-    m_struktura.reset();
-    m_stan.reset();
-    m_tabela.reset();
-    m_tabelaKosztow.reset();
-    m_filtr.reset();
+    m_zapytania.zamknij();
+    m_struktura = m_stan = nullptr;
+    m_filtr = nullptr;
 }
 
 } // namespace brym

@@ -10,6 +10,7 @@
 
 #include "printouts/RaportModulu.h"
 #include "printouts/TabeleWydruku.h"
+#include "printouts/ZapytaniaWydruku.h"
 #include "reportengine/RpDataSet.h"
 
 #include <QDate>
@@ -108,13 +109,14 @@ private:
 
     TRpAnalizaKoszt &m_r;
     Wybor m_w;
-    std::unique_ptr<TabelaKolejnosci> m_tabela;        // the stations in tree order
-    std::unique_ptr<TabelaKolejnosci> m_tabelaKosztow; // the stations with costs
-    std::unique_ptr<FiltrElementow> m_filtr;
+    // The tables of the run (the element filter, the stations in tree order, the stations
+    // with costs) and its queries.
+    ZapytaniaWydruku m_zapytania;
+    const FiltrElementow *m_filtr = nullptr;
     QHash<int, KosztyStanowiska> m_koszty;
     QList<TBHPGr> m_grupy;
-    std::unique_ptr<RpSqlDataSet> m_struktura;
-    std::unique_ptr<RpSqlDataSet> m_stan;
+    RpSqlDataSet *m_struktura = nullptr;
+    RpSqlDataSet *m_stan = nullptr;
     QString m_blad;
     QString m_poprzedniNaglowek;
     QHash<int, QString> m_sciezki; // station -> structure path

@@ -8,8 +8,6 @@
 #include "printouts/TekstyKartyPracownika.h"
 
 #include <QDateTime>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace brym {
 
@@ -180,7 +178,7 @@ TrpPracFrm::TrpPracFrm(QObject *owner) : TRpRaportModulu(owner, rpOrientationPor
 
 // ---- the run ----
 
-KartaPracownika::KartaPracownika(TrpPracFrm &raport) : m_r(raport)
+KartaPracownika::KartaPracownika(TrpPracFrm &raport) : m_r(raport), m_zapytania(raport)
 {
     TRpEvEnvironment &env = m_r.Functions();
     const QList<std::pair<const char *, const char *>> powiazania = {
@@ -197,44 +195,32 @@ KartaPracownika::~KartaPracownika() { zakoncz(); }
 
 RpSqlDataSet *KartaPracownika::zapytanie(const QString &nazwa, const QString &sql)
 {
-    QSqlQuery q(GlownaBazaDanych());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        m_blad = q.lastError().text();
-        return nullptr;
-    }
     const QDateTime od(m_w.od, QTime(0, 0)), doDnia(m_w.doDnia, QTime(0, 0));
     const QDateTime odPoczatku(m_w.od, QTime(0, 0, 0)), doKonca(m_w.doDnia, QTime(23, 59, 59));
     const bool wypadki = nazwa.contains(QLatin1String("WYP"));
-    for (const QString &p : RpSqlParameterNames(sql)) {
+    const int idOsoby = m_w.idOsoby;
+    RpSqlDataSet *ds = m_zapytania.otworzTeraz(nazwa, sql, [=](const QString &p) -> QVariant {
         const QString n = p.toUpper();
-        QVariant v;
         if (n == "PIDPRAC" || n == "IDPRAC")
-            v = m_w.idOsoby;
-        else if (n == "DATAOD2") // employment dates compare at midnight
-            v = od;
-        else if (n == "DATADO2")
-            v = doDnia;
-        else if (n == "DATAOD" || n == "OD")
-            v = wypadki ? odPoczatku : od;
-        else if (n == "DATADO" || n == "DO")
-            v = wypadki ? doKonca : doDnia;
-        else
-            v = -1; // taken from the current row of the master when the section runs
-        q.bindValue(QLatin1Char(':') + p, v);
-    }
-    auto ds = std::make_shared<RpSqlDataSet>(nazwa, std::move(q));
-    if (!ds->open()) {
-        m_blad = ds->errorText();
-        return nullptr;
-    }
-    m_zapytania.insert(nazwa, ds);
-    return ds.get();
+            return idOsoby;
+        if (n == "DATAOD2") // employment dates compare at midnight
+            return od;
+        if (n == "DATADO2")
+            return doDnia;
+        if (n == "DATAOD" || n == "OD")
+            return wypadki ? odPoczatku : od;
+        if (n == "DATADO" || n == "DO")
+            return wypadki ? doKonca : doDnia;
+        return -1; // taken from the current row of the master when the section runs
+    });
+    if (!ds)
+        m_blad = m_zapytania.blad();
+    return ds;
 }
 
 QString KartaPracownika::tekstBHP(bool ogolne, int czesc) const
 {
-    const QString t = m_grupy ? m_grupy->nazwa() : QString();
+    const QString &t = m_tabelaGrup;
     const QString warunek = ogolne ? QStringLiteral(" AND BHPDane.IdPrac = :idprac AND BHPDane.IdStan = 0 ")
                                    : QStringLiteral(" AND BHPDane.IdPrac = :idprac AND BHPDane.IdStan = :IDSTAN");
     const QString opcja =
@@ -289,7 +275,7 @@ bool KartaPracownika::przygotuj(const Wybor &wybor)
 
     // A user who sees part of the structure gets only the person's stations in his part:
     // a station outside it shows neither its path nor its sessions, accidents or equipment.
-    m_widoczne = std::make_unique<WarunekWidocznych>(QStringLiteral("OPracow.IdStan"));
+    const WarunekWidocznych &widoczne = m_zapytania.widoczne(QStringLiteral("OPracow.IdStan"));
     RpSqlDataSet *osoba = zapytanie(
         "QRYOSOBA",
         QStringLiteral(
@@ -299,7 +285,7 @@ bool KartaPracownika::przygotuj(const Wybor &wybor)
             "(OPracow.DataZatr <= :dataDo AND (  (OPracow.DataZak < :dataDo AND OPracow.DataZak >= "
             ":dataOd) OR  OPracow.DataZak is null or OPracow.DataZak >= :dataDo)) AND "
             "(Opracow.IdStan = OStrukt.Id)")
-            + m_widoczne->tekst() + QStringLiteral(" ORDER BY OPracow.DataZatr "));
+            + widoczne.tekst() + QStringLiteral(" ORDER BY OPracow.DataZatr "));
     if (!osoba)
         return false;
     r.bStanowisko->SetDataSet(osoba);
@@ -444,7 +430,7 @@ bool KartaPracownika::przygotuj(const Wybor &wybor)
 
     if (wybor.bhp) {
         // One group table for both equipment sections of the run.
-        m_grupy = UtworzTabeleGrupBHP(GlownaBazaDanych());
+        m_tabelaGrup = m_zapytania.przejmijTabele(UtworzTabeleGrupBHP(GlownaBazaDanych()));
         const auto grupy = [](RpSqlDataSet *g, TRpLabel *sciezka, int *glebokosc) {
             return [g, sciezka, glebokosc](TRpCustomBand *, bool &) {
                 sciezka->SetCaption(wcietaSciezka(
@@ -527,16 +513,14 @@ bool KartaPracownika::przygotuj(const Wybor &wybor)
 
 void KartaPracownika::zakoncz()
 {
+    // The sections' handlers read the queries: they go with them.
     for (TRpSubDetail *b : {m_r.bBHPG2, m_r.bBHPL2, m_r.RpSubDetail6, m_r.bStanowisko, m_r.bSesje,
                             m_r.RpSubDetail7, m_r.bWyp, m_r.bPoszkodowmi, m_r.bBHPG, m_r.bBHPL,
                             m_r.RpSubDetail8, m_r.RpSubDetail9, m_r.RpSubDetail10, m_r.bWypOg,
-                            m_r.RpSubDetail11, m_r.RpSubDetail12}) {
-        b->SetDataSet(nullptr);
+                            m_r.RpSubDetail11, m_r.RpSubDetail12})
         b->OnBeforePrint = nullptr;
-    }
-    m_zapytania.clear();
-    m_grupy.reset();
-    m_widoczne.reset();
+    m_zapytania.zamknij();
+    m_tabelaGrup.clear();
 }
 
 } // namespace brym

@@ -11,11 +11,11 @@
 #include "printouts/GrupyBHP.h"
 #include "printouts/RaportModulu.h"
 #include "printouts/WidoczneStanowiska.h"
+#include "printouts/ZapytaniaWydruku.h"
 #include "reportengine/RpDataSet.h"
 
 #include <QDate>
 #include <QHash>
-#include <QMap>
 #include <memory>
 
 namespace brym {
@@ -119,9 +119,10 @@ private:
 
     TrpPracFrm &m_r;
     Wybor m_w;
-    QMap<QString, std::shared_ptr<RpSqlDataSet>> m_zapytania;
-    std::unique_ptr<TabelaKolejnosci> m_grupy; // the safety-group order table of the run
-    std::unique_ptr<WarunekWidocznych> m_widoczne; // the stations of the user's part
+    // The queries of the run, the safety-group order table (tabelaGrup) and the stations of
+    // the user's part.
+    ZapytaniaWydruku m_zapytania;
+    QString m_tabelaGrup;
     QString m_blad;
     // Station -> start (Julian day) of its first employment row of the run.
     QHash<int, qint64> m_pierwszyWiersz;

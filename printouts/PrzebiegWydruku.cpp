@@ -28,59 +28,36 @@ const PokazPodgladu &pokazPodgladu() { return pokaz(); }
 void ustawOknoOczekiwania(OknoOczekiwania okno) { oknoOczekiwania() = std::move(okno); }
 
 PrzebiegWydruku::PrzebiegWydruku(TRpReport &raport, CzesciRaportu &czesci)
-    : m_raport(raport), m_czesci(czesci)
+    : m_raport(raport), m_czesci(czesci), m_zapytania(raport)
 {
 }
 
 PrzebiegWydruku::~PrzebiegWydruku() { zamknij(); }
 
-const FiltrElementow &PrzebiegWydruku::filtr(const QString &lista)
-{
-    m_filtr.reset();
-    m_filtr = std::make_unique<FiltrElementow>(lista);
-    return *m_filtr;
-}
+const FiltrElementow &PrzebiegWydruku::filtr(const QString &lista) { return m_zapytania.filtr(lista); }
 
 QString PrzebiegWydruku::tabelaKolejnosci(const QList<int> &idy)
 {
-    m_tabele.push_back(std::make_unique<TabelaKolejnosci>(idy));
-    return m_tabele.back()->nazwa();
+    return m_zapytania.tabelaKolejnosci(idy);
 }
 
 QString PrzebiegWydruku::przejmijTabele(std::unique_ptr<TabelaKolejnosci> tabela)
 {
-    m_tabele.push_back(std::move(tabela));
-    return m_tabele.back()->nazwa();
+    return m_zapytania.przejmijTabele(std::move(tabela));
 }
 
 RpSqlDataSet *PrzebiegWydruku::zapytanie(const QString &nazwa, const QString &sql,
                                          const QVariantMap &wartosci)
 {
-    QSqlQuery q(GlownaBazaDanych());
-    q.setForwardOnly(true);
-    // A statement that cannot be prepared fails at the opening, inside the guard.
-    q.prepare(sql);
-    m_zapytania.push_back({std::make_unique<RpSqlDataSet>(nazwa, std::move(q)), wartosci});
-    return m_zapytania.back().dane.get();
+    return m_zapytania.zapytanie(nazwa, sql, wartosci);
 }
 
 bool PrzebiegWydruku::otworz()
 {
-    for (Zapytanie &z : m_zapytania) {
-        QList<std::pair<QString, QVariant>> wartosci;
-        for (const QString &nazwa : z.dane->parameterNames()) {
-            QVariant v;
-            for (auto it = z.wartosci.cbegin(); it != z.wartosci.cend(); ++it)
-                if (it.key().compare(nazwa, Qt::CaseInsensitive) == 0)
-                    v = it.value();
-            wartosci.emplaceBack(nazwa, v);
-        }
-        if (!z.dane->reopen(wartosci)) {
-            Messages::warning(QString::fromUtf8(kZleZaznaczono));
-            return false;
-        }
-    }
-    return true;
+    if (m_zapytania.otworz())
+        return true;
+    Messages::warning(QString::fromUtf8(kZleZaznaczono));
+    return false;
 }
 
 namespace {
@@ -149,22 +126,6 @@ bool PrzebiegWydruku::wykonaj(int tryb, const DokumentPodgladu &dokument, const 
     return ok || zglosNiepowodzenie(m_raport);
 }
 
-void PrzebiegWydruku::zamknij()
-{
-    // The report forgets the queries before they go.
-    for (TRpCustomBand *b : m_raport.AllBands())
-        if (auto *sub = qobject_cast<TRpSubDetail *>(b))
-            for (const Zapytanie &z : m_zapytania)
-                if (sub->DataSet() == z.dane.get())
-                    sub->SetDataSet(nullptr);
-    for (const Zapytanie &z : m_zapytania) {
-        if (m_raport.DataSet() == z.dane.get())
-            m_raport.SetDataSet(nullptr);
-        m_raport.DataSets.removeAll(z.dane.get());
-    }
-    m_zapytania.clear();
-    m_tabele.clear();
-    m_filtr.reset();
-}
+void PrzebiegWydruku::zamknij() { m_zapytania.zamknij(); }
 
 } // namespace brym

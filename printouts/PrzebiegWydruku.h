@@ -14,6 +14,7 @@
 
 #include "printouts/CzesciRaportu.h"
 #include "printouts/TabeleWydruku.h"
+#include "printouts/ZapytaniaWydruku.h"
 #include "reportengine/RpDataSet.h"
 #include "reportengine/RpReport.h"
 
@@ -21,7 +22,6 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class TRpPrinter;
 
@@ -92,13 +92,7 @@ private:
 
     TRpReport &m_raport;
     CzesciRaportu &m_czesci;
-    std::unique_ptr<FiltrElementow> m_filtr;
-    std::vector<std::unique_ptr<TabelaKolejnosci>> m_tabele;
-    struct Zapytanie {
-        std::unique_ptr<RpSqlDataSet> dane;
-        QVariantMap wartosci;
-    };
-    std::vector<Zapytanie> m_zapytania;
+    ZapytaniaWydruku m_zapytania;
     int m_przebiegi = 0;
 };
 

@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QTreeWidgetItem>
+#include <QScopeGuard>
 
 using namespace brym;
 
@@ -136,10 +137,8 @@ void TfrmAnalizaKoszt::Wlacz(int tryb)
     // transaction: with forced writes every transaction costs synchronous page writes, and
     // a transaction per statement kept the run waiting on the disk.
     TransakcjaOdczytu transakcja;
-    struct Sprzatanie {
-        AnalizaKosztow &a;
-        ~Sprzatanie() { a.zakoncz(); }
-    } sprzatanie{a};
+    // The run's tables and queries go on every path.
+    const auto zakonczenie = qScopeGuard([&a] { a.zakoncz(); });
     if (!a.przygotuj(wybor())) {
         Messages::warning(QStringLiteral(" Źle zaznaczono składniki do wydruku"));
         return;

@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTreeWidget>
+#include <QScopeGuard>
 
 using namespace brym;
 
@@ -226,10 +227,8 @@ void TfrmWydrPrac::Wlacz(int tryb)
         return;
     }
     KartaPracownika &k = karta();
-    struct Sprzatanie {
-        KartaPracownika &k;
-        ~Sprzatanie() { k.zakoncz(); }
-    } sprzatanie{k};
+    // The run's tables and queries go on every path.
+    const auto zakonczenie = qScopeGuard([&k] { k.zakoncz(); });
     if (!k.przygotuj(w)) {
         Messages::error(k.blad());
         return;

@@ -12,6 +12,7 @@
 
 #include <QCloseEvent>
 #include <QTreeWidgetItem>
+#include <QScopeGuard>
 
 using namespace brym;
 
@@ -177,16 +178,14 @@ WykazPracownikow &TfrmWydrWykPrac::wykaz()
 
 void TfrmWydrWykPrac::Wlacz(int tryb)
 {
-    wykaz();
-    struct Sprzatanie {
-        WykazPracownikow &w;
-        ~Sprzatanie() { w.zakoncz(); }
-    } sprzatanie{*m_wykaz};
-    if (!m_wykaz->przygotuj(wybor())) {
+    WykazPracownikow &w = wykaz();
+    // The run's tables and queries go on every path.
+    const auto zakonczenie = qScopeGuard([&w] { w.zakoncz(); });
+    if (!w.przygotuj(wybor())) {
         Messages::warning(kZleZaznaczono);
         return;
     }
-    TRpRaportModulu &raport = m_wykaz->raport();
+    TRpRaportModulu &raport = w.raport();
     // The run shows its own message when it fails.
     WykonajWydruk(raport, tryb, ui->eStopka->text(), QStringLiteral("WykPrac"));
 }

@@ -7,8 +7,7 @@
 #include "reportengine/RpShape.h"
 
 #include <QDateTime>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QScopeGuard>
 
 namespace brym {
 
@@ -107,33 +106,27 @@ bool TrpZalacznikFrm::Wczytaj(int idZalacznika, bool zDatami)
     Zamknij();
     m_blad.clear();
     m_zDatami = zDatami;
-    QSqlQuery q(GlownaBazaDanych());
-    if (!q.prepare(QStringLiteral("SELECT Id, NRZAL, TYTUL, TRESC, DATAWPR, DATAWAZ FROM "
-                                  "OZALACZNIK WHERE Id = :Id"))) {
-        m_blad = q.lastError().text();
+    m_zalacznik = m_zapytania.otworzTeraz(
+        QStringLiteral("QRYZALACZNIK"),
+        QStringLiteral("SELECT Id, NRZAL, TYTUL, TRESC, DATAWPR, DATAWAZ FROM OZALACZNIK WHERE Id = :Id"),
+        [idZalacznika](const QString &) { return QVariant(idZalacznika); });
+    if (!m_zalacznik) {
+        m_blad = m_zapytania.blad();
         return false;
     }
-    q.bindValue(QStringLiteral(":Id"), idZalacznika);
-    m_zalacznik = std::make_unique<RpSqlDataSet>(QStringLiteral("QRYZALACZNIK"), std::move(q));
-    if (!m_zalacznik->open()) {
-        m_blad = m_zalacznik->errorText();
-        m_zalacznik.reset();
-        return false;
-    }
-    RpSubDetail1->SetDataSet(m_zalacznik.get());
-    RpSubDetail2->SetDataSet(m_zalacznik.get());
+    RpSubDetail1->SetDataSet(m_zalacznik);
+    RpSubDetail2->SetDataSet(m_zalacznik);
     for (TRpDBText *p : {dbNrZal, dbTytul, dbTresc})
-        p->DataSet = m_zalacznik.get();
+        p->DataSet = m_zalacznik;
     return true;
 }
 
 void TrpZalacznikFrm::Zamknij()
 {
-    RpSubDetail1->SetDataSet(nullptr);
-    RpSubDetail2->SetDataSet(nullptr);
     for (TRpDBText *p : {dbNrZal, dbTytul, dbTresc})
         p->DataSet = nullptr;
-    m_zalacznik.reset();
+    m_zapytania.zamknij();
+    m_zalacznik = nullptr;
 }
 
 TrpZalacznikFrm &TrpZalacznikFrm::instancja()
@@ -145,10 +138,8 @@ TrpZalacznikFrm &TrpZalacznikFrm::instancja()
 bool TrpZalacznikFrm::Wykonaj(int idZalacznika, int tryb, bool zDatami, const QString &stopka)
 {
     TrpZalacznikFrm &f = instancja();
-    struct Sprzatanie {
-        TrpZalacznikFrm &f;
-        ~Sprzatanie() { f.Zamknij(); }
-    } sprzatanie{f};
+    // The run's tables and queries go on every path.
+    const auto zakonczenie = qScopeGuard([&f] { f.Zamknij(); });
     if (!f.Wczytaj(idZalacznika, zDatami)) {
         // The one message of this failed run (the pipeline shows those of the others).
         Messages::error(f.m_blad.isEmpty() ? QString::fromUtf8(PrzebiegWydruku::kZleZaznaczono) : f.m_blad);

@@ -3,6 +3,7 @@
 // and the text over as many pages as it needs, with the footer and page numbers.
 
 #include "printouts/RaportModulu.h"
+#include "printouts/ZapytaniaWydruku.h"
 #include "reportengine/RpDBText.h"
 #include "reportengine/RpDataSet.h"
 
@@ -40,7 +41,8 @@ public:
     TRpDBText *dbTresc;
 
 private:
-    std::unique_ptr<RpSqlDataSet> m_zalacznik;
+    ZapytaniaWydruku m_zapytania{*this};
+    RpSqlDataSet *m_zalacznik = nullptr;
     QString m_blad; // why the last read failed
     bool m_zDatami = true;
 };

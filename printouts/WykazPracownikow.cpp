@@ -266,27 +266,14 @@ QString WykazPracownikow::sqlPracowBez(const QString &typPrac, const QString &wi
            + czesc + typPrac + QStringLiteral(" ORDER BY Nazwisko");
 }
 
-std::unique_ptr<RpSqlDataSet> WykazPracownikow::zapytanie(const QString &nazwa,
-                                                          const QString &sql)
+RpSqlDataSet *WykazPracownikow::zapytanie(const QString &nazwa, const QString &sql)
 {
-    QSqlQuery q(GlownaBazaDanych());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        m_blad = q.lastError().text();
-        return nullptr;
-    }
     const QDateTime data(m_wybor.data, QTime(0, 0));
-    for (const QString &p : RpSqlParameterNames(sql)) {
-        if (p.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0)
-            q.bindValue(QLatin1Char(':') + p, -1);
-        else
-            q.bindValue(QLatin1Char(':') + p, data);
-    }
-    auto ds = std::make_unique<RpSqlDataSet>(nazwa, std::move(q));
-    if (!ds->open()) {
-        m_blad = ds->errorText();
-        return nullptr;
-    }
+    RpSqlDataSet *ds = m_zapytania->otworzTeraz(nazwa, sql, [data](const QString &p) {
+        return p.compare(QLatin1String("Id"), Qt::CaseInsensitive) == 0 ? QVariant(-1) : QVariant(data);
+    });
+    if (!ds)
+        m_blad = m_zapytania->blad();
     return ds;
 }
 
@@ -310,6 +297,7 @@ bool WykazPracownikow::przygotuj(const Wybor &wybor)
 {
     zakoncz();
     m_wybor = wybor;
+    m_zapytania = std::make_unique<ZapytaniaWydruku>(raport());
     m_poprzedniNaglowek.clear();
     m_sciezki.clear();
     const QString typPrac = FragmentTypuPracownika(wybor.opcjaOperacyjni, wybor.cywilni,
@@ -326,19 +314,18 @@ bool WykazPracownikow::przygotuj(const Wybor &wybor)
     switch (wybor.wariant) {
     case WgStanowisk: {
         TRpWykPracow &r = m_wgStanowisk;
-        m_filtr = std::make_unique<FiltrElementow>(wybor.listaStanowisk);
-        m_tabela = std::make_unique<TabelaKolejnosci>(IdyListy(wybor.listaStanowisk));
-        m_stanPracow = zapytanie(QStringLiteral("QSTANPRACOW"),
-                                 sqlStanPracow(m_tabela->nazwa(), *m_filtr, typPrac));
+        const FiltrElementow &filtr = m_zapytania->filtr(wybor.listaStanowisk);
+        const QString tabela = m_zapytania->tabelaKolejnosci(IdyListy(wybor.listaStanowisk));
+        m_stanPracow = zapytanie(QStringLiteral("QSTANPRACOW"), sqlStanPracow(tabela, filtr, typPrac));
         m_stanow = zapytanie(QStringLiteral("QSTANOW"), sqlStanow(typPrac));
         m_pracow = zapytanie(QStringLiteral("QPRACOW"), sqlPracowStanowiska(typPrac));
         if (!m_stanPracow || !m_stanow || !m_pracow)
             return false;
         ustawWspolne(r, r.lTytul, r.lTytNazw, r.rplNumery, r.rplDataZatrNagl, r.rpCzas,
                      r.rpdbDataZAtr, QStringLiteral("Wykaz pracowników zatrudnionych w"), true);
-        r.SetDataSet(m_stanPracow.get());
-        r.bStanow->SetDataSet(m_stanow.get());
-        r.bPracow->SetDataSet(m_pracow.get());
+        r.SetDataSet(m_stanPracow);
+        r.bStanow->SetDataSet(m_stanow);
+        r.bPracow->SetDataSet(m_pracow);
         if (!r.Functions().Find(QStringLiteral("ID")))
             r.Functions().AddFunction(QStringLiteral("ID"), QStringLiteral("QSTANPRACOW.ID"));
         r.bStrukt->OnBeforePrint = [this, &r](TRpCustomBand *, bool &drukuj) {
@@ -353,43 +340,43 @@ bool WykazPracownikow::przygotuj(const Wybor &wybor)
             r.lSkrotNazwa->SetCaption(tekst);
         };
         r.bStanow->OnBeforePrint = [this, &r](TRpCustomBand *, bool &) {
-            r.lNazwaStan->SetCaption(pole(m_stanow.get(), "KOD") + QStringLiteral(", ")
-                                     + pole(m_stanow.get(), "SKROTNAZWA"));
+            r.lNazwaStan->SetCaption(pole(m_stanow, "KOD") + QStringLiteral(", ")
+                                     + pole(m_stanow, "SKROTNAZWA"));
         };
         r.bPracow->OnBeforePrint = [this, &r, osoba](TRpCustomBand *, bool &) {
-            osoba(r.lNazwa, r.rplIdentPracow, r.rpdbDataZAtr, m_pracow.get());
+            osoba(r.lNazwa, r.rplIdentPracow, r.rpdbDataZAtr, m_pracow);
         };
         r.PrzedWydrukiem = [this] { m_poprzedniNaglowek.clear(); };
         return true;
     }
     case WgNazw: {
         TRpWykPracowWgNazw &r = m_wgNazw;
-        m_filtr = std::make_unique<FiltrElementow>(wybor.listaStanowisk);
+        const FiltrElementow &filtr = m_zapytania->filtr(wybor.listaStanowisk);
         m_pracow = zapytanie(QStringLiteral("QPRACOW"),
-                             sqlPracowWgNazw(*m_filtr, typPrac, wybor.wieloStanowisk));
+                             sqlPracowWgNazw(filtr, typPrac, wybor.wieloStanowisk));
         if (!m_pracow)
             return false;
         ustawWspolne(r, r.lTytul, r.lTytNazw, r.rplNumery, r.rplDataZatrNagl, r.rpCzas,
                      r.rpdbDataZAtr, QStringLiteral("Wykaz pracowników zatrudnionych w"), true);
-        r.SetDataSet(m_pracow.get());
+        r.SetDataSet(m_pracow);
         r.bPracow->OnBeforePrint = [this, &r, osoba](TRpCustomBand *, bool &) {
-            r.lNazwaStan->SetCaption(pole(m_pracow.get(), "KOD") + QStringLiteral(", ")
-                                     + pole(m_pracow.get(), "SKROTNAZWA"));
-            osoba(r.lNazwa, r.rplIdentPracow, r.rpdbDataZAtr, m_pracow.get());
+            r.lNazwaStan->SetCaption(pole(m_pracow, "KOD") + QStringLiteral(", ")
+                                     + pole(m_pracow, "SKROTNAZWA"));
+            osoba(r.lNazwa, r.rplIdentPracow, r.rpdbDataZAtr, m_pracow);
         };
         return true;
     }
     case BezPrzydzialu: {
         TRpWykPracow &r = m_bez;
-        m_widoczne = std::make_unique<WarunekWidocznych>(QStringLiteral("P.IdStan"));
-        m_pracow = zapytanie(QStringLiteral("QPRACOW"), sqlPracowBez(typPrac, m_widoczne->tekst()));
+        const WarunekWidocznych &widoczne = m_zapytania->widoczne(QStringLiteral("P.IdStan"));
+        m_pracow = zapytanie(QStringLiteral("QPRACOW"), sqlPracowBez(typPrac, widoczne.tekst()));
         if (!m_pracow)
             return false;
         ustawWspolne(r, r.lTytul, r.lTytNazw, r.rplNumery, r.rplDataZatrNagl, r.rpCzas,
                      r.rpdbDataZAtr, QStringLiteral("Wykaz pracowników bez przydziału"), false);
-        r.SetDataSet(m_pracow.get());
+        r.SetDataSet(m_pracow);
         r.bPracowBez->OnBeforePrint = [this, &r, osoba](TRpCustomBand *, bool &) {
-            osoba(r.lNazwa, r.rplIdentPracow, r.rpdbDataZAtr, m_pracow.get());
+            osoba(r.lNazwa, r.rplIdentPracow, r.rpdbDataZAtr, m_pracow);
         };
         return true;
     }
@@ -411,21 +398,10 @@ TRpRaportModulu &WykazPracownikow::raport() const
 
 void WykazPracownikow::zakoncz()
 {
-    // The reports let the datasets go before the queries do, and the queries before the
+    // The report lets the datasets go before the queries do, and the queries before the
     // tables they read are dropped.
-    m_wgStanowisk.SetDataSet(nullptr);
-    if (m_wgStanowisk.bStanow) {
-        m_wgStanowisk.bStanow->SetDataSet(nullptr);
-        m_wgStanowisk.bPracow->SetDataSet(nullptr);
-    }
-    m_bez.SetDataSet(nullptr);
-    m_wgNazw.SetDataSet(nullptr);
-    m_stanPracow.reset();
-    m_stanow.reset();
-    m_pracow.reset();
-    m_tabela.reset();
-    m_filtr.reset();
-    m_widoczne.reset();
+    m_zapytania.reset();
+    m_stanPracow = m_stanow = m_pracow = nullptr;
 }
 
 } // namespace brym

@@ -10,6 +10,7 @@
 #include "printouts/RaportModulu.h"
 #include "printouts/TabeleWydruku.h"
 #include "printouts/WidoczneStanowiska.h"
+#include "printouts/ZapytaniaWydruku.h"
 #include "reportengine/RpDataSet.h"
 
 #include <QDate>
@@ -127,7 +128,7 @@ public:
     static QString sqlPracowBez(const QString &typPrac, const QString &widoczne = {});
 
 private:
-    std::unique_ptr<RpSqlDataSet> zapytanie(const QString &nazwa, const QString &sql);
+    RpSqlDataSet *zapytanie(const QString &nazwa, const QString &sql);
     void ustawWspolne(TRpRaportModulu &raport, TRpLabel *lTytul, TRpLabel *lTytNazw,
                       TRpLabel *rplNumery, TRpLabel *rplDataZatrNagl, TRpLabel *rpCzas,
                       TRpLabel *rpdbDataZAtr, const QString &tytul, bool zeSciezka);
@@ -136,12 +137,11 @@ private:
     TRpWykPracow &m_bez;
     TRpWykPracowWgNazw &m_wgNazw;
     Wybor m_wybor;
-    std::unique_ptr<TabelaKolejnosci> m_tabela;
-    std::unique_ptr<FiltrElementow> m_filtr;
-    std::unique_ptr<WarunekWidocznych> m_widoczne;
-    std::unique_ptr<RpSqlDataSet> m_stanPracow;
-    std::unique_ptr<RpSqlDataSet> m_stanow;
-    std::unique_ptr<RpSqlDataSet> m_pracow;
+    // The tables and queries of the prepared run, on the report of its variant.
+    std::unique_ptr<ZapytaniaWydruku> m_zapytania;
+    RpSqlDataSet *m_stanPracow = nullptr;
+    RpSqlDataSet *m_stanow = nullptr;
+    RpSqlDataSet *m_pracow = nullptr;
     QString m_poprzedniNaglowek;
     QHash<int, QString> m_sciezki; // station -> structure path
     QString m_blad;
