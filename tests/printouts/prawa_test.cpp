@@ -36,8 +36,7 @@ protected:
     void SetUp() override
     {
         PrintoutFixture::SetUp();
-        StrukturaDrzewa::setDataOdniesienia(kDzien);
-        StrukturaDrzewa::setDataWydruku(kDzien);
+        naDzien(kDzien);
         element(1, 0, 0, 0, "F", QStringLiteral("Firma"));
         element(2, 1, 1, 0, "DJ", QStringLiteral("Dział Jawny"));
         element(3, 1, 1, 0, "DT", QStringLiteral("Dział Tajny"));
@@ -79,8 +78,7 @@ protected:
         frmLogowanie = logowanie.get();
         ASSERT_TRUE(logowanie->Zaloguj());
         StrukturaDrzewa::listaUkrytych() = QStringList{QStringLiteral("3,")};
-        StrukturaDrzewa::setGlowneDrzewo(&glowne);
-        StrukturaDrzewa::BudujDrzewoStruktury(&glowne, GlownaBazaDanych());
+        budujGlowneDrzewo(glowne);
         ASSERT_EQ(glowne.topLevelItemCount(), 1);
         ASSERT_TRUE(WidokCzesciStruktury());
         ASSERT_EQ(ListaWidocznychStanowisk(), "10");
@@ -111,12 +109,7 @@ protected:
         x.idKorzenia = 1;
         x.sciezkaElementu = QStringLiteral("Firma\r");
         x.wieloStanowisk = wieloStanowisk;
-        EXPECT_TRUE(lista.przygotuj(x)) << lista.blad().toStdString();
-        QStringList t = przygotuj(lista.raport());
-        delete lista.raport().RpPrinter;
-        lista.raport().RpPrinter = nullptr;
-        lista.zakoncz();
-        return t;
+        return uruchomWydruk(lista, x);
     }
 
     MessageRecorder komunikaty;

@@ -254,7 +254,7 @@ TEST_F(WydrukStanowiska, MenuOtwieraOknoStanowiskaAPozostaleTylkoInformuja)
     frmWydruk->bPracowClick();
     frmWydruk->bWykazPracowClick();
     frmWydruk->bAnalizaClick();
-    EXPECT_EQ(komunikaty.texts(), QStringList(3, Openers::kNotAvailableText));
+    EXPECT_EQ(komunikaty.texts(), QStringList(3, QStringLiteral("Ta funkcja nie jest jeszcze dostępna w tej wersji programu.")));
     TfrmWydruk::uruchom = poprzednie;
     Openers::unregisterOpener(opener::kWydruki);
     delete frmWydrStan;

@@ -20,6 +20,7 @@
 #include "records/SrodowiskoOsob.h"
 #include "records/TfrmDanOs.h"
 #include "records/TfrmZatrudnienie.h"
+#include "support/RowTexts.h"
 #include "ui_TfrmZatrudnienie.h"
 
 #include <QCheckBox>
@@ -91,17 +92,7 @@ protected:
     }
     int wiersz(int id) { return okno->rpPracow()->findRow(QStringLiteral("IDPRAC"), id); }
     // Rows of a statement on the fixture's connection as texts, NULL as "<null>".
-    QStringList wiersze(const char *sql)
-    {
-        QStringList out;
-        for (const QVariantList &r : t.rows(QLatin1String(sql))) {
-            QStringList l;
-            for (const QVariant &v : r)
-                l << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            out << l.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList wiersze(const char *sql) { return rowTexts(t.rows(QLatin1String(sql)), QStringLiteral("<null>")); }
     // What another computer sees of the tables the window writes.
     QStringList stan()
     {
@@ -113,12 +104,7 @@ protected:
                                 "SELECT IdOsoby, Nazwisko FROM ODanOs ORDER BY 1",
                                 "SELECT IdPrac, DataZatr, DataZwol FROM OStanZatr ORDER BY 1, 2",
                                 "SELECT Id, ZmStrZatr FROM OStanow ORDER BY 1"}) {
-            for (const QVariantList &r : TestDatabase::rows(inny, QLatin1String(sql))) {
-                QStringList l;
-                for (const QVariant &v : r)
-                    l << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-                out << l.join(QLatin1Char('|'));
-            }
+            out << rowTexts(TestDatabase::rows(inny, QLatin1String(sql)), QStringLiteral("<null>"));
             out << QStringLiteral("--");
         }
         return out;
