@@ -14,6 +14,7 @@
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
 #include "core/TfrmLogowanie.h"
+#include "support/Login.h"
 #include "core/TfrmSort.h"
 #include "locks_fixture.h"
 
@@ -77,11 +78,7 @@ protected:
         ASSERT_TRUE(exec("INSERT INTO APRAWADOSTEPU (Id, NAZWAUZYTK, IMIE, NAZWISKO, HASLO, ZmianaHasla, "
                          "AZAKL, AOSOB, AZAWODY, AWydruk, AOsobWysw) VALUES (7, 'jan', 'Jan', 'Nowak', ?, ?, ?, 2, 2, 2, 2)",
                          {ZakodujHaslo("Tajne123"), clock.addDays(-3), azakl}));
-        logowanie = std::make_unique<TfrmLogowanie>();
-        frmLogowanie = logowanie.get();
-        logowanie->eNazwa()->setText("jan");
-        logowanie->eHaslo()->setText("Tajne123");
-        ASSERT_TRUE(logowanie->Zaloguj());
+        ASSERT_TRUE(brym::test::logIn(logowanie, "jan", "Tajne123"));
     }
 
     static QTreeWidgetItem *wezel(QTreeWidget *tree, int id)

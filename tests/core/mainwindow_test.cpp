@@ -8,6 +8,7 @@
 #include "core/TPrawaDostepu.h"
 #include "core/TStrukt.h"
 #include "core/TfrmLogowanie.h"
+#include "support/Login.h"
 #include "core/TfrmProgres.h"
 #include "core/TfrmSort.h"
 #include "core/TfrmStanowiska.h"
@@ -120,11 +121,7 @@ protected:
         ASSERT_TRUE(exec("INSERT INTO OStanZatr (IdPrac, DataZatr) VALUES (1, ?)", {dawno}));
         ASSERT_TRUE(exec("INSERT INTO OStanZatr (IdPrac, DataZatr) VALUES (2, ?)", {dawno}));
 
-        logowanie = std::make_unique<TfrmLogowanie>();
-        frmLogowanie = logowanie.get();
-        logowanie->eNazwa()->setText("jan");
-        logowanie->eHaslo()->setText("Tajne123");
-        ASSERT_TRUE(logowanie->Zaloguj());
+        ASSERT_TRUE(brym::test::logIn(logowanie, "jan", "Tajne123"));
         okno = std::make_unique<TfrmStanowiska>();
         okno->FormShow();
     }

@@ -14,6 +14,7 @@
 #include "PrintoutFixture.h"
 #include "core/PolitykaHasel.h"
 #include "core/TfrmLogowanie.h"
+#include "support/Login.h"
 #include "platform/Messages.h"
 
 #include <QLineEdit>
@@ -72,11 +73,7 @@ protected:
                          "AZAKL, AOSOB, AZAWODY, AWydruk, AOsobWysw) "
                          "VALUES (7, 'jan', 'Jan', 'Nowak', ?, ?, 2, 2, 2, 2, 0)",
                          {ZakodujHaslo("Tajne123"), QDateTime::currentDateTime()}));
-        logowanie = std::make_unique<TfrmLogowanie>();
-        logowanie->eNazwa()->setText("jan");
-        logowanie->eHaslo()->setText("Tajne123");
-        frmLogowanie = logowanie.get();
-        ASSERT_TRUE(logowanie->Zaloguj());
+        ASSERT_TRUE(brym::test::logIn(logowanie, "jan", "Tajne123"));
         StrukturaDrzewa::listaUkrytych() = QStringList{QStringLiteral("3,")};
         budujGlowneDrzewo(glowne);
         ASSERT_EQ(glowne.topLevelItemCount(), 1);

@@ -11,6 +11,7 @@
 #include "core/PolitykaHasel.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TfrmLogowanie.h"
+#include "support/Login.h"
 #include "core/TfrmStanowiska.h"
 #include "core/TStrukt.h"
 #include "core/TfrmSort.h"
@@ -567,11 +568,8 @@ TEST_F(Zatrudnienie, MainWindowsButtonOpensItUnderTheStationsSessionThatKeepsASe
         "INSERT INTO APRAWADOSTEPU (Id, NAZWAUZYTK, IMIE, NAZWISKO, HASLO, ZmianaHasla, AZAKL, AOSOB, "
         "AZAWODY, AWydruk, AOsobWysw) VALUES (7, 'jan', 'Jan', 'Kowal', ?, ?, 2, 2, 2, 2, 2)"),
         {ZakodujHaslo(QStringLiteral("Tajne123")), QDateTime(QDate(2024, 5, 3), QTime(0, 0))}));
-    auto logowanie = std::make_unique<TfrmLogowanie>();
-    frmLogowanie = logowanie.get();
-    logowanie->eNazwa()->setText(QStringLiteral("jan"));
-    logowanie->eHaslo()->setText(QStringLiteral("Tajne123"));
-    ASSERT_TRUE(logowanie->Zaloguj());
+    std::unique_ptr<TfrmLogowanie> logowanie;
+    ASSERT_TRUE(logIn(logowanie, QStringLiteral("jan"), QStringLiteral("Tajne123")));
     auto glowne = std::make_unique<TfrmStanowiska>();
     frmStanowiska = glowne.get();
     glowne->FormShow();
