@@ -14,7 +14,6 @@
 #include "reportengine/RpTextFormat.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -25,6 +24,7 @@
 #include "support/QtApplication.h"
 #include "support/ReportRunFixture.h"
 #include "support/TestDatabase.h"
+#include "support/ToolOutput.h"
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -32,6 +32,7 @@ using brym::test::dumpPage;
 using brym::test::findText;
 using brym::test::PageText;
 using brym::test::pageTexts;
+using brym::test::toolOutput;
 
 namespace {
 
@@ -66,14 +67,6 @@ Pages pagesOf(TRpPrinter &printer)
     for (int n = 1; n <= printer.PageCount(); ++n)
         pages.push_back(pageTexts(*printer.GetPage(n)));
     return pages;
-}
-
-QString runTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 class RpReportRunControls : public brym::test::ReportRunFixture {
@@ -360,12 +353,12 @@ TEST_F(RpReportRunControls, PrepareAPreviewAndAPdfPrintGiveTheSamePages)
     ASSERT_TRUE(report->Print()) << report->LastError().toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
     const QRegularExpressionMatch m =
-        QRegularExpression("Pages:\\s+(\\d+)").match(runTool("pdfinfo", {pdf}));
+        QRegularExpression("Pages:\\s+(\\d+)").match(toolOutput("pdfinfo", {pdf}));
     ASSERT_TRUE(m.hasMatch());
     EXPECT_EQ(m.captured(1).toInt(), int(prepared.size()));
     for (size_t p = 0; p < prepared.size(); ++p) {
         const QString n = QString::number(p + 1);
-        const QString text = runTool("pdftotext", {"-raw", "-f", n, "-l", n, pdf, "-"});
+        const QString text = toolOutput("pdftotext", {"-raw", "-f", n, "-l", n, pdf, "-"});
         SCOPED_TRACE(text.toStdString());
         // Each page of the print holds the texts of the same page counted, in order.
         qsizetype from = 0;
@@ -377,7 +370,7 @@ TEST_F(RpReportRunControls, PrepareAPreviewAndAPdfPrintGiveTheSamePages)
         }
         // And at the same places: each text's first word starts where the page put it
         // (native units are 1/254 inch, PDF points 1/72 inch).
-        const QString boxes = runTool("pdftotext", {"-bbox", "-f", n, "-l", n, pdf, "-"});
+        const QString boxes = toolOutput("pdftotext", {"-bbox", "-f", n, "-l", n, pdf, "-"});
         const QRegularExpression wordRe(
             "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>");
         std::vector<std::tuple<double, double, QString>> words;

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -20,6 +19,7 @@
 #include "support/QtApplication.h"
 #include "support/ReportRunFixture.h"
 #include "support/TestDatabase.h"
+#include "support/ToolOutput.h"
 
 // Page texts in failure messages.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -28,6 +28,7 @@ using brym::test::dumpPage;
 using brym::test::findText;
 using brym::test::pageTextList;
 using brym::test::pageTexts;
+using brym::test::toolOutput;
 
 namespace {
 
@@ -605,14 +606,6 @@ TEST_F(RpRunTest, SearchInPageComparesWholeUnicodeText)
             << c.search << " " << c.matchCase;
 }
 
-QString runTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 TEST_F(RpRunTest, PrintGoesToThePrinterWithThePagesOfPrepare)
 {
     QTemporaryDir dir;
@@ -627,10 +620,10 @@ TEST_F(RpRunTest, PrintGoesToThePrinterWithThePagesOfPrepare)
     ASSERT_TRUE(report->Print()) << report->LastError().toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
     const QRegularExpressionMatch m =
-        QRegularExpression("Pages:\\s+(\\d+)").match(runTool("pdfinfo", {pdf}));
+        QRegularExpression("Pages:\\s+(\\d+)").match(toolOutput("pdfinfo", {pdf}));
     ASSERT_TRUE(m.hasMatch());
     EXPECT_EQ(m.captured(1).toInt(), prepared);
-    const QString text = runTool("pdftotext", {"-f", "2", "-l", "2", pdf, "-"});
+    const QString text = toolOutput("pdftotext", {"-f", "2", "-l", "2", pdf, "-"});
     EXPECT_TRUE(text.contains("Naglowek"));
     EXPECT_TRUE(text.contains("r10"));
 }
