@@ -24,8 +24,7 @@
 #include "support/QtApplication.h"
 #include "support/TemporaryTables.h"
 #include "support/TestDatabase.h"
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/QStringPrinting.h"
 
 namespace brym::test {
 

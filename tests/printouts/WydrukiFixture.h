@@ -15,6 +15,7 @@
 #include "support/TemporaryTables.h"
 #include "support/TestDatabase.h"
 #include "support/ToolOutput.h"
+#include "support/QStringPrinting.h"
 
 #include <QStandardPaths>
 #include <QSqlQuery>
@@ -22,8 +23,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace brym::test {
 

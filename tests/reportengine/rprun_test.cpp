@@ -20,9 +20,7 @@
 #include "support/ReportRunFixture.h"
 #include "support/TestDatabase.h"
 #include "support/ToolOutput.h"
-
-// Page texts in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/QStringPrinting.h"
 
 using brym::test::dumpPage;
 using brym::test::findText;
