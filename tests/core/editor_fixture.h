@@ -14,7 +14,6 @@
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
 #include "core/TfrmLogowanie.h"
-#include "support/Login.h"
 #include "core/TfrmSort.h"
 #include "locks_fixture.h"
 
@@ -22,6 +21,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <memory>
+#include "support/Login.h"
 #include "support/QtApplication.h"
 
 namespace brym::test {

@@ -6,8 +6,8 @@
 
 #include "core/GlownaBazaDanych.h"
 #include "support/FirebirdServer.h"
-#include "support/TestFiles.h"
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

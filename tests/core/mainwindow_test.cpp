@@ -8,7 +8,6 @@
 #include "core/TPrawaDostepu.h"
 #include "core/TStrukt.h"
 #include "core/TfrmLogowanie.h"
-#include "support/Login.h"
 #include "core/TfrmProgres.h"
 #include "core/TfrmSort.h"
 #include "core/TfrmStanowiska.h"
@@ -26,6 +25,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
+#include "support/Login.h"
 #include "support/QtApplication.h"
 
 using namespace brym;

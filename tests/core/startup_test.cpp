@@ -8,8 +8,8 @@
 #include "core/TfrmStanowiska.h"
 #include "platform/Messages.h"
 #include "support/QtApplication.h"
-#include "support/TestFiles.h"
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QDialog>

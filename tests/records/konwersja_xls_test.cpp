@@ -21,7 +21,6 @@
 #include "core/ProgramState.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TfrmLogowanie.h"
-#include "support/Login.h"
 #include "core/TfrmProgres.h"
 #include "core/TfrmSort.h"
 #include "core/TfrmStanowiska.h"
@@ -31,6 +30,7 @@
 #include "records/PlikiRobocze.h"
 #include "records/SkoroszytXls.h"
 #include "records/TfrmWczytZatr.h"
+#include "support/Login.h"
 #include "support/TestWorkbooks.h"
 
 #include "ui_TfrmWczytZatr.h"

@@ -11,7 +11,6 @@
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
 #include "core/TfrmLogowanie.h"
-#include "support/Login.h"
 #include "core/TfrmSort.h"
 #include "core/TfrmStanowiska.h"
 #include "platform/Messages.h"
@@ -21,6 +20,7 @@
 #include "records/TfrmDanOs.h"
 #include "records/TfrmDanOsOgr.h"
 #include "records/TfrmWczytZatr.h"
+#include "support/Login.h"
 #include "support/Need.h"
 #include "ui_TfrmStanowiska.h"
 

@@ -11,7 +11,6 @@
 #include "core/PolitykaHasel.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TfrmLogowanie.h"
-#include "support/Login.h"
 #include "core/TfrmStanowiska.h"
 #include "core/TStrukt.h"
 #include "core/TfrmSort.h"
@@ -21,6 +20,7 @@
 #include "records/SrodowiskoOsob.h"
 #include "records/TfrmDanOs.h"
 #include "records/TfrmZatrudnienie.h"
+#include "support/Login.h"
 #include "support/RowTexts.h"
 #include "ui_TfrmZatrudnienie.h"
 
