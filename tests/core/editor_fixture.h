@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <memory>
+#include "support/LockRefusalText.h"
 #include "support/Login.h"
 #include "support/QtApplication.h"
 
@@ -107,8 +108,8 @@ protected:
     }
     QString odmowaSesji() const
     {
-        return tekstOdmowy(QStringLiteral("Dostęp do danych o stanowisku został zablokowany  o godzinie "),
-                           QDateTime(QDate(2024, 5, 6), QTime(8, 15, 0)), QStringLiteral("INNY"));
+        return lockRefusalText(QStringLiteral("Dostęp do danych o stanowisku został zablokowany  o godzinie "),
+                               QDateTime(QDate(2024, 5, 6), QTime(8, 15, 0)), QStringLiteral("INNY"));
     }
 
     std::unique_ptr<TfrmLogowanie> logowanie;
