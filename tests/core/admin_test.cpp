@@ -43,6 +43,32 @@ using brym::test::TestDatabase;
 
 namespace {
 
+// The texts the user is shown here, word for word: a change to the window's own text is caught.
+const QString kBrakSciezki =
+    QStringLiteral("Skontaktuj się z administratorem, \n\rw celu ustalenia ścieżki dostępu do bazy danych!");
+const QString kNiezgodnoscNazw = QStringLiteral(
+    "Niezgodność nazw plików baz danych. !!! \n\rAktualnie używana baza ma inną nazwę niż nazwa umieszczona w "
+    "ścieżce dostępu");
+const QString kZlaLokalizacja = QStringLiteral("Błąd ! Proszę wybrać nastepującą lokalizację: \n\r");
+const QString kZapisacNaIstniejacy = QStringLiteral("Czy zapisać na istniejący plik ? ");
+const QString kKopiowanieZakonczone = QStringLiteral("Kopiowanie zakończone pomyślnie");
+const QString kBladZapisu = QStringLiteral("Błąd podczas operacji zapisywania bazy!  ");
+const QString kTytulOdczytu = QStringLiteral("Odtwórz następującą bazę danych: ");
+const QString kBladOtwarcia = QStringLiteral(
+    "Próba otwarcia pliku nie powiodła się. \n\rProszę wybrać bazę z podanej lokalizacji : \n\r            ");
+const QString kZlaWersja = QStringLiteral("Nieprawidłowa wersja wybranej bazy danych !!!");
+const QString kPracaNaArchiwum = QStringLiteral(" Uwaga ! Od tej chwili pracujesz na archiwalnej bazie!");
+const QString kPowrotZakonczony = QStringLiteral("Powrót do bieżącej bazy danych zakończony pomyślnie!");
+const QString kNazwaArchiwum = QStringLiteral("ryzarch.gdb");
+const QString kBlednaSciezka = QStringLiteral("Błąd! Niepoprawna ścieżka dostepu: \n\r");
+const QString kSkontaktujSie = QStringLiteral(
+    "Skontaktuj się z administratorem systemu, \n\rw celu ustalenia prawidłowej ścieżki dostępu do bazy danych!");
+const QString kDataPozniejsza = QStringLiteral("Data jest późniejsza od bieżącej");
+
+} // namespace
+
+namespace {
+
 TPrawaDostepu prawa(std::initializer_list<std::pair<const char *, int>> wartosci)
 {
     QList<int> lista(TPrawaDostepu::kLiczba, 0);
@@ -175,7 +201,7 @@ protected:
         ustawSciezke(tdb.path());
         dialogi.queueAnswers({archiwum()});
         okno->bDoArchClick();
-        ASSERT_EQ(messages.last(), TfrmAdministracja::kKopiowanieZakonczone);
+        ASSERT_EQ(messages.last(), kKopiowanieZakonczone);
         messages.clear();
     }
 
@@ -189,9 +215,9 @@ protected:
 TEST_F(AdministracjaTest, CopyWithoutADatabasePathOrWithAnotherFileNameIsRefused)
 {
     okno->bDoArchClick(); // no saved path, and the alias's folder is not the program's
-    EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kBrakSciezki});
+    EXPECT_EQ(messages.texts(), QStringList{kBrakSciezki});
     okno->bZArchClick();
-    EXPECT_EQ(messages.last(), TfrmAdministracja::kBrakSciezki);
+    EXPECT_EQ(messages.last(), kBrakSciezki);
 
     QTemporaryDir inny;
     const QString obcy = inny.filePath("inna.gdb");
@@ -199,7 +225,7 @@ TEST_F(AdministracjaTest, CopyWithoutADatabasePathOrWithAnotherFileNameIsRefused
     ustawSciezke(obcy);
     messages.clear();
     okno->bDoArchClick();
-    EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kNiezgodnoscNazw});
+    EXPECT_EQ(messages.texts(), QStringList{kNiezgodnoscNazw});
     EXPECT_TRUE(dialogi.calls().isEmpty());
 }
 
@@ -225,8 +251,8 @@ TEST_F(AdministracjaTest, CopyUnderAnOpenWriteTransactionIsAValidDatabaseWithThe
     ASSERT_EQ(dialogi.calls().size(), 1);
     EXPECT_EQ(dialogi.calls().at(0).kind, "save");
     EXPECT_EQ(dialogi.calls().at(0).dir, archiwum());
-    EXPECT_EQ(messages.texts(), QStringList({TfrmAdministracja::kZapisacNaIstniejacy,
-                                             TfrmAdministracja::kKopiowanieZakonczone}));
+    EXPECT_EQ(messages.texts(), QStringList({kZapisacNaIstniejacy,
+                                             kKopiowanieZakonczone}));
     EXPECT_TRUE(inny.commit());
 
     const QString zliczenie = QStringLiteral("SELECT COUNT(*) FROM OStrukt; SELECT COUNT(*) FROM PPrmJon;\n");
@@ -252,7 +278,7 @@ TEST_F(AdministracjaTest, ACopyEndsAFrozenStateNoOtherCopyHolds)
     ustawSciezke(tdb.path());
     dialogi.queueAnswers({archiwum()});
     okno->bDoArchClick();
-    EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kKopiowanieZakonczone});
+    EXPECT_EQ(messages.texts(), QStringList{kKopiowanieZakonczone});
     EXPECT_EQ(scalar("SELECT MON$BACKUP_STATE FROM MON$DATABASE").toInt(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM AdminBlock").toInt(), 0); // the copy's lock went
     const QString kopia = isql(archiwum(), "SELECT COUNT(*) FROM PPrmJon;\n");
@@ -349,10 +375,10 @@ TEST_F(AdministracjaTest, CopyElsewhereOrOverTheWorkingDatabaseIsRefused)
     QTemporaryDir inny;
     dialogi.queueAnswers({inny.filePath("ryzarch.gdb"), tdb.path()});
     okno->bDoArchClick();
-    EXPECT_EQ(messages.last(), TfrmAdministracja::kZlaLokalizacja + tdb.folder());
+    EXPECT_EQ(messages.last(), kZlaLokalizacja + tdb.folder());
     EXPECT_FALSE(QFile::exists(inny.filePath("ryzarch.gdb")));
     okno->bDoArchClick();
-    EXPECT_TRUE(messages.last().startsWith(TfrmAdministracja::kBladZapisu));
+    EXPECT_TRUE(messages.last().startsWith(kBladZapisu));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ADostep").toInt(), 1);
 }
 
@@ -363,8 +389,8 @@ TEST_F(AdministracjaTest, AnArchiveInAnotherFolderOpensNothing)
     dialogi.queueAnswers({inny.filePath("ryzarch.gdb")});
     okno->bZArchClick();
     ASSERT_EQ(dialogi.calls().size(), 1);
-    EXPECT_EQ(dialogi.calls().at(0).caption, TfrmAdministracja::kTytulOdczytu);
-    EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kZlaLokalizacja + tdb.folder()});
+    EXPECT_EQ(dialogi.calls().at(0).caption, kTytulOdczytu);
+    EXPECT_EQ(messages.texts(), QStringList{kZlaLokalizacja + tdb.folder()});
     EXPECT_FALSE(brym::AliasRegistry().contains("BrymArch"));
     EXPECT_EQ(brym::aliasPolaczenia(), "BRYM");
     EXPECT_FALSE(brym::ProgramState::archiwum());
@@ -377,7 +403,7 @@ TEST_F(AdministracjaTest, OpeningAnArchiveAndReturning)
     okno->setZmieniono(false);
     dialogi.queueAnswers({archiwum()});
     okno->bZArchClick();
-    EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kPracaNaArchiwum});
+    EXPECT_EQ(messages.texts(), QStringList{kPracaNaArchiwum});
     EXPECT_TRUE(brym::ProgramState::archiwum());
     EXPECT_TRUE(okno->zmieniono());
     EXPECT_EQ(brym::aliasPolaczenia(), "BrymArch");
@@ -392,7 +418,7 @@ TEST_F(AdministracjaTest, OpeningAnArchiveAndReturning)
     messages.clear();
     okno->setZmieniono(false);
     okno->bPowrotClick();
-    EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kPowrotZakonczony});
+    EXPECT_EQ(messages.texts(), QStringList{kPowrotZakonczony});
     EXPECT_FALSE(brym::ProgramState::archiwum());
     EXPECT_TRUE(okno->zmieniono());
     EXPECT_TRUE(glowne->ui()->lWersja->isHidden());
@@ -411,7 +437,7 @@ TEST_F(AdministracjaTest, AnArchiveOfAnotherVersionPutsTheWorkingDatabaseBack)
     }
     dialogi.queueAnswers({archiwum()});
     okno->bZArchClick();
-    EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kZlaWersja});
+    EXPECT_EQ(messages.texts(), QStringList{kZlaWersja});
     EXPECT_FALSE(brym::ProgramState::archiwum());
     EXPECT_EQ(brym::aliasPolaczenia(), "BRYM");
     EXPECT_EQ(TestDatabase::scalar(brym::GlownaBazaDanych(), "SELECT COUNT(*) FROM ADostep").toInt(), 1);
@@ -427,7 +453,7 @@ TEST_F(AdministracjaTest, AnArchiveOfAnotherVersionPutsTheWorkingDatabaseBack)
     okno->bZArchClick();
     ASSERT_EQ(messages.texts().size(), 1);
     const QString tekst = messages.last();
-    EXPECT_TRUE(tekst.startsWith(TfrmAdministracja::kBladOtwarcia + tdb.folder() + QStringLiteral("\n\r")))
+    EXPECT_TRUE(tekst.startsWith(kBladOtwarcia + tdb.folder() + QStringLiteral("\n\r")))
         << tekst.toStdString();
     // The engine's reason follows ours.
     EXPECT_TRUE(tekst.contains(archiwum())) << tekst.toStdString();
@@ -500,10 +526,10 @@ TEST_F(AdministracjaTest, PathsAreSavedOrRefusedKeepingTheOldValue)
         QString zapisane;
         QString komunikat;
     };
-    const QString zly = TfrmPath::kBlednaSciezka;
+    const QString zly = kBlednaSciezka;
     const Case cases[] = {
         {"same file in another folder", okno.ui()->ePath, &TfrmPath::ePathExit, tenSam, "path", tenSam, {}},
-        {"another file name", okno.ui()->ePath, &TfrmPath::ePathExit, obcy, "path", tenSam, TfrmPath::kSkontaktujSie},
+        {"another file name", okno.ui()->ePath, &TfrmPath::ePathExit, obcy, "path", tenSam, kSkontaktujSie},
         {"no such file", okno.ui()->ePath, &TfrmPath::ePathExit, inny.filePath("brak.gdb"), "path", tenSam,
          zly + inny.filePath("brak.gdb")},
         {"empty path", okno.ui()->ePath, &TfrmPath::ePathExit, "", "path", "", {}},
@@ -561,7 +587,7 @@ TEST_F(AdministracjaTest, ReferenceAndPrintDates)
     stan.setResult(0);
     stan.ui()->dtData->setDate(dzis.addDays(1)); // given with Enter: the picker was never left
     stan.bOKClick();
-    EXPECT_EQ(messages.texts(), QStringList{TfrmStanBazy::kDataPozniejsza});
+    EXPECT_EQ(messages.texts(), QStringList{kDataPozniejsza});
     EXPECT_EQ(stan.result(), 0);
     EXPECT_FALSE(stan.zmieniono());
     EXPECT_EQ(StrukturaDrzewa::dataOdniesienia(), dzis.addDays(-10));
@@ -673,10 +699,10 @@ TEST(AdministracjaSerwer, TheServerMakesTheArchiveWhichOpensThroughItAndIsLeftAg
 
         dialogi.queueAnswers({"ryzarch.gdb"});
         okno.bDoArchClick();
-        EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kKopiowanieZakonczone});
+        EXPECT_EQ(messages.texts(), QStringList{kKopiowanieZakonczone});
         ASSERT_EQ(dialogi.calls().size(), 1);
         EXPECT_EQ(dialogi.calls().at(0).kind, "text");
-        EXPECT_EQ(dialogi.calls().at(0).dir, TfrmAdministracja::kNazwaArchiwum);
+        EXPECT_EQ(dialogi.calls().at(0).dir, kNazwaArchiwum);
         ASSERT_TRUE(QFile::exists(archiwum));
         QFile pid(server.folder() + "/server.pid");
         ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
@@ -688,13 +714,13 @@ TEST(AdministracjaSerwer, TheServerMakesTheArchiveWhichOpensThroughItAndIsLeftAg
         messages.clear();
         dialogi.queueAnswers({"ryzarch.gdb"});
         okno.bZArchClick();
-        EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kPracaNaArchiwum});
+        EXPECT_EQ(messages.texts(), QStringList{kPracaNaArchiwum});
         EXPECT_EQ(brym::aliasPolaczenia(), "BrymArch");
         EXPECT_EQ(brym::serwerPolaczenia(), server.connectionString(archiwum));
         EXPECT_EQ(TestDatabase::scalar(brym::GlownaBazaDanych(), "SELECT LIST(Id) FROM PPrmJon").toString(), "7");
         messages.clear();
         okno.bPowrotClick();
-        EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kPowrotZakonczony});
+        EXPECT_EQ(messages.texts(), QStringList{kPowrotZakonczony});
         EXPECT_EQ(TestDatabase::scalar(brym::GlownaBazaDanych(), "SELECT COUNT(*) FROM PPrmJon").toInt(), 2);
 
         // An absolute server path; a name that is no archive shows the engine's reason.
@@ -702,12 +728,12 @@ TEST(AdministracjaSerwer, TheServerMakesTheArchiveWhichOpensThroughItAndIsLeftAg
         messages.clear();
         dialogi.queueAnswers({inne, "brak.gdb"});
         okno.bDoArchClick();
-        EXPECT_EQ(messages.texts(), QStringList{TfrmAdministracja::kKopiowanieZakonczone});
+        EXPECT_EQ(messages.texts(), QStringList{kKopiowanieZakonczone});
         EXPECT_TRUE(QFile::exists(inne));
         messages.clear();
         okno.bZArchClick();
         ASSERT_EQ(messages.texts().size(), 1);
-        EXPECT_TRUE(messages.last().startsWith(TfrmAdministracja::kBladOtwarcia + tdb.folder() + "\n\r"))
+        EXPECT_TRUE(messages.last().startsWith(kBladOtwarcia + tdb.folder() + "\n\r"))
             << messages.last().toStdString();
         EXPECT_TRUE(messages.last().contains("brak.gdb")) << messages.last().toStdString();
         EXPECT_EQ(brym::aliasPolaczenia(), "BRYM");

@@ -281,7 +281,7 @@ TEST(Openers, UnregisteredNameShowsAPlainInformationBox)
     EXPECT_FALSE(brym::Openers::open(QStringLiteral("NieMaTakiego"), nullptr).isValid());
     ASSERT_EQ(recorder.messages().size(), 1);
     EXPECT_EQ(recorder.messages()[0].kind, brym::MessageKind::Information);
-    EXPECT_EQ(recorder.last(), brym::Openers::kNotAvailableText);
+    EXPECT_EQ(recorder.last(), QStringLiteral("Ta funkcja nie jest jeszcze dostępna w tej wersji programu."));
 }
 
 } // namespace

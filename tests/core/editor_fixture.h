@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <memory>
+#include "support/LockRefusalText.h"
+#include "support/Login.h"
 #include "support/QtApplication.h"
 
 namespace brym::test {
@@ -77,11 +79,7 @@ protected:
         ASSERT_TRUE(exec("INSERT INTO APRAWADOSTEPU (Id, NAZWAUZYTK, IMIE, NAZWISKO, HASLO, ZmianaHasla, "
                          "AZAKL, AOSOB, AZAWODY, AWydruk, AOsobWysw) VALUES (7, 'jan', 'Jan', 'Nowak', ?, ?, ?, 2, 2, 2, 2)",
                          {ZakodujHaslo("Tajne123"), clock.addDays(-3), azakl}));
-        logowanie = std::make_unique<TfrmLogowanie>();
-        frmLogowanie = logowanie.get();
-        logowanie->eNazwa()->setText("jan");
-        logowanie->eHaslo()->setText("Tajne123");
-        ASSERT_TRUE(logowanie->Zaloguj());
+        ASSERT_TRUE(brym::test::logIn(logowanie, "jan", "Tajne123"));
     }
 
     static QTreeWidgetItem *wezel(QTreeWidget *tree, int id)
@@ -110,8 +108,8 @@ protected:
     }
     QString odmowaSesji() const
     {
-        return tekstOdmowy(QStringLiteral("Dostęp do danych o stanowisku został zablokowany  o godzinie "),
-                           QDateTime(QDate(2024, 5, 6), QTime(8, 15, 0)), QStringLiteral("INNY"));
+        return lockRefusalText(QStringLiteral("Dostęp do danych o stanowisku został zablokowany  o godzinie "),
+                               QDateTime(QDate(2024, 5, 6), QTime(8, 15, 0)), QStringLiteral("INNY"));
     }
 
     std::unique_ptr<TfrmLogowanie> logowanie;

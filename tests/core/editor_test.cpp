@@ -5,6 +5,7 @@
 #include "core/TfrmtvStrukt.h"
 #include "editor_fixture.h"
 #include "platform/SqlRun.h"
+#include "support/LockRefusalText.h"
 #include "support/Need.h"
 #include "ui_TfrmStrukt.h"
 #include "ui_TfrmtvStrukt.h"
@@ -465,8 +466,9 @@ TEST_F(EditorTest, WhileOneComputerEditsTheStructureTheOtherIsRefusedByTheFuncti
     Openers::unregisterOpener(opener::kStrukturaEdytor);
     ASSERT_TRUE(otwarty);
     ASSERT_EQ(messages.messages().size(), 1);
-    EXPECT_EQ(messages.last(), tekstOdmowy(QStringLiteral("Dostęp do wybranej funkcji został zablokowany  o godzinie "),
-                                           clock, QStringLiteral("PC-A")));
+    EXPECT_EQ(messages.last(),
+              brym::test::lockRefusalText(QStringLiteral("Dostęp do wybranej funkcji został zablokowany  o godzinie "),
+                                          clock, QStringLiteral("PC-A")));
     EXPECT_FALSE(inny.zablokujFunkcje(kRodzajModulu, kBlokStruktura, 0)) << "released when the editor closed";
 }
 

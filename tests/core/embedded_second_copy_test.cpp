@@ -7,6 +7,7 @@
 #include "core/GlownaBazaDanych.h"
 #include "support/FirebirdServer.h"
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,17 +15,11 @@
 
 using brym::test::Peer;
 using brym::test::TestDatabase;
+using brym::test::writeFile;
 
 namespace {
 
 const QString kPeer = QStringLiteral(BRYM_BINARY_DIR "/tests/locks_peer");
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 TEST(EmbeddedSecondCopy, SecondCopyIsToldTheDatabaseIsOpenElsewhereAndEnds)
 {

@@ -25,6 +25,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
+#include "support/Login.h"
 #include "support/QtApplication.h"
 
 using namespace brym;
@@ -120,11 +121,7 @@ protected:
         ASSERT_TRUE(exec("INSERT INTO OStanZatr (IdPrac, DataZatr) VALUES (1, ?)", {dawno}));
         ASSERT_TRUE(exec("INSERT INTO OStanZatr (IdPrac, DataZatr) VALUES (2, ?)", {dawno}));
 
-        logowanie = std::make_unique<TfrmLogowanie>();
-        frmLogowanie = logowanie.get();
-        logowanie->eNazwa()->setText("jan");
-        logowanie->eHaslo()->setText("Tajne123");
-        ASSERT_TRUE(logowanie->Zaloguj());
+        ASSERT_TRUE(brym::test::logIn(logowanie, "jan", "Tajne123"));
         okno = std::make_unique<TfrmStanowiska>();
         okno->FormShow();
     }

@@ -6,6 +6,7 @@
 #include "core/TfrmSort.h"
 #include "core/TfrmStanowiska.h"
 #include "locks_fixture.h"
+#include "support/Login.h"
 #include "support/QtApplication.h"
 #include "support/TestDatabase.h"
 #include "ui_TfrmSort.h"
@@ -145,12 +146,7 @@ protected:
         ASSERT_TRUE(exec("INSERT INTO APRAWADOSTEPU (Id, NAZWAUZYTK, IMIE, NAZWISKO, HASLO, ZmianaHasla, AOSOB) "
                          "VALUES (7, 'jan', 'Jan', 'Nowak', ?, ?, ?)",
                          {brym::ZakodujHaslo("Tajne123"), clock.addDays(-3), aosob}));
-        frmLogowanie = nullptr;
-        logowanie = std::make_unique<TfrmLogowanie>();
-        frmLogowanie = logowanie.get();
-        logowanie->eNazwa()->setText("jan");
-        logowanie->eHaslo()->setText("Tajne123");
-        ASSERT_TRUE(logowanie->Zaloguj());
+        ASSERT_TRUE(brym::test::logIn(logowanie, "jan", "Tajne123"));
     }
     // What the settings file holds now, as another reader sees it.
     QString zapisane(const char *klucz) { return TMyIniFile(home.filePath("otva.ini")).CzytajStr("GLOBAL", klucz); }

@@ -7,6 +7,7 @@
 #include "core/TMyIniFile.h"
 #include "platform/IniFile.h"
 #include "support/QtApplication.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -18,15 +19,9 @@
 #include <gtest/gtest.h>
 
 using namespace brym;
+using brym::test::writeFile;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
 
 class SettingsTest : public ::testing::Test {
 protected:

@@ -2,6 +2,7 @@
 // window of the start-up: the login window, or the message of a failed automatic login.
 
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -11,17 +12,11 @@
 #include <csignal>
 
 using brym::test::TestDatabase;
+using brym::test::writeFile;
 
 namespace {
 
 const QString kProgram = QStringLiteral(BRYM_BINARY_DIR "/zavevuziz");
-
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
 
 TEST(StartupSignals, TheProgramEndsOnATerminationSignalWhileAModalWindowWaits)
 {

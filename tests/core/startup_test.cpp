@@ -9,6 +9,7 @@
 #include "platform/Messages.h"
 #include "support/QtApplication.h"
 #include "support/TestDatabase.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -19,15 +20,9 @@
 
 using namespace brym;
 using brym::test::TestDatabase;
+using brym::test::writeFile;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &text)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
 
 class StartupTest : public ::testing::Test {
 protected:

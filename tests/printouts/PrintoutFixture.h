@@ -18,13 +18,13 @@
 #include <QTemporaryDir>
 #include <QDateTime>
 #include <QStringList>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 #include "support/PageDump.h"
 #include "support/QtApplication.h"
 #include "support/TemporaryTables.h"
 #include "support/TestDatabase.h"
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/QStringPrinting.h"
 
 namespace brym::test {
 
@@ -51,6 +51,20 @@ protected:
         tdb.closeAll();
         StrukturaDrzewa::reset();
         ProgramState::reset();
+    }
+
+    // The reference date and the print date both the given day.
+    static void naDzien(const QDate &d)
+    {
+        StrukturaDrzewa::setDataOdniesienia(d);
+        StrukturaDrzewa::setDataWydruku(d);
+    }
+    // The program's structure tree read from the database into the widget, as the main
+    // window shows it, the windows reading their element from it.
+    static void budujGlowneDrzewo(QTreeWidget &glowne)
+    {
+        StrukturaDrzewa::setGlowneDrzewo(&glowne);
+        StrukturaDrzewa::BudujDrzewoStruktury(&glowne, GlownaBazaDanych());
     }
 
     static QDateTime o(const QDate &d) { return QDateTime(d, QTime(0, 0)); }
@@ -110,6 +124,20 @@ protected:
         r.RpPrinter = nullptr;
         EXPECT_TRUE(r.Prepare()) << r.LastError().toStdString();
         return teksty(r);
+    }
+
+    // A printout run as its window runs it: prepared for the choice, the pages of its report
+    // read (the report asked for afterwards: the choice can pick it), the pages dropped and
+    // the run finished.
+    template <typename Wydruk, typename Wybor> static QStringList uruchomWydruk(Wydruk &wydruk, const Wybor &wybor)
+    {
+        EXPECT_TRUE(wydruk.przygotuj(wybor)) << wydruk.blad().toStdString();
+        TCustomRpReport &raport = wydruk.raport();
+        QStringList t = przygotuj(raport);
+        delete raport.RpPrinter;
+        raport.RpPrinter = nullptr;
+        wydruk.zakoncz();
+        return t;
     }
 
     // Prints through a PDF-file printer; the file must pass qpdf's check. Returns the text

@@ -14,8 +14,9 @@
 #include "support/QtApplication.h"
 #include "support/TemporaryTables.h"
 #include "support/TestDatabase.h"
+#include "support/ToolOutput.h"
+#include "support/QStringPrinting.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -23,19 +24,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace brym::test {
 
 using Strony = QList<QStringList>;
-
-inline QString uruchomNarzedzie(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class WydrukiTest : public ::testing::Test {
 protected:

@@ -23,8 +23,7 @@ protected:
     void SetUp() override
     {
         PrintoutFixture::SetUp();
-        StrukturaDrzewa::setDataOdniesienia(kDzien);
-        StrukturaDrzewa::setDataWydruku(kDzien);
+        naDzien(kDzien);
     }
     void TearDown() override
     {

@@ -84,15 +84,7 @@ protected:
         w.sciezkaElementu = QStringLiteral("Firma\r");
         return w;
     }
-    QStringList uruchom(const AnalizaKosztow::Wybor &w)
-    {
-        EXPECT_TRUE(analiza.przygotuj(w)) << analiza.blad().toStdString();
-        QStringList t = przygotuj(raport);
-        delete raport.RpPrinter;
-        raport.RpPrinter = nullptr;
-        analiza.zakoncz();
-        return t;
-    }
+    QStringList uruchom(const AnalizaKosztow::Wybor &w) { return uruchomWydruk(analiza, w); }
     // The amount printed right after a caption (the n-th occurrence).
     static QString po(const QStringList &t, const QString &napis, int ktory = 0)
     {
@@ -257,8 +249,7 @@ TEST_F(AnalizaTest, WindowTakesThePeriodTheElementAndTheBoxes)
 {
     StrukturaDrzewa::setDataOdniesienia(QDate(2024, 12, 31));
     QTreeWidget glowne;
-    StrukturaDrzewa::setGlowneDrzewo(&glowne);
-    StrukturaDrzewa::BudujDrzewoStruktury(&glowne, GlownaBazaDanych());
+    budujGlowneDrzewo(glowne);
     TfrmAnalizaKoszt okno;
     okno.FormShow();
     EXPECT_EQ(okno.ui->dtOd->date(), QDate(2023, 12, 31));
@@ -295,8 +286,7 @@ TEST_F(AnalizaTest, RunBrokenOffAfterItsTablesAreFilledLeavesNothing)
 {
     StrukturaDrzewa::setDataOdniesienia(QDate(2024, 12, 31));
     QTreeWidget glowne;
-    StrukturaDrzewa::setGlowneDrzewo(&glowne);
-    StrukturaDrzewa::BudujDrzewoStruktury(&glowne, GlownaBazaDanych());
+    budujGlowneDrzewo(glowne);
     TfrmAnalizaKoszt okno;
     okno.FormShow();
     okno.ui->dtOd->setDate(kOd);

@@ -28,8 +28,7 @@ protected:
     void SetUp() override
     {
         PrintoutFixture::SetUp();
-        StrukturaDrzewa::setDataOdniesienia(kDzien);
-        StrukturaDrzewa::setDataWydruku(kDzien);
+        naDzien(kDzien);
         element(1, 0, 0, 0, "F", QStringLiteral("Firma"));
         element(2, 1, 1, 0, "W", QStringLiteral("Wydział"));
         element(10, 2, 2, 1, "S1", QStringLiteral("Tokarz"));
@@ -100,8 +99,7 @@ protected:
                                        {"DataWpr", o(QDate(2023, 10, 1))}}));
         ASSERT_TRUE(insert("BHPDane_sz", {{"IdBHPDane", 2}, {"JM", "para"}, {"Ilosc", 1}, {"Koszt", 180}}));
 
-        StrukturaDrzewa::setGlowneDrzewo(&glowne);
-        StrukturaDrzewa::BudujDrzewoStruktury(&glowne, GlownaBazaDanych());
+        budujGlowneDrzewo(glowne);
     }
 
     QStringList karta(TfrmWydrPrac &okno, const QString &nazwisko)
@@ -111,13 +109,7 @@ protected:
                 okno.ui->dbgPracow->setCurrentIndex(okno.model()->index(r, 0));
         KartaPracownika::Wybor x;
         EXPECT_TRUE(okno.wybor(x));
-        KartaPracownika &k = okno.karta();
-        EXPECT_TRUE(k.przygotuj(x)) << k.blad().toStdString();
-        QStringList t = przygotuj(k.raport());
-        delete k.raport().RpPrinter;
-        k.raport().RpPrinter = nullptr;
-        k.zakoncz();
-        return t;
+        return uruchomWydruk(okno.karta(), x);
     }
 
     QTreeWidget glowne;

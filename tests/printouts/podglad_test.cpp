@@ -207,8 +207,8 @@ TEST_F(Podglad, AktualizacjaZapisujePdfWMiejscuBezPytania)
     ASSERT_TRUE(okno.bbPDFClick());
     const QString pdf = QDir(katalog->path()).filePath("WydrStan_1.pdf");
     ASSERT_TRUE(QFile::exists(pdf));
-    EXPECT_TRUE(uruchomNarzedzie("qpdf", {"--check", pdf}).contains("No syntax or stream encoding errors"));
-    EXPECT_TRUE(uruchomNarzedzie("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2")));
+    EXPECT_TRUE(toolOutput("qpdf", {"--check", pdf}).contains("No syntax or stream encoding errors"));
+    EXPECT_TRUE(toolOutput("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2")));
     EXPECT_EQ(tdb->scalar("SELECT Stan FROM LStanObieg").toInt(), 2);
     EXPECT_EQ(dialogi.calls().last().target, pdf);
 }

@@ -14,6 +14,7 @@
 #include "PrintoutFixture.h"
 #include "core/PolitykaHasel.h"
 #include "core/TfrmLogowanie.h"
+#include "support/Login.h"
 #include "platform/Messages.h"
 
 #include <QLineEdit>
@@ -36,8 +37,7 @@ protected:
     void SetUp() override
     {
         PrintoutFixture::SetUp();
-        StrukturaDrzewa::setDataOdniesienia(kDzien);
-        StrukturaDrzewa::setDataWydruku(kDzien);
+        naDzien(kDzien);
         element(1, 0, 0, 0, "F", QStringLiteral("Firma"));
         element(2, 1, 1, 0, "DJ", QStringLiteral("Dział Jawny"));
         element(3, 1, 1, 0, "DT", QStringLiteral("Dział Tajny"));
@@ -73,14 +73,9 @@ protected:
                          "AZAKL, AOSOB, AZAWODY, AWydruk, AOsobWysw) "
                          "VALUES (7, 'jan', 'Jan', 'Nowak', ?, ?, 2, 2, 2, 2, 0)",
                          {ZakodujHaslo("Tajne123"), QDateTime::currentDateTime()}));
-        logowanie = std::make_unique<TfrmLogowanie>();
-        logowanie->eNazwa()->setText("jan");
-        logowanie->eHaslo()->setText("Tajne123");
-        frmLogowanie = logowanie.get();
-        ASSERT_TRUE(logowanie->Zaloguj());
+        ASSERT_TRUE(brym::test::logIn(logowanie, "jan", "Tajne123"));
         StrukturaDrzewa::listaUkrytych() = QStringList{QStringLiteral("3,")};
-        StrukturaDrzewa::setGlowneDrzewo(&glowne);
-        StrukturaDrzewa::BudujDrzewoStruktury(&glowne, GlownaBazaDanych());
+        budujGlowneDrzewo(glowne);
         ASSERT_EQ(glowne.topLevelItemCount(), 1);
         ASSERT_TRUE(WidokCzesciStruktury());
         ASSERT_EQ(ListaWidocznychStanowisk(), "10");
@@ -111,12 +106,7 @@ protected:
         x.idKorzenia = 1;
         x.sciezkaElementu = QStringLiteral("Firma\r");
         x.wieloStanowisk = wieloStanowisk;
-        EXPECT_TRUE(lista.przygotuj(x)) << lista.blad().toStdString();
-        QStringList t = przygotuj(lista.raport());
-        delete lista.raport().RpPrinter;
-        lista.raport().RpPrinter = nullptr;
-        lista.zakoncz();
-        return t;
+        return uruchomWydruk(lista, x);
     }
 
     MessageRecorder komunikaty;

@@ -233,7 +233,8 @@ TEST_F(Przebieg, BrakPlikuLogoRazZPelnaSciezkaARaportIdzieDalej)
     ASSERT_TRUE(tdb->exec("UPDATE OStrukt SET PlikLogo = 'brak_logo.png' WHERE Id = 1"));
     ASSERT_TRUE(r.uruchom(2, lista(2, 3)));
     EXPECT_EQ(komunikaty.texts(),
-              QStringList{QString::fromUtf8(CzesciRaportu::kBrakLogo) + QFileInfo("brak_logo.png").absoluteFilePath()});
+              QStringList{QStringLiteral("Brak pliku ze znakiem firmowym w następującej lokalizacji :\r\n")
+                          + QFileInfo("brak_logo.png").absoluteFilePath()});
     EXPECT_TRUE(wszystkie().contains(QStringLiteral("Firma Próbna")));
     EXPECT_TRUE(wszystkie().contains("S002"));
 }

@@ -187,10 +187,10 @@ TEST_F(WydrukStanowiska, WydrukDoPdfMaTeksyPodgladu)
     PrinterBackend::setDefaultFactory([pdf] { return PrinterBackend::pdfFile(pdf); });
     ASSERT_TRUE(formularz->Wykonaj(1, p));
     ASSERT_TRUE(QFile::exists(pdf));
-    EXPECT_TRUE(uruchomNarzedzie("qpdf", {"--check", pdf}).contains("No syntax or stream encoding errors"));
+    EXPECT_TRUE(toolOutput("qpdf", {"--check", pdf}).contains("No syntax or stream encoding errors"));
     for (int s = 0; s < podglad.size(); ++s) {
         const QString n = QString::number(s + 1);
-        const QString tekstPdf = uruchomNarzedzie("pdftotext", {"-raw", "-f", n, "-l", n, pdf, "-"});
+        const QString tekstPdf = toolOutput("pdftotext", {"-raw", "-f", n, "-l", n, pdf, "-"});
         for (const QString &t : podglad[s])
             for (const QString &slowo : t.split(' ', Qt::SkipEmptyParts))
                 EXPECT_TRUE(tekstPdf.contains(slowo)) << "page " << s + 1 << ": " << slowo.toStdString();
@@ -254,7 +254,7 @@ TEST_F(WydrukStanowiska, MenuOtwieraOknoStanowiskaAPozostaleTylkoInformuja)
     frmWydruk->bPracowClick();
     frmWydruk->bWykazPracowClick();
     frmWydruk->bAnalizaClick();
-    EXPECT_EQ(komunikaty.texts(), QStringList(3, Openers::kNotAvailableText));
+    EXPECT_EQ(komunikaty.texts(), QStringList(3, QStringLiteral("Ta funkcja nie jest jeszcze dostępna w tej wersji programu.")));
     TfrmWydruk::uruchom = poprzednie;
     Openers::unregisterOpener(opener::kWydruki);
     delete frmWydrStan;

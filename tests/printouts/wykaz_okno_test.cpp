@@ -27,14 +27,12 @@ protected:
     void SetUp() override
     {
         PrintoutFixture::SetUp();
-        StrukturaDrzewa::setDataOdniesienia(kDzien);
-        StrukturaDrzewa::setDataWydruku(kDzien);
+        naDzien(kDzien);
         element(1, 0, 0, 0, "F", QStringLiteral("Firma"));
         element(10, 1, 1, 1, "S1", QStringLiteral("Tokarz"));
         osoba(100, "ADAMSKI", "Jan", "111");
         przydzial(100, 10, QDate(2020, 1, 1));
-        StrukturaDrzewa::setGlowneDrzewo(&glowne);
-        StrukturaDrzewa::BudujDrzewoStruktury(&glowne, GlownaBazaDanych());
+        budujGlowneDrzewo(glowne);
     }
     void TearDown() override
     {

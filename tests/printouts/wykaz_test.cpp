@@ -47,15 +47,7 @@ protected:
         x.sciezkaElementu = QStringLiteral("Firma\rWydział\r");
         return x;
     }
-    QStringList uruchom(const WykazPracownikow::Wybor &x)
-    {
-        EXPECT_TRUE(wykaz.przygotuj(x)) << wykaz.blad().toStdString();
-        QStringList t = przygotuj(wykaz.raport());
-        delete wykaz.raport().RpPrinter;
-        wykaz.raport().RpPrinter = nullptr;
-        wykaz.zakoncz();
-        return t;
-    }
+    QStringList uruchom(const WykazPracownikow::Wybor &x) { return uruchomWydruk(wykaz, x); }
     // The column headings, every one of them on every page.
     static bool naglowek(const QString &s)
     {

@@ -8,6 +8,7 @@
 #include "records/TfrmDanOsOgr.h"
 #include "records/TfrmPrzypPrac.h"
 #include "support/Need.h"
+#include "support/RowTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,18 +28,8 @@ using namespace brym::test;
 
 namespace {
 
-// Rows as texts, NULL as "<null>", so that typed and untyped nulls compare alike.
-QStringList teksty(const QList<QVariantList> &rows)
-{
-    QStringList out;
-    for (const QVariantList &r : rows) {
-        QStringList l;
-        for (const QVariant &v : r)
-            l << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        out << l.join(QLatin1Char('|'));
-    }
-    return out;
-}
+// Rows as texts, NULL as "<null>".
+QStringList teksty(const QList<QVariantList> &rows) { return rowTexts(rows, QStringLiteral("<null>")); }
 
 class DanOs : public ::testing::Test {
 protected:

@@ -48,6 +48,17 @@ void okresOtwarty(TestDatabase &t, int osoba, const QDate &od)
     ASSERT_TRUE(t.insert(QStringLiteral("OStanZatr"), {{"IdPrac", osoba}, {"DataZatr", od}, {"Stat", 0}}));
 }
 
+// A (1) on S1 and B (2) on S2, both employed since 2020-01-01.
+void dwieOsobyNaStanowiskach(TestDatabase &t)
+{
+    dodajOsobe(t, 1, 1, QStringLiteral("Adamski"), QStringLiteral("11111111111"));
+    dodajOsobe(t, 2, 2, QStringLiteral("Bednarz"), QStringLiteral("22222222222"));
+    przypisz(t, 1, 10, d(2020, 1, 1));
+    przypisz(t, 2, 11, d(2020, 1, 1));
+    okresOtwarty(t, 1, d(2020, 1, 1));
+    okresOtwarty(t, 2, d(2020, 1, 1));
+}
+
 // A plain line with PESEL only: codes, surname, PESEL, sex, start, release.
 QString linia(const QString &kody, const QString &nazwisko, const QString &pesel, int plec, const QString &od,
               const QString &doDnia = {}, const QString &zawod = {})
@@ -118,13 +129,8 @@ protected:
         struktura(t);
         ASSERT_TRUE(t.exec(QStringLiteral("ALTER SEQUENCE GenIdOsoby RESTART WITH 100")));
         // A on S1, B on S2, C employed without a station.
-        dodajOsobe(t, 1, 1, QStringLiteral("Adamski"), QStringLiteral("11111111111"));
-        dodajOsobe(t, 2, 2, QStringLiteral("Bednarz"), QStringLiteral("22222222222"));
+        dwieOsobyNaStanowiskach(t);
         dodajOsobe(t, 3, 1, QStringLiteral("Cichy"), QStringLiteral("33333333333"));
-        przypisz(t, 1, 10, d(2020, 1, 1));
-        przypisz(t, 2, 11, d(2020, 1, 1));
-        okresOtwarty(t, 1, d(2020, 1, 1));
-        okresOtwarty(t, 2, d(2020, 1, 1));
         okresOtwarty(t, 3, d(2020, 1, 1));
     }
 
@@ -486,12 +492,7 @@ TEST_P(Kodowanie, Wiersze)
     TestDatabase t;
     ASSERT_TRUE(t.isValid());
     struktura(t);
-    dodajOsobe(t, 1, 1, QStringLiteral("Adamski"), QStringLiteral("11111111111"));
-    dodajOsobe(t, 2, 2, QStringLiteral("Bednarz"), QStringLiteral("22222222222"));
-    przypisz(t, 1, 10, d(2020, 1, 1));
-    przypisz(t, 2, 11, d(2020, 1, 1));
-    okresOtwarty(t, 1, d(2020, 1, 1));
-    okresOtwarty(t, 2, d(2020, 1, 1));
+    dwieOsobyNaStanowiskach(t);
     ASSERT_TRUE(t.db().transaction());
     const Przebieg p = importuj(ustawienia(t, false), GetParam().plik);
     QStringList komunikaty;

@@ -30,6 +30,8 @@
 #include "records/PlikiRobocze.h"
 #include "records/SkoroszytXls.h"
 #include "records/TfrmWczytZatr.h"
+#include "support/Login.h"
+#include "support/TestWorkbooks.h"
 
 #include "ui_TfrmWczytZatr.h"
 
@@ -37,7 +39,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 
 using namespace brym;
 using namespace brym::test;
@@ -49,23 +50,7 @@ const QString kProgram = QStringLiteral(BRYM_BINARY_DIR "/zavevuziz-xls");
 const QString kWywracajacy = QStringLiteral(BRYM_SOURCE_DIR "/tests/records/data/skoroszyt_wywracajacy.xls");
 const QString kPamieciozerny = QStringLiteral(BRYM_SOURCE_DIR "/tests/records/data/skoroszyt_pamieciozerny.xls");
 
-// The test workbooks (tests/records/data/make_workbooks.py), made once per test program.
-QString skoroszyt(const char *nazwa)
-{
-    static QTemporaryDir katalog;
-    static bool zrobione = false;
-    if (!zrobione) {
-        const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                : QStringLiteral("python3");
-        QProcess p;
-        p.start(python,
-                {QStringLiteral(BRYM_SOURCE_DIR "/tests/records/data/make_workbooks.py"), katalog.path()});
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        zrobione = true;
-    }
-    return katalog.filePath(QLatin1String(nazwa));
-}
+QString skoroszyt(const char *nazwa) { return testWorkbook(nazwa); }
 
 // The conversion program set for the test's length, then the program's own again.
 struct Konwersja {
@@ -159,11 +144,7 @@ protected:
             "INSERT INTO APRAWADOSTEPU (Id, NAZWAUZYTK, IMIE, NAZWISKO, HASLO, ZmianaHasla, AZAKL, AOSOB, "
             "AZAWODY, AWydruk, AOsobWysw) VALUES (7, 'jan', 'Jan', 'Kowal', ?, ?, 2, 2, 2, 2, 2)"),
             {ZakodujHaslo(QStringLiteral("Tajne123")), QDateTime::currentDateTime()}));
-        logowanie = std::make_unique<TfrmLogowanie>();
-        frmLogowanie = logowanie.get();
-        logowanie->eNazwa()->setText(QStringLiteral("jan"));
-        logowanie->eHaslo()->setText(QStringLiteral("Tajne123"));
-        ASSERT_TRUE(logowanie->Zaloguj());
+        ASSERT_TRUE(logIn(logowanie, QStringLiteral("jan"), QStringLiteral("Tajne123")));
         glowne = std::make_unique<TfrmStanowiska>();
         frmStanowiska = glowne.get();
         glowne->FormShow();

@@ -11,6 +11,7 @@
 #include "records/TfrmDanOs.h"
 #include "records/TfrmOStanZatr.h"
 #include "support/Need.h"
+#include "support/RowTexts.h"
 
 #include "ui_TfrmOStanZatr.h"
 
@@ -43,17 +44,7 @@ const QString kPrzypisania = QStringLiteral(
     " Sprawdź przypisanie wybranej osoby do stanowisk");
 
 // Rows as texts, NULL as "-".
-QStringList teksty(const QList<QVariantList> &rows)
-{
-    QStringList out;
-    for (const QVariantList &r : rows) {
-        QStringList l;
-        for (const QVariant &v : r)
-            l << (v.isNull() ? QStringLiteral("-") : v.toString());
-        out << l.join(QLatin1Char('|'));
-    }
-    return out;
-}
+QStringList teksty(const QList<QVariantList> &rows) { return rowTexts(rows, QStringLiteral("-")); }
 
 class Okresy : public ::testing::Test {
 protected:

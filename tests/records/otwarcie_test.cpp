@@ -20,6 +20,7 @@
 #include "records/TfrmDanOs.h"
 #include "records/TfrmDanOsOgr.h"
 #include "records/TfrmWczytZatr.h"
+#include "support/Login.h"
 #include "support/Need.h"
 #include "ui_TfrmStanowiska.h"
 
@@ -89,11 +90,7 @@ protected:
             "INSERT INTO APRAWADOSTEPU (Id, NAZWAUZYTK, IMIE, NAZWISKO, HASLO, ZmianaHasla, AZAKL, AOSOB, "
             "AZAWODY, AWydruk, AOsobWysw) VALUES (7, 'jan', 'Jan', 'Kowal', ?, ?, 2, ?, 2, 2, ?)"),
             {ZakodujHaslo(QStringLiteral("Tajne123")), kTeraz.addDays(-3), aOsob, aOsobWysw}));
-        logowanie = std::make_unique<TfrmLogowanie>();
-        frmLogowanie = logowanie.get();
-        logowanie->eNazwa()->setText(QStringLiteral("jan"));
-        logowanie->eHaslo()->setText(QStringLiteral("Tajne123"));
-        ASSERT_TRUE(logowanie->Zaloguj());
+        ASSERT_TRUE(logIn(logowanie, QStringLiteral("jan"), QStringLiteral("Tajne123")));
         glowne = std::make_unique<TfrmStanowiska>();
         frmStanowiska = glowne.get();
         glowne->FormShow();

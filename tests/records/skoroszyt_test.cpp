@@ -11,35 +11,18 @@
 #include "records/KonwersjaXls.h"
 #include "records/SkoroszytXls.h"
 #include "records/TfrmWczytZatr.h"
+#include "support/TestWorkbooks.h"
 
 #include "ui_TfrmWczytZatr.h"
 
 #include <QFile>
-#include <QProcess>
 
 using namespace brym;
 using namespace brym::test;
 
 namespace {
 
-// The folder of the generated workbooks (made once per test program).
-QString skoroszyty()
-{
-    static QTemporaryDir katalog;
-    static bool zrobione = false;
-    if (!zrobione) {
-        const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                : QStringLiteral("python3");
-        QProcess p;
-        p.start(python, {QStringLiteral(BRYM_SOURCE_DIR "/tests/records/data/make_workbooks.py"), katalog.path()});
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        zrobione = true;
-    }
-    return katalog.path();
-}
-
-QString skoroszyt(const char *nazwa) { return skoroszyty() + QLatin1Char('/') + QLatin1String(nazwa); }
+QString skoroszyt(const char *nazwa) { return testWorkbook(nazwa); }
 
 TEST(Skoroszyt, WierszeIKomorkiPierwszegoArkusza)
 {

@@ -10,6 +10,7 @@
 #include "records/TfrmZalaczniki.h"
 #include "platform/SqlRun.h"
 #include "support/BlobReadFault.h"
+#include "support/LockRefusalText.h"
 #include "ui_TfrmZalSzcz.h"
 #include "ui_TfrmZalaczniki.h"
 
@@ -303,8 +304,8 @@ TEST_F(Zalaczniki, SecondComputerIsRefusedTheStationSession)
     EXPECT_TRUE(Blokady(b, QStringLiteral("PC-B"), false).zablokujStanowisko(10));
     const QDateTime czas = t.scalar(QStringLiteral("SELECT CzasRozp FROM OStanow WHERE Id = 10")).toDateTime();
     EXPECT_EQ(wiadomosci.texts(),
-              QStringList{tekstOdmowy(QStringLiteral("Dostęp do danych o stanowisku został zablokowany  o godzinie "),
-                                      czas, "PC-A")});
+              QStringList{lockRefusalText(QStringLiteral("Dostęp do danych o stanowisku został zablokowany  o godzinie "),
+                                          czas, "PC-A")});
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT CompName FROM OStanow WHERE Id = 10")).toString(), "PC-A");
 }
 

@@ -20,6 +20,8 @@
 #include "records/SrodowiskoOsob.h"
 #include "records/TfrmDanOs.h"
 #include "records/TfrmZatrudnienie.h"
+#include "support/Login.h"
+#include "support/RowTexts.h"
 #include "ui_TfrmZatrudnienie.h"
 
 #include <QCheckBox>
@@ -91,17 +93,7 @@ protected:
     }
     int wiersz(int id) { return okno->rpPracow()->findRow(QStringLiteral("IDPRAC"), id); }
     // Rows of a statement on the fixture's connection as texts, NULL as "<null>".
-    QStringList wiersze(const char *sql)
-    {
-        QStringList out;
-        for (const QVariantList &r : t.rows(QLatin1String(sql))) {
-            QStringList l;
-            for (const QVariant &v : r)
-                l << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            out << l.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList wiersze(const char *sql) { return rowTexts(t.rows(QLatin1String(sql)), QStringLiteral("<null>")); }
     // What another computer sees of the tables the window writes.
     QStringList stan()
     {
@@ -113,12 +105,7 @@ protected:
                                 "SELECT IdOsoby, Nazwisko FROM ODanOs ORDER BY 1",
                                 "SELECT IdPrac, DataZatr, DataZwol FROM OStanZatr ORDER BY 1, 2",
                                 "SELECT Id, ZmStrZatr FROM OStanow ORDER BY 1"}) {
-            for (const QVariantList &r : TestDatabase::rows(inny, QLatin1String(sql))) {
-                QStringList l;
-                for (const QVariant &v : r)
-                    l << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-                out << l.join(QLatin1Char('|'));
-            }
+            out << rowTexts(TestDatabase::rows(inny, QLatin1String(sql)), QStringLiteral("<null>"));
             out << QStringLiteral("--");
         }
         return out;
@@ -581,11 +568,8 @@ TEST_F(Zatrudnienie, MainWindowsButtonOpensItUnderTheStationsSessionThatKeepsASe
         "INSERT INTO APRAWADOSTEPU (Id, NAZWAUZYTK, IMIE, NAZWISKO, HASLO, ZmianaHasla, AZAKL, AOSOB, "
         "AZAWODY, AWydruk, AOsobWysw) VALUES (7, 'jan', 'Jan', 'Kowal', ?, ?, 2, 2, 2, 2, 2)"),
         {ZakodujHaslo(QStringLiteral("Tajne123")), QDateTime(QDate(2024, 5, 3), QTime(0, 0))}));
-    auto logowanie = std::make_unique<TfrmLogowanie>();
-    frmLogowanie = logowanie.get();
-    logowanie->eNazwa()->setText(QStringLiteral("jan"));
-    logowanie->eHaslo()->setText(QStringLiteral("Tajne123"));
-    ASSERT_TRUE(logowanie->Zaloguj());
+    std::unique_ptr<TfrmLogowanie> logowanie;
+    ASSERT_TRUE(logIn(logowanie, QStringLiteral("jan"), QStringLiteral("Tajne123")));
     auto glowne = std::make_unique<TfrmStanowiska>();
     frmStanowiska = glowne.get();
     glowne->FormShow();

@@ -6,6 +6,7 @@
 #include "core/Blokady.h"
 #include "records/TfrmAdminZawody.h"
 #include "ui_TfrmAdminZawody.h"
+#include "support/LockRefusalText.h"
 
 #include <QListWidget>
 
@@ -312,7 +313,7 @@ TEST_F(Zawody, SecondComputerIsRefusedTheOccupationsLock)
     EXPECT_TRUE(Blokady(b, QStringLiteral("PC-B"), false).zablokujFunkcje(kRodzajModulu, kBlokZawody, 0));
     const QDateTime czas = t.scalar(QStringLiteral("SELECT CzasRozp FROM AdminBlock WHERE CompName = 'PC-A'")).toDateTime();
     EXPECT_EQ(wiadomosci.texts(),
-              QStringList{tekstOdmowy(QStringLiteral("Dostęp do wybranej funkcji został zablokowany  o godzinie "), czas, "PC-A")});
+              QStringList{lockRefusalText(QStringLiteral("Dostęp do wybranej funkcji został zablokowany  o godzinie "), czas, "PC-A")});
     EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM AdminBlock")), 1);
 }
 

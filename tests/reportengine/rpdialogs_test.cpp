@@ -24,8 +24,7 @@
 #include <tuple>
 #include <gtest/gtest.h>
 #include "PreviewReport.h"
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/QStringPrinting.h"
 
 using brym::test::PreviewReport;
 

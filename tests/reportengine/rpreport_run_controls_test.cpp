@@ -14,7 +14,6 @@
 #include "reportengine/RpTextFormat.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -23,14 +22,16 @@
 #include <memory>
 #include "support/PageDump.h"
 #include "support/QtApplication.h"
+#include "support/ReportRunFixture.h"
 #include "support/TestDatabase.h"
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/ToolOutput.h"
+#include "support/QStringPrinting.h"
 
 using brym::test::dumpPage;
 using brym::test::findText;
 using brym::test::PageText;
 using brym::test::pageTexts;
+using brym::test::toolOutput;
 
 namespace {
 
@@ -67,75 +68,29 @@ Pages pagesOf(TRpPrinter &printer)
     return pages;
 }
 
-QString runTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-class RpReportRunControls : public ::testing::Test {
+class RpReportRunControls : public brym::test::ReportRunFixture {
 protected:
     static void SetUpTestSuite()
     {
-        brym::test::ensureApplication();
-        db = new brym::test::TestDatabase(
-            brym::test::TestDatabase::Empty,
-            "CREATE TABLE POZYCJE (NR INTEGER, GRUPA VARCHAR(10), NAZWA VARCHAR(20), "
-            "KWOTA INTEGER);\n"
-            "CREATE TABLE NOTATKI (NR INTEGER, OPIS BLOB SUB_TYPE TEXT, KROTKI VARCHAR(40));");
-        ASSERT_TRUE(db->isValid());
         QList<QVariantList> rows;
         // Group A: records 1..10, group B: records 11..25; the amount is the number.
         for (int i = 1; i <= 25; ++i)
             rows.append({i, i <= 10 ? "A" : "B", QStringLiteral("poz%1").arg(i), i});
-        ASSERT_TRUE(db->insertRows("POZYCJE", {"NR", "GRUPA", "NAZWA", "KWOTA"}, rows));
-    }
-    static void TearDownTestSuite()
-    {
-        delete db;
-        db = nullptr;
+        createTable("CREATE TABLE POZYCJE (NR INTEGER, GRUPA VARCHAR(10), NAZWA VARCHAR(20), "
+                    "KWOTA INTEGER);\n"
+                    "CREATE TABLE NOTATKI (NR INTEGER, OPIS BLOB SUB_TYPE TEXT, KROTKI VARCHAR(40));",
+                    "POZYCJE", {"NR", "GRUPA", "NAZWA", "KWOTA"}, rows);
     }
 
     void SetUp() override
     {
-        report = std::make_unique<TRpReport>(nullptr, rpUnitNative);
-        TRpPage *page = report->Page();
-        page->SetPaperSize(rpPaperCustom);
-        page->SetWidth(2400);
-        page->SetLength(2200);
-        page->SetTopMargin(100);
-        page->SetBottomMargin(100);
-        page->SetLeftMargin(100);
-        page->SetRightMargin(100);
-        report->Options = rpoFirstPageHeader | rpoLastPageFooter;
-        report->RefitBands();
+        newReport(2400, 2200, rpoFirstPageHeader | rpoLastPageFooter);
         lh = brym::RpLineHeight(report->Font);
     }
-    void TearDown() override { brym::PrinterBackend::setDefaultFactory(nullptr); }
 
     void useRows(int from, int to)
     {
-        QSqlQuery query(db->db());
-        ASSERT_TRUE(query.prepare("SELECT NR, GRUPA, NAZWA, KWOTA FROM POZYCJE "
-                                  "WHERE NR BETWEEN ? AND ? ORDER BY NR"));
-        query.addBindValue(from);
-        query.addBindValue(to);
-        data = std::make_unique<brym::RpSqlDataSet>("DANE", std::move(query));
-        ASSERT_TRUE(data->open());
-        report->SetDataSet(data.get());
-    }
-
-    template<typename Band = TRpBand> Band *band(TRpBandType type, int height)
-    {
-        Band *b;
-        if constexpr (std::is_same_v<Band, TRpBand>)
-            b = report->CreateBand(type);
-        else
-            b = new Band(report.get());
-        b->Size()->SetNativeValue(TRpBandSize::HeightIndex, height);
-        return b;
+        openData("SELECT NR, GRUPA, NAZWA, KWOTA FROM POZYCJE WHERE NR BETWEEN ? AND ? ORDER BY NR", from, to);
     }
     template<typename T> T *place(TRpCustomBand *on, int left, int width)
     {
@@ -204,9 +159,6 @@ protected:
         sum(summary, 1200, false);
     }
 
-    static inline brym::test::TestDatabase *db = nullptr;
-    std::unique_ptr<TRpReport> report;
-    std::unique_ptr<brym::RpSqlDataSet> data;
     int lh = 0;
 };
 
@@ -400,12 +352,12 @@ TEST_F(RpReportRunControls, PrepareAPreviewAndAPdfPrintGiveTheSamePages)
     ASSERT_TRUE(report->Print()) << report->LastError().toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
     const QRegularExpressionMatch m =
-        QRegularExpression("Pages:\\s+(\\d+)").match(runTool("pdfinfo", {pdf}));
+        QRegularExpression("Pages:\\s+(\\d+)").match(toolOutput("pdfinfo", {pdf}));
     ASSERT_TRUE(m.hasMatch());
     EXPECT_EQ(m.captured(1).toInt(), int(prepared.size()));
     for (size_t p = 0; p < prepared.size(); ++p) {
         const QString n = QString::number(p + 1);
-        const QString text = runTool("pdftotext", {"-raw", "-f", n, "-l", n, pdf, "-"});
+        const QString text = toolOutput("pdftotext", {"-raw", "-f", n, "-l", n, pdf, "-"});
         SCOPED_TRACE(text.toStdString());
         // Each page of the print holds the texts of the same page counted, in order.
         qsizetype from = 0;
@@ -417,7 +369,7 @@ TEST_F(RpReportRunControls, PrepareAPreviewAndAPdfPrintGiveTheSamePages)
         }
         // And at the same places: each text's first word starts where the page put it
         // (native units are 1/254 inch, PDF points 1/72 inch).
-        const QString boxes = runTool("pdftotext", {"-bbox", "-f", n, "-l", n, pdf, "-"});
+        const QString boxes = toolOutput("pdftotext", {"-bbox", "-f", n, "-l", n, pdf, "-"});
         const QRegularExpression wordRe(
             "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">([^<]*)</word>");
         std::vector<std::tuple<double, double, QString>> words;

@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -18,15 +17,16 @@
 #include <stdexcept>
 #include "support/PageDump.h"
 #include "support/QtApplication.h"
+#include "support/ReportRunFixture.h"
 #include "support/TestDatabase.h"
-
-// Page texts in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/ToolOutput.h"
+#include "support/QStringPrinting.h"
 
 using brym::test::dumpPage;
 using brym::test::findText;
 using brym::test::pageTextList;
 using brym::test::pageTexts;
+using brym::test::toolOutput;
 
 namespace {
 
@@ -75,16 +75,10 @@ private:
     int m_printed = 0;
 };
 
-class RpRunTest : public ::testing::Test {
+class RpRunTest : public brym::test::ReportRunFixture {
 protected:
     static void SetUpTestSuite()
     {
-        brym::test::ensureApplication();
-        db = new brym::test::TestDatabase(
-            brym::test::TestDatabase::Empty,
-            "CREATE TABLE WIERSZE (NR INTEGER, GA VARCHAR(10), GB VARCHAR(10), "
-            "NAZWA VARCHAR(20));");
-        ASSERT_TRUE(db->isValid());
         QList<QVariantList> rows;
         const char *ga[] = {"A", "A", "A", "B", "B"};
         const char *gb[] = {"x", "x", "y", "y", "y"};
@@ -92,42 +86,17 @@ protected:
             rows.append({i, ga[i - 1], gb[i - 1], QStringLiteral("r%1").arg(i)});
         for (int i = 6; i <= 40; ++i)
             rows.append({i, "C", "z", QStringLiteral("r%1").arg(i)});
-        ASSERT_TRUE(db->insertRows("WIERSZE", {"NR", "GA", "GB", "NAZWA"}, rows));
-    }
-    static void TearDownTestSuite()
-    {
-        delete db;
-        db = nullptr;
+        createTable("CREATE TABLE WIERSZE (NR INTEGER, GA VARCHAR(10), GB VARCHAR(10), "
+                    "NAZWA VARCHAR(20));",
+                    "WIERSZE", {"NR", "GA", "GB", "NAZWA"}, rows);
     }
 
-    void SetUp() override
-    {
-        report = std::make_unique<TRpReport>(nullptr, rpUnitNative);
-        TRpPage *page = report->Page();
-        page->SetPaperSize(rpPaperCustom);
-        page->SetWidth(2100);
-        page->SetLength(1000);
-        page->SetTopMargin(100);
-        page->SetBottomMargin(100);
-        page->SetLeftMargin(100);
-        page->SetRightMargin(100);
-        report->Options = 0;
-        report->RefitBands();
-    }
-    void TearDown() override { brym::PrinterBackend::setDefaultFactory(nullptr); }
+    void SetUp() override { newReport(2100, 1000, 0); }
 
     // The records NR from..to of the table, in order.
-    brym::RpSqlDataSet *useRows(int from, int to)
+    void useRows(int from, int to)
     {
-        QSqlQuery query(db->db());
-        EXPECT_TRUE(query.prepare(
-            "SELECT NR, GA, GB, NAZWA FROM WIERSZE WHERE NR BETWEEN ? AND ? ORDER BY NR"));
-        query.addBindValue(from);
-        query.addBindValue(to);
-        data = std::make_unique<brym::RpSqlDataSet>("DANE", std::move(query));
-        EXPECT_TRUE(data->open());
-        report->SetDataSet(data.get());
-        return data.get();
+        openData("SELECT NR, GA, GB, NAZWA FROM WIERSZE WHERE NR BETWEEN ? AND ? ORDER BY NR", from, to);
     }
     QString field(const char *name) const
     {
@@ -138,12 +107,7 @@ protected:
     template<typename Band = TRpBand>
     Band *band(TRpBandType type, int height, std::function<QString()> text)
     {
-        Band *b;
-        if constexpr (std::is_same_v<Band, TRpBand>)
-            b = report->CreateBand(type);
-        else
-            b = new Band(report.get());
-        b->Size()->SetNativeValue(TRpBandSize::HeightIndex, height);
+        Band *b = ReportRunFixture::band<Band>(type, height);
         if (text)
             new TTestText(b, std::move(text));
         return b;
@@ -169,10 +133,6 @@ protected:
     {
         return pageTexts(*report->RpPrinter->GetPage(page));
     }
-
-    static inline brym::test::TestDatabase *db = nullptr;
-    std::unique_ptr<TRpReport> report;
-    std::unique_ptr<brym::RpSqlDataSet> data;
 };
 
 TEST_F(RpRunTest, EmptyDataSetPrintsOnceOnlyWithPrintIfEmpty)
@@ -644,14 +604,6 @@ TEST_F(RpRunTest, SearchInPageComparesWholeUnicodeText)
             << c.search << " " << c.matchCase;
 }
 
-QString runTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 TEST_F(RpRunTest, PrintGoesToThePrinterWithThePagesOfPrepare)
 {
     QTemporaryDir dir;
@@ -666,10 +618,10 @@ TEST_F(RpRunTest, PrintGoesToThePrinterWithThePagesOfPrepare)
     ASSERT_TRUE(report->Print()) << report->LastError().toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
     const QRegularExpressionMatch m =
-        QRegularExpression("Pages:\\s+(\\d+)").match(runTool("pdfinfo", {pdf}));
+        QRegularExpression("Pages:\\s+(\\d+)").match(toolOutput("pdfinfo", {pdf}));
     ASSERT_TRUE(m.hasMatch());
     EXPECT_EQ(m.captured(1).toInt(), prepared);
-    const QString text = runTool("pdftotext", {"-f", "2", "-l", "2", pdf, "-"});
+    const QString text = toolOutput("pdftotext", {"-f", "2", "-l", "2", pdf, "-"});
     EXPECT_TRUE(text.contains("Naglowek"));
     EXPECT_TRUE(text.contains("r10"));
 }

@@ -27,8 +27,7 @@
 #include <gtest/gtest.h>
 #include "PreviewReport.h"
 #include "support/PageDump.h"
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+#include "support/QStringPrinting.h"
 
 using brym::test::PreviewReport;
 
