@@ -82,6 +82,7 @@ void RpSqlDataSet::setDisplayFormats(const QString &date, const QString &time,
 bool RpSqlDataSet::open()
 {
     close();
+    m_fetchError = QSqlError();
     if (!m_query.isActive() && !m_query.exec())
         return false;
     m_record = m_query.record();
@@ -100,7 +101,15 @@ bool RpSqlDataSet::open()
             row.append(m_query.value(i));
         m_rows.push_back(std::move(row));
     }
+    // A row that cannot be fetched (a cut link, a failed BLOB read) ends next() as the end
+    // of the rows does: only the error tells them apart, and a report printed from the rows
+    // read so far would look whole.
+    m_fetchError = m_query.lastError();
     m_query.finish();
+    if (m_fetchError.isValid()) {
+        m_rows.clear();
+        return false;
+    }
     m_active = true;
     m_row = 0;
     return true;
@@ -126,7 +135,7 @@ bool RpSqlDataSet::reopen(const QList<std::pair<QString, QVariant>> &values)
 
 QString RpSqlDataSet::errorText() const
 {
-    return m_query.lastError().text();
+    return (m_fetchError.isValid() ? m_fetchError : m_query.lastError()).text();
 }
 
 void RpSqlDataSet::close()

@@ -4,6 +4,7 @@
 // run walks the records. RpSqlDataSet serves any QSqlQuery.
 
 #include <QList>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -68,7 +69,8 @@ public:
     RpSqlDataSet(const QString &name, QSqlQuery query);
 
     QSqlQuery &query() { return m_query; }
-    // Runs (when needed) and reads the query; false with the query's error on failure.
+    // Runs (when needed) and reads the query; false with the query's error on failure,
+    // also when a row cannot be fetched (no rows are kept then).
     bool open();
     void close();
 
@@ -101,6 +103,7 @@ private:
     std::vector<QList<QVariant>> m_rows;
     int m_row = 0;
     bool m_active = false;
+    QSqlError m_fetchError; // a failed fetch of the last open; finish() clears the query's
 };
 
 } // namespace brym

@@ -1,6 +1,7 @@
 // Aggregates of report expressions over a real Firebird table.
 
 #include "reportengine/RpExpr.h"
+#include "support/BlobReadFault.h"
 #include "support/TestDatabase.h"
 
 #include <QSqlQuery>
@@ -65,6 +66,29 @@ TEST(RpExprFirebird, AggregatesOverATable)
     row.SetDataSets(&sets);
     row.Prepare("NAZWISKO+' '+ZATRUDNIONY");
     EXPECT_EQ(RpResultToText(row.Value()), "Nowak 2019-01-02 00:00:00");
+}
+
+// A row cut off in the middle of its BLOB fails the open: a report printed from the rows
+// read before it would look whole.
+TEST(RpExprFirebird, ARowThatCannotBeFetchedFailsTheOpen)
+{
+    brym::test::TestDatabase tdb(brym::test::TestDatabase::Empty,
+                                 "CREATE TABLE NOTATKI (NR INTEGER, TRESC BLOB SUB_TYPE TEXT);");
+    ASSERT_TRUE(tdb.isValid());
+    const QString dluga = QString(100000, QLatin1Char('x'));
+    ASSERT_TRUE(tdb.insertRows("NOTATKI", {"NR", "TRESC"}, {{1, "krotka"}, {2, dluga}}));
+
+    QSqlQuery query(tdb.db());
+    query.setForwardOnly(true); // as the printouts read: rows come one fetch at a time
+    ASSERT_TRUE(query.prepare("SELECT NR, TRESC FROM NOTATKI ORDER BY NR"));
+    brym::RpSqlDataSet notatki("NOT", std::move(query));
+    {
+        const brym::test::BlobReadFault awaria;
+        EXPECT_FALSE(notatki.open());
+    }
+    EXPECT_FALSE(notatki.active());
+    EXPECT_EQ(notatki.recordCount(), 0);
+    EXPECT_FALSE(notatki.errorText().isEmpty());
 }
 
 } // namespace
