@@ -10,6 +10,7 @@
 #include "support/QtApplication.h"
 
 #include "AgainstFloor.h"
+#include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -239,4 +240,7 @@ void BM_ReportRunPeakMemory(benchmark::State &state)
 }
 BENCHMARK(BM_ReportRunPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return brym::bench::runWithApplication(argc, argv);
+}

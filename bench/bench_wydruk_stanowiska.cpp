@@ -14,6 +14,7 @@
 #include "support/TestDatabase.h"
 
 #include "AgainstFloor.h"
+#include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,15 +39,6 @@ void check(bool ok, const char *what)
     }
 }
 
-QApplication &aplikacja()
-{
-    static int argc = 1;
-    static char name[] = "bench_wydruk_stanowiska";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
 struct Demo {
     std::unique_ptr<TestDatabase> tdb;
     std::unique_ptr<TrpStanFrm> formularz;
@@ -55,7 +47,6 @@ struct Demo {
 
     Demo()
     {
-        aplikacja();
         QFile demo(QStringLiteral(BRYM_SOURCE_DIR "/db/demo.sql"));
         check(demo.open(QIODevice::ReadOnly), "demo.sql");
         tdb = std::make_unique<TestDatabase>(TestDatabase::Schema, QString::fromUtf8(demo.readAll()));
@@ -88,10 +79,17 @@ struct Demo {
             timer->start(0);
         });
     }
+    // Made on first use, gone before the application and the connection (main).
+    static std::unique_ptr<Demo> &jedyny()
+    {
+        static std::unique_ptr<Demo> d;
+        return d;
+    }
     static Demo &get()
     {
-        static Demo d;
-        return d;
+        if (!jedyny())
+            jedyny() = std::make_unique<Demo>();
+        return *jedyny();
     }
     void pasma(bool wlaczone)
     {
@@ -132,4 +130,7 @@ void BM_WydrukStanowisk(benchmark::State &state)
 
 BENCHMARK(BM_WydrukStanowisk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return brym::bench::runWithApplication(argc, argv, [] { Demo::jedyny().reset(); });
+}
