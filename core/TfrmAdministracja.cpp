@@ -1,4 +1,5 @@
 #include "core/ResidentWindows.h"
+#include "core/SciezkiPlikow.h"
 #include "core/TfrmAdministracja.h"
 #include "ui_TfrmAdministracja.h"
 #include "ui_TfrmStanowiska.h"

@@ -1,4 +1,6 @@
+#include "core/DopasowanieKontrolek.h"
 #include "core/GlownaBazaDanych.h"
+#include "core/SciezkiPlikow.h"
 #include "locks_fixture.h"
 #include "platform/SqlRun.h"
 #include "support/QtApplication.h"
