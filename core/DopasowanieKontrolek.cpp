@@ -1,9 +1,13 @@
 #include "core/DopasowanieKontrolek.h"
 
+#include <QAbstractItemModel>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QSize>
+#include <QStyle>
+#include <QTableView>
 
 namespace brym {
 
@@ -32,6 +36,25 @@ void DopasujLogo(QLabel *c, const QSize &p, bool waski)
         const int box = waski ? 115 : 200;
         c->setGeometry(c->x() + (box - w) / 2, c->y(), w, c->height());
     }
+}
+
+int szerokoscTytulu(const QTableView &widok, int kolumna)
+{
+    const QHeaderView *naglowek = widok.horizontalHeader();
+    const QString tytul = widok.model() ? widok.model()->headerData(kolumna, Qt::Horizontal).toString() : QString();
+    QFont pogrubiona = naglowek->font();
+    pogrubiona.setBold(true);
+    const int margines = widok.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, naglowek);
+    return QFontMetrics(pogrubiona).horizontalAdvance(tytul) + 2 * margines + 2;
+}
+
+void poszerzDoTytulu(QTableView &widok, int kolumna)
+{
+    // The header's font is the one of the window's style: known once it is polished.
+    widok.horizontalHeader()->ensurePolished();
+    const int potrzebna = szerokoscTytulu(widok, kolumna);
+    if (widok.columnWidth(kolumna) < potrzebna)
+        widok.setColumnWidth(kolumna, potrzebna);
 }
 
 } // namespace brym

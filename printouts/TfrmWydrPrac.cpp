@@ -2,6 +2,7 @@
 
 #include "ui_TfrmWydrPrac.h"
 
+#include "core/DopasowanieKontrolek.h"
 #include "core/FormatyProgramu.h"
 #include "core/GlownaBazaDanych.h"
 #include "core/LayoutPersistence.h"
@@ -14,7 +15,6 @@
 #include "platform/SqlRun.h"
 #include "printouts/TabeleWydruku.h"
 #include "printouts/WidoczneStanowiska.h"
-#include "records/SzerokoscKolumn.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
