@@ -1,6 +1,6 @@
 #pragma once
-// The shared database connection "Karty" and the small routines around it: the module
-// version check, the busy-server report, temporary Id tables.
+// The shared database connection "Karty" and the small routines around it: the
+// busy-server report, temporary Id tables.
 //
 // Beside "Karty" the program keeps a second connection "KartyBlokady" to the same
 // database. It never opens an explicit transaction, so each statement on it commits at
@@ -83,9 +83,6 @@ QString przelaczPolaczenie(const QString &alias);
 void przyZmianiePolaczenia(std::function<void()> odswiez);
 void odswiezPoZmianie();
 
-// Required number of a module (0 for an unknown module).
-int wymaganaWersjaModulu(const QString &modul);
-bool SprawdzWersjeModulu(const QString &modul);
 // Shows the busy-server message when the error is Firebird's -913; returns whether it was.
 bool SprawdzZajetoscSerwera(const QSqlError &blad);
 bool jestZajetoscSerwera(const QSqlError &blad);
