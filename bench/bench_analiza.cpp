@@ -22,8 +22,8 @@
 
 #include "core/DemoSetup.h"
 #include "core/GlownaBazaDanych.h"
+#include "core/OpcjeModulu.h"
 #include "core/StrukturaDrzewa.h"
-#include "core/TfrmSort.h"
 #include "platform/SqlRun.h"
 #include "printouts/AnalizaKosztow.h"
 #include "reportengine/RpPrinter.h"
@@ -65,7 +65,7 @@ struct Srodowisko {
             std::fprintf(stderr, "the demo database has forced writes off\n");
             std::exit(1);
         }
-        TfrmSort::opcje().NumStr = true;
+        brym::opcjeModulu().NumStr = true;
         brym::StrukturaDrzewa::setDataOdniesienia(QDate(2025, 12, 31));
         brym::StrukturaDrzewa::setGlowneDrzewo(&drzewo);
         brym::StrukturaDrzewa::BudujDrzewoStruktury(&drzewo, brym::GlownaBazaDanych());
@@ -88,7 +88,7 @@ struct Srodowisko {
         // The costs read, the tables filled, the main and the station query opened.
         if (!analiza->przygotuj(wybor))
             std::exit(1);
-        if (TfrmSort::opcje().WydrZnakFirm) {
+        if (brym::opcjeModulu().WydrZnakFirm) {
             QSqlQuery f = brym::sqlRun(db, QStringLiteral("SELECT  skrotnazwa, miejscow, adres, kodpocz, "
                                                           "telefon, fax, nip, nrregon, pliklogo FROM OStrukt"
                                                           " WHERE id = ?"),

@@ -3,9 +3,9 @@
 // stations below them), 30 000 persons employed on the stations, risk-assessment sessions on
 // half of the stations. The build may cost at most twice its statements.
 
+#include "core/OpcjeModulu.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TfrmProgres.h"
-#include "core/TfrmSort.h"
 #include "platform/SqlRun.h"
 #include "support/TestDatabase.h"
 
@@ -122,7 +122,7 @@ void BM_BudujDrzewo(benchmark::State &state)
 {
     aplikacja();
     Przedsiebiorstwo &p = Przedsiebiorstwo::get();
-    TfrmSort::opcje().OcenaRyzKol = state.range(0) != 0;
+    brym::opcjeModulu().OcenaRyzKol = state.range(0) != 0;
     TfrmProgres postep;
     StrukturaDrzewa::setPostep(postep.postepDrzewa());
     QTreeWidget tree;
@@ -141,7 +141,7 @@ void BM_BudujDrzewo(benchmark::State &state)
 void BM_ZapytaniaDrzewa(benchmark::State &state)
 {
     Przedsiebiorstwo &p = Przedsiebiorstwo::get();
-    TfrmSort::opcje().OcenaRyzKol = state.range(0) != 0;
+    brym::opcjeModulu().OcenaRyzKol = state.range(0) != 0;
     const QVariantMap parametry = {{QStringLiteral("DataUtw"), QDateTime(QDate::currentDate(), QTime(0, 0))}};
     qint64 wiersze = 0;
     for (auto _ : state) {

@@ -5,8 +5,8 @@
 // draws nothing. Limit: the printout at most 1.25 times its statements (counter `ratio`).
 
 #include "core/GlownaBazaDanych.h"
+#include "core/OpcjeModulu.h"
 #include "core/StrukturaDrzewa.h"
-#include "core/TfrmSort.h"
 #include "platform/SqlRun.h"
 #include "printouts/PrzebiegWydruku.h"
 #include "printouts/TrpStanFrm.h"
@@ -101,7 +101,7 @@ struct Demo {
 // The floor: every station's printout run with all bands off and no page numbering.
 void zapytaniaWydrukuStanowisk(Demo &d)
 {
-    TfrmSort::opcje().NumStr = false;
+    brym::opcjeModulu().NumStr = false;
     d.pasma(false);
     for (const TrpStanFrm::Parametry &p : d.stanowiska)
         check(d.formularz->Wykonaj(2, p), "run");
@@ -111,7 +111,7 @@ void zapytaniaWydrukuStanowisk(Demo &d)
 // Every station's printout, counted (pages numbered with the total) and previewed.
 void wydrukStanowisk(Demo &d)
 {
-    TfrmSort::opcje().NumStr = true;
+    brym::opcjeModulu().NumStr = true;
     d.strony = 0;
     for (const TrpStanFrm::Parametry &p : d.stanowiska)
         check(d.formularz->Wykonaj(2, p), "run");

@@ -2,6 +2,7 @@
 
 #include "core/Blokady.h"
 #include "core/GlownaBazaDanych.h"
+#include "core/SciezkiPlikow.h"
 #include "core/TMyIniFile.h"
 #include "platform/AliasRegistry.h"
 #include "platform/SqlRun.h"

@@ -7,12 +7,8 @@
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
-#include "platform/SystemInfo.h"
 #include "platform/firebird/FbApi.h"
 
-#include <QFileInfo>
-#include <QLabel>
-#include <QListWidget>
 
 namespace brym {
 
@@ -225,45 +221,6 @@ QSqlDatabase PolaczenieBlokad()
     return QSqlDatabase::database(QLatin1String(kPolaczenieBlokad), false);
 }
 
-int wymaganaWersjaModulu(const QString &modul)
-{
-    static const QList<QPair<QString, int>> tabela = {
-        {QStringLiteral("zavevuziz"), 1}, {QStringLiteral("roviduv"), 2},
-        {QStringLiteral("vaveriz"), 1},   {QStringLiteral("vadozad"), 1},
-        {QStringLiteral("virevar"), 1},   {QStringLiteral("brymprawa"), 1},
-        {QStringLiteral("brymanal"), 1},  {QStringLiteral("brymbadania"), 1},
-        {QStringLiteral("brymobieg"), 1}, {QStringLiteral("brymsynch"), 1},
-    };
-    for (const auto &[nazwa, numer] : tabela)
-        if (nazwa == modul)
-            return numer;
-    return 0;
-}
-
-bool SprawdzWersjeModulu(const QString &modul)
-{
-    const QSqlDatabase db = GlownaBazaDanych();
-    const int wymagany = wymaganaWersjaModulu(modul);
-    const QVariant zapisany =
-        sqlScalar(db, QStringLiteral(" SELECT Numer FROM AWersjaMod WHERE Modul= ?"), {modul});
-    if (!zapisany.isValid())
-        Messages::information(QStringLiteral(" Brak możliwości sprawdzenia wersji modułu! \n\r "
-                                             "Skontaktuj się z administratorem systemu BRYM. "));
-    const int numer = zapisany.isValid() ? zapisany.toInt() : 0;
-    if (numer < wymagany) {
-        sqlRun(db, QStringLiteral(" UPDATE AWersjaMod SET Numer = ? WHERE Modul= ?"),
-               {wymagany, modul});
-        return true;
-    }
-    if (numer > wymagany) {
-        Messages::information(QStringLiteral(" Wykryto niewłaściwą (niezaktualizowaną) wersję "
-                                             "modułu! \n\r Skontaktuj się z administratorem "
-                                             "systemu BRYM. "));
-        return false;
-    }
-    return true;
-}
-
 bool jestZajetoscSerwera(const QSqlError &blad) { return isServerBusy(blad); }
 
 bool SprawdzZajetoscSerwera(const QSqlError &blad) { return reportServerBusy(blad); }
@@ -322,73 +279,8 @@ QString UtworzTabeleTymczasowa(const QString &lista)
 
 void UsunTabeleTymczasowa() { ostatniaTabela().reset(); }
 
-// ---- small helpers ----
+// ---- Id lists ----
 
 int LiczPrzecinki(const QString &tekst) { return static_cast<int>(tekst.count(QLatin1Char(','))); }
-
-namespace {
-
-qsizetype ostatniSeparator(const QString &sciezka)
-{
-    return qMax(sciezka.lastIndexOf(QLatin1Char('\\')), sciezka.lastIndexOf(QLatin1Char('/')));
-}
-
-} // namespace
-
-QString KatalogPliku(const QString &sciezka)
-{
-    const qsizetype i = ostatniSeparator(sciezka);
-    return i < 0 ? QString() : sciezka.left(i);
-}
-
-QString NazwaPliku(const QString &sciezka)
-{
-    return sciezka.mid(ostatniSeparator(sciezka) + 1);
-}
-
-QString SciezkaBazy()
-{
-    const QString zapisana = MyIniFile ? MyIniFile->CzytajStr(QStringLiteral("GLOBAL"),
-                                                              QStringLiteral("path"))
-                                       : QString();
-    if (!zapisana.isEmpty())
-        return QFileInfo::exists(zapisana) ? zapisana : QString();
-    const QString alias = MyIniFile ? MyIniFile->PobierzAlias(false) : QString();
-    const QStringList parametry = AliasRegistry().parameters(alias);
-    if (parametry.isEmpty())
-        return QString();
-    const QString sciezka = parametry.first().trimmed().mid(12);
-    // The session's private folder is the program's folder.
-    if (KatalogPliku(sciezka).compare(SystemInfo::programFolder(), Qt::CaseInsensitive) == 0)
-        return sciezka;
-    return QString();
-}
-
-int SzerokoscListy(const QListWidget *lista)
-{
-    int najwieksza = 0;
-    const QFontMetrics fm(lista->font());
-    for (int i = 0; i < lista->count(); ++i)
-        najwieksza = qMax(najwieksza, fm.horizontalAdvance(lista->item(i)->text()) + 14);
-    return najwieksza + 14;
-}
-
-void DopasujLogo(QLabel *c, const QSize &p, bool waski)
-{
-    if (!c || p.isEmpty() || c->width() <= 0 || c->height() <= 0)
-        return;
-    const double wys = double(p.height()) / c->height();
-    const double szer = double(p.width()) / c->width();
-    if (wys <= szer) {
-        const float skala = float(c->width()) / p.width();
-        const int h = int(p.height() * skala);
-        c->setGeometry(c->x(), c->y() + (100 - h) / 2, c->width(), h);
-    } else {
-        const float skala = float(c->height()) / p.height();
-        const int w = int(p.width() * skala);
-        const int box = waski ? 115 : 200;
-        c->setGeometry(c->x() + (box - w) / 2, c->y(), w, c->height());
-    }
-}
 
 } // namespace brym

@@ -1,7 +1,6 @@
 #pragma once
-// The shared database connection "Karty" and the small routines around it: the module
-// version check, the busy-server report, temporary Id tables, database path helpers,
-// list width and logo fitting.
+// The shared database connection "Karty" and the small routines around it: the
+// busy-server report, temporary Id tables.
 //
 // Beside "Karty" the program keeps a second connection "KartyBlokady" to the same
 // database. It never opens an explicit transaction, so each statement on it commits at
@@ -10,15 +9,11 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QSize>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <functional>
 #include <memory>
-
-class QLabel;
-class QListWidget;
 
 namespace brym {
 
@@ -88,9 +83,6 @@ QString przelaczPolaczenie(const QString &alias);
 void przyZmianiePolaczenia(std::function<void()> odswiez);
 void odswiezPoZmianie();
 
-// Required number of a module (0 for an unknown module).
-int wymaganaWersjaModulu(const QString &modul);
-bool SprawdzWersjeModulu(const QString &modul);
 // Shows the busy-server message when the error is Firebird's -913; returns whether it was.
 bool SprawdzZajetoscSerwera(const QSqlError &blad);
 bool jestZajetoscSerwera(const QSqlError &blad);
@@ -123,13 +115,7 @@ QString UtworzTabeleTymczasowa(const QString &lista);
 // Clears and lets go the table filled last; nothing when there is none.
 void UsunTabeleTymczasowa();
 
+// Commas of an Id list: a list with more than a statement can take goes into a temporary table.
 int LiczPrzecinki(const QString &tekst);
-QString SciezkaBazy();
-// Text before / after the last path separator ("\" or "/").
-QString KatalogPliku(const QString &sciezka);
-QString NazwaPliku(const QString &sciezka);
-int SzerokoscListy(const QListWidget *lista);
-// Resizes and centres the picture control for a picture of the given size.
-void DopasujLogo(QLabel *kontrolka, const QSize &obraz, bool waski);
 
 } // namespace brym

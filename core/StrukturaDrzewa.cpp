@@ -1,9 +1,9 @@
 #include "core/StrukturaDrzewa.h"
 
 #include "core/GlownaBazaDanych.h"
+#include "core/OpcjeModulu.h"
 #include "core/PolskiPorzadek.h"
 #include "core/TStrukt.h"
-#include "core/TfrmSort.h"
 #include "platform/SqlRun.h"
 
 #include <QHash>
@@ -67,7 +67,7 @@ private:
 // The sort key of an element among its siblings.
 QString kluczSortowania(const TStrukt &strukt)
 {
-    return TfrmSort::opcje().SortStrukList ? strukt.Kod : strukt.SkrotNazwa;
+    return brym::opcjeModulu().SortStrukList ? strukt.Kod : strukt.SkrotNazwa;
 }
 
 // A node ordered among its siblings like the built tree (QTreeWidget sorts through operator<).
@@ -88,7 +88,7 @@ void zapiszWezel(int id, QTreeWidgetItem *node)
 
 QString StrukturaDrzewa::zapytaniePoziomu(int poziom)
 {
-    const bool ocenaKompleksowa = TfrmSort::opcje().OcenaRyzKol;
+    const bool ocenaKompleksowa = brym::opcjeModulu().OcenaRyzKol;
     const QString ocena = ocenaKompleksowa ? QStringLiteral("OcenaKomp") : QStringLiteral("OcenaKonc");
     return QStringLiteral(" SELECT DISTINCT OStrukt.Id AS IdStrukt, OSesPom.Id AS IdSesPom, IDRodzStrukt, NrPoz, TypStrukt, OSesPom.Data, ")
         + QStringLiteral(" %1 As OcenaKol,").arg(ocena)
@@ -100,7 +100,7 @@ QString StrukturaDrzewa::zapytaniePoziomu(int poziom)
         + QStringLiteral(" FROM PCzynSes WHERE IdSesjaPom = OSesPom.id))")
         + QStringLiteral(" WHERE (DataUtw <= :DataUtw) AND (Usuniety = 0 OR (Usuniety = 1 AND DataUsun > :DataUtw))")
         + QStringLiteral(" AND NrPoz = %1").arg(poziom)
-        + (TfrmSort::opcje().SortStrukList
+        + (brym::opcjeModulu().SortStrukList
                ? QStringLiteral(" ORDER BY Kod, OStrukt.Id, OSesPom.Id DESC ")
                : QStringLiteral(" ORDER BY SkrotNazwa, OStrukt.Id, OSesPom.Id DESC"));
 }

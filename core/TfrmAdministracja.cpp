@@ -1,4 +1,5 @@
 #include "core/ResidentWindows.h"
+#include "core/SciezkiPlikow.h"
 #include "core/TfrmAdministracja.h"
 #include "ui_TfrmAdministracja.h"
 #include "ui_TfrmStanowiska.h"
@@ -6,6 +7,7 @@
 #include "core/ArchiwumBazy.h"
 #include "core/Blokady.h"
 #include "core/GlownaBazaDanych.h"
+#include "core/OpcjeModulu.h"
 #include "core/Openers.h"
 #include "core/ProgramState.h"
 #include "core/PrzeliczenieZatrudn.h"
@@ -92,7 +94,7 @@ void odczytajPonownie()
     brym::runGuarded([] {
         const QSqlDatabase db = brym::GlownaBazaDanych();
         if (MyIniFile)
-            TfrmSort::WczytajOpcje(*MyIniFile, db);
+            brym::WczytajOpcje(*MyIniFile, db);
         brym::StrukturaDrzewa::wczytajUkryte(frmLogowanie ? frmLogowanie->idUzytkownika() : 0, db);
     });
 }

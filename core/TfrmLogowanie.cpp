@@ -4,6 +4,7 @@
 #include "core/PolitykaHasel.h"
 #include "core/ProgramState.h"
 #include "core/TMyIniFile.h"
+#include "core/WersjaModulu.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"

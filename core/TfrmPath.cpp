@@ -2,7 +2,7 @@
 #include "ui_TfrmPath.h"
 
 #include "core/ArchiwumBazy.h"
-#include "core/GlownaBazaDanych.h"
+#include "core/SciezkiPlikow.h"
 #include "core/TMyIniFile.h"
 #include "platform/AliasRegistry.h"
 #include "platform/Dialogs.h"

@@ -1,7 +1,6 @@
 #include "core/TfrmSort.h"
 #include "ui_TfrmSort.h"
 
-#include "core/FormatyProgramu.h"
 #include "core/GlownaBazaDanych.h"
 #include "core/LayoutPersistence.h"
 #include "core/TMyIniFile.h"
@@ -25,28 +24,7 @@ TfrmSort *frmSort = nullptr;
 
 namespace {
 
-const QString kGrupa = QStringLiteral("GLOBAL");
-const QStringList kIdentyfikatory = {QStringLiteral("PESEL"), QStringLiteral("NIP"), QStringLiteral("NEP")};
 constexpr int kKolorZakladek = 13692660;
-
-bool jestLiczba(const QString &tekst)
-{
-    bool ok = false;
-    tekst.trimmed().toDouble(&ok);
-    return ok;
-}
-
-double liczbaLubDomyslna(const QString &tekst)
-{
-    bool ok = false;
-    const double wartosc = tekst.trimmed().toDouble(&ok);
-    return ok ? wartosc : 10.0;
-}
-
-QString takNie(bool wartosc)
-{
-    return wartosc ? QStringLiteral("T") : QStringLiteral("N");
-}
 
 } // namespace
 
@@ -97,88 +75,6 @@ TfrmSort::~TfrmSort()
         frmSort = nullptr;
 }
 
-OpcjeModulu &TfrmSort::opcje()
-{
-    static OpcjeModulu options;
-    return options;
-}
-
-void TfrmSort::ZastosujFormatDaty(const QString &format)
-{
-    OpcjeModulu &o = opcje();
-    if (!format.isEmpty() && format != QLatin1String(TMyIniFile::kBrakKlucza)) {
-        o.FormDaty = format;
-        for (QChar separator : {QLatin1Char('-'), QLatin1Char('.'), QLatin1Char('/')})
-            if (format.contains(separator))
-                o.SeparatorDaty = separator;
-        brym::FormatyProgramu::setDateSeparator(o.SeparatorDaty);
-        brym::FormatyProgramu::setShortDateFormat(o.FormDaty);
-    } else {
-        o.FormDaty = brym::FormatyProgramu::shortDateFormat();
-        o.SeparatorDaty = brym::FormatyProgramu::dateSeparator();
-    }
-}
-
-void TfrmSort::WczytajOpcje(const TMyIniFile &ini, const QSqlDatabase &db)
-{
-    OpcjeModulu &o = opcje();
-    auto tak = [&](const char *klucz) { return ini.CzytajStr(kGrupa, QLatin1String(klucz)) == QLatin1String("T"); };
-    auto margines = [&](const char *klucz) {
-        const QString tekst = ini.CzytajStr(kGrupa, QLatin1String(klucz));
-        return jestLiczba(tekst) ? tekst : QStringLiteral("10.0");
-    };
-    o.SortStrukList = ini.CzytajStr(kGrupa, QStringLiteral("SortStrukList")) == QLatin1String("Kod");
-    o.WydrZnakFirm = tak("WydrZnakFirm");
-    o.WydrZatrOc = tak("WydrZatrOc");
-    o.OcenaRyzKol = tak("OcenaRyzKol");
-    o.NumStr = tak("NumStr");
-    o.NoweOchr = tak("NoweOchr");
-    o.MetodPomiar = ini.CzytajStr(kGrupa, QStringLiteral("MetodPomiar")) == QLatin1String("Dozymetryczna");
-    ZastosujFormatDaty(ini.CzytajStr(kGrupa, QStringLiteral("FormDaty")));
-    o.Operacyjni = ini.JestSekcja(QStringLiteral("Operacyjni"));
-    o.TopMargin = margines("TopMargin");
-    o.BottomMargin = margines("BottomMargin");
-    bool ok = false;
-    const int kzs = ini.CzytajStr(kGrupa, QStringLiteral("KZS")).toInt(&ok);
-    o.KZS = ok ? kzs : 2;
-    QSqlQuery q = brym::sqlRun(db, QStringLiteral(" SELECT IdentPracow, UnikPracow FROM OPARAM"));
-    if (q.next()) {
-        o.IdentPracow = q.value(0).toInt();
-        o.UnikPracow = q.value(1).toInt();
-    }
-}
-
-QString TfrmSort::kolumnaIdentyfikatora(int unikPracow)
-{
-    return kIdentyfikatory.value(unikPracow - 1, kIdentyfikatory.first());
-}
-
-TfrmSort::StanIdentyfikatora TfrmSort::SprawdzIdentyfikator(int unikPracow, const QSqlDatabase &db)
-{
-    // The column is one of three fixed names.
-    const QString c = kolumnaIdentyfikatora(unikPracow);
-    const int puste = brym::sqlScalar(db, QStringLiteral("SELECT count(*) FROM ODanOs,OStanZatr WHERE ODanOs.IdOsoby=OStanZatr.IdPrac "
-                                                         "AND (%1 IS NULL OR TRIM(%1) = '') AND DataZwol IS NULL").arg(c))
-                          .toInt();
-    if (puste > 0)
-        return StanIdentyfikatora::Puste;
-    if (brym::sqlRun(db, QStringLiteral("select %1 from odanos where %1 IS NOT NULL AND TRIM(%1) <> '' "
-                                        "group by %1 having count(*) > 1").arg(c)).next())
-        return StanIdentyfikatora::Powtorzone;
-    return StanIdentyfikatora::Poprawny;
-}
-
-QString TfrmSort::SciezkaLogo(const QString &nazwaPliku)
-{
-    QString folder = MyIniFile ? MyIniFile->CzytajStr(kGrupa, QStringLiteral("pathLogo")) : QString();
-    if (folder == QLatin1String(TMyIniFile::kBrakKlucza))
-        folder.clear();
-    return folder.isEmpty() ? nazwaPliku : QDir(folder).filePath(nazwaPliku);
-}
-
-double TfrmSort::marginesGorny() { return liczbaLubDomyslna(opcje().TopMargin); }
-double TfrmSort::marginesDolny() { return liczbaLubDomyslna(opcje().BottomMargin); }
-
 void TfrmSort::showEvent(QShowEvent *event)
 {
     FormShow();
@@ -187,7 +83,7 @@ void TfrmSort::showEvent(QShowEvent *event)
 
 void TfrmSort::FormShow()
 {
-    const OpcjeModulu &o = opcje();
+    const OpcjeModulu &o = brym::opcjeModulu();
     m_opcjeZapisane = o;
     m_zmienionoDrzewo = false;
     m_sortPrzed = o.SortStrukList;
@@ -217,28 +113,28 @@ void TfrmSort::reject()
 {
     // The choices take effect at once while the window is open; closing it without saving
     // takes them all back, the program's date format with them.
-    opcje() = m_opcjeZapisane;
-    ZastosujFormatDaty(m_opcjeZapisane.FormDaty);
+    brym::opcjeModulu() = m_opcjeZapisane;
+    brym::ZastosujFormatDaty(m_opcjeZapisane.FormDaty);
     if (frmStanowiska)
         frmStanowiska->PokazDate();
     QDialog::reject();
 }
 
-void TfrmSort::rgStruktClick() { opcje().SortStrukList = m_ui->rgStrukt->itemIndex() == 1; }
-void TfrmSort::rgLogoClick() { opcje().WydrZnakFirm = m_ui->rgLogo->itemIndex() == 0; }
-void TfrmSort::rgOcRyzKolClick() { opcje().OcenaRyzKol = m_ui->rgOcRyzKol->itemIndex() == 0; }
-void TfrmSort::rgNumStrClick() { opcje().NumStr = m_ui->rgNumStr->itemIndex() == 0; }
-void TfrmSort::rgNoweOchrClick() { opcje().NoweOchr = m_ui->rgNoweOchr->itemIndex() == 0; }
+void TfrmSort::rgStruktClick() { brym::opcjeModulu().SortStrukList = m_ui->rgStrukt->itemIndex() == 1; }
+void TfrmSort::rgLogoClick() { brym::opcjeModulu().WydrZnakFirm = m_ui->rgLogo->itemIndex() == 0; }
+void TfrmSort::rgOcRyzKolClick() { brym::opcjeModulu().OcenaRyzKol = m_ui->rgOcRyzKol->itemIndex() == 0; }
+void TfrmSort::rgNumStrClick() { brym::opcjeModulu().NumStr = m_ui->rgNumStr->itemIndex() == 0; }
+void TfrmSort::rgNoweOchrClick() { brym::opcjeModulu().NoweOchr = m_ui->rgNoweOchr->itemIndex() == 0; }
 
 void TfrmSort::rgKlasZawodClick()
 {
     if (m_ui->rgKlasZawod->itemIndex() >= 0)
-        opcje().KZS = m_ui->rgKlasZawod->itemIndex();
+        brym::opcjeModulu().KZS = m_ui->rgKlasZawod->itemIndex();
 }
 
 void TfrmSort::cbFormDatyChange()
 {
-    ZastosujFormatDaty(m_ui->cbFormDaty->currentText());
+    brym::ZastosujFormatDaty(m_ui->cbFormDaty->currentText());
     if (frmStanowiska)
         frmStanowiska->PokazDate();
 }
@@ -258,7 +154,7 @@ bool TfrmSort::eTopMarginExit(QLineEdit *edit)
 {
     if (!edit)
         return true;
-    if (!jestLiczba(edit->text())) {
+    if (!brym::jestLiczbaMarginesu(edit->text())) {
         m_sprawdzamMargines = true; // the message box takes the focus
         brym::Messages::warning(QStringLiteral("Zły format danych!"));
         edit->setFocus();
@@ -266,10 +162,10 @@ bool TfrmSort::eTopMarginExit(QLineEdit *edit)
         return false;
     }
     // Only numbers are taken over: a text being typed in the other edit waits for its own exit.
-    OpcjeModulu &o = opcje();
-    if (jestLiczba(m_ui->eTopMargin->text()))
+    OpcjeModulu &o = brym::opcjeModulu();
+    if (brym::jestLiczbaMarginesu(m_ui->eTopMargin->text()))
         o.TopMargin = m_ui->eTopMargin->text();
-    if (jestLiczba(m_ui->eBottomMargin->text()))
+    if (brym::jestLiczbaMarginesu(m_ui->eBottomMargin->text()))
         o.BottomMargin = m_ui->eBottomMargin->text();
     return true;
 }
@@ -282,7 +178,7 @@ void TfrmSort::UstawRgUnikPracow()
     for (int i = 0; i < 3; ++i) {
         if (!pola[i]->isChecked())
             continue;
-        grupa->addItem(kIdentyfikatory[i]);
+        grupa->addItem(brym::kolumnaIdentyfikatora(i + 1));
         if (m_unikEdycja == i + 1)
             grupa->setItemIndex(grupa->count() - 1);
     }
@@ -290,9 +186,9 @@ void TfrmSort::UstawRgUnikPracow()
 
 void TfrmSort::rgUnikPracowClick()
 {
-    const int indeks = int(kIdentyfikatory.indexOf(m_ui->rgUnikPracow->currentText()));
-    if (indeks >= 0)
-        m_unikEdycja = indeks + 1;
+    for (int unik = 1; unik <= 3; ++unik)
+        if (brym::kolumnaIdentyfikatora(unik) == m_ui->rgUnikPracow->currentText())
+            m_unikEdycja = unik;
 }
 
 int TfrmSort::zaznaczoneIdentyfikatory() const
@@ -305,23 +201,11 @@ bool TfrmSort::bOkClick()
 {
     if (!eTopMarginExit(m_ui->eTopMargin) || !eTopMarginExit(m_ui->eBottomMargin))
         return false;
-    OpcjeModulu &o = opcje();
+    OpcjeModulu &o = brym::opcjeModulu();
     if (o.SortStrukList != m_sortPrzed || o.OcenaRyzKol != m_kolorPrzed)
         m_zmienionoDrzewo = true;
-    if (MyIniFile) {
-        const std::pair<const char *, QString> wartosci[] = {
-            {"SortStrukList", o.SortStrukList ? QStringLiteral("Kod") : QStringLiteral("Nazwa")},
-            {"WydrZnakFirm", takNie(o.WydrZnakFirm)},
-            {"OcenaRyzKol", takNie(o.OcenaRyzKol)},
-            {"NumStr", takNie(o.NumStr)},
-            {"NoweOchr", takNie(o.NoweOchr)},
-            {"FormDaty", o.FormDaty},
-            {"TopMargin", o.TopMargin},
-            {"BottomMargin", o.BottomMargin},
-            {"KZS", QString::number(o.KZS)}};
-        for (const auto &[klucz, wartosc] : wartosci)
-            MyIniFile->ZapiszStr(kGrupa, QLatin1String(klucz), wartosc);
-    }
+    if (MyIniFile)
+        brym::ZapiszOpcje(*MyIniFile, o);
     // What the settings file now holds is what a later Escape goes back to.
     m_opcjeZapisane = o;
     if (frmStanowiska)
@@ -339,7 +223,7 @@ bool TfrmSort::bOkClick()
 
 bool TfrmSort::zapiszIdentyfikatory()
 {
-    OpcjeModulu &o = opcje();
+    OpcjeModulu &o = brym::opcjeModulu();
     const int zbior = zaznaczoneIdentyfikatory();
     if (zbior == o.IdentPracow)
         return true;
@@ -354,7 +238,7 @@ bool TfrmSort::zapiszIdentyfikatory()
 
 bool TfrmSort::zapiszUnikalny()
 {
-    OpcjeModulu &o = opcje();
+    OpcjeModulu &o = brym::opcjeModulu();
     if (m_ui->rgUnikPracow->itemIndex() < 0) {
         brym::Messages::warning(QStringLiteral("Proszę wskazać numer jednoznacznie identyfikujący pracownika!"));
         return false;
@@ -362,15 +246,15 @@ bool TfrmSort::zapiszUnikalny()
     if (m_unikEdycja == o.UnikPracow)
         return true;
     const QSqlDatabase db = brym::GlownaBazaDanych();
-    const QString numer = QStringLiteral("Numer ") + kolumnaIdentyfikatora(m_unikEdycja);
-    switch (SprawdzIdentyfikator(m_unikEdycja, db)) {
-    case StanIdentyfikatora::Puste:
+    const QString numer = QStringLiteral("Numer ") + brym::kolumnaIdentyfikatora(m_unikEdycja);
+    switch (brym::SprawdzIdentyfikator(m_unikEdycja, db)) {
+    case brym::StanIdentyfikatora::Puste:
         brym::Messages::warning(numer + QStringLiteral(" nie może jednoznacznie identyfikować pracownika, ponieważ zawiera wartości puste!"));
         return false;
-    case StanIdentyfikatora::Powtorzone:
+    case brym::StanIdentyfikatora::Powtorzone:
         brym::Messages::warning(numer + QStringLiteral(" nie może jednoznacznie identyfikować pracownika, ponieważ nie zawiera wartości unikalnych!"));
         return false;
-    case StanIdentyfikatora::Poprawny:
+    case brym::StanIdentyfikatora::Poprawny:
         break;
     }
     brym::sqlRun(db, QStringLiteral("UPDATE OPARAM SET UnikPracow = ?"), {m_unikEdycja});

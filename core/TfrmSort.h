@@ -1,35 +1,15 @@
 #pragma once
-// Options window of the module; also the holder of the module's options while the program
-// runs. Other windows read the options through TfrmSort::opcje(), under the names of their
-// settings keys.
+// Options window of the module: edits the module's options (core/OpcjeModulu.h) while it is
+// open and saves them on OK.
 
-#include <QChar>
+#include "core/OpcjeModulu.h"
+
 #include <QDialog>
 #include <QString>
 #include <memory>
 
 class QLineEdit;
-class QSqlDatabase;
-class TMyIniFile;
 namespace Ui { class TfrmSort; }
-
-struct OpcjeModulu {
-    bool SortStrukList = false; // structure ordered by code ("Kod"), else by short name
-    bool WydrZnakFirm = false;  // reports print the enterprise's logo
-    bool MetodPomiar = false;   // dosimetric method ("Dozymetryczna")
-    bool WydrZatrOc = false;    // employment in assessments
-    bool OcenaRyzKol = false;   // stations coloured by the complex assessment, else the final one
-    bool NumStr = false;        // reports number their pages with the total
-    bool NoweOchr = false;      // certified protective-measures catalogue, else the old one
-    QString FormDaty = QStringLiteral("yyyy-MM-dd");
-    QChar SeparatorDaty = QLatin1Char('-');
-    bool Operacyjni = false;    // the settings file has the section "Operacyjni"
-    QString TopMargin = QStringLiteral("10.0");
-    QString BottomMargin = QStringLiteral("10.0");
-    int IdentPracow = 1;        // bits: 1 PESEL, 2 NIP, 4 NEP
-    int UnikPracow = 1;         // 1 PESEL, 2 NIP, 3 NEP
-    int KZS = 2;                // occupation classification 0, 1, 2
-};
 
 class TfrmSort : public QDialog {
     Q_OBJECT
@@ -41,36 +21,6 @@ public:
 
     explicit TfrmSort(QWidget *parent = nullptr);
     ~TfrmSort() override;
-
-    // The module's options (one set for the run).
-    static OpcjeModulu &opcje();
-
-    // Loads the options from the settings file (group GLOBAL) and from OPARAM
-    // (the main window does it when first shown). Throws brym::SqlFailure.
-    static void WczytajOpcje(const TMyIniFile &ini, const QSqlDatabase &db);
-    // Makes the format the program's short date format (with its separator); an empty
-    // format or "INI FILE ERROR" takes the program's current format instead.
-    static void ZastosujFormatDaty(const QString &format);
-
-    // Column of a unique identifier (1 PESEL, 2 NIP, 3 NEP).
-    static QString kolumnaIdentyfikatora(int unikPracow);
-    // Whether a column can identify persons: filled for every person employed now (a blank
-    // text counts as empty) and never shared by two persons (empty values aside).
-    enum class StanIdentyfikatora { Poprawny, Puste, Powtorzone };
-    static StanIdentyfikatora SprawdzIdentyfikator(int unikPracow, const QSqlDatabase &db);
-
-    // The enterprise's logo file: the saved folder pathLogo joined with the name.
-    static QString SciezkaLogo(const QString &nazwaPliku);
-    // The margin options as numbers of millimetres.
-    static double marginesGorny();
-    static double marginesDolny();
-    // Gives a report page the margin options (in millimetres, the report's units).
-    template <typename Raport>
-    static void UstawMarginesy(Raport &raport)
-    {
-        raport.setTopMargin(marginesGorny());
-        raport.setBottomMargin(marginesDolny());
-    }
 
     Ui::TfrmSort *ui() const { return m_ui.get(); }
     // Set by OK when the structure's order or colouring changed (the administrative

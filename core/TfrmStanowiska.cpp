@@ -4,6 +4,7 @@
 #include "core/Blokady.h"
 #include "core/GlownaBazaDanych.h"
 #include "core/LayoutPersistence.h"
+#include "core/OpcjeModulu.h"
 #include "core/Openers.h"
 #include "core/ProgramState.h"
 #include "core/SesjeStanowisk.h"
@@ -14,7 +15,6 @@
 #include "core/TStrukt.h"
 #include "core/TfrmProgres.h"
 #include "core/TfrmLogowanie.h"
-#include "core/TfrmSort.h"
 #include "core/FormatyProgramu.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
@@ -146,7 +146,7 @@ void TfrmStanowiska::FormShow()
     try {
         const QSqlDatabase db = brym::GlownaBazaDanych();
         if (MyIniFile)
-            TfrmSort::WczytajOpcje(*MyIniFile, db);
+            brym::WczytajOpcje(*MyIniFile, db);
         StrukturaDrzewa::wczytajUkryte(frmLogowanie ? frmLogowanie->idUzytkownika() : 0, db);
         PokazDate();
         m_ui->lbPracownicy->clear();
@@ -334,17 +334,17 @@ void TfrmStanowiska::bImportClick()
     const BlokadaFunkcji blokada(kRodzajModulu, kBlokImport, 0);
     if (blokada.zablokowana())
         return;
-    const int unik = TfrmSort::opcje().UnikPracow;
-    const QString poczatek = QStringLiteral("Nie można wczytać danych osobowych.\n\rNumer ") + TfrmSort::kolumnaIdentyfikatora(unik);
+    const int unik = brym::opcjeModulu().UnikPracow;
+    const QString poczatek = QStringLiteral("Nie można wczytać danych osobowych.\n\rNumer ") + brym::kolumnaIdentyfikatora(unik);
     const QString koniec = QStringLiteral("\n\rProszę zmienić opcję 'pole (numer) jednoznacznie identyfikujące pracownika', w oknie 'Dodatkowe czynności administracyjne'");
-    switch (TfrmSort::SprawdzIdentyfikator(unik, GlownaBazaDanych())) {
-    case TfrmSort::StanIdentyfikatora::Puste:
+    switch (brym::SprawdzIdentyfikator(unik, GlownaBazaDanych())) {
+    case brym::StanIdentyfikatora::Puste:
         Messages::information(poczatek + QStringLiteral(" nie może jednoznacznie identyfikować pracownika, ponieważ zawiera wartości puste!") + koniec);
         break;
-    case TfrmSort::StanIdentyfikatora::Powtorzone:
+    case brym::StanIdentyfikatora::Powtorzone:
         Messages::information(poczatek + QStringLiteral(" nie może jednoznacznie identyfikować pracownika, ponieważ nie zawiera wartości unikalnych!") + koniec);
         break;
-    case TfrmSort::StanIdentyfikatora::Poprawny:
+    case brym::StanIdentyfikatora::Poprawny:
         Openers::open(opener::kImport, this);
         zaznaczPonownie();
         break;

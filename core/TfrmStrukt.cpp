@@ -1,8 +1,9 @@
 #include "core/TfrmStrukt.h"
 #include "ui_TfrmStrukt.h"
 
+#include "core/DopasowanieKontrolek.h"
 #include "core/FormatyProgramu.h"
-#include "core/GlownaBazaDanych.h"
+#include "core/SciezkiPlikow.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TMyIniFile.h"
 #include "core/TPrawaDostepu.h"

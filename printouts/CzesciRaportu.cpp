@@ -1,8 +1,8 @@
 #include "printouts/CzesciRaportu.h"
 
 #include "core/FormatyProgramu.h"
+#include "core/OpcjeModulu.h"
 #include "core/StrukturaDrzewa.h"
-#include "core/TfrmSort.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 
@@ -158,7 +158,7 @@ void CzesciRaportu::przygotuj(const QSqlDatabase &db)
 {
     rplDataWydr->SetCaption(QStringLiteral("Wydrukowano : ")
                             + FormatyProgramu::formatDate(StrukturaDrzewa::dataWydruku()));
-    const bool logo = TfrmSort::opcje().WydrZnakFirm;
+    const bool logo = brym::opcjeModulu().WydrZnakFirm;
     RpBLogo->SetEnabled(logo);
     m_firma = DaneFirmy();
     if (!logo)
@@ -176,7 +176,7 @@ void CzesciRaportu::przygotuj(const QSqlDatabase &db)
         m_firma.nip = QStringLiteral("NIP : ") + t(6) + QStringLiteral("\n\r") + QStringLiteral("Regon : ") + t(7);
         const QString plik = t(8).trimmed();
         if (!plik.isEmpty()) {
-            const QString sciezka = TfrmSort::SciezkaLogo(plik);
+            const QString sciezka = brym::SciezkaLogo(plik);
             QImageReader czytnik(sciezka);
             m_firma.logo = czytnik.read();
             if (m_firma.logo.isNull())

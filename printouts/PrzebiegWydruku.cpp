@@ -1,7 +1,7 @@
 #include "printouts/PrzebiegWydruku.h"
 
 #include "core/GlownaBazaDanych.h"
-#include "core/TfrmSort.h"
+#include "core/OpcjeModulu.h"
 #include "platform/Messages.h"
 #include "printouts/export/TExportRp.h"
 #include "reportengine/RpPrinter.h"
@@ -86,10 +86,10 @@ bool PrzebiegWydruku::wykonaj(int tryb, const DokumentPodgladu &dokument, const 
         return false;
     }
     // The margin options are millimetres; the page keeps tenths of a millimetre.
-    m_raport.Page()->SetNativeValue(TRpPage::TopMarginIndex, qRound(TfrmSort::marginesGorny() * 10));
-    m_raport.Page()->SetNativeValue(TRpPage::BottomMarginIndex, qRound(TfrmSort::marginesDolny() * 10));
+    m_raport.Page()->SetNativeValue(TRpPage::TopMarginIndex, qRound(brym::marginesGorny() * 10));
+    m_raport.Page()->SetNativeValue(TRpPage::BottomMarginIndex, qRound(brym::marginesDolny() * 10));
     m_czesci.przygotuj(GlownaBazaDanych());
-    const bool numeracja = TfrmSort::opcje().NumStr;
+    const bool numeracja = brym::opcjeModulu().NumStr;
     m_czesci.ustawNumeracje(numeracja, tekstStopki);
     if (numeracja) {
         const OknoOczekiwania &okno = oknoOczekiwania();

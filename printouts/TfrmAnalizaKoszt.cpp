@@ -4,9 +4,9 @@
 
 #include "core/FormatyProgramu.h"
 #include "core/LayoutPersistence.h"
+#include "core/OpcjeModulu.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
-#include "core/TfrmSort.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 
@@ -82,8 +82,8 @@ void TfrmAnalizaKoszt::FormShow()
     if (m_wezel)
         ui->tvStrukt->setCurrentItem(m_wezel);
     tvStruktChange();
-    ui->lStopka->setEnabled(TfrmSort::opcje().NumStr);
-    ui->eStopka->setEnabled(TfrmSort::opcje().NumStr);
+    ui->lStopka->setEnabled(brym::opcjeModulu().NumStr);
+    ui->eStopka->setEnabled(brym::opcjeModulu().NumStr);
     cbBHPClick();
 }
 

@@ -2,19 +2,19 @@
 
 #include "ui_TfrmWydrPrac.h"
 
+#include "core/DopasowanieKontrolek.h"
 #include "core/FormatyProgramu.h"
 #include "core/GlownaBazaDanych.h"
 #include "core/LayoutPersistence.h"
+#include "core/OpcjeModulu.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TPrawaDostepu.h"
 #include "core/TfrmLogowanie.h"
-#include "core/TfrmSort.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 #include "printouts/TabeleWydruku.h"
 #include "printouts/WidoczneStanowiska.h"
-#include "records/SzerokoscKolumn.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -89,7 +89,7 @@ void TfrmWydrPrac::FormShow()
     const QDate dzien = StrukturaDrzewa::dataOdniesienia();
     ui->dOd->setDate(dzien.addYears(-1));
     ui->dDo->setDate(dzien);
-    const OpcjeModulu &opcje = TfrmSort::opcje();
+    const OpcjeModulu &opcje = brym::opcjeModulu();
     ui->pPolicja->setVisible(opcje.Operacyjni);
     ui->dbgPracow->setColumnHidden(3, !opcje.Operacyjni);
     ui->lStopka->setVisible(opcje.NumStr);

@@ -5,9 +5,9 @@
 #include "core/FormatyProgramu.h"
 #include "core/GlownaBazaDanych.h"
 #include "core/LayoutPersistence.h"
+#include "core/OpcjeModulu.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
-#include "core/TfrmSort.h"
 #include "core/TfrmStanowiska.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
@@ -84,7 +84,7 @@ void TfrmWydrStan::FormShow()
     StrukturaDrzewa::ustawObrazy(m_ui->tvStrukt);
     m_wybrany = m_ui->tvStrukt->topLevelItemCount() > 0 ? m_ui->tvStrukt->topLevelItem(0) : nullptr;
     zaznaczPonownie();
-    const bool numeracja = TfrmSort::opcje().NumStr;
+    const bool numeracja = brym::opcjeModulu().NumStr;
     m_ui->lStopka->setVisible(numeracja);
     m_ui->eStopka->setVisible(numeracja);
     if (frmStanowiska)

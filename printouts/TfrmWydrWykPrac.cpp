@@ -4,9 +4,9 @@
 
 #include "core/FormatyProgramu.h"
 #include "core/LayoutPersistence.h"
+#include "core/OpcjeModulu.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
-#include "core/TfrmSort.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 
@@ -82,7 +82,7 @@ void TfrmWydrWykPrac::FormShow()
     m_wezel = ui->tvStrukt->topLevelItem(0);
     zaznaczWezel();
     tvStruktChange();
-    const OpcjeModulu &opcje = TfrmSort::opcje();
+    const OpcjeModulu &opcje = brym::opcjeModulu();
     ui->pPolicja->setVisible(opcje.Operacyjni);
     ui->lStopka->setEnabled(opcje.NumStr);
     ui->eStopka->setEnabled(opcje.NumStr);
@@ -153,7 +153,7 @@ WykazPracownikow::Wybor TfrmWydrWykPrac::wybor() const
     w.listaStanowisk = m_wezel ? StrukturaDrzewa::IdStanowiskWezla(m_wezel) : QStringLiteral("-1");
     w.idKorzenia = m_wezel ? StrukturaDrzewa::IdKorzenia(m_wezel) : 0;
     w.sciezkaElementu = m_sciezka;
-    w.opcjaOperacyjni = TfrmSort::opcje().Operacyjni;
+    w.opcjaOperacyjni = brym::opcjeModulu().Operacyjni;
     w.cywilni = ui->cbCywilni->isChecked();
     w.operacyjni = ui->cbOperacyjni->isChecked();
     w.identyfikatory = {ui->cbPESEL->isChecked(), ui->cbNIP->isChecked(),

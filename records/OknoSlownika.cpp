@@ -1,11 +1,11 @@
 #include "records/OknoSlownika.h"
 
 #include "core/GlownaBazaDanych.h"
+#include "core/OpcjeModulu.h"
 #include "core/PolskiPorzadek.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TPrawaDostepu.h"
 #include "core/TfrmLogowanie.h"
-#include "core/TfrmSort.h"
 #include "core/TfrmStanowiska.h"
 #include "platform/Messages.h"
 
@@ -23,7 +23,7 @@ SrodowiskoSlownikow srodowiskoProgramu(const char *prawo)
     s.dataOdniesienia = frmStanowiska ? frmStanowiska->dataOdniesienia() : StrukturaDrzewa::dataOdniesienia();
     if (frmLogowanie && frmLogowanie->prawa())
         s.prawo = frmLogowanie->prawa()->prawo(QLatin1String(prawo));
-    const OpcjeModulu &opcje = TfrmSort::opcje();
+    const OpcjeModulu &opcje = brym::opcjeModulu();
     s.kzs = opcje.KZS;
     s.noweOchr = opcje.NoweOchr;
     s.numStr = opcje.NumStr;

@@ -2,12 +2,12 @@
 
 #include "core/Blokady.h"
 #include "core/GlownaBazaDanych.h"
+#include "core/OpcjeModulu.h"
 #include "core/Openers.h"
 #include "core/ResidentWindows.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
 #include "core/TfrmLogowanie.h"
-#include "core/TfrmSort.h"
 #include "core/TfrmStanowiska.h"
 #include "records/SrodowiskoOsob.h"
 #include "records/TfrmDanOs.h"
@@ -57,7 +57,7 @@ void wypelnijSrodowiskoOsob()
             e.aOsob = prawa->AOSOB;
         }
     }
-    const OpcjeModulu &opcje = TfrmSort::opcje();
+    const OpcjeModulu &opcje = brym::opcjeModulu();
     e.identPracow = opcje.IdentPracow;
     e.unikPracow = opcje.UnikPracow;
     e.operacyjni = opcje.Operacyjni;

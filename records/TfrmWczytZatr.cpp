@@ -5,9 +5,9 @@
 #include "core/FormatyProgramu.h"
 #include "core/GlownaBazaDanych.h"
 #include "core/LayoutPersistence.h"
+#include "core/OpcjeModulu.h"
 #include "core/Openers.h"
 #include "core/TfrmProgres.h"
-#include "core/TfrmSort.h"
 #include "platform/BgrColor.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
@@ -86,7 +86,7 @@ UstawieniaImportu TfrmWczytZatr::ustawienia(bool komplet)
     u.dataOdniesienia = e.dataOdniesienia;
     u.uzytkownik = e.uzytkownik;
     u.aOsobWysw = e.aOsobWysw;
-    u.kzs = TfrmSort::opcje().KZS;
+    u.kzs = brym::opcjeModulu().KZS;
     const QList<WezelStruktury> drzewo = e.drzewo;
     u.dostepDoElem = [drzewo](int id) {
         for (const WezelStruktury &w : drzewo)

@@ -3,11 +3,11 @@
 #include "ui_TfrmZalaczniki.h"
 
 #include "core/BrakDaty.h"
+#include "core/DopasowanieKontrolek.h"
 #include "core/GlownaBazaDanych.h"
 #include "core/LayoutPersistence.h"
 #include "core/Openers.h"
 #include "core/ResidentWindows.h"
-#include "records/SzerokoscKolumn.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"

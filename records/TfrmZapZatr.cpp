@@ -4,7 +4,7 @@
 
 #include "core/FormatyProgramu.h"
 #include "core/LayoutPersistence.h"
-#include "core/TfrmSort.h"
+#include "core/OpcjeModulu.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
@@ -46,7 +46,7 @@ UstawieniaEksportu TfrmZapZatr::ustawienia()
     u.uklad.operacyjni = e.operacyjni;
     u.uklad.formatDaty = FormatyProgramu::shortDateFormat();
     u.aOsobWysw = e.aOsobWysw;
-    u.kzs = TfrmSort::opcje().KZS;
+    u.kzs = brym::opcjeModulu().KZS;
     const QList<WezelStruktury> drzewo = e.drzewo;
     u.stanowiskoWidoczne = [drzewo](int id) {
         for (const WezelStruktury &w : drzewo)

@@ -4,9 +4,9 @@
 
 #include "core/FormatyProgramu.h"
 #include "core/LayoutPersistence.h"
+#include "core/OpcjeModulu.h"
 #include "core/Openers.h"
 #include "core/ResidentWindows.h"
-#include "core/TfrmSort.h"
 #include "core/ZapisZatrudnRoczne.h"
 #include "platform/BgrColor.h"
 #include "platform/Guard.h"
@@ -240,7 +240,7 @@ void TfrmZatrudnienie::przygotuj(int idStan)
 {
     wycofaj();
     m_idStan = idStan;
-    m_kzs = TfrmSort::opcje().KZS;
+    m_kzs = brym::opcjeModulu().KZS;
     m_sesja = DataOstSesji(env().db, idStan);
     if (m_sesja.istnieje())
         m_przed = LiczZatrPlec(env().db, idStan, m_sesja.data);

@@ -1,4 +1,7 @@
+#include "core/DopasowanieKontrolek.h"
 #include "core/GlownaBazaDanych.h"
+#include "core/SciezkiPlikow.h"
+#include "core/WersjaModulu.h"
 #include "locks_fixture.h"
 #include "platform/SqlRun.h"
 #include "support/QtApplication.h"

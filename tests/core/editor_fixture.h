@@ -10,11 +10,11 @@
 
 #include "core/Blokady.h"
 #include "core/FormatyProgramu.h"
+#include "core/OpcjeModulu.h"
 #include "core/PolitykaHasel.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
 #include "core/TfrmLogowanie.h"
-#include "core/TfrmSort.h"
 #include "locks_fixture.h"
 
 #include <QApplication>
@@ -39,7 +39,7 @@ protected:
         aplikacjaEdytora();
         ProgramDatabaseTest::SetUp();
         ProgramState::setComputerName(QStringLiteral("PC-A"));
-        TfrmSort::opcje() = OpcjeModulu();
+        brym::opcjeModulu() = OpcjeModulu();
         FormatyProgramu::reset();
         StrukturaDrzewa::reset();
         StrukturaDrzewa::setDataOdniesienia(kDzien);

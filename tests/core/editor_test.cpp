@@ -531,7 +531,7 @@ TEST_F(EditorTest, SiblingsFollowTheMainTreesOrderAlsoAfterAddingAndRenaming)
     otworz();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.wgKodu ? "by code" : "by name");
-        TfrmSort::opcje().SortStrukList = c.wgKodu;
+        brym::opcjeModulu().SortStrukList = c.wgKodu;
         QTreeWidget glowne;
         StrukturaDrzewa::BudujDrzewoStruktury(&glowne, StrukturaDrzewa::baza());
         ASSERT_EQ(glowne.topLevelItemCount(), 1);
@@ -541,7 +541,7 @@ TEST_F(EditorTest, SiblingsFollowTheMainTreesOrderAlsoAfterAddingAndRenaming)
     }
 
     // By name: a new element and a renamed one go where the main tree would put them.
-    TfrmSort::opcje().SortStrukList = false;
+    brym::opcjeModulu().SortStrukList = false;
     okno->Przygotuj();
     wybierz(1);
     nazwij("Dąb", "x");

@@ -6,13 +6,13 @@
 //    or edit session; a row held by another connection shows the busy-server message.
 
 #include "core/GlownaBazaDanych.h"
+#include "core/OpcjeModulu.h"
 #include "core/Openers.h"
 #include "core/PolitykaHasel.h"
 #include "core/ProgramState.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
 #include "core/TfrmLogowanie.h"
-#include "core/TfrmSort.h"
 #include "core/TfrmStanowiska.h"
 #include "locks_fixture.h"
 #include "platform/SqlRun.h"
@@ -69,7 +69,7 @@ class Okno {
 public:
     Okno()
     {
-        TfrmSort::opcje() = OpcjeModulu();
+        brym::opcjeModulu() = OpcjeModulu();
         StrukturaDrzewa::reset();
         logowanie.eNazwa()->setText("jan");
         logowanie.eHaslo()->setText("Tajne123");

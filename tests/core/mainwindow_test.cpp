@@ -1,4 +1,5 @@
 #include "core/FormatyProgramu.h"
+#include "core/OpcjeModulu.h"
 #include "core/Openers.h"
 #include "core/PolitykaHasel.h"
 #include "core/PrzeliczenieZatrudn.h"
@@ -9,7 +10,6 @@
 #include "core/TStrukt.h"
 #include "core/TfrmLogowanie.h"
 #include "core/TfrmProgres.h"
-#include "core/TfrmSort.h"
 #include "core/TfrmStanowiska.h"
 #include "core/TfrmtvStrukt.h"
 #include "locks_fixture.h"
@@ -102,7 +102,7 @@ protected:
         app();
         ProgramDatabaseTest::SetUp();
         ProgramState::setComputerName(QStringLiteral("PC-A"));
-        TfrmSort::opcje() = OpcjeModulu();
+        brym::opcjeModulu() = OpcjeModulu();
         FormatyProgramu::reset();
         StrukturaDrzewa::reset();
         ASSERT_TRUE(exec("INSERT INTO APRAWADOSTEPU (Id, NAZWAUZYTK, IMIE, NAZWISKO, HASLO, ZmianaHasla, "
@@ -158,7 +158,7 @@ TEST_F(MainWindowTest, ShowsTheTreeTheDateAndTheEmployeesOfTheSelectedStation)
     ASSERT_NE(okno->wybraneStanowisko(), nullptr);
     EXPECT_EQ(okno->wybraneStanowisko()->Id, 10);
 
-    TfrmSort::ZastosujFormatDaty("dd.MM.yyyy");
+    brym::ZastosujFormatDaty("dd.MM.yyyy");
     okno->PokazDate();
     EXPECT_EQ(okno->ui()->eData->text(), QDate::currentDate().toString("dd.MM.yyyy"));
 }
@@ -233,7 +233,7 @@ TEST_F(MainWindowTest, ImportPreChecksRefuseWithTheirMessagesAndLeaveNoLock)
         ASSERT_TRUE(exec("UPDATE OStanZatr SET DataZwol = NULL"));
         for (const QString &zmiana : c.zmiany)
             ASSERT_TRUE(exec(zmiana));
-        TfrmSort::opcje().UnikPracow = c.unik;
+        brym::opcjeModulu().UnikPracow = c.unik;
         messages.clear();
         const int przed = otwarcia;
         okno->bImportClick();

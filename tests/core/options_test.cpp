@@ -1,5 +1,6 @@
 #include "core/FormatyProgramu.h"
 #include "core/LayoutPersistence.h"
+#include "core/OpcjeModulu.h"
 #include "core/PolitykaHasel.h"
 #include "core/TMyIniFile.h"
 #include "core/TfrmLogowanie.h"
@@ -32,9 +33,9 @@ TEST(Options, DateFormatSetsTheSeparatorOrKeepsTheProgramsFormat)
     };
     for (const auto &[format, kept, separator] : cases) {
         brym::FormatyProgramu::reset();
-        TfrmSort::ZastosujFormatDaty(format);
-        EXPECT_EQ(TfrmSort::opcje().FormDaty, kept) << format.toStdString();
-        EXPECT_EQ(TfrmSort::opcje().SeparatorDaty, separator) << format.toStdString();
+        brym::ZastosujFormatDaty(format);
+        EXPECT_EQ(brym::opcjeModulu().FormDaty, kept) << format.toStdString();
+        EXPECT_EQ(brym::opcjeModulu().SeparatorDaty, separator) << format.toStdString();
         EXPECT_EQ(brym::FormatyProgramu::shortDateFormat(), kept);
         EXPECT_EQ(brym::FormatyProgramu::formatDate(QDate(2024, 3, 5)), QDate(2024, 3, 5).toString(kept));
     }
@@ -80,11 +81,11 @@ TEST(Options, LoadFromTheSettingsFileAndOparamWithDefaultsForBadValues)
         file.write(c.ini);
         file.close();
         brym::FormatyProgramu::reset();
-        TfrmSort::opcje() = OpcjeModulu();
-        TfrmSort::opcje().SortStrukList = !c.expected.SortStrukList; // must be overwritten
+        brym::opcjeModulu() = OpcjeModulu();
+        brym::opcjeModulu().SortStrukList = !c.expected.SortStrukList; // must be overwritten
         TMyIniFile ini(path);
-        TfrmSort::WczytajOpcje(ini, tdb.db());
-        const OpcjeModulu &o = TfrmSort::opcje();
+        brym::WczytajOpcje(ini, tdb.db());
+        const OpcjeModulu &o = brym::opcjeModulu();
         EXPECT_EQ(o.SortStrukList, c.expected.SortStrukList);
         EXPECT_EQ(o.WydrZnakFirm, c.expected.WydrZnakFirm);
         EXPECT_EQ(o.WydrZatrOc, c.expected.WydrZatrOc);
@@ -115,7 +116,7 @@ protected:
         qputenv("BRYM_HOME", home.path().toUtf8());
         brym::ustawPominUklad(false);
         brym::FormatyProgramu::reset();
-        TfrmSort::opcje() = OpcjeModulu();
+        brym::opcjeModulu() = OpcjeModulu();
         const QDateTime dawno(QDate(2020, 1, 1), QTime(0, 0));
         ASSERT_TRUE(exec("INSERT INTO ODanOs (IdOsoby, Nazwisko, Imie, PESEL, NIP, NEP) VALUES (1, 'Łącka', 'Ewa', '1', 'n1', 'e1')"));
         ASSERT_TRUE(exec("INSERT INTO ODanOs (IdOsoby, Nazwisko, Imie, PESEL, NIP, NEP) VALUES (2, 'Lis', 'Jan', '2', 'n2', 'e2')"));
@@ -125,7 +126,7 @@ protected:
         zaloguj(2);
         ini = std::make_unique<TMyIniFile>(home.filePath("otva.ini"));
         MyIniFile = ini.get();
-        TfrmSort::WczytajOpcje(*ini, brym::GlownaBazaDanych());
+        brym::WczytajOpcje(*ini, brym::GlownaBazaDanych());
         okno = std::make_unique<TfrmSort>();
         okno->FormShow();
     }
@@ -183,7 +184,7 @@ TEST_F(OptionsWindowTest, EveryControlShowsItsOptionAndOkSavesItUnderItsKey)
     plik.write(tekst);
     plik.close();
     ini->reload();
-    TfrmSort::WczytajOpcje(*ini, brym::GlownaBazaDanych());
+    brym::WczytajOpcje(*ini, brym::GlownaBazaDanych());
     okno->FormShow();
 
     struct Case {
@@ -211,7 +212,7 @@ TEST_F(OptionsWindowTest, EveryControlShowsItsOptionAndOkSavesItUnderItsKey)
     EXPECT_EQ(ui()->pcUstawienia->currentIndex(), 0);
 
     // The choices hold at once, before OK.
-    const OpcjeModulu &o = TfrmSort::opcje();
+    const OpcjeModulu &o = brym::opcjeModulu();
     EXPECT_FALSE(o.SortStrukList || o.WydrZnakFirm || o.OcenaRyzKol || o.NumStr || o.NoweOchr);
     EXPECT_EQ(o.KZS, 2);
 
@@ -233,12 +234,12 @@ TEST_F(OptionsWindowTest, EveryControlShowsItsOptionAndOkSavesItUnderItsKey)
     EXPECT_EQ(okno->result(), QDialog::Accepted);
 
     // Read back, the same options come out.
-    TfrmSort::opcje() = OpcjeModulu();
+    brym::opcjeModulu() = OpcjeModulu();
     ini->reload();
-    TfrmSort::WczytajOpcje(*ini, brym::GlownaBazaDanych());
-    EXPECT_EQ(TfrmSort::opcje().FormDaty, "yyyy/MM/dd");
-    EXPECT_EQ(TfrmSort::opcje().KZS, 2);
-    EXPECT_EQ(TfrmSort::opcje().TopMargin, "15");
+    brym::WczytajOpcje(*ini, brym::GlownaBazaDanych());
+    EXPECT_EQ(brym::opcjeModulu().FormDaty, "yyyy/MM/dd");
+    EXPECT_EQ(brym::opcjeModulu().KZS, 2);
+    EXPECT_EQ(brym::opcjeModulu().TopMargin, "15");
 }
 
 TEST_F(OptionsWindowTest, OnlyTheOrderOrTheColouringOfTheStructureMarksTheTreeAsChanged)
@@ -285,7 +286,7 @@ TEST_F(OptionsWindowTest, ADateFormatIsAppliedAtOnceAndTheMainWindowShowsIt)
     }
     ASSERT_TRUE(okno->bOkClick());
     EXPECT_EQ(glowne.ui()->eData->text(), "05-03-2024");
-    EXPECT_EQ(TfrmSort::opcje().SeparatorDaty, '-');
+    EXPECT_EQ(brym::opcjeModulu().SeparatorDaty, '-');
     frmStanowiska = nullptr;
 }
 
@@ -294,7 +295,7 @@ TEST_F(OptionsWindowTest, EscapeLeavesTheOptionsAsTheyWere)
     TfrmStanowiska glowne;
     frmStanowiska = &glowne;
     glowne.setDataOdniesienia(QDate(2024, 3, 5));
-    const OpcjeModulu przed = TfrmSort::opcje();
+    const OpcjeModulu przed = brym::opcjeModulu();
     ASSERT_FALSE(przed.SortStrukList);
 
     for (brym::RadioGroup *grupa : {ui()->rgStrukt, ui()->rgLogo, ui()->rgOcRyzKol, ui()->rgNumStr,
@@ -304,13 +305,13 @@ TEST_F(OptionsWindowTest, EscapeLeavesTheOptionsAsTheyWere)
     okno->cbFormDatyChange();
     ui()->eTopMargin->setText("25");
     EXPECT_TRUE(okno->eTopMarginExit(ui()->eTopMargin));
-    ASSERT_TRUE(TfrmSort::opcje().SortStrukList) << "the choices held while the window was open";
+    ASSERT_TRUE(brym::opcjeModulu().SortStrukList) << "the choices held while the window was open";
     ASSERT_EQ(glowne.ui()->eData->text(), "05.03.2024");
 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(okno.get(), &escape);
     EXPECT_EQ(okno->result(), QDialog::Rejected);
-    const OpcjeModulu &po = TfrmSort::opcje();
+    const OpcjeModulu &po = brym::opcjeModulu();
     EXPECT_EQ(po.SortStrukList, przed.SortStrukList);
     EXPECT_EQ(po.WydrZnakFirm, przed.WydrZnakFirm);
     EXPECT_EQ(po.OcenaRyzKol, przed.OcenaRyzKol);
@@ -330,7 +331,7 @@ TEST_F(OptionsWindowTest, EscapeLeavesTheOptionsAsTheyWere)
     EXPECT_FALSE(okno->bOkClick());
     ASSERT_EQ(zapisane("WydrZnakFirm"), "T");
     okno->reject();
-    EXPECT_TRUE(TfrmSort::opcje().WydrZnakFirm) << "as the settings file holds it";
+    EXPECT_TRUE(brym::opcjeModulu().WydrZnakFirm) << "as the settings file holds it";
     frmStanowiska = nullptr;
 }
 
@@ -343,10 +344,10 @@ TEST_F(OptionsWindowTest, AMarginMustBeANumberWhenLeft)
     const Case cases[] = {{"12.5", true}, {"8", true}, {"10,5", false}, {"abc", false}, {"", false}};
     for (const Case &c : cases) {
         messages.clear();
-        TfrmSort::opcje().TopMargin = "10.0";
+        brym::opcjeModulu().TopMargin = "10.0";
         ui()->eTopMargin->setText(c.tekst);
         EXPECT_EQ(okno->eTopMarginExit(ui()->eTopMargin), c.przyjety) << c.tekst;
-        EXPECT_EQ(TfrmSort::opcje().TopMargin, c.przyjety ? QString(c.tekst) : QString("10.0")) << c.tekst;
+        EXPECT_EQ(brym::opcjeModulu().TopMargin, c.przyjety ? QString(c.tekst) : QString("10.0")) << c.tekst;
         EXPECT_EQ(messages.texts(), c.przyjety ? QStringList() : QStringList{"Zły format danych!"}) << c.tekst;
     }
     // A bad margin also keeps OK from closing the window or writing anything.
@@ -356,7 +357,7 @@ TEST_F(OptionsWindowTest, AMarginMustBeANumberWhenLeft)
     EXPECT_FALSE(okno->bOkClick());
     EXPECT_EQ(messages.texts(), QStringList{"Zły format danych!"});
     EXPECT_EQ(zapisane("TopMargin"), "INI FILE ERROR");
-    EXPECT_EQ(TfrmSort::opcje().BottomMargin, "10.0");
+    EXPECT_EQ(brym::opcjeModulu().BottomMargin, "10.0");
 }
 
 TEST_F(OptionsWindowTest, IdentifierChoicesAreCheckedBeforeOparamChanges)
@@ -399,7 +400,7 @@ TEST_F(OptionsWindowTest, IdentifierChoicesAreCheckedBeforeOparamChanges)
             ASSERT_TRUE(exec(zmiana));
         QFile::remove(home.filePath("otva.ini"));
         ini->reload();
-        TfrmSort::WczytajOpcje(*ini, brym::GlownaBazaDanych());
+        brym::WczytajOpcje(*ini, brym::GlownaBazaDanych());
         okno->setResult(QDialog::Rejected);
         okno->FormShow();
         messages.clear();
@@ -409,8 +410,8 @@ TEST_F(OptionsWindowTest, IdentifierChoicesAreCheckedBeforeOparamChanges)
         EXPECT_EQ(okno->bOkClick(), c.komunikat.isEmpty());
         EXPECT_EQ(messages.texts(), c.komunikat.isEmpty() ? QStringList() : QStringList{c.komunikat});
         EXPECT_EQ(oparam(), c.oparam);
-        EXPECT_EQ(TfrmSort::opcje().IdentPracow, c.oparam[0].toInt());
-        EXPECT_EQ(TfrmSort::opcje().UnikPracow, c.oparam[1].toInt());
+        EXPECT_EQ(brym::opcjeModulu().IdentPracow, c.oparam[0].toInt());
+        EXPECT_EQ(brym::opcjeModulu().UnikPracow, c.oparam[1].toInt());
         EXPECT_EQ(okno->result(), c.komunikat.isEmpty() ? QDialog::Accepted : QDialog::Rejected);
         EXPECT_EQ(zapisane("SortStrukList"), "Nazwa") << "the settings file is written before the checks";
     }
@@ -504,21 +505,21 @@ TEST_F(OptionsWindowTest, ResettingWindowSizesDeletesTheLayoutFilesBesideTheProg
 
 TEST_F(OptionsWindowTest, LogoPathAndMarginNumbers)
 {
-    EXPECT_EQ(TfrmSort::SciezkaLogo("firma.bmp"), "firma.bmp") << "no logo folder saved";
+    EXPECT_EQ(brym::SciezkaLogo("firma.bmp"), "firma.bmp") << "no logo folder saved";
     ini->ZapiszStr("GLOBAL", "pathLogo", "/srv/loga/");
-    EXPECT_EQ(TfrmSort::SciezkaLogo("firma.bmp"), "/srv/loga/firma.bmp");
+    EXPECT_EQ(brym::SciezkaLogo("firma.bmp"), "/srv/loga/firma.bmp");
     ini->ZapiszStr("GLOBAL", "pathLogo", "/srv/loga");
-    EXPECT_EQ(TfrmSort::SciezkaLogo("O'Hara.jpg"), "/srv/loga/O'Hara.jpg");
+    EXPECT_EQ(brym::SciezkaLogo("O'Hara.jpg"), "/srv/loga/O'Hara.jpg");
 
     struct Strona {
         double gorny = 0, dolny = 0;
         void setTopMargin(double mm) { gorny = mm; }
         void setBottomMargin(double mm) { dolny = mm; }
     };
-    TfrmSort::opcje().TopMargin = "12.5";
-    TfrmSort::opcje().BottomMargin = "7";
+    brym::opcjeModulu().TopMargin = "12.5";
+    brym::opcjeModulu().BottomMargin = "7";
     Strona strona;
-    TfrmSort::UstawMarginesy(strona);
+    brym::UstawMarginesy(strona);
     EXPECT_DOUBLE_EQ(strona.gorny, 12.5);
     EXPECT_DOUBLE_EQ(strona.dolny, 7.0);
 }

@@ -1,6 +1,7 @@
-#include "core/GlownaBazaDanych.h"
+#include "core/DopasowanieKontrolek.h"
 #include "core/ProgramState.h"
 #include "core/ResidentPlaceholders.h"
+#include "core/SciezkiPlikow.h"
 #include "core/TfrmAdministracja.h"
 #include "core/ResidentWindows.h"
 #include "core/TInformForm.h"

@@ -1,6 +1,6 @@
+#include "core/OpcjeModulu.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
-#include "core/TfrmSort.h"
 #include "support/Need.h"
 #include "support/TestDatabase.h"
 
@@ -46,7 +46,7 @@ protected:
         StrukturaDrzewa::reset();
         StrukturaDrzewa::setDataOdniesienia(kDzien);
         StrukturaDrzewa::setGlowneDrzewo(&tree);
-        TfrmSort::opcje() = OpcjeModulu();
+        brym::opcjeModulu() = OpcjeModulu();
         struct E {
             int id, rodzic, poziom, typ;
             const char *kod, *nazwa;
@@ -130,8 +130,8 @@ TEST_F(TreeTest, ShowsTheStructureValidOnTheDateInPolishNameOrder)
 
 TEST_F(TreeTest, SortByCodeAndComplexColouringFollowTheOptions)
 {
-    TfrmSort::opcje().SortStrukList = true;
-    TfrmSort::opcje().OcenaRyzKol = true;
+    brym::opcjeModulu().SortStrukList = true;
+    brym::opcjeModulu().OcenaRyzKol = true;
     buduj();
     EXPECT_EQ(zrzut(tree), (QStringList{
         "[A] Zakład #0",

@@ -4,9 +4,9 @@
 // report read as text.
 
 #include "core/GlownaBazaDanych.h"
+#include "core/OpcjeModulu.h"
 #include "core/ProgramState.h"
 #include "core/StrukturaDrzewa.h"
-#include "core/TfrmSort.h"
 #include "reportengine/RpPrinter.h"
 #include "reportengine/RpReport.h"
 
@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(tdb.isValid());
         ProgramState::reset();
         StrukturaDrzewa::reset();
-        TfrmSort::opcje() = OpcjeModulu();
+        brym::opcjeModulu() = OpcjeModulu();
         ASSERT_EQ(otworzPolaczenie(tdb.path()), QString());
         fx = tdb.open(QStringLiteral("Fixture"));
         ASSERT_TRUE(fx.isOpen());

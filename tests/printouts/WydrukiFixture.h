@@ -4,8 +4,8 @@
 // replaced by a counter, and the reading of pages and PDF files.
 
 #include "core/GlownaBazaDanych.h"
+#include "core/OpcjeModulu.h"
 #include "core/StrukturaDrzewa.h"
-#include "core/TfrmSort.h"
 #include "platform/Messages.h"
 #include "platform/printer/PrinterBackend.h"
 #include "printouts/PrzebiegWydruku.h"
@@ -39,9 +39,9 @@ protected:
         tdb = std::make_unique<TestDatabase>();
         ASSERT_TRUE(tdb->isValid());
         ASSERT_EQ(otworzPolaczenie(tdb->path()), QString());
-        opcje = TfrmSort::opcje();
-        TfrmSort::opcje().NumStr = false;
-        TfrmSort::opcje().WydrZnakFirm = false;
+        opcje = brym::opcjeModulu();
+        brym::opcjeModulu().NumStr = false;
+        brym::opcjeModulu().WydrZnakFirm = false;
         ustawPokazPodgladu([this](TRpPrinter *printer, const DokumentPodgladu &d) {
             ++podglady;
             dokument = d;
@@ -65,7 +65,7 @@ protected:
         ustawPokazPodgladu(nullptr);
         ustawOknoOczekiwania({});
         PrinterBackend::setDefaultFactory(nullptr);
-        TfrmSort::opcje() = opcje;
+        brym::opcjeModulu() = opcje;
         zamknijPolaczenie();
         tdb.reset();
     }

@@ -98,7 +98,7 @@ TEST_F(AbiTest, EmptyListPrintsItsHeaderAndPrintingKeepsTheCurrentRow)
     okno.ui->rgWybor->setItemIndex(0);
     okno.rgWyborClick();
     okno.ui->grDanOs->setCurrentIndex(okno.model()->index(2, 0));
-    TfrmSort::opcje().NumStr = true;
+    brym::opcjeModulu().NumStr = true;
     const QString pdf = wydrukPdf([&okno] { okno.Drukuj(1); });
     EXPECT_TRUE(pdf.contains("CEGLARZ Olek")) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(QStringLiteral("(wszystkich)")));

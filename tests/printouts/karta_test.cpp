@@ -169,7 +169,7 @@ TEST_F(KartaTest, UserSeeingPartOfTheStructureListsOnlyItsStations)
 
 TEST_F(KartaTest, PersonListOfThePeriodFilteredByNameAndType)
 {
-    TfrmSort::opcje().Operacyjni = true;
+    brym::opcjeModulu().Operacyjni = true;
     TfrmWydrPrac okno;
     okno.FormShow();
     // Polish order, letters in any case.
@@ -247,7 +247,7 @@ TEST_F(KartaTest, CardOfAPersonWithStationsSessionsAccidentsAndEquipment)
 
 TEST_F(KartaTest, PrintedToPdf)
 {
-    TfrmSort::opcje().NumStr = true;
+    brym::opcjeModulu().NumStr = true;
     TfrmWydrPrac okno;
     okno.FormShow();
     const QString t = wydrukPdf([&okno] { okno.Wlacz(1); });

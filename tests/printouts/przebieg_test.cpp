@@ -176,7 +176,7 @@ TEST_F(Przebieg, NumeracjaWylaczonaJedenPrzebiegBezOknaIBezSumy)
 
 TEST_F(Przebieg, NumeracjaZSumaLiczyStronyZaOknemOczekiwania)
 {
-    TfrmSort::opcje().NumStr = true;
+    brym::opcjeModulu().NumStr = true;
     RaportKodow r(300);
     ASSERT_TRUE(r.uruchom(2, lista(2, 8), QStringLiteral("Stopka testowa")));
     EXPECT_EQ(r.przebiegi, 2);
@@ -218,8 +218,8 @@ TEST_F(Przebieg, LogoWylaczoneToBrakPasmaFirmy)
 
 TEST_F(Przebieg, BrakPlikuLogoRazZPelnaSciezkaARaportIdzieDalej)
 {
-    TfrmSort::opcje().WydrZnakFirm = true;
-    TfrmSort::opcje().NumStr = true;   // two runs, still one message
+    brym::opcjeModulu().WydrZnakFirm = true;
+    brym::opcjeModulu().NumStr = true;   // two runs, still one message
     RaportKodow r(16);
     // An empty file name: no logo and nothing to tell.
     ASSERT_TRUE(r.uruchom(2, lista(2, 3)));
@@ -244,7 +244,7 @@ TEST_F(Przebieg, PustyWykazMowiRazZeNieMaCoDrukowacINicNieOtwiera)
     const QString pusty = QStringLiteral("SELECT Kod FROM OStrukt WHERE Id < 0");
     for (bool numeracja : {false, true})
         for (int tryb : {1, 2}) {
-            TfrmSort::opcje().NumStr = numeracja;
+            brym::opcjeModulu().NumStr = numeracja;
             komunikaty.clear();
             RaportKodow r(16);
             int drukowania = 0;
@@ -287,7 +287,7 @@ TEST_F(Przebieg, PrzerwanyPrzebiegToFalszBezKomunikatuIBezZapisu)
     };
     for (const Przypadek &p : przypadki) {
         SCOPED_TRACE(p.co);
-        TfrmSort::opcje().NumStr = p.numeracja;
+        brym::opcjeModulu().NumStr = p.numeracja;
         komunikaty.clear();
         RaportKodow r(300);
         int drukowania = 0, przebieg = 0;
@@ -316,7 +316,7 @@ TEST_F(Przebieg, PrzerwanyPrzebiegToFalszBezKomunikatuIBezZapisu)
 TEST_F(Przebieg, NieudanyPrzebiegJedenKomunikat)
 {
     for (bool numeracja : {false, true}) {
-        TfrmSort::opcje().NumStr = numeracja;
+        brym::opcjeModulu().NumStr = numeracja;
         komunikaty.clear();
         RaportKodow r(16);
         PrinterBackend::setDefaultFactory([] { return PrinterBackend::pdfFile("/nonexistent-folder/x/p.pdf"); });

@@ -8,10 +8,10 @@
 #include "core/Blokady.h"
 #include "core/FormatyProgramu.h"
 #include "core/GlownaBazaDanych.h"
+#include "core/OpcjeModulu.h"
 #include "core/ProgramState.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TabeleTymczasowe.h"
-#include "core/TfrmSort.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
@@ -95,7 +95,7 @@ TEST(UtrataPolaczenia, WindowsLeftOpenAcrossAServerRestartWorkOnTheirNextAction)
     ProgramState::setComputerName(QStringLiteral("PC-A"));
     StrukturaDrzewa::reset();
     FormatyProgramu::reset();
-    TfrmSort::opcje() = OpcjeModulu();
+    brym::opcjeModulu() = OpcjeModulu();
     StrukturaDrzewa::setDataOdniesienia(kDzien);
     StrukturaDrzewa::setDataWydruku(kDzien);
     ASSERT_EQ(otworzPolaczenie(polaczenie), QString());

@@ -80,7 +80,7 @@ protected:
 
 TEST_F(WydrukStanowiska, WszystkieSekcjeZWartosciami)
 {
-    TfrmSort::opcje().NumStr = true;
+    brym::opcjeModulu().NumStr = true;
     p.stopka = QStringLiteral("Stopka stanowiska");
     ASSERT_TRUE(formularz->Wykonaj(2, p));
     const QStringList t = wszystkie();

@@ -46,8 +46,8 @@ protected:
 
 TEST_F(WykazOknoTest, OptionsDriveTheIdentifierBoxesAndThePersonTypePanel)
 {
-    TfrmSort::opcje().IdentPracow = 1 | 4;
-    TfrmSort::opcje().Operacyjni = false;
+    brym::opcjeModulu().IdentPracow = 1 | 4;
+    brym::opcjeModulu().Operacyjni = false;
     TfrmWydrWykPrac okno;
     okno.FormShow();
     EXPECT_TRUE(okno.ui->cbPESEL->isEnabled() && okno.ui->cbPESEL->isChecked());
@@ -121,7 +121,7 @@ TEST_F(WykazOknoTest, PrintGoesToPdfAndLeavesNoTable)
     QTemporaryDir dir;
     const QString pdf = dir.filePath("wykaz.pdf");
     PrinterBackend::setDefaultFactory([pdf] { return PrinterBackend::pdfFile(pdf); });
-    TfrmSort::opcje().NumStr = true;
+    brym::opcjeModulu().NumStr = true;
     TfrmWydrWykPrac okno;
     okno.FormShow();
     okno.ui->eStopka->setText("Stopka działu");
@@ -170,7 +170,7 @@ TEST_F(WykazOknoTest, EmptyListAndFailedPrintEachSayItOnce)
     okno.cbZatrWieloStanClick();
     PrinterBackend::setDefaultFactory([] { return PrinterBackend::pdfFile("/nonexistent-folder/x/wykaz.pdf"); });
     for (bool numeracja : {false, true}) {
-        TfrmSort::opcje().NumStr = numeracja;
+        brym::opcjeModulu().NumStr = numeracja;
         okno.bDrukujClick();
         EXPECT_EQ(komunikaty.texts().size(), 1) << komunikaty.texts().join('|').toStdString();
         komunikaty.clear();

@@ -277,7 +277,7 @@ TEST_F(WykazTest, FooterReadsPageOfTotal)
         osoba(300 + n, QStringLiteral("OSOBA%1").arg(n, 3, 10, QLatin1Char('0')), "Jan");
         przydzial(300 + n, 10, QDate(2020, 1, 1));
     }
-    TfrmSort::opcje().NumStr = true;
+    brym::opcjeModulu().NumStr = true;
     ASSERT_TRUE(wykaz.przygotuj(wybor(WykazPracownikow::WgStanowisk)));
     const QString t = wydrukPdf([this] { EXPECT_TRUE(WykonajWydruk(wykaz.raport(), 1, QString(), "WykPrac")); });
     wykaz.zakoncz();

@@ -88,7 +88,7 @@ TEST_F(ZalacznikTest, DatesFollowTheBoxAndTheValidityDate)
 
 TEST_F(ZalacznikTest, LongTextRunsOverPagesEachWithFooterAndTotal)
 {
-    TfrmSort::opcje().NumStr = true;
+    brym::opcjeModulu().NumStr = true;
     QStringList linie;
     for (int i = 1; i <= 130; ++i)
         linie << QStringLiteral("Wiersz %1 instrukcji").arg(i);

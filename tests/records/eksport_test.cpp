@@ -6,7 +6,7 @@
 #include "OsobyFixture.h"
 
 #include "core/FormatyProgramu.h"
-#include "core/TfrmSort.h"
+#include "core/OpcjeModulu.h"
 #include "platform/Cp1250.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(t.isValid());
         ensureRecordsApplication();
         FormatyProgramu::reset();
-        TfrmSort::opcje().KZS = 2;
+        brym::opcjeModulu().KZS = 2;
         dodajElement(t, 1, 0, 0, 0, QStringLiteral("Z"));
         dodajElement(t, 2, 1, 1, 0, QStringLiteral("W"));
         dodajElement(t, 10, 2, 2, 1, QStringLiteral("S1"));

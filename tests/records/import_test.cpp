@@ -6,8 +6,8 @@
 #include "OsobyFixture.h"
 
 #include "core/FormatyProgramu.h"
+#include "core/OpcjeModulu.h"
 #include "core/Openers.h"
-#include "core/TfrmSort.h"
 #include "platform/Cp1250.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
@@ -550,7 +550,7 @@ protected:
         ensureRecordsApplication();
         SrodowiskoOsob &e = noweSrodowisko(t.db(), QStringLiteral("ADMIN"));
         (void)e;
-        TfrmSort::opcje().KZS = 2;
+        brym::opcjeModulu().KZS = 2;
         okno = new TfrmWczytZatr;
     }
     void TearDown() override

@@ -16,13 +16,13 @@
 
 #include "core/Blokady.h"
 #include "core/FormatyProgramu.h"
+#include "core/OpcjeModulu.h"
 #include "core/Openers.h"
 #include "core/PolitykaHasel.h"
 #include "core/ProgramState.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TfrmLogowanie.h"
 #include "core/TfrmProgres.h"
-#include "core/TfrmSort.h"
 #include "core/TfrmStanowiska.h"
 #include "platform/Messages.h"
 #include "records/KonwersjaXls.h"
@@ -125,8 +125,8 @@ protected:
         ProgramState::reset();
         ProgramState::setComputerName(QStringLiteral("PC-A"));
         FormatyProgramu::setShortDateFormat(QStringLiteral("dd.MM.yyyy"));
-        TfrmSort::opcje() = OpcjeModulu();
-        TfrmSort::opcje().KZS = 2;
+        brym::opcjeModulu() = OpcjeModulu();
+        brym::opcjeModulu().KZS = 2;
         StrukturaDrzewa::reset();
         srodowiskoOsob() = SrodowiskoOsob{};
         dodajElement(t, 1, 0, 0, 0, QStringLiteral("Z"));

@@ -5,13 +5,13 @@
 
 #include "core/Blokady.h"
 #include "core/FormatyProgramu.h"
+#include "core/OpcjeModulu.h"
 #include "core/Openers.h"
 #include "core/PolitykaHasel.h"
 #include "core/ProgramState.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
 #include "core/TfrmLogowanie.h"
-#include "core/TfrmSort.h"
 #include "core/TfrmStanowiska.h"
 #include "platform/Messages.h"
 #include "records/OtwarcieDanychOsobowych.h"
@@ -51,7 +51,7 @@ protected:
         ProgramState::setComputerName(QStringLiteral("PC-A"));
         ProgramState::setClock([] { return kTeraz; });
         FormatyProgramu::setShortDateFormat(QStringLiteral("dd.MM.yyyy"));
-        TfrmSort::opcje() = OpcjeModulu();
+        brym::opcjeModulu() = OpcjeModulu();
         StrukturaDrzewa::reset();
         srodowiskoOsob() = SrodowiskoOsob{};
         pcB = t.open(QStringLiteral("PC-B"), QStringLiteral("PC-B"));
@@ -126,7 +126,7 @@ protected:
 
 TEST_F(OtwarcieDanych, ButtonOpensTheWindowWithTheMainWindowsStateAndTheOptions)
 {
-    OpcjeModulu &opcje = TfrmSort::opcje();
+    OpcjeModulu &opcje = brym::opcjeModulu();
     opcje.IdentPracow = 6;
     opcje.UnikPracow = 3;
     opcje.Operacyjni = true;
@@ -298,7 +298,7 @@ TEST_F(OtwarcieDanych, TheMainTreeKeepsItsExpandedNodesAndSelectionAfterImportAn
 
     // The options changed the order of the structure: the tree is read again.
     Openers::registerOpener(opener::kAdministracja, [](QWidget *, const QVariantList &) { return QVariant(true); });
-    TfrmSort::opcje().SortStrukList = true;
+    brym::opcjeModulu().SortStrukList = true;
     glowne->bAdministracjaClick();
     Openers::unregisterOpener(opener::kAdministracja);
     EXPECT_EQ(stan().toStdString(), przed.toStdString()) << "after the options changed the tree";

@@ -6,7 +6,7 @@
 #include "OsobyFixture.h"
 
 #include "core/FormatyProgramu.h"
-#include "core/TfrmSort.h"
+#include "core/OpcjeModulu.h"
 #include "platform/Messages.h"
 #include "records/KonwersjaXls.h"
 #include "records/SkoroszytXls.h"
@@ -90,7 +90,7 @@ protected:
         ASSERT_TRUE(t.isValid());
         ensureRecordsApplication();
         FormatyProgramu::reset();
-        TfrmSort::opcje().KZS = 2;
+        brym::opcjeModulu().KZS = 2;
         dodajElement(t, 1, 0, 0, 0, QStringLiteral("Z"));
         dodajElement(t, 10, 1, 1, 1, QStringLiteral("S1"));
         dodajElement(t, 11, 1, 1, 1, QStringLiteral("S2"));

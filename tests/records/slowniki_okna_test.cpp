@@ -4,8 +4,8 @@
 #include "SlownikiFixture.h"
 
 #include "core/LayoutPersistence.h"
+#include "core/OpcjeModulu.h"
 #include "core/Openers.h"
-#include "core/TfrmSort.h"
 #include "records/OtwarcieSlownikow.h"
 #include "records/TfrmAdminOchr.h"
 #include "records/TfrmAdminZawody.h"
@@ -59,7 +59,7 @@ TEST(OknaSlownikow, OpenersShowTheWindowsWithFreshLists)
     TestDatabase t;
     PolaczenieProgramu program{t};
     MessageRecorder wiadomosci;
-    TfrmSort::opcje() = OpcjeModulu();
+    brym::opcjeModulu() = OpcjeModulu();
     ASSERT_TRUE(t.insertRows(QStringLiteral("DNewZawody2010"), {"Id", "IdRodzStrukt", "NrPoz", "Kod", "Nazwa"},
                              {{413101, 4131, 4, "413101", "Magazynier"}}));
     ASSERT_TRUE(t.insertRows(QStringLiteral("DGrupy"), {"Id", "NazwaGrupy"}, {{1, "Hałas"}}));

@@ -4,9 +4,9 @@
 
 #include "OsobyFixture.h"
 
+#include "core/DopasowanieKontrolek.h"
 #include "platform/Messages.h"
 #include "printouts/TfrmWydrWykPrac.h"
-#include "records/SzerokoscKolumn.h"
 #include "records/TfrmZalaczniki.h"
 #include "ui_TfrmWydrWykPrac.h"
 #include "ui_TfrmZalaczniki.h"

@@ -6,6 +6,7 @@
 
 #include "core/Blokady.h"
 #include "core/FormatyProgramu.h"
+#include "core/OpcjeModulu.h"
 #include "core/Openers.h"
 #include "core/ProgramState.h"
 #include "core/PolitykaHasel.h"
@@ -13,7 +14,6 @@
 #include "core/TfrmLogowanie.h"
 #include "core/TfrmStanowiska.h"
 #include "core/TStrukt.h"
-#include "core/TfrmSort.h"
 #include "platform/BgrColor.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
@@ -55,7 +55,7 @@ protected:
         ensureRecordsApplication();
         ASSERT_TRUE(t.isValid());
         FormatyProgramu::setShortDateFormat(QStringLiteral("dd.MM.yyyy"));
-        TfrmSort::opcje() = OpcjeModulu();
+        brym::opcjeModulu() = OpcjeModulu();
         SrodowiskoOsob &e = noweSrodowisko(program.db(), QStringLiteral("admin"));
         dodajElement(t, 1, 0, 0, 0);
         dodajElement(t, 10, 1, 1, 1);
@@ -474,7 +474,7 @@ TEST_F(Zatrudnienie, OccupationFilterTakesTheTextLiterally)
 {
     ASSERT_TRUE(t.insertRows(QStringLiteral("DZawody"), {"Id", "Kod", "Nazwa"},
                              {{1, "7111011", "Murarz"}, {2, "7222022", "Stolarz %'x"}, {3, "7333033", "Zbrojarz"}}));
-    TfrmSort::opcje().KZS = 0;
+    brym::opcjeModulu().KZS = 0;
     okno->przygotuj(10);
     EXPECT_EQ(okno->listaZawodow().size(), 3);
     okno->ui->cbFiltr->click();
@@ -512,7 +512,7 @@ TEST_F(Zatrudnienie, ShowsTheClassificationsListTheTrainingsAndItsNames)
     };
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.kzs);
-        TfrmSort::opcje().KZS = p.kzs;
+        brym::opcjeModulu().KZS = p.kzs;
         srodowiskoOsob().operacyjni = p.operacyjni;
         okno->przygotuj(10);
         EXPECT_EQ(okno->ui->DBLZaw->isEnabled(), p.siedem);

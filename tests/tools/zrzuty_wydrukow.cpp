@@ -4,8 +4,8 @@
 
 #include "core/DemoSetup.h"
 #include "core/GlownaBazaDanych.h"
+#include "core/OpcjeModulu.h"
 #include "core/StrukturaDrzewa.h"
-#include "core/TfrmSort.h"
 #include "printouts/TfrmAbi.h"
 #include "printouts/TfrmPodglad.h"
 #include "printouts/TfrmAnalizaKoszt.h"
@@ -108,7 +108,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "demo: %s\n", qPrintable(blad));
         return 1;
     }
-    OpcjeModulu &opcje = TfrmSort::opcje();
+    OpcjeModulu &opcje = brym::opcjeModulu();
     opcje.NumStr = true;
     opcje.Operacyjni = true;
     opcje.IdentPracow = 1 | 4;
