@@ -111,7 +111,7 @@ void TfrmAdministracja::ustawPorzadkowanie(Porzadkowanie porzadkuj, Porzadkowani
 }
 
 TfrmAdministracja::TfrmAdministracja(QWidget *parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmAdministracja>())
+    : QDialog(parent), m_ui(this, &frmAdministracja)
 {
     m_ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
@@ -129,11 +129,7 @@ TfrmAdministracja::TfrmAdministracja(QWidget *parent)
     Q_UNUSED(zarejestrowane);
 }
 
-TfrmAdministracja::~TfrmAdministracja()
-{
-    if (frmAdministracja == this)
-        frmAdministracja = nullptr;
-}
+TfrmAdministracja::~TfrmAdministracja() = default;
 
 bool TfrmAdministracja::WykonajForm()
 {

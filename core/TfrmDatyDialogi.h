@@ -3,6 +3,8 @@
 // main window shows the structure and the staff (TfrmStanBazy), and the date that reports
 // print (TfrmDataWydr). Both read and write the dates the main window keeps.
 
+#include "core/FormaOkna.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -35,7 +37,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::TfrmStanBazy> m_ui;
+    brym::FormaOkna<TfrmStanBazy, Ui::TfrmStanBazy> m_ui;
     bool m_zmieniono = false;
     bool m_sprawdzam = false;
 };
@@ -55,5 +57,5 @@ public:
     Ui::TfrmDataWydr *ui() const { return m_ui.get(); }
 
 private:
-    std::unique_ptr<Ui::TfrmDataWydr> m_ui;
+    brym::FormaOkna<TfrmDataWydr, Ui::TfrmDataWydr> m_ui;
 };

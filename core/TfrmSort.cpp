@@ -65,7 +65,7 @@ const QStringList &TfrmSort::plikiUkladuModulow()
     return pliki;
 }
 
-TfrmSort::TfrmSort(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmSort>())
+TfrmSort::TfrmSort(QWidget *parent) : QDialog(parent), m_ui(this, &frmSort)
 {
     m_ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
@@ -91,11 +91,7 @@ TfrmSort::TfrmSort(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui:
     pcUstawieniaDrawTab();
 }
 
-TfrmSort::~TfrmSort()
-{
-    if (frmSort == this)
-        frmSort = nullptr;
-}
+TfrmSort::~TfrmSort() = default;
 
 OpcjeModulu &TfrmSort::opcje()
 {

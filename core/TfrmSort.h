@@ -3,6 +3,8 @@
 // runs. Other windows read the options through TfrmSort::opcje(), under the names of their
 // settings keys.
 
+#include "core/FormaOkna.h"
+
 #include <QChar>
 #include <QDialog>
 #include <QString>
@@ -106,7 +108,7 @@ private:
     bool zapiszIdentyfikatory();
     bool zapiszUnikalny();
 
-    std::unique_ptr<Ui::TfrmSort> m_ui;
+    brym::FormaOkna<TfrmSort, Ui::TfrmSort> m_ui;
     bool m_sortPrzed = false;
     bool m_kolorPrzed = false;
     int m_unikEdycja = 1;

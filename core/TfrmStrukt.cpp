@@ -53,7 +53,7 @@ const PoleTekstowe kPola[] = {
 
 } // namespace
 
-TfrmStrukt::TfrmStrukt(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmStrukt>())
+TfrmStrukt::TfrmStrukt(QWidget *parent) : QDialog(parent), m_ui(this, &frmStrukt)
 {
     {
         TBitBtnWithColor::FormLoading wczytywanie;
@@ -74,11 +74,7 @@ TfrmStrukt::TfrmStrukt(QWidget *parent) : QDialog(parent), m_ui(std::make_unique
     pgStruktDrawTab();
 }
 
-TfrmStrukt::~TfrmStrukt()
-{
-    if (frmStrukt == this)
-        frmStrukt = nullptr;
-}
+TfrmStrukt::~TfrmStrukt() = default;
 
 bool TfrmStrukt::tylkoPodglad()
 {

@@ -3,6 +3,8 @@
 // TStrukt (or clears it for a new element), shows it, and on OK copies the fields back.
 // The dialog never writes to the database; it reads the stations a station may continue.
 
+#include "core/FormaOkna.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -58,7 +60,7 @@ private:
     void wyczyscLogo();
     static QString folderLogo();
 
-    std::unique_ptr<Ui::TfrmStrukt> m_ui;
+    brym::FormaOkna<TfrmStrukt, Ui::TfrmStrukt> m_ui;
     QString m_plikLogo;
 };
 

@@ -4,6 +4,8 @@
 // (softly) and moved in memory; OK writes the changed ones, the deletions and the closing
 // of the deleted stations' assignments in one transaction.
 
+#include "core/FormaOkna.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <deque>
@@ -97,7 +99,7 @@ private:
     brym::PostepDrzewa &postep();
     int typElementu() const;
 
-    std::unique_ptr<Ui::TfrmtvStrukt> m_ui;
+    brym::FormaOkna<TfrmtvStrukt, Ui::TfrmtvStrukt> m_ui;
     QMenu *m_pomMenu;
     QTreeWidgetItem *m_biezacy = nullptr;
     int m_licznik = 0;

@@ -5,6 +5,7 @@
 // One resident instance shows the printouts' reports; TRpMyPreviewInterface makes more for
 // the report engine, each deleted when closed.
 
+#include "core/FormaOkna.h"
 #include "printouts/ObiegDokumentow.h"
 #include "printouts/PrzebiegWydruku.h"
 #include "reportengine/RpPreviewInterface.h"
@@ -89,7 +90,7 @@ private:
     void idzDo(int strona);
     void ustawPrzyciski();
 
-    std::unique_ptr<Ui::TfrmPodglad> m_ui;
+    brym::FormaOkna<TfrmPodglad, Ui::TfrmPodglad> m_ui;
     QPointer<TRpPrinter> m_printer;
     QMetaObject::Connection m_stronyPolaczenie;
     TRpPreview *m_podglad = nullptr;

@@ -11,7 +11,7 @@
 TfrmStatRep *frmStatRep = nullptr;
 
 TfrmStatRep::TfrmStatRep(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ui(new Ui::TfrmStatRep)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ui(this, &frmStatRep)
 {
     m_ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);

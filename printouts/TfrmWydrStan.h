@@ -2,6 +2,8 @@
 // Parameter window of the work-station information printout: the station chosen in a copy
 // of the structure tree, the period, the sections to print and the footer text.
 
+#include "core/FormaOkna.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -38,7 +40,7 @@ protected:
 
 private:
     void zaznaczPonownie();
-    std::unique_ptr<Ui::TfrmWydrStan> m_ui;
+    brym::FormaOkna<TfrmWydrStan, Ui::TfrmWydrStan> m_ui;
     QTreeWidgetItem *m_wybrany = nullptr;
 };
 

@@ -19,7 +19,7 @@ const QString TfrmWydruk::kAnalizaKoszt = QStringLiteral("TfrmAnalizaKoszt");
 
 std::function<int(QDialog *)> TfrmWydruk::uruchom = [](QDialog *okno) { return okno->exec(); };
 
-TfrmWydruk::TfrmWydruk(QWidget *parent) : QDialog(parent), m_ui(new Ui::TfrmWydruk)
+TfrmWydruk::TfrmWydruk(QWidget *parent) : QDialog(parent), m_ui(this, &frmWydruk)
 {
     m_ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
@@ -34,11 +34,7 @@ TfrmWydruk::TfrmWydruk(QWidget *parent) : QDialog(parent), m_ui(new Ui::TfrmWydr
         frmWydruk = this;
 }
 
-TfrmWydruk::~TfrmWydruk()
-{
-    if (frmWydruk == this)
-        frmWydruk = nullptr;
-}
+TfrmWydruk::~TfrmWydruk() = default;
 
 void TfrmWydruk::showEvent(QShowEvent *event)
 {

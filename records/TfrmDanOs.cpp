@@ -129,7 +129,7 @@ QString listaId(const QList<int> &ids)
 } // namespace
 
 TfrmDanOs::TfrmDanOs(QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfrmDanOs),
+    : QDialog(parent), ui(this, &frmDanOs),
       m_tbDanOs(std::make_unique<QueryTableModel>()), m_qryIdZatr(std::make_unique<QueryTableModel>()),
       m_qryGetIdPrac(std::make_unique<QueryTableModel>()), m_qryIdPrac(std::make_unique<QueryTableModel>())
 {
@@ -193,16 +193,10 @@ TfrmDanOs::TfrmDanOs(QWidget *parent)
         w->setVisible(false);
     if (!frmDanOs)
         frmDanOs = this;
-    OdtworzRozmiary(this);
+    ui.pamietajUklad();
 }
 
-TfrmDanOs::~TfrmDanOs()
-{
-    ZapiszRozmiary(this);
-    if (frmDanOs == this)
-        frmDanOs = nullptr;
-    delete ui;
-}
+TfrmDanOs::~TfrmDanOs() = default;
 
 SrodowiskoOsob &TfrmDanOs::env() const { return srodowiskoOsob(); }
 

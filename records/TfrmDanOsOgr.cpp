@@ -48,7 +48,7 @@ private:
 
 } // namespace
 
-TfrmDanOsOgr::TfrmDanOsOgr(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmDanOsOgr)
+TfrmDanOsOgr::TfrmDanOsOgr(QWidget *parent) : QDialog(parent), ui(this, &frmDanOsOgr)
 {
     ui->setupUi(this);
     setProperty("HelpContext", 31000);
@@ -101,16 +101,10 @@ TfrmDanOsOgr::TfrmDanOsOgr(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmDa
     connect(ui->bAnuluj, &QPushButton::clicked, this, brym::guarded(this, &QDialog::reject));
     if (!frmDanOsOgr)
         frmDanOsOgr = this;
-    OdtworzRozmiary(this);
+    ui.pamietajUklad();
 }
 
-TfrmDanOsOgr::~TfrmDanOsOgr()
-{
-    ZapiszRozmiary(this);
-    if (frmDanOsOgr == this)
-        frmDanOsOgr = nullptr;
-    delete ui;
-}
+TfrmDanOsOgr::~TfrmDanOsOgr() = default;
 
 QComboBox *TfrmDanOsOgr::listaKolumny(int indeks) const
 {

@@ -5,6 +5,8 @@
 // restores everything picked in one transaction, with the staffing follow-up, and the
 // main window's tree is built again. The purge (user "kadra" only) commits at once.
 
+#include "core/FormaOkna.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <QList>
@@ -84,7 +86,7 @@ private:
     int wybraneStanowisko() const;
     void PrzywrocElementy();
 
-    std::unique_ptr<Ui::TfrmPrzywracanie> m_ui;
+    brym::FormaOkna<TfrmPrzywracanie, Ui::TfrmPrzywracanie> m_ui;
     QMenu *m_menu;
     QAction *m_pokazPrzyp;
     QAction *m_usunTrwale;
