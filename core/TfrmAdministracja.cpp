@@ -141,8 +141,8 @@ bool TfrmAdministracja::WykonajForm()
 
 void TfrmAdministracja::showEvent(QShowEvent *event)
 {
-    FormActivate();
     QDialog::showEvent(event);
+    brym::runGuarded([this] { FormActivate(); });
 }
 
 void TfrmAdministracja::FormActivate()

@@ -177,8 +177,8 @@ double TfrmSort::marginesDolny() { return liczbaLubDomyslna(opcje().BottomMargin
 
 void TfrmSort::showEvent(QShowEvent *event)
 {
-    FormShow();
     QDialog::showEvent(event);
+    brym::runGuarded([this] { FormShow(); });
 }
 
 void TfrmSort::FormShow()

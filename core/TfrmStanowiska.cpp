@@ -119,7 +119,7 @@ void TfrmStanowiska::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_pokazane) {
         m_pokazane = true;
-        FormShow();
+        brym::runGuarded([this] { FormShow(); });
     }
 }
 

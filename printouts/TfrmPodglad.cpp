@@ -138,8 +138,8 @@ int TfrmPodglad::zoom() const { return m_podglad->Zoom(); }
 
 void TfrmPodglad::showEvent(QShowEvent *event)
 {
-    runGuarded([this] { FormShow(); });
     QDialog::showEvent(event);
+    runGuarded([this] { FormShow(); });
 }
 
 void TfrmPodglad::hideEvent(QHideEvent *event)

@@ -39,8 +39,8 @@ void TfrmStatRep::showEvent(QShowEvent *event)
 {
     if (const QScreen *s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
-    FormShow();
     QDialog::showEvent(event);
+    brym::runGuarded([this] { FormShow(); });
 }
 
 void TfrmStatRep::hideEvent(QHideEvent *event)

@@ -52,8 +52,8 @@ TfrmWydrStan::~TfrmWydrStan() = default;
 
 void TfrmWydrStan::showEvent(QShowEvent *event)
 {
-    FormShow();
     QDialog::showEvent(event);
+    runGuarded([this] { FormShow(); });
 }
 
 void TfrmWydrStan::hideEvent(QHideEvent *event)

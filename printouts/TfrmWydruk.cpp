@@ -40,8 +40,8 @@ void TfrmWydruk::showEvent(QShowEvent *event)
 {
     if (const QScreen *s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
-    FormActivate();
     QDialog::showEvent(event);
+    brym::runGuarded([this] { FormActivate(); });
 }
 
 void TfrmWydruk::FormActivate() {}

@@ -239,7 +239,7 @@ void TfrmDanOs::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        runGuarded([this] { FormShow(); });
 }
 
 void TfrmDanOs::ustawPozycjeListy()
