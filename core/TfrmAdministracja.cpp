@@ -346,7 +346,7 @@ void TfrmAdministracja::pokazArchiwum(bool archiwum)
 {
     if (!frmStanowiska)
         return;
-    QLabel *etykieta = frmStanowiska->ui()->lWersja;
+    auto *etykieta = frmStanowiska->findChild<QLabel *>(QStringLiteral("lWersja"));
     if (archiwum)
         etykieta->setText(kPracaZArchiwum);
     etykieta->setVisible(archiwum);

@@ -60,7 +60,6 @@ public:
 
     bool zmieniono() const { return m_zmieniono; }
     void setZmieniono(bool zmiana) { m_zmieniono = zmiana; }
-    Ui::TfrmAdministracja *ui() const { return m_ui.get(); }
     TfrmPath *frmPath() const { return m_frmPath.get(); }
 
     void bOchronyClick();

@@ -31,7 +31,6 @@ public:
     void bOKClick();
     // Set by OK when the reference date changed.
     bool zmieniono() const { return m_zmieniono; }
-    Ui::TfrmStanBazy *ui() const { return m_ui.get(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,7 +53,6 @@ public:
     void Przygotuj();
     // OK: any date becomes the print date.
     void bOKClick();
-    Ui::TfrmDataWydr *ui() const { return m_ui.get(); }
 
 private:
     brym::FormaOkna<TfrmDataWydr, Ui::TfrmDataWydr> m_ui;

@@ -34,7 +34,6 @@ public:
     bool ePathLogoExit();
     bool ePathObiegExit();
 
-    Ui::TfrmPath *ui() const { return m_ui.get(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -74,7 +74,6 @@ public:
         raport.setBottomMargin(marginesDolny());
     }
 
-    Ui::TfrmSort *ui() const { return m_ui.get(); }
     // Set by OK when the structure's order or colouring changed (the administrative
     // operations then have the main tree rebuilt); cleared by each showing.
     bool zmienionoDrzewo() const { return m_zmienionoDrzewo; }

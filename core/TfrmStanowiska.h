@@ -35,7 +35,6 @@ public:
     TStanowisko *wybraneStanowisko() const { return m_wybraneStanowisko; }
     // A printout window's own tree, for the printout pop-up menu.
     void setDrzewoWydrukow(QTreeWidget *tree) { m_drzewoWydrukow = tree; }
-    Ui::TfrmStanowiska *ui() const { return m_ui.get(); }
     // The line naming the logged-in user and the database version.
     QString opis() const;
 

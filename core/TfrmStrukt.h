@@ -48,7 +48,6 @@ public:
 
     // The logo file name kept between filling and copying back.
     QString plikLogo() const { return m_plikLogo; }
-    Ui::TfrmStrukt *ui() const { return m_ui.get(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -77,7 +77,6 @@ public:
     void setPostep(brym::PostepDrzewa *postep) { m_postep = postep; }
 
     // State.
-    Ui::TfrmtvStrukt *ui() const { return m_ui.get(); }
     QTreeWidget *tvStrukt() const;
     QTreeWidgetItem *biezacyWezel() const { return m_biezacy; }
     int licznikKluczy() const { return m_licznik; }

@@ -45,7 +45,6 @@ public:
     // A window for a printer (the engine's own previews): the printer is attached at once.
     static TfrmPodglad *CreatePodglad(QWidget *owner, TRpPrinter *printer);
 
-    Ui::TfrmPodglad *ui() const { return m_ui.get(); }
 
     // Set by a printout before it previews.
     QString Skrot;

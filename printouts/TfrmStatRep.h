@@ -19,7 +19,6 @@ public:
     ~TfrmStatRep() override;
 
     QTimer *BlinkTimer() { return &m_blinkTimer; }
-    Ui::TfrmStatRep *ui() const { return m_ui.get(); }
     // How many times the window was shown (tests of the counting run).
     int pokazania() const { return m_pokazania; }
 

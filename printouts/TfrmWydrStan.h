@@ -20,7 +20,6 @@ public:
     explicit TfrmWydrStan(QWidget *parent = nullptr);
     ~TfrmWydrStan() override;
 
-    Ui::TfrmWydrStan *ui() const { return m_ui.get(); }
     QTreeWidgetItem *wybranyWezel() const { return m_wybrany; }
 
     // Mode 1 prints, 2 previews. A node that is not a work station is refused with

@@ -26,7 +26,6 @@ public:
     explicit TfrmWydruk(QWidget *parent = nullptr);
     ~TfrmWydruk() override;
 
-    Ui::TfrmWydruk *ui() const { return m_ui.get(); }
     // Runs a printout window modally (tests replace it).
     static std::function<int(QDialog *)> uruchom;
 

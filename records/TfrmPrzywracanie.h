@@ -59,7 +59,6 @@ public:
 
     bool zmieniono() const { return m_zmieniono; }
     const QList<TDelItems> &lista(Lista l) const { return m_listy[l]; }
-    Ui::TfrmPrzywracanie *ui() const { return m_ui.get(); }
     QAction *akcjaPokazPrzyp() const { return m_pokazPrzyp; }
     QAction *akcjaUsunTrwale() const { return m_usunTrwale; }
 
