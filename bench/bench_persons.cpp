@@ -10,6 +10,7 @@
 #include "records/SrodowiskoOsob.h"
 #include "records/TfrmDanOs.h"
 #include "support/TestDatabase.h"
+#include "support/SkladnikFormy.h"
 #include "ui_TfrmDanOs.h"
 
 #include "AgainstFloor.h"
@@ -135,11 +136,12 @@ void zapytanieListy(benchmark::State &state)
 void BM_OtwarcieListy(benchmark::State &state)
 {
     TfrmDanOs &okno = srodowisko().oknoNad(kOsoby);
+    QWidget *siatka = SKLADNIK(&okno, TfrmDanOs, grDanOs)->viewport();
     brym::bench::againstFloor(
         state, [&] { zapytanieListy(state); },
         [&] {
             okno.FormShow();
-            okno.ui->grDanOs->viewport()->repaint();
+            siatka->repaint();
             if (okno.modelWidoczny()->rowCount() != kOsoby)
                 state.SkipWithError("wrong row count");
         });
@@ -155,7 +157,9 @@ void BM_FiltrNaKlawisz(benchmark::State &state)
     const int osoby = int(state.range(0));
     TfrmDanOs &okno = srodowisko().oknoNad(osoby);
     okno.FormShow();
-    okno.ui->cbFiltr->setChecked(true);
+    auto *filtr = SKLADNIK(&okno, TfrmDanOs, eFiltr);
+    QWidget *siatka = SKLADNIK(&okno, TfrmDanOs, grDanOs)->viewport();
+    SKLADNIK(&okno, TfrmDanOs, cbFiltr)->setChecked(true);
     okno.cbFiltrClick();
     QStringList nazwiska;
     for (int i = 1; i <= osoby; ++i)
@@ -182,13 +186,13 @@ void BM_FiltrNaKlawisz(benchmark::State &state)
         },
         [&] {
             dlugosc = dlugosc % slowo.size() + 1;
-            okno.ui->eFiltr->setText(slowo.left(dlugosc));
+            filtr->setText(slowo.left(dlugosc));
             okno.bPokazClick();
-            okno.ui->grDanOs->viewport()->repaint();
+            siatka->repaint();
             if (okno.modelWidoczny()->rowCount() != zostaly.size())
                 state.SkipWithError("the list and the floor differ");
         });
-    okno.ui->cbFiltr->setChecked(false);
+    SKLADNIK(&okno, TfrmDanOs, cbFiltr)->setChecked(false);
     okno.cbFiltrClick();
 }
 

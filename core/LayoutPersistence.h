@@ -2,8 +2,8 @@
 // Remembers the position and size of a window and of up to two of its components in the
 // layout file "zavevuziz.ini" of the program's folder: one section per window (its
 // objectName), keys "<name>.Top", ".Left", ".Width", ".Height" and "<name>.ClassName".
-// A window calls OdtworzRozmiary at the end of its constructor and ZapiszRozmiary in its
-// destructor (or close handler).
+// The module's windows restore and save through their form member (core/FormaOkna.h):
+// restored where the constructor asks, saved when the window goes.
 
 #include <QString>
 

@@ -6,7 +6,7 @@
 #include <QScreen>
 
 TInformForm::TInformForm(QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), ui(std::make_unique<Ui::TInformForm>())
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), ui(this)
 {
     ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);

@@ -1,6 +1,8 @@
 #pragma once
 // Start-up information window: shown while the resident windows are created.
 
+#include "core/FormaOkna.h"
+
 #include <QWidget>
 #include <memory>
 
@@ -21,5 +23,5 @@ public:
     static constexpr int kKontekstPomocy = 1000;
 
 private:
-    std::unique_ptr<Ui::TInformForm> ui;
+    brym::FormaOkna<TInformForm, Ui::TInformForm> ui;
 };

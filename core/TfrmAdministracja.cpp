@@ -113,7 +113,7 @@ void TfrmAdministracja::ustawPorzadkowanie(Porzadkowanie porzadkuj, Porzadkowani
 }
 
 TfrmAdministracja::TfrmAdministracja(QWidget *parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmAdministracja>())
+    : QDialog(parent), m_ui(this, &frmAdministracja)
 {
     m_ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
@@ -131,11 +131,7 @@ TfrmAdministracja::TfrmAdministracja(QWidget *parent)
     Q_UNUSED(zarejestrowane);
 }
 
-TfrmAdministracja::~TfrmAdministracja()
-{
-    if (frmAdministracja == this)
-        frmAdministracja = nullptr;
-}
+TfrmAdministracja::~TfrmAdministracja() = default;
 
 bool TfrmAdministracja::WykonajForm()
 {
@@ -147,8 +143,8 @@ bool TfrmAdministracja::WykonajForm()
 
 void TfrmAdministracja::showEvent(QShowEvent *event)
 {
-    FormActivate();
     QDialog::showEvent(event);
+    brym::runGuarded([this] { FormActivate(); });
 }
 
 void TfrmAdministracja::FormActivate()
@@ -352,7 +348,7 @@ void TfrmAdministracja::pokazArchiwum(bool archiwum)
 {
     if (!frmStanowiska)
         return;
-    QLabel *etykieta = frmStanowiska->ui()->lWersja;
+    auto *etykieta = frmStanowiska->findChild<QLabel *>(QStringLiteral("lWersja"));
     if (archiwum)
         etykieta->setText(kPracaZArchiwum);
     etykieta->setVisible(archiwum);

@@ -5,6 +5,8 @@
 // into an archive file, work on an archive and the return to the working database, and
 // the verification of the staffing data. Resident: one instance for the run.
 
+#include "core/FormaOkna.h"
+
 #include <QDialog>
 #include <QSqlDatabase>
 #include <functional>
@@ -58,7 +60,6 @@ public:
 
     bool zmieniono() const { return m_zmieniono; }
     void setZmieniono(bool zmiana) { m_zmieniono = zmiana; }
-    Ui::TfrmAdministracja *ui() const { return m_ui.get(); }
     TfrmPath *frmPath() const { return m_frmPath.get(); }
 
     void bOchronyClick();
@@ -96,7 +97,7 @@ private:
     // The main window's label of the archive state.
     void pokazArchiwum(bool archiwum);
 
-    std::unique_ptr<Ui::TfrmAdministracja> m_ui;
+    brym::FormaOkna<TfrmAdministracja, Ui::TfrmAdministracja> m_ui;
     std::unique_ptr<TfrmPath> m_frmPath;
     std::unique_ptr<TfrmStanBazy> m_frmStanBazy;
     std::unique_ptr<TfrmDataWydr> m_frmDataWydr;

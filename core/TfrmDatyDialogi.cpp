@@ -15,7 +15,7 @@ using brym::StrukturaDrzewa;
 
 const QString TfrmStanBazy::kDataPozniejsza = QStringLiteral("Data jest późniejsza od bieżącej");
 
-TfrmStanBazy::TfrmStanBazy(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmStanBazy>())
+TfrmStanBazy::TfrmStanBazy(QWidget *parent) : QDialog(parent), m_ui(this)
 {
     m_ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
@@ -71,7 +71,7 @@ bool TfrmStanBazy::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-TfrmDataWydr::TfrmDataWydr(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmDataWydr>())
+TfrmDataWydr::TfrmDataWydr(QWidget *parent) : QDialog(parent), m_ui(this)
 {
     m_ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);

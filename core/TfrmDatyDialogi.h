@@ -3,6 +3,8 @@
 // main window shows the structure and the staff (TfrmStanBazy), and the date that reports
 // print (TfrmDataWydr). Both read and write the dates the main window keeps.
 
+#include "core/FormaOkna.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -29,13 +31,12 @@ public:
     void bOKClick();
     // Set by OK when the reference date changed.
     bool zmieniono() const { return m_zmieniono; }
-    Ui::TfrmStanBazy *ui() const { return m_ui.get(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::TfrmStanBazy> m_ui;
+    brym::FormaOkna<TfrmStanBazy, Ui::TfrmStanBazy> m_ui;
     bool m_zmieniono = false;
     bool m_sprawdzam = false;
 };
@@ -52,8 +53,7 @@ public:
     void Przygotuj();
     // OK: any date becomes the print date.
     void bOKClick();
-    Ui::TfrmDataWydr *ui() const { return m_ui.get(); }
 
 private:
-    std::unique_ptr<Ui::TfrmDataWydr> m_ui;
+    brym::FormaOkna<TfrmDataWydr, Ui::TfrmDataWydr> m_ui;
 };

@@ -18,7 +18,7 @@ TfrmLogowanie *frmLogowanie = nullptr;
 using brym::Messages;
 
 TfrmLogowanie::TfrmLogowanie(QWidget *parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TfrmLogowanie>())
+    : QDialog(parent), ui(this, &frmLogowanie)
 {
     ui->setupUi(this);
     resize(width(), kWysokosc);
@@ -27,11 +27,7 @@ TfrmLogowanie::TfrmLogowanie(QWidget *parent)
     ui->eNoweHaslo->installEventFilter(this);
 }
 
-TfrmLogowanie::~TfrmLogowanie()
-{
-    if (frmLogowanie == this)
-        frmLogowanie = nullptr;
-}
+TfrmLogowanie::~TfrmLogowanie() = default;
 
 QLineEdit *TfrmLogowanie::eNazwa() const { return ui->eNazwa; }
 QLineEdit *TfrmLogowanie::eHaslo() const { return ui->eHaslo; }

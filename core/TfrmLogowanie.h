@@ -2,6 +2,7 @@
 // Login window; after a successful login it is the session object of the run: the user's
 // Id, names, typed password and access rights.
 
+#include "core/FormaOkna.h"
 #include "core/TPrawaDostepu.h"
 
 #include <QDialog>
@@ -49,7 +50,7 @@ protected:
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::TfrmLogowanie> ui;
+    brym::FormaOkna<TfrmLogowanie, Ui::TfrmLogowanie> ui;
     std::unique_ptr<TPrawaDostepu> m_prawa;
     int m_id = 0;
     QString m_nazwa;

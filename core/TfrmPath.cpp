@@ -41,7 +41,7 @@ const QString TfrmPath::kBlednaSciezka = QStringLiteral("Błąd! Niepoprawna śc
 const QString TfrmPath::kSkontaktujSie = QStringLiteral(
     "Skontaktuj się z administratorem systemu, \n\rw celu ustalenia prawidłowej ścieżki dostępu do bazy danych!");
 
-TfrmPath::TfrmPath(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmPath>())
+TfrmPath::TfrmPath(QWidget *parent) : QDialog(parent), m_ui(this)
 {
     m_ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);

@@ -3,6 +3,8 @@
 // of logo pictures and the folder of circulated documents, kept in the settings file
 // (group GLOBAL, keys path, pathLogo, pathObieg). Each edit saves itself when left.
 
+#include "core/FormaOkna.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -32,7 +34,6 @@ public:
     bool ePathLogoExit();
     bool ePathObiegExit();
 
-    Ui::TfrmPath *ui() const { return m_ui.get(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -41,6 +42,6 @@ private:
     // A folder selection whose choice goes into the edit, which takes the focus.
     void wybierzKatalog(QLineEdit *edit, const QString &tytul);
 
-    std::unique_ptr<Ui::TfrmPath> m_ui;
+    brym::FormaOkna<TfrmPath, Ui::TfrmPath> m_ui;
     bool m_sprawdzam = false;
 };

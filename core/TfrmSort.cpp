@@ -43,7 +43,7 @@ const QStringList &TfrmSort::plikiUkladuModulow()
     return pliki;
 }
 
-TfrmSort::TfrmSort(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmSort>())
+TfrmSort::TfrmSort(QWidget *parent) : QDialog(parent), m_ui(this, &frmSort)
 {
     m_ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
@@ -69,16 +69,12 @@ TfrmSort::TfrmSort(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui:
     pcUstawieniaDrawTab();
 }
 
-TfrmSort::~TfrmSort()
-{
-    if (frmSort == this)
-        frmSort = nullptr;
-}
+TfrmSort::~TfrmSort() = default;
 
 void TfrmSort::showEvent(QShowEvent *event)
 {
-    FormShow();
     QDialog::showEvent(event);
+    brym::runGuarded([this] { FormShow(); });
 }
 
 void TfrmSort::FormShow()

@@ -2,6 +2,7 @@
 // Options window of the module: edits the module's options (core/OpcjeModulu.h) while it is
 // open and saves them on OK.
 
+#include "core/FormaOkna.h"
 #include "core/OpcjeModulu.h"
 
 #include <QDialog>
@@ -22,7 +23,6 @@ public:
     explicit TfrmSort(QWidget *parent = nullptr);
     ~TfrmSort() override;
 
-    Ui::TfrmSort *ui() const { return m_ui.get(); }
     // Set by OK when the structure's order or colouring changed (the administrative
     // operations then have the main tree rebuilt); cleared by each showing.
     bool zmienionoDrzewo() const { return m_zmienionoDrzewo; }
@@ -56,7 +56,7 @@ private:
     bool zapiszIdentyfikatory();
     bool zapiszUnikalny();
 
-    std::unique_ptr<Ui::TfrmSort> m_ui;
+    brym::FormaOkna<TfrmSort, Ui::TfrmSort> m_ui;
     bool m_sortPrzed = false;
     bool m_kolorPrzed = false;
     int m_unikEdycja = 1;

@@ -41,7 +41,7 @@ const QString kWybierzStanowisko = QStringLiteral(" Wybierz stanowisko ");
 } // namespace
 
 TfrmStanowiska::TfrmStanowiska(QWidget *parent)
-    : QMainWindow(parent), m_ui(std::make_unique<Ui::TfrmStanowiska>())
+    : QMainWindow(parent), m_ui(this, &frmStanowiska)
 {
     {
         TBitBtnWithColor::FormLoading wczytywanie;
@@ -95,19 +95,16 @@ TfrmStanowiska::TfrmStanowiska(QWidget *parent)
         connect(przycisk, &QAbstractButton::clicked, this,
                 brym::guarded([this, program = QString::fromLatin1(program)] { ModulClick(program); }));
 
-    brym::OdtworzRozmiary(this);
+    m_ui.pamietajUklad(m_ui->tvStruktPrzeds);
 }
 
 TfrmStanowiska::~TfrmStanowiska()
 {
-    brym::ZapiszRozmiary(this, m_ui->tvStruktPrzeds);
     // Help windows do not outlive the program.
     if (brym::Openers::isRegistered(brym::opener::kPomoc))
         brym::Openers::open(brym::opener::kPomoc, nullptr, {brym::opener::kPomocZamknij});
     if (StrukturaDrzewa::glowneDrzewo() == m_ui->tvStruktPrzeds)
         StrukturaDrzewa::setGlowneDrzewo(nullptr);
-    if (frmStanowiska == this)
-        frmStanowiska = nullptr;
 }
 
 QString TfrmStanowiska::opis() const { return m_opis; }
@@ -122,7 +119,7 @@ void TfrmStanowiska::showEvent(QShowEvent *event)
     QMainWindow::showEvent(event);
     if (!m_pokazane) {
         m_pokazane = true;
-        FormShow();
+        brym::runGuarded([this] { FormShow(); });
     }
 }
 

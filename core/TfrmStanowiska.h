@@ -3,6 +3,8 @@
 // date, the employees of the selected work station, the buttons of every function and the
 // starts of the sibling modules.
 
+#include "core/FormaOkna.h"
+
 #include <QDate>
 #include <QMainWindow>
 #include <memory>
@@ -33,7 +35,6 @@ public:
     TStanowisko *wybraneStanowisko() const { return m_wybraneStanowisko; }
     // A printout window's own tree, for the printout pop-up menu.
     void setDrzewoWydrukow(QTreeWidget *tree) { m_drzewoWydrukow = tree; }
-    Ui::TfrmStanowiska *ui() const { return m_ui.get(); }
     // The line naming the logged-in user and the database version.
     QString opis() const;
 
@@ -88,7 +89,7 @@ private:
     std::unique_ptr<brym::BlokadaFunkcji> zablokujDaneOsobowe(bool &pelnyDostepJuzZajety);
     int prawoAOsobWysw() const;
 
-    std::unique_ptr<Ui::TfrmStanowiska> m_ui;
+    brym::FormaOkna<TfrmStanowiska, Ui::TfrmStanowiska> m_ui;
     QMenu *m_struktPopupMenu;
     QMenu *m_wydrukiPopupMenu;
     QTreeWidgetItem *m_wybranyWezel = nullptr;

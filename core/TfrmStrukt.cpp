@@ -54,7 +54,7 @@ const PoleTekstowe kPola[] = {
 
 } // namespace
 
-TfrmStrukt::TfrmStrukt(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmStrukt>())
+TfrmStrukt::TfrmStrukt(QWidget *parent) : QDialog(parent), m_ui(this, &frmStrukt)
 {
     {
         TBitBtnWithColor::FormLoading wczytywanie;
@@ -75,11 +75,7 @@ TfrmStrukt::TfrmStrukt(QWidget *parent) : QDialog(parent), m_ui(std::make_unique
     pgStruktDrawTab();
 }
 
-TfrmStrukt::~TfrmStrukt()
-{
-    if (frmStrukt == this)
-        frmStrukt = nullptr;
-}
+TfrmStrukt::~TfrmStrukt() = default;
 
 bool TfrmStrukt::tylkoPodglad()
 {

@@ -3,6 +3,8 @@
 // TStrukt (or clears it for a new element), shows it, and on OK copies the fields back.
 // The dialog never writes to the database; it reads the stations a station may continue.
 
+#include "core/FormaOkna.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -46,7 +48,6 @@ public:
 
     // The logo file name kept between filling and copying back.
     QString plikLogo() const { return m_plikLogo; }
-    Ui::TfrmStrukt *ui() const { return m_ui.get(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -58,7 +59,7 @@ private:
     void wyczyscLogo();
     static QString folderLogo();
 
-    std::unique_ptr<Ui::TfrmStrukt> m_ui;
+    brym::FormaOkna<TfrmStrukt, Ui::TfrmStrukt> m_ui;
     QString m_plikLogo;
 };
 

@@ -99,7 +99,7 @@ private:
 } // namespace
 
 TfrmtvStrukt::TfrmtvStrukt(QWidget *parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmtvStrukt>())
+    : QDialog(parent), m_ui(this, &frmtvStrukt)
 {
     {
         TBitBtnWithColor::FormLoading wczytywanie;
@@ -145,15 +145,10 @@ TfrmtvStrukt::TfrmtvStrukt(QWidget *parent)
     }));
     connect(m_ui->bAnul, &QAbstractButton::clicked, this, brym::guarded(this, &QDialog::reject));
 
-    brym::OdtworzRozmiary(this);
+    m_ui.pamietajUklad();
 }
 
-TfrmtvStrukt::~TfrmtvStrukt()
-{
-    brym::ZapiszRozmiary(this);
-    if (frmtvStrukt == this)
-        frmtvStrukt = nullptr;
-}
+TfrmtvStrukt::~TfrmtvStrukt() = default;
 
 QTreeWidget *TfrmtvStrukt::tvStrukt() const { return m_ui->tvStrukt; }
 

@@ -4,6 +4,8 @@
 // (softly) and moved in memory; OK writes the changed ones, the deletions and the closing
 // of the deleted stations' assignments in one transaction.
 
+#include "core/FormaOkna.h"
+
 #include <QDialog>
 #include <QStringList>
 #include <deque>
@@ -75,7 +77,6 @@ public:
     void setPostep(brym::PostepDrzewa *postep) { m_postep = postep; }
 
     // State.
-    Ui::TfrmtvStrukt *ui() const { return m_ui.get(); }
     QTreeWidget *tvStrukt() const;
     QTreeWidgetItem *biezacyWezel() const { return m_biezacy; }
     int licznikKluczy() const { return m_licznik; }
@@ -97,7 +98,7 @@ private:
     brym::PostepDrzewa &postep();
     int typElementu() const;
 
-    std::unique_ptr<Ui::TfrmtvStrukt> m_ui;
+    brym::FormaOkna<TfrmtvStrukt, Ui::TfrmtvStrukt> m_ui;
     QMenu *m_pomMenu;
     QTreeWidgetItem *m_biezacy = nullptr;
     int m_licznik = 0;

@@ -106,12 +106,12 @@ void TfrmRpDaneABI::UstawZrodlo(RpDataSet *osoby)
 }
 
 TfrmAbi::TfrmAbi(QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfrmAbi), m_model(new QStandardItemModel(this))
+    : QDialog(parent), ui(this, &frmAbi), m_model(new QStandardItemModel(this))
 {
     ui->setupUi(this);
     ui->rgWybor->setItemIndex(1);
     setProperty("HelpContext", kKontekstPomocy);
-    OdtworzRozmiary(this);
+    ui.pamietajUklad();
     m_model->setHorizontalHeaderLabels({"NEP", "PESEL", "NIP", "Nazwisko", "Imię", "Data 1*",
                                         "Użytkownik 1*", "Data 2*", "Użytkownik 2*"});
     ui->grDanOs->setModel(m_model);
@@ -125,12 +125,8 @@ TfrmAbi::TfrmAbi(QWidget *parent)
 
 TfrmAbi::~TfrmAbi()
 {
-    ZapiszRozmiary(this);
     if (m_raport)
         m_raport->UstawZrodlo(nullptr);
-    delete ui;
-    if (frmAbi == this)
-        frmAbi = nullptr;
 }
 
 TfrmRpDaneABI &TfrmAbi::raport()

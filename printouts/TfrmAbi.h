@@ -3,6 +3,7 @@
 // the reference date) with their identifiers and who entered and last changed their data
 // when; listed in the window and printed as a landscape report.
 
+#include "core/FormaOkna.h"
 #include "printouts/RaportModulu.h"
 #include "reportengine/RpDataSet.h"
 
@@ -54,12 +55,12 @@ public:
     brym::TfrmRpDaneABI &raport();
     QStandardItemModel *model() const { return m_model; }
 
-    Ui::TfrmAbi *ui;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    brym::FormaOkna<TfrmAbi, Ui::TfrmAbi> ui;
     QStandardItemModel *m_model;
     std::unique_ptr<brym::RpSqlDataSet> m_osoby;
     std::unique_ptr<brym::TfrmRpDaneABI> m_raport;

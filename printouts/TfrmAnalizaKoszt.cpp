@@ -19,11 +19,11 @@ using namespace brym;
 TfrmAnalizaKoszt *frmAnalizaKoszt = nullptr;
 
 TfrmAnalizaKoszt::TfrmAnalizaKoszt(QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfrmAnalizaKoszt)
+    : QDialog(parent), ui(this, &frmAnalizaKoszt)
 {
     ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
-    OdtworzRozmiary(this);
+    ui.pamietajUklad();
     connect(ui->tvStrukt, &QTreeWidget::currentItemChanged, this,
             guarded([this] { tvStruktChange(); }));
     connect(ui->tvStrukt, &QTreeWidget::itemExpanded, this,
@@ -40,11 +40,7 @@ TfrmAnalizaKoszt::TfrmAnalizaKoszt(QWidget *parent)
 
 TfrmAnalizaKoszt::~TfrmAnalizaKoszt()
 {
-    ZapiszRozmiary(this);
     m_analiza.reset();
-    delete ui;
-    if (frmAnalizaKoszt == this)
-        frmAnalizaKoszt = nullptr;
 }
 
 void TfrmAnalizaKoszt::showEvent(QShowEvent *event)

@@ -2,6 +2,7 @@
 // The parameter window of the cost analysis: the structure element, the period, the cost
 // categories and the footer text; "Podgląd" and "Drukuj" run the analysis.
 
+#include "core/FormaOkna.h"
 #include "printouts/AnalizaKosztow.h"
 
 #include <QDialog>
@@ -28,13 +29,13 @@ public:
     brym::AnalizaKosztow::Wybor wybor() const;
     brym::AnalizaKosztow &analiza();
 
-    Ui::TfrmAnalizaKoszt *ui;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    brym::FormaOkna<TfrmAnalizaKoszt, Ui::TfrmAnalizaKoszt> ui;
     QTreeWidgetItem *m_wezel = nullptr;
     QString m_sciezka;
     std::unique_ptr<brym::TRpAnalizaKoszt> m_raport;

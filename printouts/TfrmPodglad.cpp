@@ -61,7 +61,7 @@ TfrmPodglad::Uzytkownik &uzytkownik()
 void TfrmPodglad::ustawEksport(EksportPdf e) { eksport() = e ? std::move(e) : EksportPdf(eksportDoPdf); }
 void TfrmPodglad::ustawUzytkownika(Uzytkownik u) { uzytkownik() = std::move(u); }
 
-TfrmPodglad::TfrmPodglad(QWidget *parent) : QDialog(parent), m_ui(new Ui::TfrmPodglad)
+TfrmPodglad::TfrmPodglad(QWidget *parent) : QDialog(parent), m_ui(this, &frmPodglad)
 {
     m_ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -91,8 +91,6 @@ TfrmPodglad::TfrmPodglad(QWidget *parent) : QDialog(parent), m_ui(new Ui::TfrmPo
 TfrmPodglad::~TfrmPodglad()
 {
     odepnij();
-    if (frmPodglad == this)
-        frmPodglad = nullptr;
 }
 
 TfrmPodglad *TfrmPodglad::CreatePodglad(QWidget *owner, TRpPrinter *printer)
@@ -140,8 +138,8 @@ int TfrmPodglad::zoom() const { return m_podglad->Zoom(); }
 
 void TfrmPodglad::showEvent(QShowEvent *event)
 {
-    runGuarded([this] { FormShow(); });
     QDialog::showEvent(event);
+    runGuarded([this] { FormShow(); });
 }
 
 void TfrmPodglad::hideEvent(QHideEvent *event)

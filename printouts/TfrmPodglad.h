@@ -5,6 +5,7 @@
 // One resident instance shows the printouts' reports; TRpMyPreviewInterface makes more for
 // the report engine, each deleted when closed.
 
+#include "core/FormaOkna.h"
 #include "printouts/ObiegDokumentow.h"
 #include "printouts/PrzebiegWydruku.h"
 #include "reportengine/RpPreviewInterface.h"
@@ -44,7 +45,6 @@ public:
     // A window for a printer (the engine's own previews): the printer is attached at once.
     static TfrmPodglad *CreatePodglad(QWidget *owner, TRpPrinter *printer);
 
-    Ui::TfrmPodglad *ui() const { return m_ui.get(); }
 
     // Set by a printout before it previews.
     QString Skrot;
@@ -89,7 +89,7 @@ private:
     void idzDo(int strona);
     void ustawPrzyciski();
 
-    std::unique_ptr<Ui::TfrmPodglad> m_ui;
+    brym::FormaOkna<TfrmPodglad, Ui::TfrmPodglad> m_ui;
     QPointer<TRpPrinter> m_printer;
     QMetaObject::Connection m_stronyPolaczenie;
     TRpPreview *m_podglad = nullptr;

@@ -11,7 +11,7 @@
 TfrmStatRep *frmStatRep = nullptr;
 
 TfrmStatRep::TfrmStatRep(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ui(new Ui::TfrmStatRep)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ui(this, &frmStatRep)
 {
     m_ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
@@ -39,8 +39,8 @@ void TfrmStatRep::showEvent(QShowEvent *event)
 {
     if (const QScreen *s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
-    FormShow();
     QDialog::showEvent(event);
+    brym::runGuarded([this] { FormShow(); });
 }
 
 void TfrmStatRep::hideEvent(QHideEvent *event)

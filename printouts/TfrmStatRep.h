@@ -2,6 +2,8 @@
 // The please-wait window shown while a report is counted: no caption bar, maroon, a
 // blinking white label. One resident instance, frmStatRep.
 
+#include "core/FormaOkna.h"
+
 #include <QDialog>
 #include <QTimer>
 #include <memory>
@@ -17,7 +19,6 @@ public:
     ~TfrmStatRep() override;
 
     QTimer *BlinkTimer() { return &m_blinkTimer; }
-    Ui::TfrmStatRep *ui() const { return m_ui.get(); }
     // How many times the window was shown (tests of the counting run).
     int pokazania() const { return m_pokazania; }
 
@@ -30,7 +31,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::TfrmStatRep> m_ui;
+    brym::FormaOkna<TfrmStatRep, Ui::TfrmStatRep> m_ui;
     QTimer m_blinkTimer;
     int m_pokazania = 0;
 };

@@ -33,11 +33,11 @@ constexpr int kRolaTyp = Qt::UserRole + 2;
 }
 
 TfrmWydrPrac::TfrmWydrPrac(QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfrmWydrPrac), m_model(new QStandardItemModel(this))
+    : QDialog(parent), ui(this, &frmWydrPrac), m_model(new QStandardItemModel(this))
 {
     ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
-    OdtworzRozmiary(this);
+    ui.pamietajUklad();
     m_model->setHorizontalHeaderLabels({"Nazwisko", "Imię", "PESEL", "Typ pracownika"});
     ui->dbgPracow->setModel(m_model);
     for (int kolumna = 0; kolumna < m_model->columnCount(); ++kolumna)
@@ -66,11 +66,7 @@ TfrmWydrPrac::TfrmWydrPrac(QWidget *parent)
 
 TfrmWydrPrac::~TfrmWydrPrac()
 {
-    ZapiszRozmiary(this);
     m_karta.reset();
-    delete ui;
-    if (frmWydrPrac == this)
-        frmWydrPrac = nullptr;
 }
 
 KartaPracownika &TfrmWydrPrac::karta()

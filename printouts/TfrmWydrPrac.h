@@ -3,6 +3,7 @@
 // of those employed in it (filtered by surname and person type in the program, never in
 // SQL), the sections, and the footer text.
 
+#include "core/FormaOkna.h"
 #include "printouts/KartaPracownika.h"
 
 #include <QDialog>
@@ -37,9 +38,9 @@ public:
     bool wybor(brym::KartaPracownika::Wybor &w) const;
     brym::KartaPracownika &karta();
 
-    Ui::TfrmWydrPrac *ui;
 
 private:
+    brym::FormaOkna<TfrmWydrPrac, Ui::TfrmWydrPrac> ui;
     void filtruj();
 
     QStandardItemModel *m_model;

@@ -20,12 +20,12 @@ using namespace brym;
 
 TfrmWydrStan *frmWydrStan = nullptr;
 
-TfrmWydrStan::TfrmWydrStan(QWidget *parent) : QDialog(parent), m_ui(new Ui::TfrmWydrStan)
+TfrmWydrStan::TfrmWydrStan(QWidget *parent) : QDialog(parent), m_ui(this, &frmWydrStan)
 {
     m_ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
     setMinimumSize(590, 500);
-    OdtworzRozmiary(this);
+    m_ui.pamietajUklad();
     const QDate ref = StrukturaDrzewa::dataOdniesienia();
     m_ui->dOd->setDate(ref);
     m_ui->dDo->setDate(ref);
@@ -48,17 +48,12 @@ TfrmWydrStan::TfrmWydrStan(QWidget *parent) : QDialog(parent), m_ui(new Ui::Tfrm
         frmWydrStan = this;
 }
 
-TfrmWydrStan::~TfrmWydrStan()
-{
-    ZapiszRozmiary(this);
-    if (frmWydrStan == this)
-        frmWydrStan = nullptr;
-}
+TfrmWydrStan::~TfrmWydrStan() = default;
 
 void TfrmWydrStan::showEvent(QShowEvent *event)
 {
-    FormShow();
     QDialog::showEvent(event);
+    runGuarded([this] { FormShow(); });
 }
 
 void TfrmWydrStan::hideEvent(QHideEvent *event)

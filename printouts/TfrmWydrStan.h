@@ -2,6 +2,8 @@
 // Parameter window of the work-station information printout: the station chosen in a copy
 // of the structure tree, the period, the sections to print and the footer text.
 
+#include "core/FormaOkna.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -18,7 +20,6 @@ public:
     explicit TfrmWydrStan(QWidget *parent = nullptr);
     ~TfrmWydrStan() override;
 
-    Ui::TfrmWydrStan *ui() const { return m_ui.get(); }
     QTreeWidgetItem *wybranyWezel() const { return m_wybrany; }
 
     // Mode 1 prints, 2 previews. A node that is not a work station is refused with
@@ -38,7 +39,7 @@ protected:
 
 private:
     void zaznaczPonownie();
-    std::unique_ptr<Ui::TfrmWydrStan> m_ui;
+    brym::FormaOkna<TfrmWydrStan, Ui::TfrmWydrStan> m_ui;
     QTreeWidgetItem *m_wybrany = nullptr;
 };
 

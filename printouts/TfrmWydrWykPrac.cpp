@@ -23,12 +23,12 @@ const QString kZleZaznaczono = QStringLiteral(" Źle zaznaczono składniki do wy
 }
 
 TfrmWydrWykPrac::TfrmWydrWykPrac(QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfrmWydrWykPrac)
+    : QDialog(parent), ui(this, &frmWydrWykPrac)
 {
     ui->setupUi(this);
     ui->rgUklad->setItemIndex(0);
     setProperty("HelpContext", kKontekstPomocy);
-    OdtworzRozmiary(this);
+    ui.pamietajUklad();
     ui->dOd->setDate(StrukturaDrzewa::dataOdniesienia());
     ui->eStopka->clear();
     ui->bDrukuj->setDefault(true);
@@ -54,11 +54,7 @@ TfrmWydrWykPrac::TfrmWydrWykPrac(QWidget *parent)
 
 TfrmWydrWykPrac::~TfrmWydrWykPrac()
 {
-    ZapiszRozmiary(this);
     m_wykaz.reset();
-    delete ui;
-    if (frmWydrWykPrac == this)
-        frmWydrWykPrac = nullptr;
 }
 
 void TfrmWydrWykPrac::showEvent(QShowEvent *event)

@@ -3,6 +3,7 @@
 // identifiers and the layout; "Drukuj" and "Podgląd" run the chosen variant through the
 // common printout run.
 
+#include "core/FormaOkna.h"
 #include "printouts/WykazPracownikow.h"
 
 #include <QDialog>
@@ -43,13 +44,13 @@ public:
     brym::WykazPracownikow &wykaz();
     QTreeWidgetItem *wybranyWezel() const { return m_wezel; }
 
-    Ui::TfrmWydrWykPrac *ui;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    brym::FormaOkna<TfrmWydrWykPrac, Ui::TfrmWydrWykPrac> ui;
     void zaznaczWezel();
 
     QTreeWidgetItem *m_wezel = nullptr;

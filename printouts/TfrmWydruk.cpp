@@ -19,7 +19,7 @@ const QString TfrmWydruk::kAnalizaKoszt = QStringLiteral("TfrmAnalizaKoszt");
 
 std::function<int(QDialog *)> TfrmWydruk::uruchom = [](QDialog *okno) { return okno->exec(); };
 
-TfrmWydruk::TfrmWydruk(QWidget *parent) : QDialog(parent), m_ui(new Ui::TfrmWydruk)
+TfrmWydruk::TfrmWydruk(QWidget *parent) : QDialog(parent), m_ui(this, &frmWydruk)
 {
     m_ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
@@ -34,18 +34,14 @@ TfrmWydruk::TfrmWydruk(QWidget *parent) : QDialog(parent), m_ui(new Ui::TfrmWydr
         frmWydruk = this;
 }
 
-TfrmWydruk::~TfrmWydruk()
-{
-    if (frmWydruk == this)
-        frmWydruk = nullptr;
-}
+TfrmWydruk::~TfrmWydruk() = default;
 
 void TfrmWydruk::showEvent(QShowEvent *event)
 {
     if (const QScreen *s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
-    FormActivate();
     QDialog::showEvent(event);
+    brym::runGuarded([this] { FormActivate(); });
 }
 
 void TfrmWydruk::FormActivate() {}

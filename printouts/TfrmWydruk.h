@@ -2,6 +2,7 @@
 // The print menu of the main window: one button per printout window (each created on first
 // use and kept), and the occupational-safety group routines the printouts share.
 
+#include "core/FormaOkna.h"
 #include "printouts/GrupyBHP.h"
 
 #include <QDialog>
@@ -25,7 +26,6 @@ public:
     explicit TfrmWydruk(QWidget *parent = nullptr);
     ~TfrmWydruk() override;
 
-    Ui::TfrmWydruk *ui() const { return m_ui.get(); }
     // Runs a printout window modally (tests replace it).
     static std::function<int(QDialog *)> uruchom;
 
@@ -46,7 +46,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    std::unique_ptr<Ui::TfrmWydruk> m_ui;
+    brym::FormaOkna<TfrmWydruk, Ui::TfrmWydruk> m_ui;
     std::unique_ptr<brym::TabelaKolejnosci> m_tabelaGrup;
 };
 

@@ -60,7 +60,7 @@ void WczytajOchronyZbiorowe(const QSqlDatabase &db, QList<TmpRodzOchrZb> &lista)
     });
 }
 
-TfrmAdminOchr::TfrmAdminOchr(QWidget *parent) : OknoSlownika(parent), ui(new Ui::TfrmAdminOchr)
+TfrmAdminOchr::TfrmAdminOchr(QWidget *parent) : OknoSlownika(parent), ui(this, &frmAdminOchr)
 {
     // Its copy of the shared connection goes before the connection is switched or removed.
     brym::przyZamykaniuPolaczenia(this, [this] { m_srodowisko.db = QSqlDatabase(); });
@@ -98,16 +98,10 @@ TfrmAdminOchr::TfrmAdminOchr(QWidget *parent) : OknoSlownika(parent), ui(new Ui:
     ustawKontekstPomocy();
     if (!frmAdminOchr)
         frmAdminOchr = this;
-    OdtworzRozmiary(this);
+    ui.pamietajUklad(ui->pnGrupy);
 }
 
-TfrmAdminOchr::~TfrmAdminOchr()
-{
-    ZapiszRozmiary(this, ui->pnGrupy);
-    if (frmAdminOchr == this)
-        frmAdminOchr = nullptr;
-    delete ui;
-}
+TfrmAdminOchr::~TfrmAdminOchr() = default;
 
 void TfrmAdminOchr::ustawKontekstPomocy()
 {

@@ -5,6 +5,7 @@
 // when the catalogue holds them already), changed and unlinked. Every write looks at the
 // table rather than at the window's lists, so another computer's changes are never lost.
 
+#include "core/FormaOkna.h"
 #include "records/KatalogOsobisty.h"
 #include "records/OknoSlownika.h"
 #include "records/OtwarcieDanychOsobowych.h"
@@ -90,7 +91,6 @@ public:
     const QList<TmpRodzOchrZb> &zbiorowe() const { return m_zbiorowe; }
     const brym::KatalogOsobisty &katalog() const { return *m_katalog; }
 
-    Ui::TfrmAdminOchr *ui;
 
 public slots:
     void done(int wynik) override;
@@ -100,6 +100,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    brym::FormaOkna<TfrmAdminOchr, Ui::TfrmAdminOchr> ui;
     void wypelnijOsobiste();
     void pokazOsobista(int wiersz);
     brym::PozycjaOsobista wpisana() const;

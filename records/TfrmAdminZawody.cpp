@@ -75,7 +75,7 @@ std::optional<KluczZawodu> kluczZawodu(int kzs, const QString &kod)
 
 } // namespace brym
 
-TfrmAdminZawody::TfrmAdminZawody(QWidget *parent) : OknoSlownika(parent), ui(new Ui::TfrmAdminZawody)
+TfrmAdminZawody::TfrmAdminZawody(QWidget *parent) : OknoSlownika(parent), ui(this, &frmAdminZawody)
 {
     // Its copy of the shared connection goes before the connection is switched or removed.
     brym::przyZamykaniuPolaczenia(this, [this] { m_srodowisko.db = QSqlDatabase(); });
@@ -93,16 +93,10 @@ TfrmAdminZawody::TfrmAdminZawody(QWidget *parent) : OknoSlownika(parent), ui(new
     connect(ui->bOK, &QPushButton::clicked, this, &QDialog::accept);
     if (!frmAdminZawody)
         frmAdminZawody = this;
-    OdtworzRozmiary(this);
+    ui.pamietajUklad();
 }
 
-TfrmAdminZawody::~TfrmAdminZawody()
-{
-    ZapiszRozmiary(this);
-    if (frmAdminZawody == this)
-        frmAdminZawody = nullptr;
-    delete ui;
-}
+TfrmAdminZawody::~TfrmAdminZawody() = default;
 
 void TfrmAdminZawody::WykonajForm(const SrodowiskoSlownikow &srodowisko, const UruchomOkno &uruchom)
 {

@@ -4,6 +4,7 @@
 // keeps the list until a write has been committed; duplicates are looked for in the table,
 // so a filtered list or another computer's additions hide nothing.
 
+#include "core/FormaOkna.h"
 #include "records/OknoSlownika.h"
 #include "records/OtwarcieDanychOsobowych.h"
 
@@ -74,12 +75,12 @@ public:
     // The table of the classification in use.
     QString tabela() const;
 
-    Ui::TfrmAdminZawody *ui;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    brym::FormaOkna<TfrmAdminZawody, Ui::TfrmAdminZawody> ui;
     void dodajWpis(const TZawody &z);
     void pokaz(int wiersz);
     // The condition that limits a statement to occupations (level 4 in the six-digit tables).

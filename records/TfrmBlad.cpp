@@ -19,7 +19,7 @@ namespace {
 constexpr int kKontekstPomocy = 33000;
 }
 
-TfrmBlad::TfrmBlad(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmBlad)
+TfrmBlad::TfrmBlad(QWidget *parent) : QDialog(parent), ui(this, &frmBlad)
 {
     ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
@@ -31,16 +31,10 @@ TfrmBlad::TfrmBlad(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmBlad)
     });
     if (!frmBlad)
         frmBlad = this;
-    OdtworzRozmiary(this);
+    ui.pamietajUklad();
 }
 
-TfrmBlad::~TfrmBlad()
-{
-    ZapiszRozmiary(this);
-    if (frmBlad == this)
-        frmBlad = nullptr;
-    delete ui;
-}
+TfrmBlad::~TfrmBlad() = default;
 
 void TfrmBlad::wczytaj(const QString &nazwaPliku)
 {

@@ -5,6 +5,8 @@
 // import refused line by line): the file is read in pieces, the next one when the view
 // reaches the end of what it shows.
 
+#include "core/FormaOkna.h"
+
 #include <QDialog>
 #include <QFile>
 #include <QString>
@@ -29,9 +31,9 @@ public:
     // Bytes read per piece (whole lines; a longer line is read whole).
     static constexpr qint64 kPorcja = 1 << 20;
 
-    Ui::TfrmBlad *ui;
 
 private:
+    brym::FormaOkna<TfrmBlad, Ui::TfrmBlad> ui;
     QFile m_plik;
 };
 

@@ -56,7 +56,7 @@ void ograniczDlugosc(QPlainTextEdit *memo)
 
 } // namespace
 
-TfrmChorZawRent::TfrmChorZawRent(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmChorZawRent)
+TfrmChorZawRent::TfrmChorZawRent(QWidget *parent) : QDialog(parent), ui(this, &frmChorZawRent)
 {
     ui->setupUi(this);
     setProperty("HelpContext", 31500);
@@ -82,12 +82,7 @@ TfrmChorZawRent::TfrmChorZawRent(QWidget *parent) : QDialog(parent), ui(new Ui::
         frmChorZawRent = this;
 }
 
-TfrmChorZawRent::~TfrmChorZawRent()
-{
-    if (frmChorZawRent == this)
-        frmChorZawRent = nullptr;
-    delete ui;
-}
+TfrmChorZawRent::~TfrmChorZawRent() = default;
 
 void TfrmChorZawRent::WykonajForm(int idOsoby)
 {

@@ -3,6 +3,7 @@
 // OOsChorZawRent), tied to one of his work stations. Values are held in the window until OK,
 // which checks them and writes the record (an update, or an insert when there is none yet).
 
+#include "core/FormaOkna.h"
 #include "records/OtwarcieDanychOsobowych.h"
 
 #include <QDate>
@@ -53,12 +54,12 @@ public:
     // Runs the window modally (tests replace it).
     static brym::UruchomOkno uruchom;
 
-    Ui::TfrmChorZawRent *ui;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    brym::FormaOkna<TfrmChorZawRent, Ui::TfrmChorZawRent> ui;
     void pokazRekord();
     void zapisz();
     void wejscieDoDaty(QLineEdit *edycja, QDateEdit *data);

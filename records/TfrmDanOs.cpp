@@ -130,7 +130,7 @@ QString listaId(const QList<int> &ids)
 } // namespace
 
 TfrmDanOs::TfrmDanOs(QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfrmDanOs),
+    : QDialog(parent), ui(this, &frmDanOs),
       m_tbDanOs(std::make_unique<QueryTableModel>()), m_qryIdZatr(std::make_unique<QueryTableModel>()),
       m_qryGetIdPrac(std::make_unique<QueryTableModel>()), m_qryIdPrac(std::make_unique<QueryTableModel>())
 {
@@ -194,16 +194,10 @@ TfrmDanOs::TfrmDanOs(QWidget *parent)
         w->setVisible(false);
     if (!frmDanOs)
         frmDanOs = this;
-    OdtworzRozmiary(this);
+    ui.pamietajUklad();
 }
 
-TfrmDanOs::~TfrmDanOs()
-{
-    ZapiszRozmiary(this);
-    if (frmDanOs == this)
-        frmDanOs = nullptr;
-    delete ui;
-}
+TfrmDanOs::~TfrmDanOs() = default;
 
 SrodowiskoOsob &TfrmDanOs::env() const { return srodowiskoOsob(); }
 
@@ -246,7 +240,7 @@ void TfrmDanOs::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        runGuarded([this] { FormShow(); });
 }
 
 void TfrmDanOs::ustawPozycjeListy()

@@ -4,6 +4,7 @@
 // users who see all persons, delete, release, employ again; also the chooser of a person
 // for the employment window.
 
+#include "core/FormaOkna.h"
 #include "records/QueryTableModel.h"
 
 #include <QDialog>
@@ -68,7 +69,6 @@ public:
     QString tabelaTymczasowa() const;
     QString sqlIdZatr() const { return m_idZatr.join(QLatin1Char('\n')); }
     QString sqlGetIdPrac() const { return m_getIdPrac.join(QLatin1Char('\n')); }
-    Ui::TfrmDanOs *ui;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -76,6 +76,7 @@ protected:
     void done(int result) override;
 
 private:
+    brym::FormaOkna<TfrmDanOs, Ui::TfrmDanOs> ui;
     brym::SrodowiskoOsob &env() const;
     void ustawPozycjeListy();
     void pokaz(Zrodlo zrodlo);

@@ -49,7 +49,7 @@ private:
 
 } // namespace
 
-TfrmDanOsOgr::TfrmDanOsOgr(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmDanOsOgr)
+TfrmDanOsOgr::TfrmDanOsOgr(QWidget *parent) : QDialog(parent), ui(this, &frmDanOsOgr)
 {
     ui->setupUi(this);
     setProperty("HelpContext", 31000);
@@ -102,16 +102,10 @@ TfrmDanOsOgr::TfrmDanOsOgr(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmDa
     connect(ui->bAnuluj, &QPushButton::clicked, this, brym::guarded(this, &QDialog::reject));
     if (!frmDanOsOgr)
         frmDanOsOgr = this;
-    OdtworzRozmiary(this);
+    ui.pamietajUklad();
 }
 
-TfrmDanOsOgr::~TfrmDanOsOgr()
-{
-    ZapiszRozmiary(this);
-    if (frmDanOsOgr == this)
-        frmDanOsOgr = nullptr;
-    delete ui;
-}
+TfrmDanOsOgr::~TfrmDanOsOgr() = default;
 
 QComboBox *TfrmDanOsOgr::listaKolumny(int indeks) const
 {

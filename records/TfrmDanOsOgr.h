@@ -4,6 +4,7 @@
 // the date of employment. OK writes the person, the assignment and the period in one
 // transaction.
 
+#include "core/FormaOkna.h"
 #include "records/PolaOsoby.h"
 
 #include <QDate>
@@ -43,9 +44,9 @@ public:
     void ustawDateZatr(const QDate &data);
     QDate dataZatr() const;
 
-    Ui::TfrmDanOsOgr *ui;
 
 private:
+    brym::FormaOkna<TfrmDanOsOgr, Ui::TfrmDanOsOgr> ui;
     void zbudujDrzewo();
     void ulozKolumny();
     void wybierzWezel(class QTreeWidgetItem *item);

@@ -100,7 +100,7 @@ private:
 };
 
 TfrmOStanZatr::TfrmOStanZatr(QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfrmOStanZatr), m_model(new QueryTableModel(this)), m_delegat(new Delegat(this))
+    : QDialog(parent), ui(this, &frmOStanZatr), m_model(new QueryTableModel(this)), m_delegat(new Delegat(this))
 {
     ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
@@ -116,16 +116,10 @@ TfrmOStanZatr::TfrmOStanZatr(QWidget *parent)
     connect(ui->bAnuluj, &QPushButton::clicked, this, brym::guarded(this, &QDialog::reject));
     if (!frmOStanZatr)
         frmOStanZatr = this;
-    OdtworzRozmiary(this);
+    ui.pamietajUklad();
 }
 
-TfrmOStanZatr::~TfrmOStanZatr()
-{
-    ZapiszRozmiary(this);
-    if (frmOStanZatr == this)
-        frmOStanZatr = nullptr;
-    delete ui;
-}
+TfrmOStanZatr::~TfrmOStanZatr() = default;
 
 bool TfrmOStanZatr::WykonajForm(int tryb, const QVariantMap &osoba, bool edycjaNiedostepna)
 {

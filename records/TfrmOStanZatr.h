@@ -4,6 +4,7 @@
 // the window with each row as it was read; OK checks them (SprawdzDaty), writes them and
 // recounts the person's yearly staffing in one transaction.
 
+#include "core/FormaOkna.h"
 #include "records/QueryTableModel.h"
 
 #include <QDate>
@@ -59,13 +60,13 @@ public:
     int idPrac() const { return m_idPrac; }
     bool edytowalna() const;
     QList<Okres> okresy() const;
-    Ui::TfrmOStanZatr *ui;
 
 protected:
     void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    brym::FormaOkna<TfrmOStanZatr, Ui::TfrmOStanZatr> ui;
     class Delegat;
     void zatwierdzEdycje();
     void zapisz();

@@ -11,19 +11,15 @@
 
 using namespace brym;
 
-TfrmPrzypPrac::TfrmPrzypPrac(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmPrzypPrac)
+TfrmPrzypPrac::TfrmPrzypPrac(QWidget *parent) : QDialog(parent), ui(this)
 {
     ui->setupUi(this);
     setProperty("HelpContext", 31400);
     connect(ui->bZamknij, &QPushButton::clicked, this, brym::guarded(this, &QDialog::reject));
-    OdtworzRozmiary(this);
+    ui.pamietajUklad();
 }
 
-TfrmPrzypPrac::~TfrmPrzypPrac()
-{
-    ZapiszRozmiary(this);
-    delete ui;
-}
+TfrmPrzypPrac::~TfrmPrzypPrac() = default;
 
 QString TfrmPrzypPrac::tekst() const { return ui->mPrzypPrac->toPlainText(); }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The list of a person's assignments to work stations, each under the path of its structure.
 
+#include "core/FormaOkna.h"
+
 #include <QDialog>
 #include <QSqlDatabase>
 
@@ -16,5 +18,6 @@ public:
     void wypelnij(const QSqlDatabase &db, int idOsoby);
     QString tekst() const;
 
-    Ui::TfrmPrzypPrac *ui;
+private:
+    brym::FormaOkna<TfrmPrzypPrac, Ui::TfrmPrzypPrac> ui;
 };

@@ -90,7 +90,7 @@ bool tabelaIstnieje(const QSqlDatabase &db, const QString &tabela)
 } // namespace
 
 TfrmPrzywracanie::TfrmPrzywracanie(QWidget *parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmPrzywracanie>())
+    : QDialog(parent), m_ui(this, &frmPrzywracanie)
 {
     m_ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
@@ -142,15 +142,10 @@ TfrmPrzywracanie::TfrmPrzywracanie(QWidget *parent)
         connect(przycisk, &QAbstractButton::clicked, this, brym::guarded(this, obsluga));
     connect(m_ui->bOk, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(m_ui->bAnuluj, &QAbstractButton::clicked, this, [this] { done(QDialog::Rejected); });
-    brym::OdtworzRozmiary(this);
+    m_ui.pamietajUklad();
 }
 
-TfrmPrzywracanie::~TfrmPrzywracanie()
-{
-    brym::ZapiszRozmiary(this);
-    if (frmPrzywracanie == this)
-        frmPrzywracanie = nullptr;
-}
+TfrmPrzywracanie::~TfrmPrzywracanie() = default;
 
 bool TfrmPrzywracanie::WykonajForm(const std::function<int(QDialog *)> &uruchom)
 {

@@ -5,6 +5,8 @@
 // restores everything picked in one transaction, with the staffing follow-up, and the
 // main window's tree is built again. The purge (user "kadra" only) commits at once.
 
+#include "core/FormaOkna.h"
+
 #include <QDateTime>
 #include <QDialog>
 #include <QList>
@@ -57,7 +59,6 @@ public:
 
     bool zmieniono() const { return m_zmieniono; }
     const QList<TDelItems> &lista(Lista l) const { return m_listy[l]; }
-    Ui::TfrmPrzywracanie *ui() const { return m_ui.get(); }
     QAction *akcjaPokazPrzyp() const { return m_pokazPrzyp; }
     QAction *akcjaUsunTrwale() const { return m_usunTrwale; }
 
@@ -84,7 +85,7 @@ private:
     int wybraneStanowisko() const;
     void PrzywrocElementy();
 
-    std::unique_ptr<Ui::TfrmPrzywracanie> m_ui;
+    brym::FormaOkna<TfrmPrzywracanie, Ui::TfrmPrzywracanie> m_ui;
     QMenu *m_menu;
     QAction *m_pokazPrzyp;
     QAction *m_usunTrwale;

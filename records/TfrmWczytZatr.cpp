@@ -44,7 +44,7 @@ QColor kolorTekstuOkna() { return QApplication::palette().color(QPalette::Window
 
 } // namespace
 
-TfrmWczytZatr::TfrmWczytZatr(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmWczytZatr)
+TfrmWczytZatr::TfrmWczytZatr(QWidget *parent) : QDialog(parent), ui(this, &frmWczytZatr)
 {
     // Its copy of the shared connection goes before the connection is switched or removed.
     przyZamykaniuPolaczenia(this, [this] { m_db = QSqlDatabase(); });
@@ -62,16 +62,10 @@ TfrmWczytZatr::TfrmWczytZatr(QWidget *parent) : QDialog(parent), ui(new Ui::Tfrm
     });
     if (!frmWczytZatr)
         frmWczytZatr = this;
-    OdtworzRozmiary(this);
+    ui.pamietajUklad();
 }
 
-TfrmWczytZatr::~TfrmWczytZatr()
-{
-    ZapiszRozmiary(this);
-    if (frmWczytZatr == this)
-        frmWczytZatr = nullptr;
-    delete ui;
-}
+TfrmWczytZatr::~TfrmWczytZatr() = default;
 
 UstawieniaImportu TfrmWczytZatr::ustawienia(bool komplet)
 {

@@ -4,6 +4,7 @@
 // as the window is shown. OK commits it and is possible only when every line was accepted;
 // any refusal or error disables OK for good, so the transaction can only be rolled back.
 
+#include "core/FormaOkna.h"
 #include "records/ImportZatrudn.h"
 
 #include <QDialog>
@@ -39,9 +40,9 @@ public:
     // The import's settings from the environment of the person windows and the options.
     static brym::UstawieniaImportu ustawienia(bool komplet);
 
-    Ui::TfrmWczytZatr *ui;
 
 private:
+    brym::FormaOkna<TfrmWczytZatr, Ui::TfrmWczytZatr> ui;
     void analizaWstepna() override;
     void czytanieWierszy() override;
     void wiersz(int n) override;

@@ -15,7 +15,7 @@ namespace {
 constexpr int kRolaStanowiska = Qt::UserRole;
 }
 
-TfrmWybMiejscZatr::TfrmWybMiejscZatr(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmWybMiejscZatr)
+TfrmWybMiejscZatr::TfrmWybMiejscZatr(QWidget *parent) : QDialog(parent), ui(this, &frmWybMiejscZatr)
 {
     ui->setupUi(this);
     setProperty("HelpContext", 31510);
@@ -29,12 +29,7 @@ TfrmWybMiejscZatr::TfrmWybMiejscZatr(QWidget *parent) : QDialog(parent), ui(new 
         frmWybMiejscZatr = this;
 }
 
-TfrmWybMiejscZatr::~TfrmWybMiejscZatr()
-{
-    if (frmWybMiejscZatr == this)
-        frmWybMiejscZatr = nullptr;
-    delete ui;
-}
+TfrmWybMiejscZatr::~TfrmWybMiejscZatr() = default;
 
 void TfrmWybMiejscZatr::bOKClick()
 {

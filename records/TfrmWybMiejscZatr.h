@@ -3,6 +3,7 @@
 // is listed twice). One assignment, or the station asked for when the person still has it,
 // is taken without showing the list.
 
+#include "core/FormaOkna.h"
 #include "records/OtwarcieDanychOsobowych.h"
 
 #include <QDialog>
@@ -33,9 +34,9 @@ public:
     // Runs the list modally (tests replace it).
     static brym::UruchomOkno uruchom;
 
-    Ui::TfrmWybMiejscZatr *ui;
 
 private:
+    brym::FormaOkna<TfrmWybMiejscZatr, Ui::TfrmWybMiejscZatr> ui;
     void bOKClick();
 };
 

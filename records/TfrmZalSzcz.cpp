@@ -34,7 +34,7 @@ std::optional<int> liczbaCalkowita(const QString &tekst)
 
 } // namespace brym
 
-TfrmZalSzcz::TfrmZalSzcz(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmZalSzcz)
+TfrmZalSzcz::TfrmZalSzcz(QWidget *parent) : QDialog(parent), ui(this, &frmZalSzcz)
 {
     // Its copy of the shared connection goes before the connection is switched or removed.
     brym::przyZamykaniuPolaczenia(this, [this] { m_db = QSqlDatabase(); });
@@ -56,16 +56,10 @@ TfrmZalSzcz::TfrmZalSzcz(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmZalS
     connect(ui->bAnuluj, &QPushButton::clicked, this, &QDialog::reject);
     if (!frmZalSzcz)
         frmZalSzcz = this;
-    OdtworzRozmiary(this);
+    ui.pamietajUklad();
 }
 
-TfrmZalSzcz::~TfrmZalSzcz()
-{
-    ZapiszRozmiary(this);
-    if (frmZalSzcz == this)
-        frmZalSzcz = nullptr;
-    delete ui;
-}
+TfrmZalSzcz::~TfrmZalSzcz() = default;
 
 bool TfrmZalSzcz::WykonajForm(TZalacznik &zalacznik, const QSqlDatabase &db, const QDate &dataOdniesienia,
                              const UruchomOkno &uruchom)

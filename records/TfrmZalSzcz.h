@@ -3,6 +3,7 @@
 // every field and writes the attachment in a transaction before the dialog closes; a
 // refusal or a failed write keeps it open with everything typed.
 
+#include "core/FormaOkna.h"
 #include "records/OtwarcieDanychOsobowych.h"
 #include "records/TZalacznik.h"
 
@@ -38,12 +39,12 @@ public:
 
     const TZalacznik &zalacznik() const { return m_zalacznik; }
 
-    Ui::TfrmZalSzcz *ui;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    brym::FormaOkna<TfrmZalSzcz, Ui::TfrmZalSzcz> ui;
     bool sprawdzDate(QLineEdit *edycja, bool pustaDozwolona);
     void wejscieDoDaty(QLineEdit *edycja, QDateEdit *data);
 

@@ -21,7 +21,7 @@ using namespace brym;
 
 TfrmZalaczniki *frmZalaczniki = nullptr;
 
-TfrmZalaczniki::TfrmZalaczniki(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmZalaczniki)
+TfrmZalaczniki::TfrmZalaczniki(QWidget *parent) : QDialog(parent), ui(this, &frmZalaczniki)
 {
     // Its copy of the shared connection goes before the connection is switched or removed.
     brym::przyZamykaniuPolaczenia(this, [this] { m_srodowisko.db = QSqlDatabase(); });
@@ -43,16 +43,10 @@ TfrmZalaczniki::TfrmZalaczniki(QWidget *parent) : QDialog(parent), ui(new Ui::Tf
     ustawPrzyciskiRaportu();
     if (!frmZalaczniki)
         frmZalaczniki = this;
-    OdtworzRozmiary(this);
+    ui.pamietajUklad();
 }
 
-TfrmZalaczniki::~TfrmZalaczniki()
-{
-    ZapiszRozmiary(this);
-    if (frmZalaczniki == this)
-        frmZalaczniki = nullptr;
-    delete ui;
-}
+TfrmZalaczniki::~TfrmZalaczniki() = default;
 
 void TfrmZalaczniki::WykonajForm(const SrodowiskoSlownikow &srodowisko, int idTyp, int typ,
                                  const QString &nazwaStanowiska, const UruchomOkno &uruchom)

@@ -4,6 +4,7 @@
 // behind "Podgląd" and "Drukuj". The list is read again whenever the window is shown and
 // after each change.
 
+#include "core/FormaOkna.h"
 #include "records/OknoSlownika.h"
 #include "records/OtwarcieDanychOsobowych.h"
 #include "records/TZalacznik.h"
@@ -48,12 +49,12 @@ public:
     // Runs the detail dialog (the program's: exec).
     brym::UruchomOkno uruchomSzczegoly = [](QDialog *okno) { return okno->exec(); };
 
-    Ui::TfrmZalaczniki *ui;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    brym::FormaOkna<TfrmZalaczniki, Ui::TfrmZalaczniki> ui;
     void edytuj(TZalacznik zalacznik);
     void raport(int tryb);
     void ustawPrzyciskiRaportu();

@@ -17,7 +17,7 @@ using namespace brym;
 
 TfrmZapZatr *frmZapZatr = nullptr;
 
-TfrmZapZatr::TfrmZapZatr(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmZapZatr)
+TfrmZapZatr::TfrmZapZatr(QWidget *parent) : QDialog(parent), ui(this, &frmZapZatr)
 {
     ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
@@ -25,16 +25,10 @@ TfrmZapZatr::TfrmZapZatr(QWidget *parent) : QDialog(parent), ui(new Ui::TfrmZapZ
     connect(ui->bZamknij, &QPushButton::clicked, this, guarded(this, &QDialog::reject));
     if (!frmZapZatr)
         frmZapZatr = this;
-    OdtworzRozmiary(this);
+    ui.pamietajUklad();
 }
 
-TfrmZapZatr::~TfrmZapZatr()
-{
-    ZapiszRozmiary(this);
-    if (frmZapZatr == this)
-        frmZapZatr = nullptr;
-    delete ui;
-}
+TfrmZapZatr::~TfrmZapZatr() = default;
 
 UstawieniaEksportu TfrmZapZatr::ustawienia()
 {

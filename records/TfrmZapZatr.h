@@ -3,6 +3,7 @@
 // The file is written whole or not at all; a person whose data the format cannot carry
 // stops the export before anything is written, and the persons concerned are listed.
 
+#include "core/FormaOkna.h"
 #include "records/EksportZatrudn.h"
 
 #include <QDialog>
@@ -26,7 +27,8 @@ public:
     // The export's settings from the environment of the person windows and the options.
     static brym::UstawieniaEksportu ustawienia();
 
-    Ui::TfrmZapZatr *ui;
+private:
+    brym::FormaOkna<TfrmZapZatr, Ui::TfrmZapZatr> ui;
 };
 
 extern TfrmZapZatr *frmZapZatr;

@@ -121,7 +121,7 @@ QString doLike(const QString &tekst)
 } // namespace
 
 TfrmZatrudnienie::TfrmZatrudnienie(QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfrmZatrudnienie), m_rpPracow(std::make_unique<CachedRowsModel>()),
+    : QDialog(parent), ui(this, &frmZatrudnienie), m_rpPracow(std::make_unique<CachedRowsModel>()),
       m_rpZatrudnienie(std::make_unique<CachedRowsModel>())
 {
     ui->setupUi(this);
@@ -192,16 +192,12 @@ TfrmZatrudnienie::TfrmZatrudnienie(QWidget *parent)
 
     if (!frmZatrudnienie)
         frmZatrudnienie = this;
-    OdtworzRozmiary(this);
+    ui.pamietajUklad();
 }
 
 TfrmZatrudnienie::~TfrmZatrudnienie()
 {
     wycofaj();
-    ZapiszRozmiary(this);
-    if (frmZatrudnienie == this)
-        frmZatrudnienie = nullptr;
-    delete ui;
 }
 
 SrodowiskoOsob &TfrmZatrudnienie::env() const { return srodowiskoOsob(); }

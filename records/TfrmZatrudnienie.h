@@ -4,6 +4,7 @@
 // until OK and then written in the one transaction held over the window; the staffing
 // change flag of the station follows the commit.
 
+#include "core/FormaOkna.h"
 #include "records/CachedRowsModel.h"
 #include "records/OtwarcieDanychOsobowych.h"
 #include "records/ZmianaStanuZatr.h"
@@ -73,7 +74,6 @@ public:
     bool transakcjaOtwarta() const { return m_transakcja; }
     // The list of occupations shown by the enabled occupation box: (Id, text) in order.
     QList<QPair<int, QString>> listaZawodow() const;
-    Ui::TfrmZatrudnienie *ui;
 
     // Runs the personal-data window as the chooser of a person (the program's: exec).
     brym::UruchomOkno uruchomWybor = [](QDialog *o) { return o->exec(); };
@@ -85,6 +85,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    brym::FormaOkna<TfrmZatrudnienie, Ui::TfrmZatrudnienie> ui;
     brym::SrodowiskoOsob &env() const;
     void rozpocznijTransakcje();
     void wycofaj() noexcept;

@@ -20,6 +20,7 @@
 #include "platform/Dialogs.h"
 #include "support/FirebirdServer.h"
 #include "support/QtApplication.h"
+#include "support/SkladnikFormy.h"
 #include "ui_TfrmAdministracja.h"
 #include "ui_TfrmDataWydr.h"
 #include "ui_TfrmPath.h"
@@ -81,7 +82,6 @@ TEST(AdministracjaRights, ButtonsAreEnabledByTheRights)
 {
     brym::test::ensureApplication();
     TfrmAdministracja okno;
-    Ui::TfrmAdministracja *ui = okno.ui();
     // Enabled, in this order: bOchrony bZapZatr bWeryfikuj bPrzywroc bSciezka bDoArch bZArch bPowrot bAbi.
     struct Case {
         const char *opis;
@@ -105,11 +105,11 @@ TEST(AdministracjaRights, ButtonsAreEnabledByTheRights)
         SCOPED_TRACE(c.opis);
         okno.UstawPrawa(c.prawa, QString::fromLatin1(c.uzytkownik));
         QString stan;
-        for (QWidget *b : {ui->bOchrony, ui->bZapZatr, ui->bWeryfikuj, ui->bPrzywroc, ui->bSciezka, ui->bDoArch,
-                           ui->bZArch, ui->bPowrot, ui->bAbi})
+        for (QWidget *b : {SKLADNIK(&okno, TfrmAdministracja, bOchrony), SKLADNIK(&okno, TfrmAdministracja, bZapZatr), SKLADNIK(&okno, TfrmAdministracja, bWeryfikuj), SKLADNIK(&okno, TfrmAdministracja, bPrzywroc), SKLADNIK(&okno, TfrmAdministracja, bSciezka), SKLADNIK(&okno, TfrmAdministracja, bDoArch),
+                           SKLADNIK(&okno, TfrmAdministracja, bZArch), SKLADNIK(&okno, TfrmAdministracja, bPowrot), SKLADNIK(&okno, TfrmAdministracja, bAbi)})
             stan += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
         EXPECT_EQ(stan, QString::fromLatin1(c.wlaczone));
-        for (QWidget *b : {ui->bStanBazy, ui->bSort, ui->bDataWydr, ui->bOK})
+        for (QWidget *b : {SKLADNIK(&okno, TfrmAdministracja, bStanBazy), SKLADNIK(&okno, TfrmAdministracja, bSort), SKLADNIK(&okno, TfrmAdministracja, bDataWydr), SKLADNIK(&okno, TfrmAdministracja, bOK)})
             EXPECT_TRUE(b->isEnabled());
     }
 }
@@ -407,8 +407,8 @@ TEST_F(AdministracjaTest, OpeningAnArchiveAndReturning)
     EXPECT_TRUE(brym::ProgramState::archiwum());
     EXPECT_TRUE(okno->zmieniono());
     EXPECT_EQ(brym::aliasPolaczenia(), "BrymArch");
-    EXPECT_EQ(glowne->ui()->lWersja->text(), "PRACA Z ARCHIWUM");
-    EXPECT_FALSE(glowne->ui()->lWersja->isHidden());
+    EXPECT_EQ(SKLADNIK(glowne, TfrmStanowiska, lWersja)->text(), "PRACA Z ARCHIWUM");
+    EXPECT_FALSE(SKLADNIK(glowne, TfrmStanowiska, lWersja)->isHidden());
     EXPECT_EQ(glowne->argumentyModulu().last(), "1");
     EXPECT_EQ(TestDatabase::scalar(brym::GlownaBazaDanych(), "SELECT COUNT(*) FROM PPrmJon").toInt(), 0);
     // The alias as sibling modules read it.
@@ -421,7 +421,7 @@ TEST_F(AdministracjaTest, OpeningAnArchiveAndReturning)
     EXPECT_EQ(messages.texts(), QStringList{kPowrotZakonczony});
     EXPECT_FALSE(brym::ProgramState::archiwum());
     EXPECT_TRUE(okno->zmieniono());
-    EXPECT_TRUE(glowne->ui()->lWersja->isHidden());
+    EXPECT_TRUE(SKLADNIK(glowne, TfrmStanowiska, lWersja)->isHidden());
     EXPECT_EQ(glowne->argumentyModulu().last(), "0");
     EXPECT_EQ(TestDatabase::scalar(brym::GlownaBazaDanych(), "SELECT COUNT(*) FROM PPrmJon").toInt(), 1);
 }
@@ -512,10 +512,10 @@ TEST_F(AdministracjaTest, PathsAreSavedOrRefusedKeepingTheOldValue)
     ini->ZapiszStr("GLOBAL", "pathObieg", "stary obieg");
     TfrmPath okno;
     okno.FormShow(2);
-    EXPECT_EQ(okno.ui()->ePath->text(), "stara");
-    EXPECT_FALSE(okno.ui()->ePath->isReadOnly());
+    EXPECT_EQ(SKLADNIK(&okno, TfrmPath, ePath)->text(), "stara");
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmPath, ePath)->isReadOnly());
     okno.FormShow(1);
-    EXPECT_TRUE(okno.ui()->ePath->isReadOnly());
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmPath, ePath)->isReadOnly());
 
     struct Case {
         const char *opis;
@@ -528,16 +528,16 @@ TEST_F(AdministracjaTest, PathsAreSavedOrRefusedKeepingTheOldValue)
     };
     const QString zly = kBlednaSciezka;
     const Case cases[] = {
-        {"same file in another folder", okno.ui()->ePath, &TfrmPath::ePathExit, tenSam, "path", tenSam, {}},
-        {"another file name", okno.ui()->ePath, &TfrmPath::ePathExit, obcy, "path", tenSam, kSkontaktujSie},
-        {"no such file", okno.ui()->ePath, &TfrmPath::ePathExit, inny.filePath("brak.gdb"), "path", tenSam,
+        {"same file in another folder", SKLADNIK(&okno, TfrmPath, ePath), &TfrmPath::ePathExit, tenSam, "path", tenSam, {}},
+        {"another file name", SKLADNIK(&okno, TfrmPath, ePath), &TfrmPath::ePathExit, obcy, "path", tenSam, kSkontaktujSie},
+        {"no such file", SKLADNIK(&okno, TfrmPath, ePath), &TfrmPath::ePathExit, inny.filePath("brak.gdb"), "path", tenSam,
          zly + inny.filePath("brak.gdb")},
-        {"empty path", okno.ui()->ePath, &TfrmPath::ePathExit, "", "path", "", {}},
-        {"logo folder", okno.ui()->ePathLogo, &TfrmPath::ePathLogoExit, inny.path(), "pathLogo", inny.path(), {}},
-        {"missing logo folder", okno.ui()->ePathLogo, &TfrmPath::ePathLogoExit, inny.filePath("brak"), "pathLogo",
+        {"empty path", SKLADNIK(&okno, TfrmPath, ePath), &TfrmPath::ePathExit, "", "path", "", {}},
+        {"logo folder", SKLADNIK(&okno, TfrmPath, ePathLogo), &TfrmPath::ePathLogoExit, inny.path(), "pathLogo", inny.path(), {}},
+        {"missing logo folder", SKLADNIK(&okno, TfrmPath, ePathLogo), &TfrmPath::ePathLogoExit, inny.filePath("brak"), "pathLogo",
          inny.path(), zly + inny.filePath("brak")},
-        {"circulation folder", okno.ui()->ePathObieg, &TfrmPath::ePathObiegExit, "/nie/ma", "pathObieg", "/nie/ma", {}},
-        {"missing circulation folder", okno.ui()->ePathObieg, &TfrmPath::ePathObiegExit, "", "pathObieg", "/nie/ma", zly},
+        {"circulation folder", SKLADNIK(&okno, TfrmPath, ePathObieg), &TfrmPath::ePathObiegExit, "/nie/ma", "pathObieg", "/nie/ma", {}},
+        {"missing circulation folder", SKLADNIK(&okno, TfrmPath, ePathObieg), &TfrmPath::ePathObiegExit, "", "pathObieg", "/nie/ma", zly},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.opis);
@@ -550,12 +550,12 @@ TEST_F(AdministracjaTest, PathsAreSavedOrRefusedKeepingTheOldValue)
     }
 
     dialogi.queueAnswers({tenSam, "", inny.path()});
-    okno.ui()->ePath->setText(tdb.path());
+    SKLADNIK(&okno, TfrmPath, ePath)->setText(tdb.path());
     okno.bWybierzPathClick();
-    EXPECT_EQ(okno.ui()->ePath->text(), tenSam);
+    EXPECT_EQ(SKLADNIK(&okno, TfrmPath, ePath)->text(), tenSam);
     okno.bWybierzPathKonfClick(); // cancelled
     okno.bWybierzPathObiegClick();
-    EXPECT_EQ(okno.ui()->ePathObieg->text(), inny.path());
+    EXPECT_EQ(SKLADNIK(&okno, TfrmPath, ePathObieg)->text(), inny.path());
     ASSERT_EQ(dialogi.calls().size(), 3);
     EXPECT_EQ(dialogi.calls().at(0).dir, tdb.folder());
     EXPECT_EQ(dialogi.calls().at(0).caption, "Wybierz plik bazy danych Ryzyko**.gdb");
@@ -576,16 +576,16 @@ TEST_F(AdministracjaTest, ReferenceAndPrintDates)
     EXPECT_EQ(stan.result(), QDialog::Accepted);
 
     stan.Przygotuj();
-    EXPECT_EQ(stan.ui()->dtData->date(), dzis);
-    stan.ui()->dtData->setDate(dzis.addDays(-10));
+    EXPECT_EQ(SKLADNIK(&stan, TfrmStanBazy, dtData)->date(), dzis);
+    SKLADNIK(&stan, TfrmStanBazy, dtData)->setDate(dzis.addDays(-10));
     stan.bOKClick();
     EXPECT_TRUE(stan.zmieniono());
     EXPECT_EQ(StrukturaDrzewa::dataOdniesienia(), dzis.addDays(-10));
-    EXPECT_EQ(glowne->ui()->eData->text(), dzis.addDays(-10).toString("dd.MM.yyyy"));
+    EXPECT_EQ(SKLADNIK(glowne, TfrmStanowiska, eData)->text(), dzis.addDays(-10).toString("dd.MM.yyyy"));
 
     stan.Przygotuj();
     stan.setResult(0);
-    stan.ui()->dtData->setDate(dzis.addDays(1)); // given with Enter: the picker was never left
+    SKLADNIK(&stan, TfrmStanBazy, dtData)->setDate(dzis.addDays(1)); // given with Enter: the picker was never left
     stan.bOKClick();
     EXPECT_EQ(messages.texts(), QStringList{kDataPozniejsza});
     EXPECT_EQ(stan.result(), 0);
@@ -596,11 +596,11 @@ TEST_F(AdministracjaTest, ReferenceAndPrintDates)
     // Through the window: the changed flag goes to the caller.
     TfrmAdministracja::uruchomOkno() = [](QDialog *d) {
         if (auto *s = qobject_cast<TfrmStanBazy *>(d)) {
-            s->ui()->dtData->setDate(s->ui()->dtData->date().addDays(-1));
+            SKLADNIK(s, TfrmStanBazy, dtData)->setDate(SKLADNIK(s, TfrmStanBazy, dtData)->date().addDays(-1));
             s->bOKClick();
         }
         if (auto *w = qobject_cast<TfrmDataWydr *>(d)) {
-            w->ui()->dtData->setDate(QDate(2031, 2, 3)); // any date
+            SKLADNIK(w, TfrmDataWydr, dtData)->setDate(QDate(2031, 2, 3)); // any date
             w->bOKClick();
         }
         return int(QDialog::Accepted);
@@ -626,7 +626,7 @@ TEST_F(AdministracjaTest, TheMainWindowsButtonOpensTheWindowAndRebuildsOnAChange
         if (auto *a = qobject_cast<TfrmAdministracja *>(d))
             a->bStanBazyClick();
         if (auto *s = qobject_cast<TfrmStanBazy *>(d)) {
-            s->ui()->dtData->setDate(QDate(2024, 1, 2));
+            SKLADNIK(s, TfrmStanBazy, dtData)->setDate(QDate(2024, 1, 2));
             s->bOKClick();
         }
         return int(QDialog::Accepted);

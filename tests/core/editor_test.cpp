@@ -7,6 +7,7 @@
 #include "platform/SqlRun.h"
 #include "support/LockRefusalText.h"
 #include "support/Need.h"
+#include "support/SkladnikFormy.h"
 #include "ui_TfrmStrukt.h"
 #include "ui_TfrmtvStrukt.h"
 
@@ -67,14 +68,14 @@ protected:
     void nazwij(const QString &nazwa, const QString &kod)
     {
         wypelnij = [nazwa, kod](TfrmStrukt &d) {
-            d.ui()->mNazSkr->setText(nazwa);
-            d.ui()->mKod->setText(kod);
+            SKLADNIK(&d, TfrmStrukt, mNazSkr)->setText(nazwa);
+            SKLADNIK(&d, TfrmStrukt, mKod)->setText(kod);
             return d.bOkClick();
         };
     }
     void trybPrzenoszenia()
     {
-        okno->ui()->cbStanMove->setChecked(true);
+        SKLADNIK(okno, TfrmtvStrukt, cbStanMove)->setChecked(true);
         okno->cbStanMoveClick();
     }
     QVariantList wiersz(int id)
@@ -93,7 +94,7 @@ protected:
 TEST_F(EditorTest, EmptyStructureStartsAtLevelZeroAndNumbersNewElementsFromOne)
 {
     otworz();
-    EXPECT_TRUE(okno->ui()->cbPoz0->isChecked());
+    EXPECT_TRUE(SKLADNIK(okno, TfrmtvStrukt, cbPoz0)->isChecked());
     EXPECT_EQ(okno->licznikKluczy(), 0);
     EXPECT_EQ(okno->biezacyWezel(), nullptr);
 
@@ -102,9 +103,9 @@ TEST_F(EditorTest, EmptyStructureStartsAtLevelZeroAndNumbersNewElementsFromOne)
     ASSERT_EQ(tree()->topLevelItemCount(), 1);
     EXPECT_EQ(tree()->topLevelItem(0)->text(0), "[A] Zakład");
     wybierz(1);
-    okno->ui()->rgTypStrukt->setItemIndex(1);
+    SKLADNIK(okno, TfrmtvStrukt, rgTypStrukt)->setItemIndex(1);
     okno->rgTypStruktClick();
-    EXPECT_EQ(okno->ui()->gbTypElem->title(), "Stanowisko ");
+    EXPECT_EQ(SKLADNIK(okno, TfrmtvStrukt, gbTypElem)->title(), "Stanowisko ");
     nazwij("Tokarnia", "S1");
     okno->bDodajClick();
     EXPECT_EQ(pokazania, 2);
@@ -128,7 +129,7 @@ TEST_F(EditorTest, NewKeysFollowTheLargestIdAndGoUnderTheCurrentElement)
     przedsiebiorstwo();
     otworz();
     EXPECT_EQ(okno->licznikKluczy(), 12);
-    EXPECT_FALSE(okno->ui()->cbPoz0->isChecked());
+    EXPECT_FALSE(SKLADNIK(okno, TfrmtvStrukt, cbPoz0)->isChecked());
     wybierz(3);
     nazwij("Sekcja", "D1");
     okno->bDodajClick();
@@ -227,11 +228,11 @@ TEST_F(EditorTest, DeletingTheLastNodesTicksLevelZeroAndNoLeavesTheTreeAsItWas)
     messages.scriptAnswers({Answer::Yes, Answer::Yes});
     okno->bUsunClick();
     EXPECT_EQ(okno->biezacyWezel(), nullptr) << "a top-level node has no parent to select";
-    EXPECT_FALSE(okno->ui()->cbPoz0->isChecked());
+    EXPECT_FALSE(SKLADNIK(okno, TfrmtvStrukt, cbPoz0)->isChecked());
     wybierz(1);
     okno->bUsunClick();
     EXPECT_EQ(tree()->topLevelItemCount(), 0);
-    EXPECT_TRUE(okno->ui()->cbPoz0->isChecked());
+    EXPECT_TRUE(SKLADNIK(okno, TfrmtvStrukt, cbPoz0)->isChecked());
     EXPECT_EQ(okno->usunieteKlucze().size(), 7);
 }
 
@@ -275,10 +276,10 @@ TEST_F(EditorTest, ModifyHoldsTheStationsSessionWhileTheDialogIsOpenAndWritesAtO
     QList<QVariantList> sesjeWDialogu;
     wypelnij = [&](TfrmStrukt &d) {
         sesjeWDialogu = otwarteSesje();
-        EXPECT_EQ(d.ui()->mNazSkr->text(), "Tokarnia");
-        d.ui()->mNazSkr->setText("Tokarnia CNC");
-        d.ui()->eLokalizacja->setText("Hala 2");
-        d.ui()->cmbStareStanowisko->setCurrentIndex(d.ui()->cmbStareStanowisko->findData(12));
+        EXPECT_EQ(SKLADNIK(&d, TfrmStrukt, mNazSkr)->text(), "Tokarnia");
+        SKLADNIK(&d, TfrmStrukt, mNazSkr)->setText("Tokarnia CNC");
+        SKLADNIK(&d, TfrmStrukt, eLokalizacja)->setText("Hala 2");
+        SKLADNIK(&d, TfrmStrukt, cmbStareStanowisko)->setCurrentIndex(SKLADNIK(&d, TfrmStrukt, cmbStareStanowisko)->findData(12));
         return d.bOkClick();
     };
     okno->bModyfClick();
@@ -317,8 +318,8 @@ TEST_F(EditorTest, AMoveRenumbersTheWholeBranch)
     otworz();
     trybPrzenoszenia();
     EXPECT_TRUE(okno->zmieniono()) << "move mode marks the window changed";
-    for (QWidget *w : std::initializer_list<QWidget *>{okno->ui()->bDodaj, okno->ui()->bModyf, okno->ui()->bUsun,
-                                                       okno->ui()->bPokNode, okno->ui()->cbPoz0, okno->ui()->rgTypStrukt})
+    for (QWidget *w : std::initializer_list<QWidget *>{SKLADNIK(okno, TfrmtvStrukt, bDodaj), SKLADNIK(okno, TfrmtvStrukt, bModyf), SKLADNIK(okno, TfrmtvStrukt, bUsun),
+                                                       SKLADNIK(okno, TfrmtvStrukt, bPokNode), SKLADNIK(okno, TfrmtvStrukt, cbPoz0), SKLADNIK(okno, TfrmtvStrukt, rgTypStrukt)})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     tree()->setCurrentItem(wezel(3));
     messages.scriptAnswers({Answer::Yes});
@@ -395,9 +396,9 @@ TEST_F(EditorTest, AViewOnlyUserCannotAddOrDeleteAndOkWritesNothing)
 {
     przedsiebiorstwo();
     otworz(1);
-    EXPECT_FALSE(okno->ui()->bDodaj->isEnabled());
-    EXPECT_FALSE(okno->ui()->bUsun->isEnabled());
-    EXPECT_TRUE(okno->ui()->bModyf->isEnabled());
+    EXPECT_FALSE(SKLADNIK(okno, TfrmtvStrukt, bDodaj)->isEnabled());
+    EXPECT_FALSE(SKLADNIK(okno, TfrmtvStrukt, bUsun)->isEnabled());
+    EXPECT_TRUE(SKLADNIK(okno, TfrmtvStrukt, bModyf)->isEnabled());
     wybierz(2);
     messages.scriptAnswers({Answer::Yes, Answer::Yes});
     okno->bDodajClick();
@@ -406,9 +407,9 @@ TEST_F(EditorTest, AViewOnlyUserCannotAddOrDeleteAndOkWritesNothing)
     EXPECT_NE(wezel(2), nullptr);
     trybPrzenoszenia();
     okno->cbStanMoveClick();
-    okno->ui()->cbStanMove->setChecked(false);
+    SKLADNIK(okno, TfrmtvStrukt, cbStanMove)->setChecked(false);
     okno->cbStanMoveClick();
-    EXPECT_FALSE(okno->ui()->bDodaj->isEnabled()) << "leaving move mode keeps them disabled";
+    EXPECT_FALSE(SKLADNIK(okno, TfrmtvStrukt, bDodaj)->isEnabled()) << "leaving move mode keeps them disabled";
     trybPrzenoszenia();
     okno->tvStruktDragDrop(wezel(3), wezel(5));
     EXPECT_TRUE(okno->bOkClick());
@@ -566,10 +567,10 @@ TEST_F(EditorTest, TheFirstNodeIsCurrentWhenTheWindowOpensAndRozwinExpandsIt)
     edytor.setPostep(&postep);
     QStringList rozwiniete;
     QTimer::singleShot(0, &edytor, [&] {
-        QTreeWidget *drzewo = edytor.ui()->tvStrukt;
+        QTreeWidget *drzewo = SKLADNIK(&edytor, TfrmtvStrukt, tvStrukt);
         EXPECT_EQ(edytor.biezacyWezel(), drzewo->topLevelItem(0));
         EXPECT_EQ(drzewo->currentItem(), drzewo->topLevelItem(0));
-        edytor.ui()->bPokNode->click();
+        SKLADNIK(&edytor, TfrmtvStrukt, bPokNode)->click();
         for (QTreeWidgetItemIterator it(drzewo); *it; ++it)
             if ((*it)->isExpanded())
                 rozwiniete << StrukturaDrzewa::strukt(*it)->Kod;

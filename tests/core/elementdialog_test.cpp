@@ -4,6 +4,7 @@
 #include "editor_fixture.h"
 #include "platform/Dialogs.h"
 #include "ui_TfrmStrukt.h"
+#include "support/SkladnikFormy.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -37,7 +38,6 @@ protected:
             dlg = std::make_unique<TfrmStrukt>();
         return *dlg;
     }
-    Ui::TfrmStrukt *ui() { return dialog().ui(); }
     void folderLogo(const QString &sciezka) { ini->ZapiszStr("GLOBAL", "pathLogo", sciezka); }
     QString logo(const QString &nazwa, QSize rozmiar)
     {
@@ -60,8 +60,8 @@ protected:
     QStringList kontynuacje()
     {
         QStringList lista;
-        for (int i = 0; i < ui()->cmbStareStanowisko->count(); ++i)
-            lista << ui()->cmbStareStanowisko->itemText(i);
+        for (int i = 0; i < SKLADNIK(&dialog(), TfrmStrukt, cmbStareStanowisko)->count(); ++i)
+            lista << SKLADNIK(&dialog(), TfrmStrukt, cmbStareStanowisko)->itemText(i);
         return lista;
     }
 
@@ -79,15 +79,15 @@ TEST_F(ElementDialogTest, ANewElementOrStationStartsEmptyOnTheReferenceDate)
     } cases[] = {{0, false, true}, {1, true, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typ);
-        ui()->mNazSkr->setText("stare");
-        ui()->mmOpis->setPlainText("stary opis");
+        SKLADNIK(&dialog(), TfrmStrukt, mNazSkr)->setText("stare");
+        SKLADNIK(&dialog(), TfrmStrukt, mmOpis)->setPlainText("stary opis");
         ASSERT_TRUE(dialog().WczytajElement(nullptr, c.typ));
-        EXPECT_EQ(ui()->mNazSkr->text(), "");
-        EXPECT_EQ(ui()->mmOpis->toPlainText(), "");
-        EXPECT_EQ(ui()->eDataUtw->text(), "2024-05-06");
-        EXPECT_EQ(ui()->cmbStareStanowisko->currentText(), "Bez kontynuacji");
-        EXPECT_EQ(ui()->pStanow->isVisibleTo(&dialog()), c.panelStanowiska);
-        EXPECT_EQ(ui()->pgStrukt->isTabVisible(1), c.zakladkaDodatkowa);
+        EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, mNazSkr)->text(), "");
+        EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, mmOpis)->toPlainText(), "");
+        EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, eDataUtw)->text(), "2024-05-06");
+        EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, cmbStareStanowisko)->currentText(), "Bez kontynuacji");
+        EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, pStanow)->isVisibleTo(&dialog()), c.panelStanowiska);
+        EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, pgStrukt)->isTabVisible(1), c.zakladkaDodatkowa);
     }
     EXPECT_TRUE(messages.messages().isEmpty()) << "a new element has no logo to miss";
 }
@@ -105,8 +105,8 @@ TEST_F(ElementDialogTest, TheContinuationListIsReadAfreshForEveryElement)
 
     StrukturaDrzewa::setDataOdniesienia(QDate(2024, 6, 1));
     ASSERT_TRUE(dialog().WczytajElement(nowa.get(), 1));
-    EXPECT_EQ(ui()->cmbStareStanowisko->currentText(), "Lakiernia");
-    EXPECT_EQ(ui()->cmbStareStanowisko->currentData().toInt(), 20);
+    EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, cmbStareStanowisko)->currentText(), "Lakiernia");
+    EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, cmbStareStanowisko)->currentData().toInt(), 20);
 }
 
 TEST_F(ElementDialogTest, AnUnknownContinuationKeyLeavesTheEditorCleanly)
@@ -158,8 +158,8 @@ TEST_F(ElementDialogTest, TheLogoIsLoadedFromItsFolderAndAMissingNamedLogoOfAnEl
                                                      + folder.path() + "/" + c.plik}));
         else
             EXPECT_TRUE(messages.messages().isEmpty());
-        EXPECT_EQ(ui()->imLogo->pixmap().isNull(), c.obraz.isEmpty());
-        EXPECT_EQ(ui()->imLogo->geometry(), c.ramka);
+        EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, imLogo)->pixmap().isNull(), c.obraz.isEmpty());
+        EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, imLogo)->geometry(), c.ramka);
         EXPECT_EQ(dialog().plikLogo(), c.plik);
     }
 }
@@ -209,18 +209,18 @@ TEST_F(ElementDialogTest, NameAndADateOfTheProgramsFormatAreRequired)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.nazwa) + " " + c.data);
         messages.clear();
-        ui()->pgStrukt->setCurrentIndex(1);
-        ui()->mKod->setFocus();
-        ui()->mNazSkr->setText(c.nazwa);
-        ui()->eDataUtw->setText(c.data);
+        SKLADNIK(&dialog(), TfrmStrukt, pgStrukt)->setCurrentIndex(1);
+        SKLADNIK(&dialog(), TfrmStrukt, mKod)->setFocus();
+        SKLADNIK(&dialog(), TfrmStrukt, mNazSkr)->setText(c.nazwa);
+        SKLADNIK(&dialog(), TfrmStrukt, eDataUtw)->setText(c.data);
         EXPECT_EQ(dialog().bOkClick(), c.ok);
         if (c.ok)
             continue;
         ASSERT_EQ(messages.messages().size(), 1);
         EXPECT_EQ(messages.last(), "Element struktury musi posiadać określoną nazwę i datę utworzenia");
         EXPECT_EQ(messages.messages().first().caption, "Uwaga!");
-        EXPECT_EQ(ui()->pgStrukt->currentIndex(), 0);
-        EXPECT_EQ(dialog().focusWidget(), ui()->mNazSkr);
+        EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, pgStrukt)->currentIndex(), 0);
+        EXPECT_EQ(dialog().focusWidget(), SKLADNIK(&dialog(), TfrmStrukt, mNazSkr));
     }
 }
 
@@ -230,21 +230,21 @@ TEST_F(ElementDialogTest, EveryFieldGoesBackToItsColumn)
     dialog().WczytajElement(nullptr, 1);
     for (QLineEdit *pole : dialog().findChildren<QLineEdit *>())
         pole->setText(pole->objectName());
-    ui()->eDataUtw->setText("2023-02-03");
-    ui()->mmOpis->setPlainText("opis");
-    ui()->cmbStareStanowisko->setCurrentIndex(ui()->cmbStareStanowisko->findData(11));
+    SKLADNIK(&dialog(), TfrmStrukt, eDataUtw)->setText("2023-02-03");
+    SKLADNIK(&dialog(), TfrmStrukt, mmOpis)->setPlainText("opis");
+    SKLADNIK(&dialog(), TfrmStrukt, cmbStareStanowisko)->setCurrentIndex(SKLADNIK(&dialog(), TfrmStrukt, cmbStareStanowisko)->findData(11));
     TStrukt s;
     s.Id = 40;
     s.TypStrukt = 1;
     dialog().ZapiszElement(&s, 1);
     // Each edit holds its own name (cut to its limit): a value from the wrong edit shows.
-    Ui::TfrmStrukt *u = ui();
+    TfrmStrukt *u = &dialog();
     const std::pair<QString, QLineEdit *> pola[] = {
-        {s.SkrotNazwa, u->mNazSkr}, {s.Kod, u->mKod},           {s.Nazwa, u->mNazwa},     {s.Gmina, u->mGmina},
-        {s.Miejscow, u->mMiejscowosc}, {s.Adres, u->mAdres},   {s.KodPocz, u->eKodPocz}, {s.Telefon, u->eTelefon},
-        {s.Fax, u->eFax},             {s.Email, u->eEmail},    {s.NIP, u->eNIP},         {s.NrRegon, u->eNrRegon},
-        {s.KodEKD, u->eKodEKD},       {s.KodPKD, u->eKodPKD},  {s.NrPIS, u->eNrPIS},     {s.BranzaKGN, u->eBranzaKGN},
-        {s.Stanowisko()->Lokalizacja, u->eLokalizacja}, {s.Stanowisko()->NumerRej, u->eNumerRej},
+        {s.SkrotNazwa, SKLADNIK(u, TfrmStrukt, mNazSkr)}, {s.Kod, SKLADNIK(u, TfrmStrukt, mKod)},           {s.Nazwa, SKLADNIK(u, TfrmStrukt, mNazwa)},     {s.Gmina, SKLADNIK(u, TfrmStrukt, mGmina)},
+        {s.Miejscow, SKLADNIK(u, TfrmStrukt, mMiejscowosc)}, {s.Adres, SKLADNIK(u, TfrmStrukt, mAdres)},   {s.KodPocz, SKLADNIK(u, TfrmStrukt, eKodPocz)}, {s.Telefon, SKLADNIK(u, TfrmStrukt, eTelefon)},
+        {s.Fax, SKLADNIK(u, TfrmStrukt, eFax)},             {s.Email, SKLADNIK(u, TfrmStrukt, eEmail)},    {s.NIP, SKLADNIK(u, TfrmStrukt, eNIP)},         {s.NrRegon, SKLADNIK(u, TfrmStrukt, eNrRegon)},
+        {s.KodEKD, SKLADNIK(u, TfrmStrukt, eKodEKD)},       {s.KodPKD, SKLADNIK(u, TfrmStrukt, eKodPKD)},  {s.NrPIS, SKLADNIK(u, TfrmStrukt, eNrPIS)},     {s.BranzaKGN, SKLADNIK(u, TfrmStrukt, eBranzaKGN)},
+        {s.Stanowisko()->Lokalizacja, SKLADNIK(u, TfrmStrukt, eLokalizacja)}, {s.Stanowisko()->NumerRej, SKLADNIK(u, TfrmStrukt, eNumerRej)},
     };
     for (const auto &[wartosc, pole] : pola) {
         EXPECT_FALSE(pole->text().isEmpty());
@@ -267,15 +267,15 @@ TEST_F(ElementDialogTest, AViewOnlyUserGetsCloseAndCannotChangeAnything)
         zaloguj(c.azakl);
         dialog().WczytajElement(nullptr, 1);
         dialog().Przygotuj();
-        EXPECT_EQ(ui()->bZamknij->isVisibleTo(&dialog()), c.podglad);
-        EXPECT_EQ(ui()->bOk->isVisibleTo(&dialog()), !c.podglad);
-        EXPECT_EQ(ui()->bAnul->isVisibleTo(&dialog()), !c.podglad);
-        EXPECT_EQ(ui()->bZnakFirm->isEnabled(), !c.podglad);
-        EXPECT_EQ(ui()->cmbStareStanowisko->isEnabled(), !c.podglad);
-        EXPECT_EQ(ui()->mmOpis->isReadOnly(), c.podglad);
+        EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, bZamknij)->isVisibleTo(&dialog()), c.podglad);
+        EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, bOk)->isVisibleTo(&dialog()), !c.podglad);
+        EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, bAnul)->isVisibleTo(&dialog()), !c.podglad);
+        EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, bZnakFirm)->isEnabled(), !c.podglad);
+        EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, cmbStareStanowisko)->isEnabled(), !c.podglad);
+        EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, mmOpis)->isReadOnly(), c.podglad);
         for (QLineEdit *pole : dialog().findChildren<QLineEdit *>())
             EXPECT_EQ(pole->isReadOnly(), c.podglad) << pole->objectName().toStdString();
-        EXPECT_EQ(ui()->pgStrukt->currentIndex(), 0);
+        EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, pgStrukt)->currentIndex(), 0);
     }
 }
 
@@ -284,11 +284,11 @@ TEST(ElementDialogLimits, FieldsKeepTheirColumnsLimits)
     brym::test::aplikacjaEdytora();
     TfrmStrukt d;
     const std::pair<QLineEdit *, int> limity[] = {
-        {d.ui()->mNazSkr, 100},   {d.ui()->mKod, 50},       {d.ui()->eDataUtw, 10},  {d.ui()->eLokalizacja, 200},
-        {d.ui()->eNumerRej, 50},  {d.ui()->mNazwa, 250},    {d.ui()->mGmina, 80},    {d.ui()->mMiejscowosc, 80},
-        {d.ui()->mAdres, 80},     {d.ui()->eKodPocz, 6},    {d.ui()->eTelefon, 12},  {d.ui()->eFax, 12},
-        {d.ui()->eNIP, 20},       {d.ui()->eNrRegon, 16},   {d.ui()->eNrPIS, 8},     {d.ui()->eKodEKD, 8},
-        {d.ui()->eKodPKD, 7},     {d.ui()->eBranzaKGN, 3},  {d.ui()->eEmail, 38},
+        {SKLADNIK(&d, TfrmStrukt, mNazSkr), 100},   {SKLADNIK(&d, TfrmStrukt, mKod), 50},       {SKLADNIK(&d, TfrmStrukt, eDataUtw), 10},  {SKLADNIK(&d, TfrmStrukt, eLokalizacja), 200},
+        {SKLADNIK(&d, TfrmStrukt, eNumerRej), 50},  {SKLADNIK(&d, TfrmStrukt, mNazwa), 250},    {SKLADNIK(&d, TfrmStrukt, mGmina), 80},    {SKLADNIK(&d, TfrmStrukt, mMiejscowosc), 80},
+        {SKLADNIK(&d, TfrmStrukt, mAdres), 80},     {SKLADNIK(&d, TfrmStrukt, eKodPocz), 6},    {SKLADNIK(&d, TfrmStrukt, eTelefon), 12},  {SKLADNIK(&d, TfrmStrukt, eFax), 12},
+        {SKLADNIK(&d, TfrmStrukt, eNIP), 20},       {SKLADNIK(&d, TfrmStrukt, eNrRegon), 16},   {SKLADNIK(&d, TfrmStrukt, eNrPIS), 8},     {SKLADNIK(&d, TfrmStrukt, eKodEKD), 8},
+        {SKLADNIK(&d, TfrmStrukt, eKodPKD), 7},     {SKLADNIK(&d, TfrmStrukt, eBranzaKGN), 3},  {SKLADNIK(&d, TfrmStrukt, eEmail), 38},
     };
     for (const auto &[pole, limit] : limity)
         EXPECT_EQ(pole->maxLength(), limit) << pole->objectName().toStdString();
@@ -309,8 +309,8 @@ TEST_F(ElementDialogTest, ALogoNameLongerThanItsColumnIsRefusedAndNothingTypedIs
 
     TfrmtvStrukt okno;
     okno.setPokazDialog([&](TfrmStrukt &d) {
-        d.ui()->mNazSkr->setText("Nowy wydział");
-        d.ui()->mKod->setText("N");
+        SKLADNIK(&d, TfrmStrukt, mNazSkr)->setText("Nowy wydział");
+        SKLADNIK(&d, TfrmStrukt, mKod)->setText("N");
         for (const QString &wybor : {miesci, dluzsza, najdluzsza}) {
             wybory.queueAnswers({folder.filePath(wybor)});
             d.bZnakFirmClick();
@@ -325,8 +325,8 @@ TEST_F(ElementDialogTest, ALogoNameLongerThanItsColumnIsRefusedAndNothingTypedIs
     const QString odmowa = "Nazwa pliku ze znakiem firmowym może mieć najwyżej 32 znaki:\r\n";
     EXPECT_EQ(messages.texts(), QStringList({odmowa + dluzsza, odmowa + najdluzsza}));
     EXPECT_EQ(frmStrukt->plikLogo(), miesci);
-    EXPECT_FALSE(frmStrukt->ui()->imLogo->pixmap().isNull()) << "the kept logo is still shown";
-    EXPECT_EQ(frmStrukt->ui()->mNazSkr->text(), "Nowy wydział");
+    EXPECT_FALSE(SKLADNIK(frmStrukt, TfrmStrukt, imLogo)->pixmap().isNull()) << "the kept logo is still shown";
+    EXPECT_EQ(SKLADNIK(frmStrukt, TfrmStrukt, mNazSkr)->text(), "Nowy wydział");
 
     ASSERT_TRUE(okno.bOkClick());
     EXPECT_EQ(rows("SELECT IDRodzStrukt, Kod, SkrotNazwa, PlikLogo FROM OStrukt WHERE Id = 13"),

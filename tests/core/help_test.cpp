@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "support/Need.h"
 #include "support/QtApplication.h"
+#include "support/SkladnikFormy.h"
 #include "ui_TfrmStanowiska.h"
 
 #include <QDialog>
@@ -97,10 +98,10 @@ TEST_F(HelpTest, F1AndTheHelpButtonAskForTheNearestContextUpToTheWindow)
     });
     PomocAplikacji::wlaczKlawiszF1();
     TfrmStanowiska okno;
-    nacisnijF1(okno.ui()->tvStruktPrzeds->viewport()); // no context of its own, nor its parents
-    okno.ui()->bHelp->click();
-    okno.ui()->bStrukt->setProperty("HelpContext", 777);
-    nacisnijF1(okno.ui()->bStrukt);
+    nacisnijF1(SKLADNIK(&okno, TfrmStanowiska, tvStruktPrzeds)->viewport()); // no context of its own, nor its parents
+    SKLADNIK(&okno, TfrmStanowiska, bHelp)->click();
+    SKLADNIK(&okno, TfrmStanowiska, bStrukt)->setProperty("HelpContext", 777);
+    nacisnijF1(SKLADNIK(&okno, TfrmStanowiska, bStrukt));
     EXPECT_EQ(prosby, QList<QVariantList>({{12000}, {12000}, {777}}));
 
     // A window without any context asks for nothing.
@@ -273,7 +274,7 @@ TEST_F(HelpTest, TheDebugLogIsWrittenOnlyWhenAskedFor)
             THookHelpSystem hook(dir.filePath("rudivuvez.ida"), QString(), hh::kTrybPodglad);
             zarejestrujPomoc();
             TfrmStanowiska okno;
-            nacisnijF1(okno.ui()->tvStruktPrzeds);
+            nacisnijF1(SKLADNIK(&okno, TfrmStanowiska, tvStruktPrzeds));
         }
         // The help file is missing: the user is told, and the program goes on.
         EXPECT_EQ(messages.texts(), QStringList({"MS Html Help is not installed on this PC."}));

@@ -27,6 +27,7 @@
 #include <QTreeWidget>
 #include "support/Login.h"
 #include "support/QtApplication.h"
+#include "support/SkladnikFormy.h"
 
 using namespace brym;
 using brym::test::ProgramDatabaseTest;
@@ -47,24 +48,23 @@ TEST(MainWindowRights, DisableButtonsByTheUsersRights)
 {
     app();
     TfrmStanowiska okno;
-    Ui::TfrmStanowiska *ui = okno.ui();
     struct Case {
         const char *prawo;
         int wartosc;
         QList<QPushButton *> wylaczone;
     };
     const Case cases[] = {
-        {"AZAKL", 0, {ui->bStrukt, ui->bZal}},
+        {"AZAKL", 0, {SKLADNIK(&okno, TfrmStanowiska, bStrukt), SKLADNIK(&okno, TfrmStanowiska, bZal)}},
         {"AZAKL", 1, {}},
-        {"AZAWODY", 0, {ui->bZawody}},
-        {"AOSOB", 0, {ui->bZatrudnienie, ui->bDaneOs, ui->bImport}},
-        {"AOSOB", 1, {ui->bImport}},
-        {"AWydruk", 0, {ui->bWydruki}},
+        {"AZAWODY", 0, {SKLADNIK(&okno, TfrmStanowiska, bZawody)}},
+        {"AOSOB", 0, {SKLADNIK(&okno, TfrmStanowiska, bZatrudnienie), SKLADNIK(&okno, TfrmStanowiska, bDaneOs), SKLADNIK(&okno, TfrmStanowiska, bImport)}},
+        {"AOSOB", 1, {SKLADNIK(&okno, TfrmStanowiska, bImport)}},
+        {"AWydruk", 0, {SKLADNIK(&okno, TfrmStanowiska, bWydruki)}},
         {"AWydruk", 1, {}},
     };
-    const QList<QPushButton *> wszystkie = {ui->bStrukt, ui->bZal, ui->bDaneOs, ui->bImport, ui->bZawody,
-                                            ui->bZatrudnienie, ui->bWydruki, ui->bDodOper, ui->bRyzyko,
-                                            ui->bHelp, ui->bKoniec};
+    const QList<QPushButton *> wszystkie = {SKLADNIK(&okno, TfrmStanowiska, bStrukt), SKLADNIK(&okno, TfrmStanowiska, bZal), SKLADNIK(&okno, TfrmStanowiska, bDaneOs), SKLADNIK(&okno, TfrmStanowiska, bImport), SKLADNIK(&okno, TfrmStanowiska, bZawody),
+                                            SKLADNIK(&okno, TfrmStanowiska, bZatrudnienie), SKLADNIK(&okno, TfrmStanowiska, bWydruki), SKLADNIK(&okno, TfrmStanowiska, bDodOper), SKLADNIK(&okno, TfrmStanowiska, bRyzyko),
+                                            SKLADNIK(&okno, TfrmStanowiska, bHelp), SKLADNIK(&okno, TfrmStanowiska, bKoniec)};
     for (const Case &c : cases) {
         okno.UstawPrawa(prawa({{c.prawo, c.wartosc}}));
         for (QPushButton *b : wszystkie)
@@ -87,7 +87,7 @@ TEST(MainWindowLayout, ARestoredTreeWidthLeavesTheEmployeeListItsShare)
     {
         TfrmStanowiska okno;
         okno.layout()->activate();
-        const QList<int> szerokosci = okno.ui()->Splitter1->sizes();
+        const QList<int> szerokosci = SKLADNIK(&okno, TfrmStanowiska, Splitter1)->sizes();
         ASSERT_EQ(szerokosci.size(), 2);
         EXPECT_EQ(szerokosci[0], 420);
         EXPECT_GT(szerokosci[1], 100) << "the employee list is not squeezed out";
@@ -148,19 +148,19 @@ protected:
 
 TEST_F(MainWindowTest, ShowsTheTreeTheDateAndTheEmployeesOfTheSelectedStation)
 {
-    EXPECT_EQ(okno->ui()->eData->text(), FormatyProgramu::formatDate(QDate::currentDate()));
+    EXPECT_EQ(SKLADNIK(okno, TfrmStanowiska, eData)->text(), FormatyProgramu::formatDate(QDate::currentDate()));
     EXPECT_EQ(okno->tvStruktPrzeds()->topLevelItemCount(), 1);
-    EXPECT_EQ(okno->ui()->lbPracownicy->count(), 0) << "the first node is not a station";
+    EXPECT_EQ(SKLADNIK(okno, TfrmStanowiska, lbPracownicy)->count(), 0) << "the first node is not a station";
     wybierz(10);
-    ASSERT_EQ(okno->ui()->lbPracownicy->count(), 2);
-    EXPECT_EQ(okno->ui()->lbPracownicy->item(0)->text(), "Lis Jan");
-    EXPECT_EQ(okno->ui()->lbPracownicy->item(1)->text(), "Łącka Ewa");
+    ASSERT_EQ(SKLADNIK(okno, TfrmStanowiska, lbPracownicy)->count(), 2);
+    EXPECT_EQ(SKLADNIK(okno, TfrmStanowiska, lbPracownicy)->item(0)->text(), "Lis Jan");
+    EXPECT_EQ(SKLADNIK(okno, TfrmStanowiska, lbPracownicy)->item(1)->text(), "Łącka Ewa");
     ASSERT_NE(okno->wybraneStanowisko(), nullptr);
     EXPECT_EQ(okno->wybraneStanowisko()->Id, 10);
 
     brym::ZastosujFormatDaty("dd.MM.yyyy");
     okno->PokazDate();
-    EXPECT_EQ(okno->ui()->eData->text(), QDate::currentDate().toString("dd.MM.yyyy"));
+    EXPECT_EQ(SKLADNIK(okno, TfrmStanowiska, eData)->text(), QDate::currentDate().toString("dd.MM.yyyy"));
 }
 
 TEST_F(MainWindowTest, EmploymentOnAnElementAsksForAStationAndTakesNoLock)
@@ -292,7 +292,7 @@ TEST_F(MainWindowTest, AfterTheEditorOrAChangedOperationTheTreeIsReadAgainAndThe
         EXPECT_EQ(okno->tvStruktPrzeds()->currentItem(), wybrany);
         EXPECT_EQ(wybrany->text(0), c.odczytane ? "[S1] " + nazwa : przed);
         EXPECT_EQ(okno->tvStruktPrzeds()->topLevelItemCount(), c.odczytane ? n + 1 : n);
-        EXPECT_EQ(okno->ui()->lbPracownicy->count(), 2);
+        EXPECT_EQ(SKLADNIK(okno, TfrmStanowiska, lbPracownicy)->count(), 2);
         EXPECT_EQ(blokady(), 0);
     }
 }
@@ -456,7 +456,7 @@ TEST_F(MainWindowTest, ACancelledEditorKeepsTheTreesExpandedNodesAndSelection)
     EXPECT_EQ(okno->wybranyWezel(), wybrany);
     EXPECT_EQ(tree->currentItem(), wybrany);
     EXPECT_EQ(wybrany->text(0), "[S1] Tokarnia");
-    EXPECT_EQ(okno->ui()->lbPracownicy->count(), 2);
+    EXPECT_EQ(SKLADNIK(okno, TfrmStanowiska, lbPracownicy)->count(), 2);
     EXPECT_EQ(StrukturaDrzewa::WezelRodzica(tree, 1, 1), zaklad) << "the node list is the main tree's again";
     EXPECT_EQ(blokady(), 0);
 }

@@ -10,6 +10,7 @@
 #include "support/Login.h"
 #include "support/QtApplication.h"
 #include "support/TestDatabase.h"
+#include "support/SkladnikFormy.h"
 #include "ui_TfrmSort.h"
 #include "ui_TfrmStanowiska.h"
 
@@ -151,19 +152,18 @@ protected:
     }
     // What the settings file holds now, as another reader sees it.
     QString zapisane(const char *klucz) { return TMyIniFile(home.filePath("otva.ini")).CzytajStr("GLOBAL", klucz); }
-    Ui::TfrmSort *ui() { return okno->ui(); }
     // Ticks the identifier boxes as the user would.
     void zaznacz(bool pesel, bool nip, bool nep)
     {
-        for (auto [pole, stan] : {std::pair{ui()->cbPESEL, pesel}, {ui()->cbNIP, nip}, {ui()->cbNEP, nep}})
+        for (auto [pole, stan] : {std::pair{SKLADNIK(okno, TfrmSort, cbPESEL), pesel}, {SKLADNIK(okno, TfrmSort, cbNIP), nip}, {SKLADNIK(okno, TfrmSort, cbNEP), nep}})
             if (pole->isChecked() != stan)
                 pole->click();
     }
     void wybierzUnikalny(const QString &nazwa)
     {
-        const int i = int(ui()->rgUnikPracow->items().indexOf(nazwa));
+        const int i = int(SKLADNIK(okno, TfrmSort, rgUnikPracow)->items().indexOf(nazwa));
         ASSERT_GE(i, 0) << nazwa.toStdString();
-        ui()->rgUnikPracow->button(i)->click();
+        SKLADNIK(okno, TfrmSort, rgUnikPracow)->button(i)->click();
     }
     QVariantList oparam() { return rows("SELECT IdentPracow, UnikPracow FROM OPARAM").value(0); }
 
@@ -195,32 +195,32 @@ TEST_F(OptionsWindowTest, EveryControlShowsItsOptionAndOkSavesItUnderItsKey)
         const char *zapisany;
     };
     const Case cases[] = {
-        {ui()->rgStrukt, 1, 0, "SortStrukList", "Nazwa"},
-        {ui()->rgLogo, 0, 1, "WydrZnakFirm", "N"},
-        {ui()->rgOcRyzKol, 0, 1, "OcenaRyzKol", "N"},
-        {ui()->rgNumStr, 0, 1, "NumStr", "N"},
-        {ui()->rgNoweOchr, 0, 1, "NoweOchr", "N"},
-        {ui()->rgKlasZawod, 1, 2, "KZS", "2"},
+        {SKLADNIK(okno, TfrmSort, rgStrukt), 1, 0, "SortStrukList", "Nazwa"},
+        {SKLADNIK(okno, TfrmSort, rgLogo), 0, 1, "WydrZnakFirm", "N"},
+        {SKLADNIK(okno, TfrmSort, rgOcRyzKol), 0, 1, "OcenaRyzKol", "N"},
+        {SKLADNIK(okno, TfrmSort, rgNumStr), 0, 1, "NumStr", "N"},
+        {SKLADNIK(okno, TfrmSort, rgNoweOchr), 0, 1, "NoweOchr", "N"},
+        {SKLADNIK(okno, TfrmSort, rgKlasZawod), 1, 2, "KZS", "2"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.grupa->itemIndex(), c.pokazany) << c.klucz;
         c.grupa->button(c.wybrany)->click();
     }
-    EXPECT_EQ(ui()->cbFormDaty->currentText(), "dd.MM.yyyy");
-    EXPECT_EQ(ui()->eTopMargin->text(), "12.5");
-    EXPECT_EQ(ui()->eBottomMargin->text(), "7");
-    EXPECT_EQ(ui()->pcUstawienia->currentIndex(), 0);
+    EXPECT_EQ(SKLADNIK(okno, TfrmSort, cbFormDaty)->currentText(), "dd.MM.yyyy");
+    EXPECT_EQ(SKLADNIK(okno, TfrmSort, eTopMargin)->text(), "12.5");
+    EXPECT_EQ(SKLADNIK(okno, TfrmSort, eBottomMargin)->text(), "7");
+    EXPECT_EQ(SKLADNIK(okno, TfrmSort, pcUstawienia)->currentIndex(), 0);
 
     // The choices hold at once, before OK.
     const OpcjeModulu &o = brym::opcjeModulu();
     EXPECT_FALSE(o.SortStrukList || o.WydrZnakFirm || o.OcenaRyzKol || o.NumStr || o.NoweOchr);
     EXPECT_EQ(o.KZS, 2);
 
-    ui()->cbFormDaty->setCurrentText("yyyy/MM/dd");
+    SKLADNIK(okno, TfrmSort, cbFormDaty)->setCurrentText("yyyy/MM/dd");
     okno->cbFormDatyChange();
-    ui()->eTopMargin->setText("15");
-    ui()->eBottomMargin->setText("5.5");
-    EXPECT_TRUE(okno->eTopMarginExit(ui()->eBottomMargin));
+    SKLADNIK(okno, TfrmSort, eTopMargin)->setText("15");
+    SKLADNIK(okno, TfrmSort, eBottomMargin)->setText("5.5");
+    EXPECT_TRUE(okno->eTopMarginExit(SKLADNIK(okno, TfrmSort, eBottomMargin)));
     EXPECT_EQ(zapisane("SortStrukList"), "Kod") << "nothing is written before OK";
 
     ASSERT_TRUE(okno->bOkClick());
@@ -250,10 +250,10 @@ TEST_F(OptionsWindowTest, OnlyTheOrderOrTheColouringOfTheStructureMarksTheTreeAs
         bool zmiana;
     };
     const Case cases[] = {
-        {"logo", ui()->rgLogo, false},
-        {"page numbers", ui()->rgNumStr, false},
-        {"sort", ui()->rgStrukt, true},
-        {"colouring", ui()->rgOcRyzKol, true},
+        {"logo", SKLADNIK(okno, TfrmSort, rgLogo), false},
+        {"page numbers", SKLADNIK(okno, TfrmSort, rgNumStr), false},
+        {"sort", SKLADNIK(okno, TfrmSort, rgStrukt), true},
+        {"colouring", SKLADNIK(okno, TfrmSort, rgOcRyzKol), true},
     };
     for (const Case &c : cases) {
         okno->FormShow();
@@ -263,9 +263,9 @@ TEST_F(OptionsWindowTest, OnlyTheOrderOrTheColouringOfTheStructureMarksTheTreeAs
     }
     // Picking the other item and back again is no change.
     okno->FormShow();
-    const int pokazany = ui()->rgStrukt->itemIndex();
-    ui()->rgStrukt->button(1 - pokazany)->click();
-    ui()->rgStrukt->button(pokazany)->click();
+    const int pokazany = SKLADNIK(okno, TfrmSort, rgStrukt)->itemIndex();
+    SKLADNIK(okno, TfrmSort, rgStrukt)->button(1 - pokazany)->click();
+    SKLADNIK(okno, TfrmSort, rgStrukt)->button(pokazany)->click();
     ASSERT_TRUE(okno->bOkClick());
     EXPECT_FALSE(okno->zmienionoDrzewo());
 }
@@ -278,14 +278,14 @@ TEST_F(OptionsWindowTest, ADateFormatIsAppliedAtOnceAndTheMainWindowShowsIt)
     const std::pair<const char *, const char *> cases[] = {
         {"dd.MM.yyyy", "05.03.2024"}, {"yyyy/MM/dd", "2024/03/05"}, {"dd-MM-yyyy", "05-03-2024"}};
     for (const auto &[format, pokazana] : cases) {
-        ui()->cbFormDaty->setCurrentText(format);
+        SKLADNIK(okno, TfrmSort, cbFormDaty)->setCurrentText(format);
         okno->cbFormDatyChange();
         EXPECT_EQ(brym::FormatyProgramu::shortDateFormat(), format);
-        EXPECT_EQ(glowne.ui()->eData->text(), pokazana);
+        EXPECT_EQ(SKLADNIK(&glowne, TfrmStanowiska, eData)->text(), pokazana);
         EXPECT_EQ(brym::FormatyProgramu::parseDate(pokazana), QDate(2024, 3, 5));
     }
     ASSERT_TRUE(okno->bOkClick());
-    EXPECT_EQ(glowne.ui()->eData->text(), "05-03-2024");
+    EXPECT_EQ(SKLADNIK(&glowne, TfrmStanowiska, eData)->text(), "05-03-2024");
     EXPECT_EQ(brym::opcjeModulu().SeparatorDaty, '-');
     frmStanowiska = nullptr;
 }
@@ -298,15 +298,15 @@ TEST_F(OptionsWindowTest, EscapeLeavesTheOptionsAsTheyWere)
     const OpcjeModulu przed = brym::opcjeModulu();
     ASSERT_FALSE(przed.SortStrukList);
 
-    for (brym::RadioGroup *grupa : {ui()->rgStrukt, ui()->rgLogo, ui()->rgOcRyzKol, ui()->rgNumStr,
-                                    ui()->rgNoweOchr, ui()->rgKlasZawod})
+    for (brym::RadioGroup *grupa : {SKLADNIK(okno, TfrmSort, rgStrukt), SKLADNIK(okno, TfrmSort, rgLogo), SKLADNIK(okno, TfrmSort, rgOcRyzKol), SKLADNIK(okno, TfrmSort, rgNumStr),
+                                    SKLADNIK(okno, TfrmSort, rgNoweOchr), SKLADNIK(okno, TfrmSort, rgKlasZawod)})
         grupa->button(grupa->itemIndex() == 0 ? 1 : 0)->click();
-    ui()->cbFormDaty->setCurrentText("dd.MM.yyyy");
+    SKLADNIK(okno, TfrmSort, cbFormDaty)->setCurrentText("dd.MM.yyyy");
     okno->cbFormDatyChange();
-    ui()->eTopMargin->setText("25");
-    EXPECT_TRUE(okno->eTopMarginExit(ui()->eTopMargin));
+    SKLADNIK(okno, TfrmSort, eTopMargin)->setText("25");
+    EXPECT_TRUE(okno->eTopMarginExit(SKLADNIK(okno, TfrmSort, eTopMargin)));
     ASSERT_TRUE(brym::opcjeModulu().SortStrukList) << "the choices held while the window was open";
-    ASSERT_EQ(glowne.ui()->eData->text(), "05.03.2024");
+    ASSERT_EQ(SKLADNIK(&glowne, TfrmStanowiska, eData)->text(), "05.03.2024");
 
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(okno.get(), &escape);
@@ -321,12 +321,12 @@ TEST_F(OptionsWindowTest, EscapeLeavesTheOptionsAsTheyWere)
     EXPECT_EQ(po.TopMargin, przed.TopMargin);
     EXPECT_EQ(po.FormDaty, przed.FormDaty);
     EXPECT_EQ(brym::FormatyProgramu::shortDateFormat(), przed.FormDaty);
-    EXPECT_EQ(glowne.ui()->eData->text(), "2024-03-05");
+    EXPECT_EQ(SKLADNIK(&glowne, TfrmStanowiska, eData)->text(), "2024-03-05");
     EXPECT_EQ(zapisane("SortStrukList"), TMyIniFile::kBrakKlucza) << "nothing written";
 
     // Options saved by an OK that a refusal then kept open stay saved after Escape.
     okno->FormShow();
-    ui()->rgLogo->button(0)->click();
+    SKLADNIK(okno, TfrmSort, rgLogo)->button(0)->click();
     zaznacz(false, false, false);
     EXPECT_FALSE(okno->bOkClick());
     ASSERT_EQ(zapisane("WydrZnakFirm"), "T");
@@ -345,15 +345,15 @@ TEST_F(OptionsWindowTest, AMarginMustBeANumberWhenLeft)
     for (const Case &c : cases) {
         messages.clear();
         brym::opcjeModulu().TopMargin = "10.0";
-        ui()->eTopMargin->setText(c.tekst);
-        EXPECT_EQ(okno->eTopMarginExit(ui()->eTopMargin), c.przyjety) << c.tekst;
+        SKLADNIK(okno, TfrmSort, eTopMargin)->setText(c.tekst);
+        EXPECT_EQ(okno->eTopMarginExit(SKLADNIK(okno, TfrmSort, eTopMargin)), c.przyjety) << c.tekst;
         EXPECT_EQ(brym::opcjeModulu().TopMargin, c.przyjety ? QString(c.tekst) : QString("10.0")) << c.tekst;
         EXPECT_EQ(messages.texts(), c.przyjety ? QStringList() : QStringList{"Zły format danych!"}) << c.tekst;
     }
     // A bad margin also keeps OK from closing the window or writing anything.
     messages.clear();
-    ui()->eTopMargin->setText("8");
-    ui()->eBottomMargin->setText("x");
+    SKLADNIK(okno, TfrmSort, eTopMargin)->setText("8");
+    SKLADNIK(okno, TfrmSort, eBottomMargin)->setText("x");
     EXPECT_FALSE(okno->bOkClick());
     EXPECT_EQ(messages.texts(), QStringList{"Zły format danych!"});
     EXPECT_EQ(zapisane("TopMargin"), "INI FILE ERROR");
@@ -433,8 +433,8 @@ TEST_F(OptionsWindowTest, TheUniqueIdentifierChoiceFollowsTheTickedBoxes)
     };
     for (const Case &c : cases) {
         zaznacz(c.pola[0], c.pola[1], c.pola[2]);
-        EXPECT_EQ(ui()->rgUnikPracow->items(), c.pozycje);
-        EXPECT_EQ(ui()->rgUnikPracow->itemIndex(), c.wybrana);
+        EXPECT_EQ(SKLADNIK(okno, TfrmSort, rgUnikPracow)->items(), c.pozycje);
+        EXPECT_EQ(SKLADNIK(okno, TfrmSort, rgUnikPracow)->itemIndex(), c.wybrana);
     }
 }
 
@@ -443,7 +443,7 @@ TEST_F(OptionsWindowTest, IdentifiersCanBeChangedOnlyWithAccessToPersons)
     for (auto [aosob, dostepne] : {std::pair{0, false}, {1, true}, {2, true}}) {
         zaloguj(aosob);
         okno->FormShow();
-        EXPECT_EQ(ui()->gbIdentPracow->isEnabled(), dostepne) << aosob;
+        EXPECT_EQ(SKLADNIK(okno, TfrmSort, gbIdentPracow)->isEnabled(), dostepne) << aosob;
     }
 }
 
@@ -486,8 +486,8 @@ TEST_F(OptionsWindowTest, ResettingWindowSizesDeletesTheLayoutFilesBesideTheProg
             ASSERT_TRUE(utworz(home.filePath(nazwa)));
             ASSERT_TRUE(utworz(biezacy.filePath(nazwa)));
         }
-        for (int i = 0; i < ui()->chlbModul->count(); ++i)
-            ui()->chlbModul->item(i)->setCheckState(c.zaznaczone.contains(i) ? Qt::Checked : Qt::Unchecked);
+        for (int i = 0; i < SKLADNIK(okno, TfrmSort, chlbModul)->count(); ++i)
+            SKLADNIK(okno, TfrmSort, chlbModul)->item(i)->setCheckState(c.zaznaczone.contains(i) ? Qt::Checked : Qt::Unchecked);
         messages.clear();
         okno->bPrzywrocRozmiarClick();
         EXPECT_EQ(messages.texts(), QStringList{c.komunikat});

@@ -6,6 +6,7 @@
 #include "editor_fixture.h"
 #include "platform/Dialogs.h"
 #include "support/Need.h"
+#include "support/SkladnikFormy.h"
 #include "ui_TfrmtvStrukt.h"
 
 #include <QCheckBox>
@@ -83,7 +84,7 @@ protected:
     void eksportuj(int id, bool wgKodow, const QString &nazwa)
     {
         wybierz(id);
-        okno->ui()->cbTypWczZap->setChecked(wgKodow);
+        SKLADNIK(okno, TfrmtvStrukt, cbTypWczZap)->setChecked(wgKodow);
         okno->cbTypWczZapClick();
         dialogi.queueAnswers({plik(nazwa)});
         okno->bZapiszClick();
@@ -103,8 +104,8 @@ protected:
 
 TEST_F(StructureFileTest, ExportOfATopLevelElementByCodesAndOfAMiddleChild)
 {
-    EXPECT_TRUE(okno->ui()->bZapisz->isEnabled());
-    EXPECT_EQ(okno->ui()->cbTypWczZap->text(), "wg kodów");
+    EXPECT_TRUE(SKLADNIK(okno, TfrmtvStrukt, bZapisz)->isEnabled());
+    EXPECT_EQ(SKLADNIK(okno, TfrmtvStrukt, cbTypWczZap)->text(), "wg kodów");
     eksportuj(1, true, "a.txt");
     ASSERT_EQ(dialogi.calls().size(), 1);
     EXPECT_EQ(dialogi.calls()[0].kind, "save");
@@ -119,7 +120,7 @@ TEST_F(StructureFileTest, ExportOfATopLevelElementByCodesAndOfAMiddleChild)
     // A middle child: its branch ends at its next sibling; without an extension ".txt" is added.
     eksportuj(3, false, "b");
     EXPECT_EQ(czytaj(plik("b.txt")), "Dział,D,0,2020-01-01\n\tSpawalnia,S2,1,2020-01-01\n");
-    EXPECT_EQ(okno->ui()->cbTypWczZap->text(), "wg tabulacji");
+    EXPECT_EQ(SKLADNIK(okno, TfrmtvStrukt, cbTypWczZap)->text(), "wg tabulacji");
 
     // A cancelled dialog writes nothing; nothing of the editor changed.
     messages.clear();
@@ -132,14 +133,14 @@ TEST_F(StructureFileTest, AnIndentationExportImportedUnderAnotherElementIsWritte
 {
     eksportuj(2, true, "w.txt"); // by codes ...
     eksportuj(2, false, "w.txt"); // ... then by indentation, over it
-    okno->ui()->cbTypWczZap->setChecked(true);
+    SKLADNIK(okno, TfrmtvStrukt, cbTypWczZap)->setChecked(true);
     okno->cbTypWczZapClick();
     wybierz(5);
     messages.clear();
     postep = PostepPliku();
     importuj("w.txt");
-    EXPECT_EQ(okno->ui()->cbTypWczZap->text(), "wg tabulacji") << "the file's first line decides the layout";
-    EXPECT_FALSE(okno->ui()->cbTypWczZap->isChecked());
+    EXPECT_EQ(SKLADNIK(okno, TfrmtvStrukt, cbTypWczZap)->text(), "wg tabulacji") << "the file's first line decides the layout";
+    EXPECT_FALSE(SKLADNIK(okno, TfrmtvStrukt, cbTypWczZap)->isChecked());
     EXPECT_EQ(messages.texts(), QStringList({"Struktura przedsiębiorstwa została wczytana z pliku"}));
     EXPECT_EQ(postep.podpisy, QStringList({"Wczytywanie struktury przedsiębiorstwa:4"}));
     EXPECT_EQ(postep.kroki, 4);
@@ -194,13 +195,13 @@ TEST_F(StructureFileTest, TheProgramsOwnIndentationExportOfANameWithABarReadsBac
     ASSERT_EQ(czytaj(plik("p.txt")), "Wydział | Produkcja,W,0,2020-01-01\n\tDział,D,0,2020-01-01\n"
                                      "\t\tSpawalnia,S2,1,2020-01-01\n\tTokarnia,S1,1,2020-01-01\n");
     ASSERT_TRUE(zapisz(plik("p.txt"), czytaj(plik("p.txt")).replace("\n\tTokarnia", "\n\n\tTokarnia").toUtf8()));
-    okno->ui()->cbTypWczZap->setChecked(true); // the box says codes: the file says otherwise
+    SKLADNIK(okno, TfrmtvStrukt, cbTypWczZap)->setChecked(true); // the box says codes: the file says otherwise
     okno->cbTypWczZapClick();
     wybierz(5);
     messages.clear();
     importuj("p.txt");
     EXPECT_EQ(messages.texts(), QStringList({"Struktura przedsiębiorstwa została wczytana z pliku"}));
-    EXPECT_FALSE(okno->ui()->cbTypWczZap->isChecked());
+    EXPECT_FALSE(SKLADNIK(okno, TfrmtvStrukt, cbTypWczZap)->isChecked());
     EXPECT_EQ(obraz(), QStringList({"[B] Biuro", "  [S3] Magazyn", "  [W] Wydział | Produkcja", "    [D] Dział",
                                     "      [S2] Spawalnia", "    [S1] Tokarnia", "[A] Zakład", "  [W] Wydział | Produkcja",
                                     "    [D] Dział", "      [S2] Spawalnia", "    [S1] Tokarnia"}));
@@ -219,7 +220,7 @@ TEST_F(StructureFileTest, AnyRefusedRowLeavesTheTreeAsItWasAndNoOpensNoListing)
     EXPECT_TRUE(listy.isEmpty());
     EXPECT_EQ(czytaj(plik("BRYM_BL.TXT")),
               "bledny typ elementu struktury występujący w wierszu nr : 2\n      A,|,Zly,N2,2,2020-01-01\n \n");
-    EXPECT_TRUE(okno->ui()->cbTypWczZap->isChecked());
+    EXPECT_TRUE(SKLADNIK(okno, TfrmtvStrukt, cbTypWczZap)->isChecked());
     ASSERT_TRUE(okno->bOkClick());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM OStrukt WHERE Id > 12").toInt(), 0);
 }
@@ -247,11 +248,11 @@ TEST_F(StructureFileTest, AnUnreadableFileIsToldAndChangesNothing)
 TEST_F(StructureFileTest, ImportAtLevelZeroAndTheButtonsFollowTheCurrentNode)
 {
     wybierz(10);
-    EXPECT_FALSE(okno->ui()->bWczytaj->isEnabled()) << "a work station takes no import";
-    okno->ui()->cbPoz0->setChecked(true);
+    EXPECT_FALSE(SKLADNIK(okno, TfrmtvStrukt, bWczytaj)->isEnabled()) << "a work station takes no import";
+    SKLADNIK(okno, TfrmtvStrukt, cbPoz0)->setChecked(true);
     okno->cbPoz0Click();
-    EXPECT_TRUE(okno->ui()->bWczytaj->isEnabled());
-    EXPECT_FALSE(okno->ui()->bZapisz->isEnabled());
+    EXPECT_TRUE(SKLADNIK(okno, TfrmtvStrukt, bWczytaj)->isEnabled());
+    EXPECT_FALSE(SKLADNIK(okno, TfrmtvStrukt, bZapisz)->isEnabled());
     ASSERT_TRUE(zapisz(plik("n.txt"), "|,Nowy, zakład,N,0,2020-01-01\nN,|,Sekcja,N1,1,2020-01-01\n"));
     importuj("n.txt");
     EXPECT_EQ(messages.texts(), QStringList({"Struktura przedsiębiorstwa została wczytana z pliku"}));

@@ -8,6 +8,7 @@
 
 #include "PrintoutFixture.h"
 #include "platform/printer/PrinterBackend.h"
+#include "support/SkladnikFormy.h"
 
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -57,7 +58,7 @@ TEST_F(AbiTest, EmployedOnTheDateListedOnceAndTitleByChoice)
     EXPECT_EQ(okno.model()->item(0, 5)->text(), "2023-05-06");
     EXPECT_EQ(okno.model()->item(0, 6)->text(), "ADMIN");
     EXPECT_EQ(okno.tytul(), QStringLiteral("Raport z przetwarzania danych osobowych pracowników (zatrudnionych)"));
-    okno.ui->rgWybor->setItemIndex(0);
+    SKLADNIK(&okno, TfrmAbi, rgWybor)->setItemIndex(0);
     okno.rgWyborClick();
     EXPECT_EQ(nazwiska(okno), QStringList({"ADAMSKI", "BOREK", "CEGLARZ", "DUDEK"}));
     EXPECT_EQ(okno.tytul(), QStringLiteral("Raport z przetwarzania danych osobowych pracowników (wszystkich)"));
@@ -95,14 +96,14 @@ TEST_F(AbiTest, EmptyListPrintsItsHeaderAndPrintingKeepsTheCurrentRow)
     osoba(1, "ADAMSKI", "Jan");
     osoba(2, "BOREK", "Ewa");
     osoba(3, "CEGLARZ", "Olek");
-    okno.ui->rgWybor->setItemIndex(0);
+    SKLADNIK(&okno, TfrmAbi, rgWybor)->setItemIndex(0);
     okno.rgWyborClick();
-    okno.ui->grDanOs->setCurrentIndex(okno.model()->index(2, 0));
+    SKLADNIK(&okno, TfrmAbi, grDanOs)->setCurrentIndex(okno.model()->index(2, 0));
     brym::opcjeModulu().NumStr = true;
     const QString pdf = wydrukPdf([&okno] { okno.Drukuj(1); });
     EXPECT_TRUE(pdf.contains("CEGLARZ Olek")) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(QStringLiteral("(wszystkich)")));
-    EXPECT_EQ(okno.ui->grDanOs->currentIndex().row(), 2);
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAbi, grDanOs)->currentIndex().row(), 2);
     EXPECT_EQ(r.Czesci.liczbaStron, 1);
 }
 

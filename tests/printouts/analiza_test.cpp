@@ -240,6 +240,7 @@ TEST_F(AnalizaTest, CostsAreReadAfreshForEveryRun)
 
 #include "printouts/TfrmAnalizaKoszt.h"
 #include "ui_TfrmAnalizaKoszt.h"
+#include "support/SkladnikFormy.h"
 
 #include <QTreeWidget>
 
@@ -252,15 +253,15 @@ TEST_F(AnalizaTest, WindowTakesThePeriodTheElementAndTheBoxes)
     budujGlowneDrzewo(glowne);
     TfrmAnalizaKoszt okno;
     okno.FormShow();
-    EXPECT_EQ(okno.ui->dtOd->date(), QDate(2023, 12, 31));
-    okno.ui->cbBHP->setChecked(false);
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAnalizaKoszt, dtOd)->date(), QDate(2023, 12, 31));
+    SKLADNIK(&okno, TfrmAnalizaKoszt, cbBHP)->setChecked(false);
     okno.cbBHPClick();
-    EXPECT_FALSE(okno.ui->cbBHPGr->isEnabled() || okno.ui->cbBHPStanow->isEnabled()
-                 || okno.ui->cbBHPPracow->isEnabled());
-    okno.ui->cbBHP->setChecked(true);
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmAnalizaKoszt, cbBHPGr)->isEnabled() || SKLADNIK(&okno, TfrmAnalizaKoszt, cbBHPStanow)->isEnabled()
+                 || SKLADNIK(&okno, TfrmAnalizaKoszt, cbBHPPracow)->isEnabled());
+    SKLADNIK(&okno, TfrmAnalizaKoszt, cbBHP)->setChecked(true);
     okno.cbBHPClick();
-    EXPECT_TRUE(okno.ui->cbBHPPracow->isEnabled());
-    okno.ui->dtOd->setDate(kOd);
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmAnalizaKoszt, cbBHPPracow)->isEnabled());
+    SKLADNIK(&okno, TfrmAnalizaKoszt, dtOd)->setDate(kOd);
     const AnalizaKosztow::Wybor w = okno.wybor();
     // Tree order: siblings by short name.
     EXPECT_EQ(w.listaStanowisk, "13,12,11,10");
@@ -289,7 +290,7 @@ TEST_F(AnalizaTest, RunBrokenOffAfterItsTablesAreFilledLeavesNothing)
     budujGlowneDrzewo(glowne);
     TfrmAnalizaKoszt okno;
     okno.FormShow();
-    okno.ui->dtOd->setDate(kOd);
+    SKLADNIK(&okno, TfrmAnalizaKoszt, dtOd)->setDate(kOd);
     QStringList wypelnione;
     ustawPoWypelnieniuTabeli([&](const QString &nazwa) {
         wypelnione << nazwa;

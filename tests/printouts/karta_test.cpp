@@ -10,6 +10,7 @@
 #include "core/TStrukt.h"
 #include "core/TfrmLogowanie.h"
 #include "platform/Messages.h"
+#include "support/SkladnikFormy.h"
 
 #include <QStandardItemModel>
 #include <QRegularExpression>
@@ -106,7 +107,7 @@ protected:
     {
         for (int r = 0; r < okno.model()->rowCount(); ++r)
             if (okno.model()->item(r, 0)->text() == nazwisko)
-                okno.ui->dbgPracow->setCurrentIndex(okno.model()->index(r, 0));
+                SKLADNIK(&okno, TfrmWydrPrac, dbgPracow)->setCurrentIndex(okno.model()->index(r, 0));
         KartaPracownika::Wybor x;
         EXPECT_TRUE(okno.wybor(x));
         return uruchomWydruk(okno.karta(), x);
@@ -120,13 +121,13 @@ TEST_F(KartaTest, GuardsRefuseBeforeAnythingRuns)
 {
     TfrmWydrPrac okno;
     okno.FormShow();
-    okno.ui->cbPracStan->setChecked(false);
-    okno.ui->cbPracOg->setChecked(false);
+    SKLADNIK(&okno, TfrmWydrPrac, cbPracStan)->setChecked(false);
+    SKLADNIK(&okno, TfrmWydrPrac, cbPracOg)->setChecked(false);
     okno.Wlacz(2);
-    okno.ui->cbPracOg->setChecked(true);
-    okno.ui->cbFiltr->setChecked(true);
+    SKLADNIK(&okno, TfrmWydrPrac, cbPracOg)->setChecked(true);
+    SKLADNIK(&okno, TfrmWydrPrac, cbFiltr)->setChecked(true);
     okno.cbFiltrClick();
-    okno.ui->eFiltr->setText("zzz");
+    SKLADNIK(&okno, TfrmWydrPrac, eFiltr)->setText("zzz");
     okno.bPokazClick();
     okno.Wlacz(2);
     EXPECT_EQ(komunikaty.texts(), QStringList({"Błąd. Nie zaznaczony rodzaj list BHP.",
@@ -174,23 +175,23 @@ TEST_F(KartaTest, PersonListOfThePeriodFilteredByNameAndType)
     okno.FormShow();
     // Polish order, letters in any case.
     EXPECT_EQ(okno.widoczne(), QStringList({"Kowal", "KOWALSKI", "O'BRIEN"}));
-    okno.ui->cbFiltr->setChecked(true);
+    SKLADNIK(&okno, TfrmWydrPrac, cbFiltr)->setChecked(true);
     okno.cbFiltrClick();
-    okno.ui->eFiltr->setText("kow");
+    SKLADNIK(&okno, TfrmWydrPrac, eFiltr)->setText("kow");
     okno.bPokazClick();
     EXPECT_EQ(okno.widoczne(), QStringList({"Kowal", "KOWALSKI"}));
-    okno.ui->cbCywilni->setChecked(false);
+    SKLADNIK(&okno, TfrmWydrPrac, cbCywilni)->setChecked(false);
     okno.cbCywilniClick();
     EXPECT_EQ(okno.widoczne(), QStringList({"Kowal"}));
-    okno.ui->cbCywilni->setChecked(true);
+    SKLADNIK(&okno, TfrmWydrPrac, cbCywilni)->setChecked(true);
     okno.cbCywilniClick();
-    okno.ui->eFiltr->setText("o'");
+    SKLADNIK(&okno, TfrmWydrPrac, eFiltr)->setText("o'");
     okno.bPokazClick();
     EXPECT_EQ(okno.widoczne(), QStringList({"O'BRIEN"}));
-    okno.ui->eFiltr->setText("' OR 1=1 --");
+    SKLADNIK(&okno, TfrmWydrPrac, eFiltr)->setText("' OR 1=1 --");
     okno.bPokazClick();
     EXPECT_TRUE(okno.widoczne().isEmpty());
-    okno.ui->cbFiltr->setChecked(false);
+    SKLADNIK(&okno, TfrmWydrPrac, cbFiltr)->setChecked(false);
     okno.cbFiltrClick();
     EXPECT_EQ(okno.widoczne().size(), 3);
 }
@@ -199,7 +200,7 @@ TEST_F(KartaTest, CardOfAPersonWithStationsSessionsAccidentsAndEquipment)
 {
     TfrmWydrPrac okno;
     okno.FormShow();
-    okno.ui->cbKrotn->setChecked(true);
+    SKLADNIK(&okno, TfrmWydrPrac, cbKrotn)->setChecked(true);
     const QStringList t = karta(okno, "KOWALSKI");
     const QString dump = t.join('|');
     EXPECT_TRUE(t.contains(" Dane pracownika dotyczą okresu od: 2023-06-15 do: 2024-06-15")) << dump.toStdString();
@@ -263,8 +264,8 @@ TEST_F(KartaTest, PersonWithoutEmploymentInThePeriodGetsTitleAndGeneralSections)
 {
     TfrmWydrPrac okno;
     okno.FormShow();
-    okno.ui->dOd->setDate(QDate(2024, 1, 1));
-    okno.ui->dDo->setDate(QDate(2024, 6, 1));
+    SKLADNIK(&okno, TfrmWydrPrac, dOd)->setDate(QDate(2024, 1, 1));
+    SKLADNIK(&okno, TfrmWydrPrac, dDo)->setDate(QDate(2024, 6, 1));
     okno.bUstawClick();
     // BOREK is not employed in the period: his card is made directly.
     osoba(104, "BOREK", "Adam", "555");

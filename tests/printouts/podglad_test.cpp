@@ -11,6 +11,7 @@
 #include "WydrukiFixture.h"
 
 #include "ui_TfrmPodglad.h"
+#include "support/SkladnikFormy.h"
 
 #include <QFile>
 #include <QPointer>
@@ -98,9 +99,9 @@ TEST_F(Podglad, StronicowanieZawszeZeStronyILiczby)
     // Above the modal printout window that waits for it.
     EXPECT_EQ(okno.windowModality(), Qt::ApplicationModal);
     auto stan = [&okno] {
-        return std::make_tuple(okno.strona(), okno.ui()->bbPoczatek->isEnabled(), okno.ui()->bbPoprzednia->isEnabled(),
-                               okno.ui()->bbNastepna->isEnabled(), okno.ui()->bbKoniec->isEnabled(),
-                               okno.ui()->StatusBar1->currentMessage());
+        return std::make_tuple(okno.strona(), SKLADNIK(&okno, TfrmPodglad, bbPoczatek)->isEnabled(), SKLADNIK(&okno, TfrmPodglad, bbPoprzednia)->isEnabled(),
+                               SKLADNIK(&okno, TfrmPodglad, bbNastepna)->isEnabled(), SKLADNIK(&okno, TfrmPodglad, bbKoniec)->isEnabled(),
+                               SKLADNIK(&okno, TfrmPodglad, StatusBar1)->currentMessage());
     };
     EXPECT_EQ(stan(), std::make_tuple(1, false, false, true, true, QString("Strona 1 z 3")));
     okno.bbNastepnaClick();
@@ -112,11 +113,11 @@ TEST_F(Podglad, StronicowanieZawszeZeStronyILiczby)
     okno.bbPoprzedniaClick();
     okno.bbPoprzedniaClick();
     EXPECT_EQ(stan(), std::make_tuple(1, false, false, true, true, QString("Strona 1 z 3")));
-    okno.ui()->cbSkala->setCurrentText("200");
+    SKLADNIK(&okno, TfrmPodglad, cbSkala)->setCurrentText("200");
     EXPECT_EQ(okno.zoom(), 200);
     // No circulation for the type: no box, a plain export asked through the dialog, then opened.
-    EXPECT_FALSE(okno.ui()->cbInit->isVisible());
-    EXPECT_FALSE(okno.ui()->cbActual->isVisible());
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmPodglad, cbInit)->isVisible());
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmPodglad, cbActual)->isVisible());
     ASSERT_TRUE(okno.bbPDFClick());
     ASSERT_EQ(eksporty.size(), 1);
     EXPECT_TRUE(eksporty[0].dialog);
@@ -136,11 +137,11 @@ TEST_F(Podglad, InicjacjaIAktualizacjaObieguPrzyZapisiePdf)
     auto printer = drukarka(2);
     TfrmPodglad okno;
     okno.Pokaz(printer.get(), DokumentPodgladu{"WydrStan", 0, false, nullptr, {}});
-    ASSERT_TRUE(okno.ui()->cbInit->isVisibleTo(&okno));
-    EXPECT_FALSE(okno.ui()->cbActual->isVisibleTo(&okno));
+    ASSERT_TRUE(SKLADNIK(&okno, TfrmPodglad, cbInit)->isVisibleTo(&okno));
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmPodglad, cbActual)->isVisibleTo(&okno));
 
     // An export that fails records nothing and opens nothing.
-    okno.ui()->cbInit->setChecked(true);
+    SKLADNIK(&okno, TfrmPodglad, cbInit)->setChecked(true);
     eksportUdany = false;
     EXPECT_FALSE(okno.bbPDFClick());
     EXPECT_EQ(tdb->scalar("SELECT COUNT(*) FROM LSesDokum").toInt(), 0);
@@ -157,14 +158,14 @@ TEST_F(Podglad, InicjacjaIAktualizacjaObieguPrzyZapisiePdf)
               (QList<QVariantList>{{2, 2, "Nadawca admin", 0}}));
     ASSERT_FALSE(dialogi.calls().isEmpty());
     EXPECT_EQ(dialogi.calls().last().target, QDir(katalog->path()).filePath(plik));
-    EXPECT_FALSE(okno.ui()->cbInit->isVisibleTo(&okno));
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmPodglad, cbInit)->isVisibleTo(&okno));
     okno.close();
 
     // The holder of the next step sees "Aktualizuj"; the file is written again in place.
     zaloguj("kierownik");
     okno.Pokaz(printer.get(), DokumentPodgladu{"WydrStan", 0, false, nullptr, {}});
-    ASSERT_TRUE(okno.ui()->cbActual->isVisibleTo(&okno));
-    okno.ui()->cbActual->setChecked(true);
+    ASSERT_TRUE(SKLADNIK(&okno, TfrmPodglad, cbActual)->isVisibleTo(&okno));
+    SKLADNIK(&okno, TfrmPodglad, cbActual)->setChecked(true);
     ASSERT_TRUE(okno.bbPDFClick());
     EXPECT_FALSE(eksporty.last().dialog);
     EXPECT_EQ(eksporty.last().plik, plik);
@@ -177,19 +178,19 @@ TEST_F(Podglad, KrokZmienionyMiedzyPokazaniemAZapisemOstrzegaINieOtwiera)
     auto printer = drukarka(1);
     TfrmPodglad okno;
     okno.Pokaz(printer.get(), DokumentPodgladu{"WydrStan", 0, false, nullptr, {}});
-    okno.ui()->cbInit->setChecked(true);
+    SKLADNIK(&okno, TfrmPodglad, cbInit)->setChecked(true);
     ASSERT_TRUE(okno.bbPDFClick());
     okno.close();
     zaloguj("kierownik");
     const int otwarcia = int(dialogi.calls().size());
     okno.Pokaz(printer.get(), DokumentPodgladu{"WydrStan", 0, false, nullptr, {}});
-    okno.ui()->cbActual->setChecked(true);
+    SKLADNIK(&okno, TfrmPodglad, cbActual)->setChecked(true);
     ASSERT_TRUE(tdb->exec("UPDATE LStanObieg SET Stan = 2"));
     EXPECT_FALSE(okno.bbPDFClick());
     EXPECT_EQ(komunikaty.last(),
               " Operacja zakończona niepowodzeniem \n\r Status dokumentu został nieoczekiwanie zmieniony");
     EXPECT_EQ(int(dialogi.calls().size()), otwarcia);
-    EXPECT_TRUE(okno.ui()->cbActual->isChecked());
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmPodglad, cbActual)->isChecked());
 }
 
 TEST_F(Podglad, AktualizacjaZapisujePdfWMiejscuBezPytania)
@@ -202,8 +203,8 @@ TEST_F(Podglad, AktualizacjaZapisujePdfWMiejscuBezPytania)
     auto printer = drukarka(2);
     TfrmPodglad okno;
     okno.Pokaz(printer.get(), DokumentPodgladu{"WydrStan", 0, false, nullptr, {}});
-    ASSERT_TRUE(okno.ui()->cbActual->isVisibleTo(&okno));
-    okno.ui()->cbActual->setChecked(true);
+    ASSERT_TRUE(SKLADNIK(&okno, TfrmPodglad, cbActual)->isVisibleTo(&okno));
+    SKLADNIK(&okno, TfrmPodglad, cbActual)->setChecked(true);
     ASSERT_TRUE(okno.bbPDFClick());
     const QString pdf = QDir(katalog->path()).filePath("WydrStan_1.pdf");
     ASSERT_TRUE(QFile::exists(pdf));
@@ -265,14 +266,14 @@ TEST(OknoOczekiwania, MigaTylkoGdyJestPokazane)
     brym::test::ensureApplication();
     TfrmStatRep okno;
     EXPECT_TRUE(okno.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(okno.ui()->lUwaga->text(), QStringLiteral("Proszę czekać - trwa proces przygotowania raportu !"));
+    EXPECT_EQ(SKLADNIK(&okno, TfrmStatRep, lUwaga)->text(), QStringLiteral("Proszę czekać - trwa proces przygotowania raportu !"));
     EXPECT_EQ(okno.BlinkTimer()->interval(), 300);
     EXPECT_FALSE(okno.BlinkTimer()->isActive());
     okno.show();
     EXPECT_TRUE(okno.BlinkTimer()->isActive());
-    const bool widoczna = okno.ui()->lUwaga->isVisible();
+    const bool widoczna = SKLADNIK(&okno, TfrmStatRep, lUwaga)->isVisible();
     okno.BlinkTimerTimer();
-    EXPECT_NE(okno.ui()->lUwaga->isVisible(), widoczna);
+    EXPECT_NE(SKLADNIK(&okno, TfrmStatRep, lUwaga)->isVisible(), widoczna);
     okno.close();
     EXPECT_FALSE(okno.BlinkTimer()->isActive());
     EXPECT_EQ(okno.pokazania(), 1);

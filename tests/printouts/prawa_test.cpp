@@ -16,6 +16,7 @@
 #include "core/TfrmLogowanie.h"
 #include "support/Login.h"
 #include "platform/Messages.h"
+#include "support/SkladnikFormy.h"
 
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -206,7 +207,7 @@ TEST_F(PrawaTest, PersonalDataProcessingReportListsThePersonsOfHisPart)
         {0, {"JAWNY", "OBYDWA", "WOLNY"}},  // all ever employed in his part
     };
     for (const Przypadek &p : przypadki) {
-        okno.ui->rgWybor->setItemIndex(p.wybor);
+        SKLADNIK(&okno, TfrmAbi, rgWybor)->setItemIndex(p.wybor);
         okno.rgWyborClick();
         QStringList nazwiska;
         for (int r = 0; r < okno.model()->rowCount(); ++r)

@@ -27,6 +27,7 @@
 #include "support/FirebirdServer.h"
 #include "support/QtApplication.h"
 #include "support/TestDatabase.h"
+#include "support/SkladnikFormy.h"
 #include "ui_TfrmAdminZawody.h"
 #include "ui_TfrmWydrWykPrac.h"
 
@@ -130,7 +131,7 @@ TEST(UtrataPolaczenia, WindowsLeftOpenAcrossAServerRestartWorkOnTheirNextAction)
         TfrmAdminZawody zawody;
         zawody.przygotuj(slowniki);
         zawody.FormShow();
-        ASSERT_EQ(zawody.ui->lbDostZawody->count(), 1);
+        ASSERT_EQ(SKLADNIK(&zawody, TfrmAdminZawody, lbDostZawody)->count(), 1);
         TfrmWydrWykPrac wykaz;
         wykaz.FormShow();
         ASSERT_TRUE(komunikaty.texts().isEmpty()) << komunikaty.texts().join('|').toStdString();
@@ -177,7 +178,7 @@ TEST(UtrataPolaczenia, WindowsLeftOpenAcrossAServerRestartWorkOnTheirNextAction)
             EXPECT_TRUE(komunikaty.texts().isEmpty()) << komunikaty.texts().join('|').toStdString();
         }
         EXPECT_EQ(osoby.modelWidoczny()->rowCount(), 2);
-        EXPECT_EQ(zawody.ui->lbDostZawody->count(), 2);
+        EXPECT_EQ(SKLADNIK(&zawody, TfrmAdminZawody, lbDostZawody)->count(), 2);
         const QString wydruk = tekstPdf(pdf);
         EXPECT_TRUE(wydruk.contains("ADAMSKI") && wydruk.contains("BORSUK")) << wydruk.toStdString();
 

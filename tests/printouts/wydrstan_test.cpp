@@ -11,6 +11,7 @@
 #include "WydrukiFixture.h"
 
 #include "ui_TfrmWydrStan.h"
+#include "support/SkladnikFormy.h"
 
 #include <QTreeWidget>
 
@@ -204,29 +205,29 @@ TEST_F(WydrukStanowiska, OknoOdmawiaWezlaKtoryNieJestStanowiskiem)
     StrukturaDrzewa::BudujDrzewoStruktury(&drzewo, GlownaBazaDanych());
     TfrmWydrStan okno;
     okno.FormShow();
-    EXPECT_EQ(okno.ui()->dOd->date(), StrukturaDrzewa::dataOdniesienia().addYears(-1));
+    EXPECT_EQ(SKLADNIK(&okno, TfrmWydrStan, dOd)->date(), StrukturaDrzewa::dataOdniesienia().addYears(-1));
     ASSERT_TRUE(okno.wybranyWezel());
     EXPECT_FALSE(okno.Wlacz(2));
     EXPECT_EQ(komunikaty.texts(), QStringList{"Nie wybrano stanowiska"});
     EXPECT_EQ(podglady, 0);
 
     // Unticking BHP unticks the undated equipment; ticking it ticks it again.
-    okno.ui()->cbBHP->setChecked(false);
-    okno.CosClick(okno.ui()->cbBHP);
-    EXPECT_FALSE(okno.ui()->cbOkres->isChecked());
-    okno.ui()->cbBHP->setChecked(true);
-    okno.CosClick(okno.ui()->cbBHP);
-    EXPECT_TRUE(okno.ui()->cbOkres->isChecked());
+    SKLADNIK(&okno, TfrmWydrStan, cbBHP)->setChecked(false);
+    okno.CosClick(SKLADNIK(&okno, TfrmWydrStan, cbBHP));
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmWydrStan, cbOkres)->isChecked());
+    SKLADNIK(&okno, TfrmWydrStan, cbBHP)->setChecked(true);
+    okno.CosClick(SKLADNIK(&okno, TfrmWydrStan, cbBHP));
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmWydrStan, cbOkres)->isChecked());
 
     // The station node previews.
     QTreeWidgetItem *stanowisko = nullptr;
-    for (QTreeWidgetItemIterator it(okno.ui()->tvStrukt); *it; ++it)
+    for (QTreeWidgetItemIterator it(SKLADNIK(&okno, TfrmWydrStan, tvStrukt)); *it; ++it)
         if (StrukturaDrzewa::strukt(*it)->Id == kStanowisko)
             stanowisko = *it;
     ASSERT_TRUE(stanowisko);
-    okno.ui()->tvStrukt->setCurrentItem(stanowisko);
-    okno.ui()->dOd->setDate(QDate(2023, 5, 10));
-    okno.ui()->dDo->setDate(QDate(2024, 5, 10));
+    SKLADNIK(&okno, TfrmWydrStan, tvStrukt)->setCurrentItem(stanowisko);
+    SKLADNIK(&okno, TfrmWydrStan, dOd)->setDate(QDate(2023, 5, 10));
+    SKLADNIK(&okno, TfrmWydrStan, dDo)->setDate(QDate(2024, 5, 10));
     EXPECT_TRUE(okno.Wlacz(2));
     EXPECT_EQ(podglady, 1);
     EXPECT_TRUE(wszystkie().contains(QStringLiteral("Wydział Obróbki")) || tekst().contains(QStringLiteral("Wydział Obróbki")));

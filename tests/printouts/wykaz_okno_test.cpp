@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include "printouts/PrzebiegWydruku.h"
+#include "support/SkladnikFormy.h"
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTreeWidget>
@@ -50,12 +51,12 @@ TEST_F(WykazOknoTest, OptionsDriveTheIdentifierBoxesAndThePersonTypePanel)
     brym::opcjeModulu().Operacyjni = false;
     TfrmWydrWykPrac okno;
     okno.FormShow();
-    EXPECT_TRUE(okno.ui->cbPESEL->isEnabled() && okno.ui->cbPESEL->isChecked());
-    EXPECT_FALSE(okno.ui->cbNIP->isEnabled() || okno.ui->cbNIP->isChecked());
-    EXPECT_TRUE(okno.ui->cbNEP->isEnabled() && okno.ui->cbNEP->isChecked());
-    EXPECT_TRUE(okno.ui->pPolicja->isHidden());
-    EXPECT_FALSE(okno.ui->eStopka->isEnabled());
-    EXPECT_EQ(okno.ui->tvStrukt->topLevelItemCount(), 1);
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmWydrWykPrac, cbPESEL)->isEnabled() && SKLADNIK(&okno, TfrmWydrWykPrac, cbPESEL)->isChecked());
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmWydrWykPrac, cbNIP)->isEnabled() || SKLADNIK(&okno, TfrmWydrWykPrac, cbNIP)->isChecked());
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmWydrWykPrac, cbNEP)->isEnabled() && SKLADNIK(&okno, TfrmWydrWykPrac, cbNEP)->isChecked());
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmWydrWykPrac, pPolicja)->isHidden());
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmWydrWykPrac, eStopka)->isEnabled());
+    EXPECT_EQ(SKLADNIK(&okno, TfrmWydrWykPrac, tvStrukt)->topLevelItemCount(), 1);
     const WykazPracownikow::Wybor w = okno.wybor();
     EXPECT_EQ(w.listaStanowisk, "10");
     EXPECT_EQ(w.idKorzenia, 1);
@@ -68,9 +69,9 @@ TEST_F(WykazOknoTest, Interlocks)
 {
     TfrmWydrWykPrac okno;
     okno.FormShow();
-    auto *bez = okno.ui->cbPracBezPrzydz;
-    auto *wiele = okno.ui->cbZatrWieloStan;
-    auto *uklad = okno.ui->rgUklad;
+    auto *bez = SKLADNIK(&okno, TfrmWydrWykPrac, cbPracBezPrzydz);
+    auto *wiele = SKLADNIK(&okno, TfrmWydrWykPrac, cbZatrWieloStan);
+    auto *uklad = SKLADNIK(&okno, TfrmWydrWykPrac, rgUklad);
     struct Krok {
         const char *co;
         bool bez, wiele, ukladWlaczony, wieleWidoczne;
@@ -107,13 +108,13 @@ TEST_F(WykazOknoTest, DateAfterTheReferenceDateIsRefused)
 {
     TfrmWydrWykPrac okno;
     okno.FormShow();
-    okno.ui->dOd->setDate(kDzien.addDays(-3));
+    SKLADNIK(&okno, TfrmWydrWykPrac, dOd)->setDate(kDzien.addDays(-3));
     okno.CosClick();
     EXPECT_TRUE(komunikaty.texts().isEmpty());
-    okno.ui->dOd->setDate(kDzien.addDays(1));
+    SKLADNIK(&okno, TfrmWydrWykPrac, dOd)->setDate(kDzien.addDays(1));
     okno.CosClick();
     EXPECT_EQ(komunikaty.texts(), QStringList({"Data późniejsza od daty odniesienia."}));
-    EXPECT_EQ(okno.ui->dOd->date(), kDzien);
+    EXPECT_EQ(SKLADNIK(&okno, TfrmWydrWykPrac, dOd)->date(), kDzien);
 }
 
 TEST_F(WykazOknoTest, PrintGoesToPdfAndLeavesNoTable)
@@ -124,7 +125,7 @@ TEST_F(WykazOknoTest, PrintGoesToPdfAndLeavesNoTable)
     brym::opcjeModulu().NumStr = true;
     TfrmWydrWykPrac okno;
     okno.FormShow();
-    okno.ui->eStopka->setText("Stopka działu");
+    SKLADNIK(&okno, TfrmWydrWykPrac, eStopka)->setText("Stopka działu");
     okno.bDrukujClick();
     EXPECT_TRUE(komunikaty.texts().isEmpty()) << komunikaty.texts().join('|').toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
@@ -151,9 +152,9 @@ TEST_F(WykazOknoTest, EmptyListAndFailedPrintEachSayItOnce)
 {
     TfrmWydrWykPrac okno;
     okno.FormShow();
-    okno.ui->rgUklad->setItemIndex(1);
+    SKLADNIK(&okno, TfrmWydrWykPrac, rgUklad)->setItemIndex(1);
     okno.rgUkladClick();
-    okno.ui->cbZatrWieloStan->setChecked(true);
+    SKLADNIK(&okno, TfrmWydrWykPrac, cbZatrWieloStan)->setChecked(true);
     okno.cbZatrWieloStanClick();
     int podglady = 0;
     ustawPokazPodgladu([&podglady](TRpPrinter *printer, const DokumentPodgladu &) {
@@ -166,7 +167,7 @@ TEST_F(WykazOknoTest, EmptyListAndFailedPrintEachSayItOnce)
     EXPECT_EQ(podglady, 0);
 
     komunikaty.clear();
-    okno.ui->cbZatrWieloStan->setChecked(false);
+    SKLADNIK(&okno, TfrmWydrWykPrac, cbZatrWieloStan)->setChecked(false);
     okno.cbZatrWieloStanClick();
     PrinterBackend::setDefaultFactory([] { return PrinterBackend::pdfFile("/nonexistent-folder/x/wykaz.pdf"); });
     for (bool numeracja : {false, true}) {

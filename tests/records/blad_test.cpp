@@ -14,6 +14,7 @@
 
 #include "ui_TfrmBlad.h"
 #include "ui_TfrmZapZatr.h"
+#include "support/SkladnikFormy.h"
 
 #include <QFile>
 #include <QLabel>
@@ -46,13 +47,13 @@ TEST(ListaBledow, PokazujePlikWKazdymKodowaniu)
         plik.close();
         Openers::open(opener::kListaBledow, nullptr, {sciezka});
         ASSERT_NE(frmBlad, nullptr);
-        EXPECT_EQ(frmBlad->ui->REBlad->toPlainText(), oczekiwany);
-        EXPECT_TRUE(frmBlad->ui->StatusBar1->currentMessage().endsWith(QStringLiteral("BRYM_BL.TXT")));
+        EXPECT_EQ(SKLADNIK(frmBlad, TfrmBlad, REBlad)->toPlainText(), oczekiwany);
+        EXPECT_TRUE(SKLADNIK(frmBlad, TfrmBlad, StatusBar1)->currentMessage().endsWith(QStringLiteral("BRYM_BL.TXT")));
     }
     EXPECT_EQ(pokazane, 3);
     EXPECT_EQ(frmBlad->windowTitle(),
               QStringLiteral("Zestawienie stwierdzonych błędów w pliku źródłowym zawierającym informacje o zatrudnieniu"));
-    EXPECT_EQ(frmBlad->ui->bOK->text(), QStringLiteral("Zamknij"));
+    EXPECT_EQ(SKLADNIK(frmBlad, TfrmBlad, bOK)->text(), QStringLiteral("Zamknij"));
     delete frmBlad;
     Openers::unregisterOpener(opener::kListaBledow);
 }
@@ -80,7 +81,7 @@ TEST(ListaBledow, DuzyPlikCzytanyPorcjami)
     okno.resize(600, 400);
     okno.show();
     okno.wczytaj(sciezka);
-    QPlainTextEdit *widok = okno.ui->REBlad;
+    QPlainTextEdit *widok = SKLADNIK(&okno, TfrmBlad, REBlad);
     const int pokazane = widok->document()->characterCount();
     EXPECT_LT(pokazane, 2 * TfrmBlad::kPorcja);
     EXPECT_TRUE(widok->toPlainText().startsWith(QStringLiteral("Błąd w wierszu nr :1 - ")));
@@ -103,7 +104,7 @@ TEST(OtwarcieImportu, ImportWTransakcjiEksportBezPostepu)
     zarejestrujOknaImportu([&](QDialog *okno) {
         if (okno == frmWczytZatr && hasOpenTransaction(polaczenie.db()))
             widziane << QStringLiteral("import w transakcji");
-        if (okno == frmZapZatr && frmZapZatr->ui->lbZatr->isHidden())
+        if (okno == frmZapZatr && SKLADNIK(frmZapZatr, TfrmZapZatr, lbZatr)->isHidden())
             widziane << QStringLiteral("eksport");
         return int(QDialog::Rejected);
     });

@@ -11,6 +11,7 @@
 #include "records/TfrmWybMiejscZatr.h"
 #include "ui_TfrmChorZawRent.h"
 #include "ui_TfrmWybMiejscZatr.h"
+#include "support/SkladnikFormy.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -41,14 +42,14 @@ protected:
             auto *lista = static_cast<TfrmWybMiejscZatr *>(d);
             ++listaPokazana;
             pozycjeListy.clear();
-            for (int i = 0; i < lista->ui->lbMiejsc->count(); ++i)
-                pozycjeListy << lista->ui->lbMiejsc->item(i)->text();
-            okPrzedWyborem = lista->ui->bOK->isEnabled();
+            for (int i = 0; i < SKLADNIK(lista, TfrmWybMiejscZatr, lbMiejsc)->count(); ++i)
+                pozycjeListy << SKLADNIK(lista, TfrmWybMiejscZatr, lbMiejsc)->item(i)->text();
+            okPrzedWyborem = SKLADNIK(lista, TfrmWybMiejscZatr, bOK)->isEnabled();
             d->setResult(0);
-            for (int i = 0; i < lista->ui->lbMiejsc->count(); ++i)
+            for (int i = 0; i < SKLADNIK(lista, TfrmWybMiejscZatr, lbMiejsc)->count(); ++i)
                 if (pozycjeListy.at(i).startsWith(QStringLiteral("K%1 ").arg(wybor)))
-                    lista->ui->lbMiejsc->setCurrentRow(i);
-            lista->ui->bOK->click();   // ends the list only when a row is chosen
+                    SKLADNIK(lista, TfrmWybMiejscZatr, lbMiejsc)->setCurrentRow(i);
+            SKLADNIK(lista, TfrmWybMiejscZatr, bOK)->click();   // ends the list only when a row is chosen
             return d->result();
         };
         // The record's window: what the user does in it.
@@ -67,14 +68,13 @@ protected:
         FormatyProgramu::reset();
     }
 
-    Ui::TfrmChorZawRent &ui() { return *okno.ui; }
     // Valid values in every checked field.
     void wypelnij()
     {
-        ui().eDataChor->setText(FormatyProgramu::formatDate(QDate(2024, 3, 5)));
-        ui().eProcUszZdr->setText(QStringLiteral("12.5"));
-        ui().eKwotOdszk->setText(QStringLiteral("12345.67"));
-        ui().eTermReal->clear();
+        SKLADNIK(&okno, TfrmChorZawRent, eDataChor)->setText(FormatyProgramu::formatDate(QDate(2024, 3, 5)));
+        SKLADNIK(&okno, TfrmChorZawRent, eProcUszZdr)->setText(QStringLiteral("12.5"));
+        SKLADNIK(&okno, TfrmChorZawRent, eKwotOdszk)->setText(QStringLiteral("12345.67"));
+        SKLADNIK(&okno, TfrmChorZawRent, eTermReal)->clear();
     }
     QList<QVariantList> rekordy()
     {
@@ -101,11 +101,11 @@ TEST_F(ChorZaw, OneAssignmentOpensWithoutTheList)
     ASSERT_TRUE(okno.przygotuj(1));
     EXPECT_EQ(listaPokazana, 0);
     EXPECT_EQ(okno.stanowisko(), 10);
-    EXPECT_EQ(ui().eStan->text(), QStringLiteral("K10 - E10"));
-    EXPECT_EQ(ui().eNazw->text(), QStringLiteral("Jeden"));
-    EXPECT_EQ(ui().eImie->text(), QStringLiteral("I1"));
-    EXPECT_EQ(ui().eStop->text(), QStringLiteral("kapral"));
-    EXPECT_EQ(ui().eDataChor->text(), QString());
+    EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eStan)->text(), QStringLiteral("K10 - E10"));
+    EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eNazw)->text(), QStringLiteral("Jeden"));
+    EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eImie)->text(), QStringLiteral("I1"));
+    EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eStop)->text(), QStringLiteral("kapral"));
+    EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eDataChor)->text(), QString());
     EXPECT_TRUE(wiadomosci.texts().isEmpty());
 }
 
@@ -123,7 +123,7 @@ TEST_F(ChorZaw, TwoAssignmentsShowTheListWhoseCancelKeepsTheWindowClosed)
     okno.WykonajForm(2);
     EXPECT_EQ(oknoPokazane, 1);
     EXPECT_EQ(okno.stanowisko(), 11);
-    EXPECT_EQ(ui().eStan->text(), QStringLiteral("K11 - E11"));
+    EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eStan)->text(), QStringLiteral("K11 - E11"));
     EXPECT_TRUE(wiadomosci.texts().isEmpty());
 }
 
@@ -140,13 +140,13 @@ TEST_F(ChorZaw, RecordOfAStationNoLongerAssignedStillOpens)
     EXPECT_EQ(okno.stanowisko(), 10);
 
     wybor = 11;
-    wOknie = [this] { ui().bOK->click(); };
+    wOknie = [this] { SKLADNIK(&okno, TfrmChorZawRent, bOK)->click(); };
     okno.WykonajForm(2);
     EXPECT_EQ(listaPokazana, 1);
-    EXPECT_EQ(ui().eDataChor->text(), QStringLiteral("2022-06-01"));
-    EXPECT_EQ(ui().rgTypChor->itemIndex(), 1);
-    EXPECT_EQ(ui().cbGrupRent->currentText(), QStringLiteral("grupa II"));
-    EXPECT_EQ(ui().rgDzialNapr->currentText(), QStringLiteral("Tak"));
+    EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eDataChor)->text(), QStringLiteral("2022-06-01"));
+    EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, rgTypChor)->itemIndex(), 1);
+    EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, cbGrupRent)->currentText(), QStringLiteral("grupa II"));
+    EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, rgDzialNapr)->currentText(), QStringLiteral("Tak"));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT IDStan FROM OOsChorZawRent WHERE IDOsob = 2")).toInt(), 11);
 }
 
@@ -155,15 +155,15 @@ TEST_F(ChorZaw, FirstSaveInsertsTheSecondUpdatesWithTheStationChosenAgain)
     wybor = 10;
     wOknie = [this] {
         wypelnij();
-        ui().eNazChor->setText(QStringLiteral("Pylica O'Briena"));
-        ui().eNrStatChor->setText(QStringLiteral("J62"));
-        ui().rgTypChor->setItemIndex(1);
-        ui().mSkutChor->setPlainText(QStringLiteral("Duszność"));
-        ui().cbGrupRent->setCurrentIndex(3);
-        ui().mWnioski->setPlainText(QStringLiteral("Odciągi"));
-        ui().rgDzialNapr->setItemIndex(1);
-        ui().eTermReal->setText(QStringLiteral("2025-01-31"));
-        ui().bOK->click();
+        SKLADNIK(&okno, TfrmChorZawRent, eNazChor)->setText(QStringLiteral("Pylica O'Briena"));
+        SKLADNIK(&okno, TfrmChorZawRent, eNrStatChor)->setText(QStringLiteral("J62"));
+        SKLADNIK(&okno, TfrmChorZawRent, rgTypChor)->setItemIndex(1);
+        SKLADNIK(&okno, TfrmChorZawRent, mSkutChor)->setPlainText(QStringLiteral("Duszność"));
+        SKLADNIK(&okno, TfrmChorZawRent, cbGrupRent)->setCurrentIndex(3);
+        SKLADNIK(&okno, TfrmChorZawRent, mWnioski)->setPlainText(QStringLiteral("Odciągi"));
+        SKLADNIK(&okno, TfrmChorZawRent, rgDzialNapr)->setItemIndex(1);
+        SKLADNIK(&okno, TfrmChorZawRent, eTermReal)->setText(QStringLiteral("2025-01-31"));
+        SKLADNIK(&okno, TfrmChorZawRent, bOK)->click();
     };
     okno.WykonajForm(2);
     ASSERT_TRUE(wiadomosci.texts().isEmpty()) << wiadomosci.last().toStdString();
@@ -173,16 +173,16 @@ TEST_F(ChorZaw, FirstSaveInsertsTheSecondUpdatesWithTheStationChosenAgain)
 
     // Opened again, the amounts read as stored; the station is chosen anew with bWyb.
     wOknie = [this] {
-        EXPECT_EQ(ui().eKwotOdszk->text(), QStringLiteral("12345.67"));
-        EXPECT_EQ(ui().eProcUszZdr->text(), QStringLiteral("12.5"));
-        EXPECT_EQ(ui().eStan->text(), QStringLiteral("K10 - E10"));
-        EXPECT_EQ(ui().mSkutChor->toPlainText(), QStringLiteral("Duszność"));
+        EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eKwotOdszk)->text(), QStringLiteral("12345.67"));
+        EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eProcUszZdr)->text(), QStringLiteral("12.5"));
+        EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eStan)->text(), QStringLiteral("K10 - E10"));
+        EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, mSkutChor)->toPlainText(), QStringLiteral("Duszność"));
         wybor = 11;
         okno.bWybClick();
-        EXPECT_EQ(ui().eStan->text(), QStringLiteral("K11 - E11"));
-        ui().eNazChor->setText(QStringLiteral("Pylica"));
-        ui().eTermReal->clear();
-        ui().bOK->click();
+        EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eStan)->text(), QStringLiteral("K11 - E11"));
+        SKLADNIK(&okno, TfrmChorZawRent, eNazChor)->setText(QStringLiteral("Pylica"));
+        SKLADNIK(&okno, TfrmChorZawRent, eTermReal)->clear();
+        SKLADNIK(&okno, TfrmChorZawRent, bOK)->click();
     };
     okno.WykonajForm(2);
     EXPECT_EQ(listaPokazana, 2) << "the record's station is taken without the list, bWyb shows it";
@@ -210,16 +210,16 @@ TEST_F(ChorZaw, OkChecksInTheirOrder)
              ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM OPracow WHERE IdPrac = 1")));
              okno.bWybClick();
          }, {"Nie określone stanowisko pracy"}},
-        {"no date", [this] { ui().eDataChor->clear(); }, {"Nie określona data choroby"}},
-        {"date that is no date", [this] { ui().eDataChor->setText("2024-13-40"); }, {"Błędny format daty"}},
-        {"percentage no number", [this] { ui().eProcUszZdr->setText("12,5"); }, {"Błędny format liczby"}},
-        {"percentage empty", [this] { ui().eProcUszZdr->clear(); }, {"Błędny format liczby"}},
-        {"amount empty", [this] { ui().eKwotOdszk->clear(); }, {"Błędny format liczby"}},
-        {"due date no date", [this] { ui().eTermReal->setText("jutro"); }, {"Błędny format daty"}},
+        {"no date", [this] { SKLADNIK(&okno, TfrmChorZawRent, eDataChor)->clear(); }, {"Nie określona data choroby"}},
+        {"date that is no date", [this] { SKLADNIK(&okno, TfrmChorZawRent, eDataChor)->setText("2024-13-40"); }, {"Błędny format daty"}},
+        {"percentage no number", [this] { SKLADNIK(&okno, TfrmChorZawRent, eProcUszZdr)->setText("12,5"); }, {"Błędny format liczby"}},
+        {"percentage empty", [this] { SKLADNIK(&okno, TfrmChorZawRent, eProcUszZdr)->clear(); }, {"Błędny format liczby"}},
+        {"amount empty", [this] { SKLADNIK(&okno, TfrmChorZawRent, eKwotOdszk)->clear(); }, {"Błędny format liczby"}},
+        {"due date no date", [this] { SKLADNIK(&okno, TfrmChorZawRent, eTermReal)->setText("jutro"); }, {"Błędny format daty"}},
         {"every check runs", [this] {
-             ui().eDataChor->clear();
-             ui().eKwotOdszk->setText("x");
-             ui().eTermReal->setText("x");
+             SKLADNIK(&okno, TfrmChorZawRent, eDataChor)->clear();
+             SKLADNIK(&okno, TfrmChorZawRent, eKwotOdszk)->setText("x");
+             SKLADNIK(&okno, TfrmChorZawRent, eTermReal)->setText("x");
          }, {"Nie określona data choroby", "Błędny format liczby", "Błędny format daty"}},
     };
     for (const auto &p : przypadki) {
@@ -229,12 +229,12 @@ TEST_F(ChorZaw, OkChecksInTheirOrder)
         ASSERT_TRUE(okno.przygotuj(1));
         wypelnij();
         p.zepsuj();
-        const QString data = ui().eDataChor->text(), kwota = ui().eKwotOdszk->text();
+        const QString data = SKLADNIK(&okno, TfrmChorZawRent, eDataChor)->text(), kwota = SKLADNIK(&okno, TfrmChorZawRent, eKwotOdszk)->text();
         wiadomosci.clear();
         EXPECT_FALSE(okno.FormCloseQuery());
         EXPECT_EQ(wiadomosci.texts(), p.teksty);
-        EXPECT_EQ(ui().eDataChor->text(), data);
-        EXPECT_EQ(ui().eKwotOdszk->text(), kwota);
+        EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eDataChor)->text(), data);
+        EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eKwotOdszk)->text(), kwota);
         EXPECT_TRUE(rekordy().isEmpty());
     }
 }
@@ -254,15 +254,15 @@ TEST_F(ChorZaw, DateSavedUnderEachFormatReadsBackAsTheSameDay)
         FormatyProgramu::setShortDateFormat(format);
         FormatyProgramu::setDateSeparator(format.at(2).isLetter() ? format.at(4) : format.at(2));
         ASSERT_TRUE(okno.przygotuj(1));
-        EXPECT_EQ(ui().eTermReal->text(), QString());
-        ui().eDataChor->setText(dzien.toString(format));
+        EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eTermReal)->text(), QString());
+        SKLADNIK(&okno, TfrmChorZawRent, eDataChor)->setText(dzien.toString(format));
         ASSERT_TRUE(okno.FormCloseQuery()) << wiadomosci.last().toStdString();
         EXPECT_EQ(t.scalar(QStringLiteral("SELECT CAST(DataChor AS DATE) FROM OOsChorZawRent")).toDate(), dzien);
         EXPECT_TRUE(t.scalar(QStringLiteral("SELECT TermReal FROM OOsChorZawRent")).isNull());
 
         ASSERT_TRUE(okno.przygotuj(1));
-        EXPECT_EQ(ui().eDataChor->text(), dzien.toString(format));
-        ui().eTermReal->setText(termin.toString(format));
+        EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eDataChor)->text(), dzien.toString(format));
+        SKLADNIK(&okno, TfrmChorZawRent, eTermReal)->setText(termin.toString(format));
         ASSERT_TRUE(okno.FormCloseQuery());
         EXPECT_EQ(t.scalar(QStringLiteral("SELECT CAST(TermReal AS DATE) FROM OOsChorZawRent")).toDate(), termin);
         ASSERT_TRUE(t.exec(QStringLiteral("UPDATE OOsChorZawRent SET TermReal = NULL")));
@@ -278,7 +278,7 @@ TEST_F(ChorZaw, PersonalDataButtonOpensTheCurrentPersonsRecord)
     dane.ustawListe(0);
     dane.ustawBiezacyWiersz(dane.modelWidoczny()->findRow(QStringLiteral("IDOSOBY"), 1));
     QString pokazany;
-    wOknie = [&] { pokazany = ui().eNazw->text(); };
+    wOknie = [&] { pokazany = SKLADNIK(&okno, TfrmChorZawRent, eNazw)->text(); };
     dane.bChorZawClick();
     EXPECT_EQ(pokazany, QStringLiteral("Jeden"));
 }
@@ -296,7 +296,7 @@ TEST_F(ChorZaw, PersonalDataButtonStoresTheEditedRowFirst)
     QueryTableModel *m = dane.modelWidoczny();
     ASSERT_TRUE(m->setData(m->index(w, 1), QStringLiteral("Jedynak")));
     QString pokazany;
-    wOknie = [&] { pokazany = ui().eNazw->text(); };
+    wOknie = [&] { pokazany = SKLADNIK(&okno, TfrmChorZawRent, eNazw)->text(); };
     dane.bChorZawClick();
     EXPECT_EQ(pokazany, QStringLiteral("Jedynak"));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwisko FROM ODanOs WHERE IdOsoby = 1")).toString(), QStringLiteral("Jedynak"));
@@ -319,25 +319,25 @@ TEST_F(ChorZaw, DateAndNumberEditingAids)
     ASSERT_TRUE(okno.przygotuj(1));
     okno.show();
     QMouseEvent klik(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(ui().eDataChor, &klik);
-    EXPECT_EQ(ui().eDataChor->text(), QStringLiteral("2024-05-10"));
-    QApplication::sendEvent(ui().eDataChor, &klik);   // a filled edit keeps its text
-    EXPECT_EQ(ui().eDataChor->text(), QStringLiteral("2024-05-10"));
-    ui().dtTermReal->setDate(QDate(2025, 2, 3));
-    EXPECT_EQ(ui().eTermReal->text(), QStringLiteral("2025-02-03"));
+    QApplication::sendEvent(SKLADNIK(&okno, TfrmChorZawRent, eDataChor), &klik);
+    EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eDataChor)->text(), QStringLiteral("2024-05-10"));
+    QApplication::sendEvent(SKLADNIK(&okno, TfrmChorZawRent, eDataChor), &klik);   // a filled edit keeps its text
+    EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eDataChor)->text(), QStringLiteral("2024-05-10"));
+    SKLADNIK(&okno, TfrmChorZawRent, dtTermReal)->setDate(QDate(2025, 2, 3));
+    EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eTermReal)->text(), QStringLiteral("2025-02-03"));
 
-    ui().eKwotOdszk->setText(QStringLiteral("12 zł"));
+    SKLADNIK(&okno, TfrmChorZawRent, eKwotOdszk)->setText(QStringLiteral("12 zł"));
     QFocusEvent tab(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(ui().eKwotOdszk, &tab);
+    QApplication::sendEvent(SKLADNIK(&okno, TfrmChorZawRent, eKwotOdszk), &tab);
     EXPECT_EQ(wiadomosci.texts(), QStringList{"Błędny format liczby"});
-    EXPECT_EQ(ui().eKwotOdszk->text(), QStringLiteral("12 zł"));
+    EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eKwotOdszk)->text(), QStringLiteral("12 zł"));
     wiadomosci.clear();
     QFocusEvent programu(QEvent::FocusOut, Qt::OtherFocusReason);
-    QApplication::sendEvent(ui().eKwotOdszk, &programu);
+    QApplication::sendEvent(SKLADNIK(&okno, TfrmChorZawRent, eKwotOdszk), &programu);
     EXPECT_TRUE(wiadomosci.texts().isEmpty());
-    ui().eDataChor->setText(QStringLiteral("2024-3-5"));
-    QApplication::sendEvent(ui().eDataChor, &tab);
-    EXPECT_EQ(ui().eDataChor->text(), QStringLiteral("2024-03-05"));
+    SKLADNIK(&okno, TfrmChorZawRent, eDataChor)->setText(QStringLiteral("2024-3-5"));
+    QApplication::sendEvent(SKLADNIK(&okno, TfrmChorZawRent, eDataChor), &tab);
+    EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eDataChor)->text(), QStringLiteral("2024-03-05"));
     okno.hide();
 }
 
@@ -348,15 +348,15 @@ TEST_F(ChorZaw, RefusedWriteKeepsTheWindowAndItsValues)
     bool zamkniete = true;
     wOknie = [&] {
         wypelnij();
-        ui().eNazChor->setText(QStringLiteral("Pylica"));
-        ui().bOK->click();
+        SKLADNIK(&okno, TfrmChorZawRent, eNazChor)->setText(QStringLiteral("Pylica"));
+        SKLADNIK(&okno, TfrmChorZawRent, bOK)->click();
         zamkniete = okno.result() == QDialog::Accepted;
     };
     okno.WykonajForm(1);
     EXPECT_FALSE(zamkniete);
     ASSERT_EQ(wiadomosci.texts().size(), 1);
     EXPECT_TRUE(wiadomosci.last().contains(QStringLiteral("blad testowy"))) << wiadomosci.last().toStdString();
-    EXPECT_EQ(ui().eNazChor->text(), QStringLiteral("Pylica"));
+    EXPECT_EQ(SKLADNIK(&okno, TfrmChorZawRent, eNazChor)->text(), QStringLiteral("Pylica"));
     EXPECT_TRUE(rekordy().isEmpty());
 }
 

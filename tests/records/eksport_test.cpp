@@ -15,6 +15,7 @@
 #include "records/TfrmZapZatr.h"
 
 #include "ui_TfrmZapZatr.h"
+#include "support/SkladnikFormy.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -87,7 +88,7 @@ protected:
         DialogRecorder dialogi;
         dialogi.queueAnswers({sciezka});
         okno.przygotuj();
-        okno.ui->bEksport->click();
+        SKLADNIK(&okno, TfrmZapZatr, bEksport)->click();
         QFile f(odczyt);
         if (!f.open(QIODevice::ReadOnly))
             return {};
@@ -170,12 +171,12 @@ TEST_F(Eksport, AnulowanyDialogNicNiePisze)
     TfrmZapZatr okno;
     DialogRecorder dialogi;
     okno.przygotuj();
-    okno.ui->bEksport->click();
+    SKLADNIK(&okno, TfrmZapZatr, bEksport)->click();
     ASSERT_EQ(dialogi.calls().size(), 1);
     EXPECT_EQ(dialogi.calls()[0].dir, QStringLiteral("DaneOsob.txt"));
     EXPECT_EQ(dialogi.calls()[0].filter, QStringLiteral("Dane osobowe (*.txt)"));
-    EXPECT_TRUE(okno.ui->lbZatr->isHidden());
-    EXPECT_TRUE(okno.ui->eNrWr->text().isEmpty());
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmZapZatr, lbZatr)->isHidden());
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmZapZatr, eNrWr)->text().isEmpty());
     EXPECT_TRUE(QDir(katalog.path()).isEmpty());
 }
 

@@ -20,6 +20,7 @@
 
 #include "ui_TfrmBlad.h"
 #include "ui_TfrmWczytZatr.h"
+#include "support/SkladnikFormy.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -591,12 +592,12 @@ TEST_F(OknoImportu, JedenBlednyWierszNicNieZapisuje)
     rec.scriptAnswers({Answer::Yes, Answer::Yes});
     QStringList pokazane;
     zarejestrujOknaImportu([&](QDialog *o) {
-        pokazane << static_cast<TfrmBlad *>(o)->ui->REBlad->toPlainText();
+        pokazane << SKLADNIK(static_cast<TfrmBlad *>(o), TfrmBlad, REBlad)->toPlainText();
         return 0;
     });
     ASSERT_TRUE(okno->przygotuj());
-    okno->ui->ePlik->setText(plik);
-    okno->ui->bbImport->click();
+    SKLADNIK(okno, TfrmWczytZatr, ePlik)->setText(plik);
+    SKLADNIK(okno, TfrmWczytZatr, bbImport)->click();
 
     const QString bledy = plikRoboczy(QStringLiteral("BRYM_BL.TXT"));
     QFile f(bledy);
@@ -611,15 +612,15 @@ TEST_F(OknoImportu, JedenBlednyWierszNicNieZapisuje)
                                                            "\rPokazać zawartość pliku z błędami ?"));
     ASSERT_EQ(pokazane.size(), 1);
     EXPECT_TRUE(pokazane[0].startsWith(QStringLiteral("Błąd w wierszu nr :1001")));
-    EXPECT_EQ(okno->ui->lbZatr->text(), QStringLiteral("Nie wczytano danych !!!"));
-    EXPECT_EQ(okno->ui->lbZatr->palette().color(QPalette::WindowText), QColor(Qt::red));
-    EXPECT_EQ(okno->ui->eNrWr->text(), QStringLiteral("BŁĄD"));
-    EXPECT_FALSE(okno->ui->bOk->isEnabled());
-    EXPECT_FALSE(okno->ui->bbImport->isEnabled());
+    EXPECT_EQ(SKLADNIK(okno, TfrmWczytZatr, lbZatr)->text(), QStringLiteral("Nie wczytano danych !!!"));
+    EXPECT_EQ(SKLADNIK(okno, TfrmWczytZatr, lbZatr)->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(SKLADNIK(okno, TfrmWczytZatr, eNrWr)->text(), QStringLiteral("BŁĄD"));
+    EXPECT_FALSE(SKLADNIK(okno, TfrmWczytZatr, bOk)->isEnabled());
+    EXPECT_FALSE(SKLADNIK(okno, TfrmWczytZatr, bbImport)->isEnabled());
 
     // Cancel asks nothing and rolls everything back; OK could not commit anyway.
     rec.clear();
-    okno->ui->bAnuluj->click();
+    SKLADNIK(okno, TfrmWczytZatr, bAnuluj)->click();
     EXPECT_TRUE(rec.messages().isEmpty());
     EXPECT_EQ(okno->result(), QDialog::Rejected);
     okno->zakoncz(QDialog::Accepted);
@@ -636,28 +637,28 @@ TEST_F(OknoImportu, ImportujCzekaNaWybranyPlik)
     MessageRecorder rec;
     DialogRecorder dialogi;
     ASSERT_TRUE(okno->przygotuj());
-    EXPECT_FALSE(okno->ui->bbImport->isEnabled());
-    EXPECT_TRUE(okno->ui->bWybierzPlik->isEnabled());
+    EXPECT_FALSE(SKLADNIK(okno, TfrmWczytZatr, bbImport)->isEnabled());
+    EXPECT_TRUE(SKLADNIK(okno, TfrmWczytZatr, bWybierzPlik)->isEnabled());
 
     dialogi.queueAnswers({QString(), plik}); // first cancelled, then the file chosen
-    okno->ui->bWybierzPlik->click(); // cancelled: still nothing to import
-    EXPECT_FALSE(okno->ui->bbImport->isEnabled());
+    SKLADNIK(okno, TfrmWczytZatr, bWybierzPlik)->click(); // cancelled: still nothing to import
+    EXPECT_FALSE(SKLADNIK(okno, TfrmWczytZatr, bbImport)->isEnabled());
 
-    okno->ui->bWybierzPlik->click();
-    EXPECT_EQ(okno->ui->ePlik->text(), plik);
-    EXPECT_TRUE(okno->ui->bbImport->isEnabled());
+    SKLADNIK(okno, TfrmWczytZatr, bWybierzPlik)->click();
+    EXPECT_EQ(SKLADNIK(okno, TfrmWczytZatr, ePlik)->text(), plik);
+    EXPECT_TRUE(SKLADNIK(okno, TfrmWczytZatr, bbImport)->isEnabled());
 
     // Once the import ran, neither comes back, whatever the file box shows.
     rec.scriptAnswers({Answer::Yes});
-    okno->ui->bbImport->click();
-    EXPECT_FALSE(okno->ui->bbImport->isEnabled());
-    okno->ui->ePlik->setText(plik + QStringLiteral("x"));
-    EXPECT_FALSE(okno->ui->bbImport->isEnabled());
+    SKLADNIK(okno, TfrmWczytZatr, bbImport)->click();
+    EXPECT_FALSE(SKLADNIK(okno, TfrmWczytZatr, bbImport)->isEnabled());
+    SKLADNIK(okno, TfrmWczytZatr, ePlik)->setText(plik + QStringLiteral("x"));
+    EXPECT_FALSE(SKLADNIK(okno, TfrmWczytZatr, bbImport)->isEnabled());
 
     // Shown again, the window keeps the file it had and offers it.
     okno->zakoncz(QDialog::Rejected);
     ASSERT_TRUE(okno->przygotuj());
-    EXPECT_TRUE(okno->ui->bbImport->isEnabled());
+    EXPECT_TRUE(SKLADNIK(okno, TfrmWczytZatr, bbImport)->isEnabled());
     okno->zakoncz(QDialog::Rejected);
 }
 
@@ -668,22 +669,22 @@ TEST_F(OknoImportu, PoprawnyPlikZatwierdzanyOk)
                             QStringLiteral("2020-01-01")) + QStringLiteral("\r\n")));
     MessageRecorder rec;
     ASSERT_TRUE(okno->przygotuj());
-    okno->ui->rgTypOper->setItemIndex(1);
-    okno->ui->ePlik->setText(plik);
-    okno->ui->bbImport->click();
+    SKLADNIK(okno, TfrmWczytZatr, rgTypOper)->setItemIndex(1);
+    SKLADNIK(okno, TfrmWczytZatr, ePlik)->setText(plik);
+    SKLADNIK(okno, TfrmWczytZatr, bbImport)->click();
     EXPECT_EQ(rec.messages().value(0).caption, QStringLiteral("Import danych osobowych - dane uzupełniające ???"));
-    EXPECT_EQ(okno->ui->lbZatr->text(), QStringLiteral("Dane wczytano poprawnie !!!"));
-    EXPECT_EQ(okno->ui->eNrWr->text(), QStringLiteral("KONIEC"));
-    EXPECT_TRUE(okno->ui->bOk->isEnabled());
+    EXPECT_EQ(SKLADNIK(okno, TfrmWczytZatr, lbZatr)->text(), QStringLiteral("Dane wczytano poprawnie !!!"));
+    EXPECT_EQ(SKLADNIK(okno, TfrmWczytZatr, eNrWr)->text(), QStringLiteral("KONIEC"));
+    EXPECT_TRUE(SKLADNIK(okno, TfrmWczytZatr, bOk)->isEnabled());
 
     // Cancel with OK possible asks; No keeps the window and its work.
     rec.clear();
     rec.scriptAnswers({Answer::No});
     okno->setResult(-1);
-    okno->ui->bAnuluj->click();
+    SKLADNIK(okno, TfrmWczytZatr, bAnuluj)->click();
     EXPECT_EQ(rec.last(), QStringLiteral("Czy anulować import danych do bazy?"));
     EXPECT_EQ(okno->result(), -1);
-    okno->ui->bOk->click();
+    SKLADNIK(okno, TfrmWczytZatr, bOk)->click();
     EXPECT_EQ(okno->result(), QDialog::Accepted);
     okno->zakoncz(okno->result());
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OZatrudn WHERE Rok = 2024")).toInt(), 5);
@@ -697,11 +698,11 @@ TEST_F(OknoImportu, BladWTrakcieWylaczaOk)
     wstawianieZawodzi(t, "OZatrudn"); // the recount after the lines fails
     MessageRecorder rec;
     ASSERT_TRUE(okno->przygotuj());
-    okno->ui->ePlik->setText(plik);
-    okno->ui->bbImport->click();
+    SKLADNIK(okno, TfrmWczytZatr, ePlik)->setText(plik);
+    SKLADNIK(okno, TfrmWczytZatr, bbImport)->click();
     EXPECT_TRUE(rec.last().contains(QStringLiteral("blad testowy"))) << rec.last().toStdString();
-    EXPECT_FALSE(okno->ui->bOk->isEnabled());
-    EXPECT_EQ(okno->ui->eNrWr->text(), QStringLiteral("BŁĄD"));
+    EXPECT_FALSE(SKLADNIK(okno, TfrmWczytZatr, bOk)->isEnabled());
+    EXPECT_EQ(SKLADNIK(okno, TfrmWczytZatr, eNrWr)->text(), QStringLiteral("BŁĄD"));
     okno->zakoncz(QDialog::Accepted);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OPracow WHERE DataZak IS NOT NULL")).toInt(), 0);
 }
@@ -711,10 +712,10 @@ TEST_F(OknoImportu, IdentyfikatorPozaUzyciemOdmowionyOdRazu)
     srodowiskoOsob().unikPracow = 2; // NIP, which is not in use
     MessageRecorder rec;
     ASSERT_TRUE(okno->przygotuj());
-    okno->ui->ePlik->setText(zapisz(QStringLiteral("dane.txt"), "x"));
-    okno->ui->bbImport->click();
+    SKLADNIK(okno, TfrmWczytZatr, ePlik)->setText(zapisz(QStringLiteral("dane.txt"), "x"));
+    SKLADNIK(okno, TfrmWczytZatr, bbImport)->click();
     EXPECT_EQ(rec.texts(), QStringList{"Proszę wskazać numer jednoznacznie identyfikujący pracownika!"});
-    EXPECT_TRUE(okno->ui->bbImport->isEnabled());
+    EXPECT_TRUE(SKLADNIK(okno, TfrmWczytZatr, bbImport)->isEnabled());
     okno->zakoncz(QDialog::Rejected);
 }
 

@@ -34,6 +34,7 @@
 #include "support/TestWorkbooks.h"
 
 #include "ui_TfrmWczytZatr.h"
+#include "support/SkladnikFormy.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -136,9 +137,9 @@ protected:
         zarejestrujOknaImportu([this](QDialog *okno) {
             EXPECT_EQ(okno, frmWczytZatr);
             blokadyWOknie = blokady();
-            frmWczytZatr->ui->ePlik->setText(plik);
-            frmWczytZatr->ui->bbImport->click();
-            return int(frmWczytZatr->ui->bOk->isEnabled() ? QDialog::Accepted : QDialog::Rejected);
+            SKLADNIK(frmWczytZatr, TfrmWczytZatr, ePlik)->setText(plik);
+            SKLADNIK(frmWczytZatr, TfrmWczytZatr, bbImport)->click();
+            return int(SKLADNIK(frmWczytZatr, TfrmWczytZatr, bOk)->isEnabled() ? QDialog::Accepted : QDialog::Rejected);
         });
         ASSERT_TRUE(t.exec(QStringLiteral(
             "INSERT INTO APRAWADOSTEPU (Id, NAZWAUZYTK, IMIE, NAZWISKO, HASLO, ZmianaHasla, AZAKL, AOSOB, "
@@ -229,13 +230,13 @@ TEST_F(ImportKonwersji, CrashOrHangOfTheConversionRefusesTheWorkbookAndLeavesNoL
         EXPECT_EQ(blokady(), QStringList{}) << "the lock was released";
         EXPECT_EQ(osob(), 0);
         EXPECT_FALSE(QFile::exists(plikRoboczy(QString::fromLatin1(kPlikTymczasowyXls))));
-        EXPECT_TRUE(frmWczytZatr->ui->bbImport->isEnabled());
+        EXPECT_TRUE(SKLADNIK(frmWczytZatr, TfrmWczytZatr, bbImport)->isEnabled());
     }
     // The program goes on: the same workbook through the real conversion is imported.
     const Konwersja k(kProgram, {});
     MessageRecorder wiadomosci;
     glowne->bImportClick();
-    EXPECT_EQ(frmWczytZatr->ui->lbZatr->text(), QStringLiteral("Dane wczytano poprawnie !!!"))
+    EXPECT_EQ(SKLADNIK(frmWczytZatr, TfrmWczytZatr, lbZatr)->text(), QStringLiteral("Dane wczytano poprawnie !!!"))
         << wiadomosci.texts().join('|').toStdString();
     EXPECT_EQ(osob(), 3);
     EXPECT_EQ(blokady(), QStringList{});

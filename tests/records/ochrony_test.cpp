@@ -7,6 +7,7 @@
 #include "core/BrakDaty.h"
 #include "records/TfrmAdminOchr.h"
 #include "ui_TfrmAdminOchr.h"
+#include "support/SkladnikFormy.h"
 
 #include <QListWidget>
 
@@ -54,7 +55,6 @@ protected:
         okno.FormShow();
         ASSERT_TRUE(okno.wybierzGrupe(1));
     }
-    Ui::TfrmAdminOchr &ui() { return *okno.ui; }
     const TfrmAdminOchr::Zakladka &z() { return okno.zakladka(); }
     static QStringList teksty(const QListWidget *lista)
     {
@@ -81,24 +81,24 @@ protected:
 
 TEST_F(Ochrony, ShowsGroupsFactorsAndTheTabOfTheCatalogueInUse)
 {
-    EXPECT_EQ(ui().cbGrupy->count(), 3);
-    EXPECT_EQ(ui().cbGrupy->itemText(0), "Hałas");
-    EXPECT_EQ(ui().cbGrupy->itemText(1), "Łączność") << "Polish order";
-    EXPECT_EQ(teksty(ui().lbCzynniki), (QStringList{"Hałas ustalony", "Hałas impulsowy"}));
-    EXPECT_TRUE(ui().pcOchrony->isTabVisible(ui().pcOchrony->indexOf(ui().tsOchrOsob)));
-    EXPECT_FALSE(ui().pcOchrony->isTabVisible(ui().pcOchrony->indexOf(ui().tsNewOchrOsob)));
-    EXPECT_EQ(ui().pcOchrony->currentWidget(), ui().tsOchrOsob);
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminOchr, cbGrupy)->count(), 3);
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminOchr, cbGrupy)->itemText(0), "Hałas");
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminOchr, cbGrupy)->itemText(1), "Łączność") << "Polish order";
+    EXPECT_EQ(teksty(SKLADNIK(&okno, TfrmAdminOchr, lbCzynniki)), (QStringList{"Hałas ustalony", "Hałas impulsowy"}));
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmAdminOchr, pcOchrony)->isTabVisible(SKLADNIK(&okno, TfrmAdminOchr, pcOchrony)->indexOf(SKLADNIK(&okno, TfrmAdminOchr, tsOchrOsob))));
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmAdminOchr, pcOchrony)->isTabVisible(SKLADNIK(&okno, TfrmAdminOchr, pcOchrony)->indexOf(SKLADNIK(&okno, TfrmAdminOchr, tsNewOchrOsob))));
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminOchr, pcOchrony)->currentWidget(), SKLADNIK(&okno, TfrmAdminOchr, tsOchrOsob));
     EXPECT_EQ(okno.property("HelpContext").toInt(), 51100);
-    EXPECT_EQ(teksty(ui().lbDostOchrZb), (QStringList{"Obudowa maszyny", "Wygłuszenie hali"}));
-    EXPECT_EQ(ui().mmNazwaOchrZb->toPlainText(), "Obudowa maszyny");
-    EXPECT_EQ(ui().eNrOchr->text(), "S-1");
-    EXPECT_EQ(ui().mmPrzeznOchrOsob->toPlainText(), "p1");
-    EXPECT_EQ(ui().eDatWaz->text(), "") << "day zero is no date";
+    EXPECT_EQ(teksty(SKLADNIK(&okno, TfrmAdminOchr, lbDostOchrZb)), (QStringList{"Obudowa maszyny", "Wygłuszenie hali"}));
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminOchr, mmNazwaOchrZb)->toPlainText(), "Obudowa maszyny");
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminOchr, eNrOchr)->text(), "S-1");
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminOchr, mmPrzeznOchrOsob)->toPlainText(), "p1");
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminOchr, eDatWaz)->text(), "") << "day zero is no date";
 
     otworz(true);
-    EXPECT_TRUE(ui().pcOchrony->isTabVisible(ui().pcOchrony->indexOf(ui().tsNewOchrOsob)));
-    EXPECT_FALSE(ui().pcOchrony->isTabVisible(ui().pcOchrony->indexOf(ui().tsOchrOsob)));
-    ui().pcOchrony->setCurrentWidget(ui().tsOchrZbior);
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmAdminOchr, pcOchrony)->isTabVisible(SKLADNIK(&okno, TfrmAdminOchr, pcOchrony)->indexOf(SKLADNIK(&okno, TfrmAdminOchr, tsNewOchrOsob))));
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmAdminOchr, pcOchrony)->isTabVisible(SKLADNIK(&okno, TfrmAdminOchr, pcOchrony)->indexOf(SKLADNIK(&okno, TfrmAdminOchr, tsOchrOsob))));
+    SKLADNIK(&okno, TfrmAdminOchr, pcOchrony)->setCurrentWidget(SKLADNIK(&okno, TfrmAdminOchr, tsOchrZbior));
     EXPECT_EQ(okno.property("HelpContext").toInt(), 51200);
 }
 
@@ -112,18 +112,18 @@ TEST_F(Ochrony, ValidityFilterOfTheOldCatalogue)
     };
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.wynik.join(",").toStdString());
-        ui().cbAkt->setChecked(p.akt);
-        ui().cbNAkt->setChecked(p.nakt);
+        SKLADNIK(&okno, TfrmAdminOchr, cbAkt)->setChecked(p.akt);
+        SKLADNIK(&okno, TfrmAdminOchr, cbNAkt)->setChecked(p.nakt);
         okno.bPokazClick();
-        EXPECT_EQ(teksty(ui().lbDostOchrOsob), p.wynik);
+        EXPECT_EQ(teksty(SKLADNIK(&okno, TfrmAdminOchr, lbDostOchrOsob)), p.wynik);
     }
-    ui().cbWysOchr->setChecked(true);
-    ui().cbAkt->setChecked(true);
+    SKLADNIK(&okno, TfrmAdminOchr, cbWysOchr)->setChecked(true);
+    SKLADNIK(&okno, TfrmAdminOchr, cbAkt)->setChecked(true);
     okno.bPokazClick();
-    EXPECT_EQ(teksty(ui().lbDostOchrOsob), (QStringList{"S-4  Po", "S-3  W dniu"}));
+    EXPECT_EQ(teksty(SKLADNIK(&okno, TfrmAdminOchr, lbDostOchrOsob)), (QStringList{"S-4  Po", "S-3  W dniu"}));
     okno.wybierzGrupe(1);
-    EXPECT_FALSE(ui().cbWysOchr->isChecked()) << "a group change resets the boxes";
-    EXPECT_TRUE(ui().cbNAkt->isChecked());
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmAdminOchr, cbWysOchr)->isChecked()) << "a group change resets the boxes";
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmAdminOchr, cbNAkt)->isChecked());
 }
 
 TEST_F(Ochrony, StatusFilterOfTheCertifiedCatalogue)
@@ -136,10 +136,10 @@ TEST_F(Ochrony, StatusFilterOfTheCertifiedCatalogue)
         {false, false, {}},
     };
     for (const auto &p : przypadki) {
-        ui().cbWyswAkt->setChecked(p.akt);
-        ui().cbWyswNieAkt->setChecked(p.nakt);
-        ui().bNewPokaz->click();
-        EXPECT_EQ(teksty(ui().lbDostNewOchrOsob), p.wynik);
+        SKLADNIK(&okno, TfrmAdminOchr, cbWyswAkt)->setChecked(p.akt);
+        SKLADNIK(&okno, TfrmAdminOchr, cbWyswNieAkt)->setChecked(p.nakt);
+        SKLADNIK(&okno, TfrmAdminOchr, bNewPokaz)->click();
+        EXPECT_EQ(teksty(SKLADNIK(&okno, TfrmAdminOchr, lbDostNewOchrOsob)), p.wynik);
     }
 }
 
@@ -155,9 +155,9 @@ TEST_F(Ochrony, EmptyFieldsAndDuplicatesAreRefusedWithTheirTexts)
     okno.bDodajOchrOsobClick();
     wpisz("S-2", "Przed");
     okno.bDodajOchrOsobClick();
-    ui().mmNazwaOchrZb->setPlainText("  ");
+    SKLADNIK(&okno, TfrmAdminOchr, mmNazwaOchrZb)->setPlainText("  ");
     okno.bDodajOchrZbClick();
-    ui().mmNazwaOchrZb->setPlainText("Wygłuszenie hali");
+    SKLADNIK(&okno, TfrmAdminOchr, mmNazwaOchrZb)->setPlainText("Wygłuszenie hali");
     okno.bDodajOchrZbClick();
     otworz(true);
     wpisz("", "");
@@ -230,15 +230,15 @@ TEST_F(Ochrony, ModifyChangesEveryGroupsCopyAndRefusesAnEmptyName)
     EXPECT_EQ(t.rows("SELECT NrOtva, Nazwa, CAST(DataWaz AS DATE) FROM DOchrOs WHERE Id = 4"),
               (QList<QVariantList>{{"S-44", "Później", QDate(1899, 12, 30)}}));
     okno.wybierzGrupe(2);
-    EXPECT_EQ(teksty(ui().lbDostOchrOsob), QStringList{"Później"});
-    EXPECT_EQ(ui().eNrOchr->text(), "S-44");
+    EXPECT_EQ(teksty(SKLADNIK(&okno, TfrmAdminOchr, lbDostOchrOsob)), QStringList{"Później"});
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminOchr, eNrOchr)->text(), "S-44");
 
     // Collective measures too.
-    ui().lbDostOchrZb->setCurrentRow(0);
-    ui().mmNazwaOchrZb->setPlainText("Odciąg stanowiskowy");
+    SKLADNIK(&okno, TfrmAdminOchr, lbDostOchrZb)->setCurrentRow(0);
+    SKLADNIK(&okno, TfrmAdminOchr, mmNazwaOchrZb)->setPlainText("Odciąg stanowiskowy");
     okno.bModyfikujOchrZbClick();
     EXPECT_EQ(t.scalar("SELECT NazwaOchrZb FROM DOchrZb WHERE Id = 12").toString(), "Odciąg stanowiskowy");
-    EXPECT_EQ(teksty(ui().lbDostOchrZb), QStringList{"Odciąg stanowiskowy"});
+    EXPECT_EQ(teksty(SKLADNIK(&okno, TfrmAdminOchr, lbDostOchrZb)), QStringList{"Odciąg stanowiskowy"});
 }
 
 TEST_F(Ochrony, DeleteUnlinksFromEveryGroupAndKeepsTheCatalogueRow)
@@ -252,9 +252,9 @@ TEST_F(Ochrony, DeleteUnlinksFromEveryGroupAndKeepsTheCatalogueRow)
     EXPECT_EQ(wiadomosci.texts(), (QStringList{"Usunąć wskazaną ochronę ?", "Usunąć wskazaną ochronę ?"}));
     EXPECT_EQ(liczba("SELECT COUNT(*) FROM DOchOsGr WHERE IdWzor = 4"), 0);
     EXPECT_EQ(liczba("SELECT COUNT(*) FROM DOchrOs WHERE Id = 4"), 1);
-    EXPECT_FALSE(teksty(ui().lbDostOchrOsob).contains("Po"));
+    EXPECT_FALSE(teksty(SKLADNIK(&okno, TfrmAdminOchr, lbDostOchrOsob)).contains("Po"));
     okno.wybierzGrupe(2);
-    EXPECT_TRUE(teksty(ui().lbDostOchrOsob).isEmpty());
+    EXPECT_TRUE(teksty(SKLADNIK(&okno, TfrmAdminOchr, lbDostOchrOsob)).isEmpty());
 
     // Added again: linked, not stored twice.
     okno.wybierzGrupe(1);
@@ -263,11 +263,11 @@ TEST_F(Ochrony, DeleteUnlinksFromEveryGroupAndKeepsTheCatalogueRow)
     EXPECT_EQ(liczba("SELECT COUNT(*) FROM DOchrOs"), 5);
     EXPECT_EQ(liczba("SELECT COUNT(*) FROM DOchOsGr WHERE IdWzor = 4 AND IdGrup = 1"), 1);
 
-    ui().lbDostOchrZb->setCurrentRow(0);
+    SKLADNIK(&okno, TfrmAdminOchr, lbDostOchrZb)->setCurrentRow(0);
     okno.bUsunOchrZbClick();
     EXPECT_EQ(liczba("SELECT COUNT(*) FROM DOchZbGr WHERE IdOchrZb = 11"), 0);
     EXPECT_EQ(liczba("SELECT COUNT(*) FROM DOchrZb WHERE Id = 11"), 1);
-    EXPECT_EQ(teksty(ui().lbDostOchrZb), QStringList{"Wygłuszenie hali"});
+    EXPECT_EQ(teksty(SKLADNIK(&okno, TfrmAdminOchr, lbDostOchrZb)), QStringList{"Wygłuszenie hali"});
 }
 
 TEST_F(Ochrony, BadValidityDateIsRefusedWithTodayInTheProgramsFormat)
@@ -287,15 +287,15 @@ TEST_F(Ochrony, BadValidityDateIsRefusedWithTodayInTheProgramsFormat)
 TEST_F(Ochrony, ViewOnlyUserChangesNothing)
 {
     otworz(false, 1);
-    for (QPushButton *b : {ui().bDodajOchrOsob, ui().bModyfikujOchrOsob, ui().bUsunOchrOsob, ui().bDodajNewOchrOsob,
-                           ui().bModyfikujNewOchrOsob, ui().bUsunNewOchrOsob, ui().bDodajOchrZb,
-                           ui().bModyfikujOchrZb, ui().bUsunOchrZb})
+    for (QPushButton *b : {SKLADNIK(&okno, TfrmAdminOchr, bDodajOchrOsob), SKLADNIK(&okno, TfrmAdminOchr, bModyfikujOchrOsob), SKLADNIK(&okno, TfrmAdminOchr, bUsunOchrOsob), SKLADNIK(&okno, TfrmAdminOchr, bDodajNewOchrOsob),
+                           SKLADNIK(&okno, TfrmAdminOchr, bModyfikujNewOchrOsob), SKLADNIK(&okno, TfrmAdminOchr, bUsunNewOchrOsob), SKLADNIK(&okno, TfrmAdminOchr, bDodajOchrZb),
+                           SKLADNIK(&okno, TfrmAdminOchr, bModyfikujOchrZb), SKLADNIK(&okno, TfrmAdminOchr, bUsunOchrZb)})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    for (QLineEdit *e : {ui().eNrOchr, ui().eDatWaz, ui().eNrCertyf})
+    for (QLineEdit *e : {SKLADNIK(&okno, TfrmAdminOchr, eNrOchr), SKLADNIK(&okno, TfrmAdminOchr, eDatWaz), SKLADNIK(&okno, TfrmAdminOchr, eNrCertyf)})
         EXPECT_TRUE(e->isReadOnly());
     for (QPlainTextEdit *m : okno.findChildren<QPlainTextEdit *>())
         EXPECT_TRUE(m->isReadOnly()) << m->objectName().toStdString();
-    EXPECT_TRUE(ui().bPokaz->isEnabled());
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmAdminOchr, bPokaz)->isEnabled());
 }
 
 // Another computer added the item since this window was shown: it is found in the table.
@@ -309,13 +309,13 @@ TEST_F(Ochrony, SecondComputersAdditionIsNotDuplicated)
     drugie.zakladka().numer->setText("S-9");
     drugie.zakladka().nazwa->setPlainText("Nowa");
     drugie.bDodajOchrOsobClick();
-    drugie.ui->mmNazwaOchrZb->setPlainText("Kabina");
+    SKLADNIK(&drugie, TfrmAdminOchr, mmNazwaOchrZb)->setPlainText("Kabina");
     drugie.bDodajOchrZbClick();
     ASSERT_TRUE(wiadomosci.texts().isEmpty()) << wiadomosci.last().toStdString();
 
     wpisz("S-9", "Nowa");
     okno.bDodajOchrOsobClick();
-    ui().mmNazwaOchrZb->setPlainText("Kabina");
+    SKLADNIK(&okno, TfrmAdminOchr, mmNazwaOchrZb)->setPlainText("Kabina");
     okno.bDodajOchrZbClick();
     EXPECT_EQ(wiadomosci.texts(), (QStringList{" Ochrona jest już na liście ! ", " Ochrona jest już na liście ! "}));
     EXPECT_EQ(liczba("SELECT COUNT(*) FROM DOchrOs WHERE NrOtva = 'S-9'"), 1);
@@ -326,16 +326,16 @@ TEST_F(Ochrony, SecondComputersAdditionIsNotDuplicated)
 TEST_F(Ochrony, CollectiveMeasureAddedWithAKeyFromTheGenerator)
 {
     okno.wybierzGrupe(2);
-    ui().mmNazwaOchrZb->setPlainText("Wygłuszenie hali");   // of group 1: linked here too
+    SKLADNIK(&okno, TfrmAdminOchr, mmNazwaOchrZb)->setPlainText("Wygłuszenie hali");   // of group 1: linked here too
     okno.bDodajOchrZbClick();
-    ui().mmNazwaOchrZb->setPlainText("Zraszanie");
+    SKLADNIK(&okno, TfrmAdminOchr, mmNazwaOchrZb)->setPlainText("Zraszanie");
     okno.bDodajOchrZbClick();
     EXPECT_TRUE(wiadomosci.texts().isEmpty());
     EXPECT_EQ(t.rows("SELECT Id, NazwaOchrZb FROM DOchrZb WHERE Id > 12"), (QList<QVariantList>{{21, "Zraszanie"}}));
     EXPECT_EQ(t.rows("SELECT IdOchrZb FROM DOchZbGr WHERE IdGrupy = 2 ORDER BY IdOchrZb"),
               (QList<QVariantList>{{10}, {12}, {21}}));
-    EXPECT_EQ(teksty(ui().lbDostOchrZb), (QStringList{"Odciąg miejscowy", "Wygłuszenie hali", "Zraszanie"}));
-    EXPECT_EQ(ui().lbDostOchrZb->currentItem()->text(), "Zraszanie");
+    EXPECT_EQ(teksty(SKLADNIK(&okno, TfrmAdminOchr, lbDostOchrZb)), (QStringList{"Odciąg miejscowy", "Wygłuszenie hali", "Zraszanie"}));
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminOchr, lbDostOchrZb)->currentItem()->text(), "Zraszanie");
 }
 
 } // namespace

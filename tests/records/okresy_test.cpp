@@ -12,6 +12,7 @@
 #include "records/TfrmOStanZatr.h"
 #include "support/Need.h"
 #include "support/RowTexts.h"
+#include "support/SkladnikFormy.h"
 
 #include "ui_TfrmOStanZatr.h"
 
@@ -172,7 +173,7 @@ TEST_F(Okresy, AnInsertedRowIsAChangeAndBelongsToThePersonShown)
     ASSERT_TRUE(okno.przygotuj(TfrmOStanZatr::Wszystkie, osoba(), false));
     EXPECT_EQ(okno.model()->rowCount(), 0);
     QKeyEvent insert(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
-    QApplication::sendEvent(okno.ui->dbDaty, &insert);
+    QApplication::sendEvent(SKLADNIK(&okno, TfrmOStanZatr, dbDaty), &insert);
     ASSERT_EQ(okno.model()->rowCount(), 1);
     EXPECT_TRUE(okno.zmieniony());
     EXPECT_EQ(okno.model()->value(0, QStringLiteral("IDPRAC")).toInt(), 1);
@@ -260,7 +261,7 @@ TEST_F(Okresy, UpAndDownAreSwallowedAndNeverDropATypedEdit)
     zatrudniony();
     ASSERT_TRUE(okno.przygotuj(TfrmOStanZatr::Wszystkie, osoba(), false));
     okno.show();
-    QTableView *siatka = okno.ui->dbDaty;
+    QTableView *siatka = SKLADNIK(&okno, TfrmOStanZatr, dbDaty);
     siatka->setFocus();
     const QModelIndex komorka = okno.model()->index(1, 1);
     siatka->setCurrentIndex(komorka);
@@ -349,8 +350,8 @@ TEST_F(Okresy, PersonLabelsAndRights)
         srodowiskoOsob().identPracow = p.identPracow;
         srodowiskoOsob().aOsob = p.aOsob;
         ASSERT_TRUE(okno.przygotuj(TfrmOStanZatr::Wszystkie, osoba(), p.niedostepna));
-        EXPECT_EQ(okno.ui->lDaneOs->text(), QStringLiteral("Nowak Jan "));
-        EXPECT_EQ(okno.ui->lNumer->text(), p.numer);
+        EXPECT_EQ(SKLADNIK(&okno, TfrmOStanZatr, lDaneOs)->text(), QStringLiteral("Nowak Jan "));
+        EXPECT_EQ(SKLADNIK(&okno, TfrmOStanZatr, lNumer)->text(), p.numer);
         EXPECT_EQ(okno.edytowalna(), p.edytowalna);
         okno.dodajOkres();
         EXPECT_EQ(okno.model()->rowCount(), p.edytowalna ? 1 : 0);
@@ -403,7 +404,7 @@ TEST_F(Okresy, PersonalDataButtonsOpenThePeriodsOfTheCurrentPerson)
             otwarte = frmOStanZatr->isVisible();
             EXPECT_EQ(frmOStanZatr->tryb(), p.tryb);
             EXPECT_EQ(frmOStanZatr->idPrac(), 1);
-            EXPECT_EQ(frmOStanZatr->ui->lDaneOs->text(), QStringLiteral("Nowak I1 "));
+            EXPECT_EQ(SKLADNIK(frmOStanZatr, TfrmOStanZatr, lDaneOs)->text(), QStringLiteral("Nowak I1 "));
             QStringList l;
             for (int w = 0; w < frmOStanZatr->model()->rowCount(); ++w)
                 l << frmOStanZatr->model()->data(frmOStanZatr->model()->index(w, 0)).toString() + QLatin1Char('|')

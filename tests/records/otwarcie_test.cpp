@@ -22,6 +22,7 @@
 #include "records/TfrmWczytZatr.h"
 #include "support/Login.h"
 #include "support/Need.h"
+#include "support/SkladnikFormy.h"
 #include "ui_TfrmStanowiska.h"
 
 #include <QLineEdit>
@@ -302,7 +303,7 @@ TEST_F(OtwarcieDanych, TheMainTreeKeepsItsExpandedNodesAndSelectionAfterImportAn
     glowne->bAdministracjaClick();
     Openers::unregisterOpener(opener::kAdministracja);
     EXPECT_EQ(stan().toStdString(), przed.toStdString()) << "after the options changed the tree";
-    EXPECT_EQ(glowne->ui()->lbPracownicy->count(), 0) << "the selected station has nobody";
+    EXPECT_EQ(SKLADNIK(glowne, TfrmStanowiska, lbPracownicy)->count(), 0) << "the selected station has nobody";
 
     Openers::unregisterOpener(opener::kImport);
     Openers::unregisterOpener(opener::kListaBledow);

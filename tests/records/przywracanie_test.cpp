@@ -10,6 +10,7 @@
 #include "platform/SqlRun.h"
 #include "records/TfrmPrzywracanie.h"
 #include "ui_TfrmPrzywracanie.h"
+#include "support/SkladnikFormy.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -73,7 +74,6 @@ protected:
         StrukturaDrzewa::reset();
         ustawPominUklad(false);
     }
-    Ui::TfrmPrzywracanie *ui() { return okno->ui(); }
     QList<int> osoby(TfrmPrzywracanie::Lista l)
     {
         QList<int> wynik;
@@ -92,27 +92,27 @@ protected:
 TEST_F(PrzywracanieTest, ListsShowDeletedStationsAndReleasedEmployeesOfTheRange)
 {
     okno->Przygotuj("jan");
-    EXPECT_EQ(ui()->dDo->date(), kDzis);
-    EXPECT_EQ(ui()->dOd->date(), QDate(2024, 4, 10));
-    EXPECT_EQ(teksty(ui()->lbStanow), QStringList{"2024-05-01  E10  [10] "});
-    EXPECT_EQ(ui()->lbStanow->currentRow(), 0);
+    EXPECT_EQ(SKLADNIK(okno, TfrmPrzywracanie, dDo)->date(), kDzis);
+    EXPECT_EQ(SKLADNIK(okno, TfrmPrzywracanie, dOd)->date(), QDate(2024, 4, 10));
+    EXPECT_EQ(teksty(SKLADNIK(okno, TfrmPrzywracanie, lbStanow)), QStringList{"2024-05-01  E10  [10] "});
+    EXPECT_EQ(SKLADNIK(okno, TfrmPrzywracanie, lbStanow)->currentRow(), 0);
     EXPECT_EQ(osoby(TfrmPrzywracanie::Pracownicy), QList<int>{100}); // 101 works there again
-    EXPECT_EQ(teksty(ui()->lbPracow), QStringList{"2024-05-03  Nowak I100 (P100) E11  [11] "});
+    EXPECT_EQ(teksty(SKLADNIK(okno, TfrmPrzywracanie, lbPracow)), QStringList{"2024-05-03  Nowak I100 (P100) E11  [11] "});
     QList<int> zeStanowiskiem = osoby(TfrmPrzywracanie::ZatrudnieniStanowisk);
     std::sort(zeStanowiskiem.begin(), zeStanowiskiem.end());
     EXPECT_EQ(zeStanowiskiem, QList<int>({102, 103}));
-    ui()->rgSortPrac->button(1)->click();
-    EXPECT_EQ(teksty(ui()->lbPracow), QStringList{"Nowak I100 (P100) 2024-05-03  E11  [11] "});
-    EXPECT_TRUE(ui()->lPracow->text().startsWith("Lista zwolnionych pracowników (nazwisko, imię,  (pesel)"));
+    SKLADNIK(okno, TfrmPrzywracanie, rgSortPrac)->button(1)->click();
+    EXPECT_EQ(teksty(SKLADNIK(okno, TfrmPrzywracanie, lbPracow)), QStringList{"Nowak I100 (P100) 2024-05-03  E11  [11] "});
+    EXPECT_TRUE(SKLADNIK(okno, TfrmPrzywracanie, lPracow)->text().startsWith("Lista zwolnionych pracowników (nazwisko, imię,  (pesel)"));
 
     // A range without items.
-    ui()->dOd->setDate(QDate(2020, 1, 1));
-    ui()->dDo->setDate(QDate(2020, 2, 1));
-    ASSERT_TRUE(ui()->bZakresDat->isEnabled());
+    SKLADNIK(okno, TfrmPrzywracanie, dOd)->setDate(QDate(2020, 1, 1));
+    SKLADNIK(okno, TfrmPrzywracanie, dDo)->setDate(QDate(2020, 2, 1));
+    ASSERT_TRUE(SKLADNIK(okno, TfrmPrzywracanie, bZakresDat)->isEnabled());
     okno->bZakresDatClick();
     EXPECT_EQ(messages.texts(), QStringList{" Brak danych do przywrócenia, \r usuniętych w zadanym przedziale dat."});
-    EXPECT_FALSE(ui()->bZakresDat->isEnabled());
-    EXPECT_EQ(ui()->lbStanow->count() + ui()->lbPracow->count(), 0);
+    EXPECT_FALSE(SKLADNIK(okno, TfrmPrzywracanie, bZakresDat)->isEnabled());
+    EXPECT_EQ(SKLADNIK(okno, TfrmPrzywracanie, lbStanow)->count() + SKLADNIK(okno, TfrmPrzywracanie, lbPracow)->count(), 0);
 
     // Stations under an element hidden from the user are never listed, nor their people.
     StrukturaDrzewa::listaUkrytych() = QStringList{"2,"};
@@ -125,24 +125,24 @@ TEST_F(PrzywracanieTest, ListsShowDeletedStationsAndReleasedEmployeesOfTheRange)
 TEST_F(PrzywracanieTest, ChoosingWithoutSelectionOrMatchingDateIsRefused)
 {
     okno->Przygotuj("jan");
-    ui()->lbPracow->setCurrentRow(-1);
+    SKLADNIK(okno, TfrmPrzywracanie, lbPracow)->setCurrentRow(-1);
     okno->bNewPokazClick();
     EXPECT_EQ(messages.last(), "Nie wybrano pozycji na liście");
-    ui()->rgTypPracow->button(1)->click();
-    EXPECT_FALSE(ui()->lbPracow->isEnabled());
-    ui()->dtDataPracow->setDate(QDate(2024, 5, 4));
+    SKLADNIK(okno, TfrmPrzywracanie, rgTypPracow)->button(1)->click();
+    EXPECT_FALSE(SKLADNIK(okno, TfrmPrzywracanie, lbPracow)->isEnabled());
+    SKLADNIK(okno, TfrmPrzywracanie, dtDataPracow)->setDate(QDate(2024, 5, 4));
     okno->bNewPokazClick();
     EXPECT_EQ(messages.last(), "Nie spełnione kryterium daty !");
     EXPECT_FALSE(okno->zmieniono());
 
     messages.scriptAnswers({Answer::Yes});
-    ui()->dtDataPracow->setDate(kZwolnienie.date());
+    SKLADNIK(okno, TfrmPrzywracanie, dtDataPracow)->setDate(kZwolnienie.date());
     okno->bNewPokazClick();
     EXPECT_EQ(messages.messages().last().text, "Czy przywrócić elementy usunięte dnia: 2024-05-03");
     EXPECT_EQ(messages.messages().last().caption, "Przywrócić element?");
     EXPECT_TRUE(okno->zmieniono());
-    EXPECT_EQ(ui()->lbPracow->count(), 0);
-    EXPECT_EQ(teksty(ui()->lbPrzPracow), QStringList{"2024-05-03  Nowak I100 (P100) E11  [11] "});
+    EXPECT_EQ(SKLADNIK(okno, TfrmPrzywracanie, lbPracow)->count(), 0);
+    EXPECT_EQ(teksty(SKLADNIK(okno, TfrmPrzywracanie, lbPrzPracow)), QStringList{"2024-05-03  Nowak I100 (P100) E11  [11] "});
 
     okno->Zatwierdz();
     EXPECT_TRUE(wiersz("SELECT DataZak FROM OPracow WHERE IdPrac = 100").value(0).isNull());
@@ -153,13 +153,13 @@ TEST_F(PrzywracanieTest, AStationComesBackWithItsParentAndTheEmploymentClosedWit
 {
     dodajSesje(t, 1, 10, QDate(2024, 5, 5), true); // after the deletion: nobody counted then
     okno->Przygotuj("jan");
-    ui()->cbZatrudn->setChecked(true);
+    SKLADNIK(okno, TfrmPrzywracanie, cbZatrudn)->setChecked(true);
     messages.scriptAnswers({Answer::Yes});
     okno->bPrzywrocStanowClick();
     EXPECT_EQ(messages.texts(), QStringList{"Czy przywrócić element : 2024-05-01  E10  [10] "});
-    EXPECT_EQ(ui()->lbStanow->count(), 0);
-    EXPECT_EQ(teksty(ui()->lbPrzStanow), QStringList{"2024-05-01  E10  [10] "});
-    EXPECT_EQ(ui()->lbPrzPracow->count(), 2);
+    EXPECT_EQ(SKLADNIK(okno, TfrmPrzywracanie, lbStanow)->count(), 0);
+    EXPECT_EQ(teksty(SKLADNIK(okno, TfrmPrzywracanie, lbPrzStanow)), QStringList{"2024-05-01  E10  [10] "});
+    EXPECT_EQ(SKLADNIK(okno, TfrmPrzywracanie, lbPrzPracow)->count(), 2);
 
     okno->Zatwierdz();
     EXPECT_EQ(t.rows("SELECT Id FROM OStrukt WHERE Usuniety = 0 AND DataUsun IS NULL ORDER BY Id").size(), 4);
@@ -181,8 +181,8 @@ TEST_F(PrzywracanieTest, ARestoredEmployeeGetsBackOnlyThePeriodHisReleaseClosed)
 {
     ASSERT_TRUE(t.insert("OStanZatr", {{"IdPrac", 100}, {"DataZatr", QDate(2010, 1, 1)}, {"DataZwol", QDate(2015, 6, 30)}}));
     okno->Przygotuj("jan");
-    ui()->lbPracow->setCurrentRow(0);
-    ASSERT_TRUE(ui()->lbPracow->currentItem()->text().contains("Nowak"));
+    SKLADNIK(okno, TfrmPrzywracanie, lbPracow)->setCurrentRow(0);
+    ASSERT_TRUE(SKLADNIK(okno, TfrmPrzywracanie, lbPracow)->currentItem()->text().contains("Nowak"));
     messages.scriptAnswers({Answer::Yes});
     okno->bNewPokazClick();
     okno->Zatwierdz();
@@ -193,7 +193,7 @@ TEST_F(PrzywracanieTest, ARestoredEmployeeGetsBackOnlyThePeriodHisReleaseClosed)
 TEST_F(PrzywracanieTest, AFailingRestoreLeavesEverythingAsItWas)
 {
     okno->Przygotuj("jan");
-    ui()->cbZatrudn->setChecked(true);
+    SKLADNIK(okno, TfrmPrzywracanie, cbZatrudn)->setChecked(true);
     okno->bPrzywrocStanowClick();
     ASSERT_TRUE(t.exec("CREATE EXCEPTION E_TEST 'blad testowy'"));
     ASSERT_TRUE(t.exec("CREATE TRIGGER T_TEST FOR OStanZatr BEFORE UPDATE AS BEGIN EXCEPTION E_TEST; END"));
@@ -273,7 +273,7 @@ TEST_F(PurgeTest, RemovesEveryRowOfTheStationAndSkipsAMissingTable)
     EXPECT_EQ(pozostale(), QStringList());
     EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM OZALACZNIK").toInt(), 1);
     EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM OZ10").toInt(), 1);
-    EXPECT_EQ(ui()->lbStanow->count(), 0);
+    EXPECT_EQ(SKLADNIK(okno, TfrmPrzywracanie, lbStanow)->count(), 0);
     EXPECT_TRUE(okno->lista(TfrmPrzywracanie::Stanowiska).isEmpty());
     EXPECT_TRUE(okno->lista(TfrmPrzywracanie::ZatrudnieniStanowisk).isEmpty());
 }
@@ -287,7 +287,7 @@ TEST_F(PurgeTest, ThePurgedHighestKeyIsNeverGivenAgainAndTheSiblingRowsStay)
     okno->Przygotuj("kadra");
     ASSERT_EQ(okno->lista(TfrmPrzywracanie::Stanowiska).size(), 2);
     const int indeks = okno->lista(TfrmPrzywracanie::Stanowiska).at(0).Id == 12 ? 0 : 1;
-    ui()->lbStanow->setCurrentRow(indeks);
+    SKLADNIK(okno, TfrmPrzywracanie, lbStanow)->setCurrentRow(indeks);
     messages.scriptAnswers({Answer::Yes});
     okno->UsunTrwaleClick();
     ASSERT_EQ(t.scalar("SELECT COUNT(*) FROM OStrukt WHERE Id = 12").toInt(), 0);
@@ -299,7 +299,7 @@ TEST_F(PurgeTest, ThePurgedHighestKeyIsNeverGivenAgainAndTheSiblingRowsStay)
     // A database made before the mark existed gets it at its first purge.
     ASSERT_TRUE(t.exec("DROP SEQUENCE GenIdStrukt"));
     EXPECT_EQ(KluczeStruktury::OstatniKlucz(polaczenie.db()), 11);
-    ui()->lbStanow->setCurrentRow(0); // station 10
+    SKLADNIK(okno, TfrmPrzywracanie, lbStanow)->setCurrentRow(0); // station 10
     messages.scriptAnswers({Answer::Yes});
     ASSERT_TRUE(t.exec("UPDATE OStrukt SET Usuniety = 1, DataUsun = ? WHERE Id = 11", {kUsuniecie}));
     okno->UsunTrwaleClick();
@@ -317,7 +317,7 @@ TEST_F(PurgeTest, AFailingTableDeletesNothing)
     EXPECT_TRUE(messages.last().contains("blad testowy")) << messages.last().toStdString();
     EXPECT_EQ(pozostale(), przed);
     EXPECT_EQ(przed.size(), 16);
-    EXPECT_EQ(ui()->lbStanow->count(), 1);
+    EXPECT_EQ(SKLADNIK(okno, TfrmPrzywracanie, lbStanow)->count(), 1);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "support/TestWorkbooks.h"
 
 #include "ui_TfrmWczytZatr.h"
+#include "support/SkladnikFormy.h"
 
 #include <QFile>
 
@@ -119,9 +120,9 @@ TEST_F(ImportSkoroszytu, DobrySkoroszytWczytany)
     const QString plik = dir.filePath(QStringLiteral("DANE.XLS"));
     ASSERT_TRUE(QFile::copy(skoroszyt("dobry.xls"), plik));
     MessageRecorder rec;
-    okno->ui->ePlik->setText(plik);
-    okno->ui->bbImport->click();
-    EXPECT_EQ(okno->ui->lbZatr->text(), QStringLiteral("Dane wczytano poprawnie !!!")) << rec.texts().join('\n').toStdString();
+    SKLADNIK(okno, TfrmWczytZatr, ePlik)->setText(plik);
+    SKLADNIK(okno, TfrmWczytZatr, bbImport)->click();
+    EXPECT_EQ(SKLADNIK(okno, TfrmWczytZatr, lbZatr)->text(), QStringLiteral("Dane wczytano poprawnie !!!")) << rec.texts().join('\n').toStdString();
     okno->zakoncz(QDialog::Accepted);
     EXPECT_EQ(osob(), 3);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs WHERE Pesel = '02345678901'")).toInt(), 1);
@@ -138,11 +139,11 @@ TEST_F(ImportSkoroszytu, XlsxIUszkodzonyOdmowione)
     }
     for (const QString &plik : {xlsx, skoroszyt("uszkodzony.xls"), skoroszyt("po_koncu.xls")}) {
         MessageRecorder rec;
-        okno->ui->ePlik->setText(plik);
-        okno->ui->bbImport->click();
+        SKLADNIK(okno, TfrmWczytZatr, ePlik)->setText(plik);
+        SKLADNIK(okno, TfrmWczytZatr, bbImport)->click();
         EXPECT_EQ(rec.last(), QStringLiteral("Błędna struktura pliku z danymi")) << plik.toStdString();
-        EXPECT_TRUE(okno->ui->bbImport->isEnabled());
-        EXPECT_TRUE(okno->ui->bWybierzPlik->isEnabled());
+        EXPECT_TRUE(SKLADNIK(okno, TfrmWczytZatr, bbImport)->isEnabled());
+        EXPECT_TRUE(SKLADNIK(okno, TfrmWczytZatr, bWybierzPlik)->isEnabled());
     }
     okno->zakoncz(QDialog::Accepted);
     EXPECT_EQ(osob(), 0);

@@ -14,6 +14,7 @@
 #include "ui_TfrmAdminOchr.h"
 #include "ui_TfrmAdminZawody.h"
 #include "ui_TfrmZalaczniki.h"
+#include "support/SkladnikFormy.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -69,11 +70,11 @@ TEST(OknaSlownikow, OpenersShowTheWindowsWithFreshLists)
     zarejestrujSlownikiIZalaczniki([&](QDialog *d) {
         d->show();   // what exec does first
         if (d == frmAdminZawody)
-            pokazane << frmAdminZawody->ui->lbDostZawody->item(0)->text();
+            pokazane << SKLADNIK(frmAdminZawody, TfrmAdminZawody, lbDostZawody)->item(0)->text();
         else if (d == frmAdminOchr)
-            pokazane << frmAdminOchr->ui->cbGrupy->currentText();
+            pokazane << SKLADNIK(frmAdminOchr, TfrmAdminOchr, cbGrupy)->currentText();
         else if (d == frmZalaczniki)
-            pokazane << frmZalaczniki->ui->DBGrid1->item(0, 1)->text();
+            pokazane << SKLADNIK(frmZalaczniki, TfrmZalaczniki, DBGrid1)->item(0, 1)->text();
         d->hide();
         return int(QDialog::Accepted);
     });
@@ -81,7 +82,7 @@ TEST(OknaSlownikow, OpenersShowTheWindowsWithFreshLists)
     Openers::open(opener::kSlownikiOchron, nullptr);
     Openers::open(opener::kZalaczniki, nullptr, {10, 0});
     EXPECT_EQ(pokazane, (QStringList{"Magazynier 413101", "Hałas", "Instrukcja"}));
-    EXPECT_EQ(frmZalaczniki->ui->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(SKLADNIK(frmZalaczniki, TfrmZalaczniki, DBGrid1)->rowCount(), 1);
     EXPECT_TRUE(wiadomosci.texts().isEmpty()) << wiadomosci.last().toStdString();
     for (const QString &nazwa : {opener::kZawody, opener::kSlownikiOchron, opener::kZalaczniki})
         Openers::unregisterOpener(nazwa);

@@ -10,6 +10,7 @@
 #include "records/TfrmZalaczniki.h"
 #include "ui_TfrmWydrWykPrac.h"
 #include "ui_TfrmZalaczniki.h"
+#include "support/SkladnikFormy.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -56,13 +57,13 @@ TEST(SzerokoscKolumn, TheListsTitlesAndTheLongestTextsAreWhole)
     {
         SCOPED_TRACE("TfrmZalaczniki");
         TfrmZalaczniki okno;
-        tytulyCale(*okno.ui->DBGrid1);
+        tytulyCale(*SKLADNIK(&okno, TfrmZalaczniki, DBGrid1));
     }
     TfrmWydrWykPrac okno;
     okno.show();
-    okno.ui->cbZatrWieloStan->setVisible(true);
+    SKLADNIK(&okno, TfrmWydrWykPrac, cbZatrWieloStan)->setVisible(true);
     QCoreApplication::processEvents();
-    QCheckBox *pole = okno.ui->cbZatrWieloStan;
+    QCheckBox *pole = SKLADNIK(&okno, TfrmWydrWykPrac, cbZatrWieloStan);
     EXPECT_GE(pole->width(), pole->sizeHint().width()) << "the check box's text fits";
     EXPECT_LE(pole->mapTo(&okno, QPoint(pole->sizeHint().width(), 0)).x(), okno.width());
     EXPECT_TRUE(wiadomosci.texts().isEmpty());

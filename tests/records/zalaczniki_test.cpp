@@ -11,6 +11,7 @@
 #include "platform/SqlRun.h"
 #include "support/BlobReadFault.h"
 #include "support/LockRefusalText.h"
+#include "support/SkladnikFormy.h"
 #include "ui_TfrmZalSzcz.h"
 #include "ui_TfrmZalaczniki.h"
 
@@ -42,18 +43,17 @@ protected:
             ++szczegoly;
             d->setResult(-1);
             if (wDialogu)
-                wDialogu(*static_cast<TfrmZalSzcz *>(d)->ui);
+                wDialogu(*static_cast<TfrmZalSzcz *>(d));
             return d->result();
         };
         okno.przygotuj(srodowisko(), 10, 0, QStringLiteral("Tokarnia"));
         okno.otworzListe();
     }
-    Ui::TfrmZalaczniki &ui() { return *okno.ui; }
     QStringList wiersz(int w)
     {
         QStringList out;
-        for (int k = 0; k < ui().DBGrid1->columnCount(); ++k)
-            out << ui().DBGrid1->item(w, k)->text();
+        for (int k = 0; k < SKLADNIK(&okno, TfrmZalaczniki, DBGrid1)->columnCount(); ++k)
+            out << SKLADNIK(&okno, TfrmZalaczniki, DBGrid1)->item(w, k)->text();
         return out;
     }
     QList<QVariantList> zapisane()
@@ -64,15 +64,15 @@ protected:
 
     TfrmZalaczniki okno;
     int szczegoly = 0;
-    std::function<void(Ui::TfrmZalSzcz &)> wDialogu;
+    std::function<void(TfrmZalSzcz &)> wDialogu;
 };
 
 TEST_F(Zalaczniki, ListsTheStationsAttachmentsUnderItsCaption)
 {
     EXPECT_EQ(okno.windowTitle(), " Załączniki do stanowiska: Tokarnia");
-    ASSERT_EQ(ui().DBGrid1->rowCount(), 1);
+    ASSERT_EQ(SKLADNIK(&okno, TfrmZalaczniki, DBGrid1)->rowCount(), 1);
     EXPECT_EQ(wiersz(0), (QStringList{"1", "Instrukcja obsługi", "2023-01-02", "2025-01-02"}));
-    EXPECT_EQ(ui().DBGrid1->horizontalHeaderItem(1)->text(), "Tytuł załącznika");
+    EXPECT_EQ(SKLADNIK(&okno, TfrmZalaczniki, DBGrid1)->horizontalHeaderItem(1)->text(), "Tytuł załącznika");
     ASSERT_TRUE(okno.biezacy());
     EXPECT_EQ(okno.biezacy()->Id, 1);
 }
@@ -86,44 +86,44 @@ TEST_F(Zalaczniki, TextReadInPartFailsTheListWhichKeepsWhatItShowed)
         const BlobReadFault awaria;
         EXPECT_THROW(okno.otworzListe(), SqlFailure);
     }
-    ASSERT_EQ(ui().DBGrid1->rowCount(), 1);
+    ASSERT_EQ(SKLADNIK(&okno, TfrmZalaczniki, DBGrid1)->rowCount(), 1);
     ASSERT_TRUE(okno.biezacy());
     EXPECT_EQ(okno.biezacy()->Tresc, QStringLiteral("Treść"));
 }
 
 TEST_F(Zalaczniki, NewAttachmentWithoutValidityStoresDayZeroAndShowsEmpty)
 {
-    wDialogu = [](Ui::TfrmZalSzcz &d) {
-        EXPECT_EQ(d.eDataOd->text(), "2024-05-10") << "the reference date";
-        EXPECT_EQ(d.eNrZal->text(), "");
-        d.eNrZal->setText("1");   // numbers may repeat
-        d.eTytul->setText("Karta O'Neila");
-        d.eTresc->setPlainText("Zażółć gęślą jaźń");
-        d.bOK->click();
+    wDialogu = [](TfrmZalSzcz &d) {
+        EXPECT_EQ(SKLADNIK(&d, TfrmZalSzcz, eDataOd)->text(), "2024-05-10") << "the reference date";
+        EXPECT_EQ(SKLADNIK(&d, TfrmZalSzcz, eNrZal)->text(), "");
+        SKLADNIK(&d, TfrmZalSzcz, eNrZal)->setText("1");   // numbers may repeat
+        SKLADNIK(&d, TfrmZalSzcz, eTytul)->setText("Karta O'Neila");
+        SKLADNIK(&d, TfrmZalSzcz, eTresc)->setPlainText("Zażółć gęślą jaźń");
+        SKLADNIK(&d, TfrmZalSzcz, bOK)->click();
     };
     okno.bDodajClick();
     EXPECT_TRUE(wiadomosci.texts().isEmpty()) << wiadomosci.last().toStdString();
     ASSERT_EQ(zapisane().size(), 3);
     EXPECT_EQ(zapisane().last(), (QVariantList{3, 10, 0, 1, "Karta O'Neila", QDate(2024, 5, 10), QDate(1899, 12, 30)}));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT TRESC FROM OZALACZNIK WHERE Id = 3")).toString(), "Zażółć gęślą jaźń");
-    ASSERT_EQ(ui().DBGrid1->rowCount(), 2);
+    ASSERT_EQ(SKLADNIK(&okno, TfrmZalaczniki, DBGrid1)->rowCount(), 2);
     EXPECT_EQ(okno.biezacy()->Id, 3) << "the new attachment is current";
-    EXPECT_EQ(wiersz(ui().DBGrid1->currentRow()).last(), "");
+    EXPECT_EQ(wiersz(SKLADNIK(&okno, TfrmZalaczniki, DBGrid1)->currentRow()).last(), "");
 
-    wDialogu = [](Ui::TfrmZalSzcz &d) { EXPECT_EQ(d.eDataDo->text(), ""); };
+    wDialogu = [](TfrmZalSzcz &d) { EXPECT_EQ(SKLADNIK(&d, TfrmZalSzcz, eDataDo)->text(), ""); };
     okno.bModyfikujClick();
     EXPECT_EQ(szczegoly, 2);
 }
 
 TEST_F(Zalaczniki, ModifyKeepsTheOwnerAndTheKey)
 {
-    wDialogu = [](Ui::TfrmZalSzcz &d) {
-        EXPECT_EQ(d.eTytul->text(), "Instrukcja obsługi");
-        EXPECT_EQ(d.eDataDo->text(), "2025-01-02");
-        d.eTytul->setText("Instrukcja obsługi tokarki");
-        d.eNrZal->setText("7");
-        d.eDataDo->clear();
-        d.bOK->click();
+    wDialogu = [](TfrmZalSzcz &d) {
+        EXPECT_EQ(SKLADNIK(&d, TfrmZalSzcz, eTytul)->text(), "Instrukcja obsługi");
+        EXPECT_EQ(SKLADNIK(&d, TfrmZalSzcz, eDataDo)->text(), "2025-01-02");
+        SKLADNIK(&d, TfrmZalSzcz, eTytul)->setText("Instrukcja obsługi tokarki");
+        SKLADNIK(&d, TfrmZalSzcz, eNrZal)->setText("7");
+        SKLADNIK(&d, TfrmZalSzcz, eDataDo)->clear();
+        SKLADNIK(&d, TfrmZalSzcz, bOK)->click();
     };
     okno.bModyfikujClick();
     EXPECT_EQ(zapisane().first(),
@@ -136,14 +136,14 @@ TEST_F(Zalaczniki, LongPolishTextRoundTrips)
     QString tekst;
     while (tekst.size() < 100000)
         tekst += QStringLiteral("Zażółć gęślą jaźń – ŻÓŁW ĘĄŚĆŃ. ");
-    wDialogu = [&](Ui::TfrmZalSzcz &d) {
-        d.eTresc->setPlainText(tekst);
-        d.bOK->click();
+    wDialogu = [&](TfrmZalSzcz &d) {
+        SKLADNIK(&d, TfrmZalSzcz, eTresc)->setPlainText(tekst);
+        SKLADNIK(&d, TfrmZalSzcz, bOK)->click();
     };
     okno.bModyfikujClick();
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT TRESC FROM OZALACZNIK WHERE Id = 1")).toString(), tekst);
     QString pokazany;
-    wDialogu = [&](Ui::TfrmZalSzcz &d) { pokazany = d.eTresc->toPlainText(); };
+    wDialogu = [&](TfrmZalSzcz &d) { pokazany = SKLADNIK(&d, TfrmZalSzcz, eTresc)->toPlainText(); };
     okno.bModyfikujClick();
     EXPECT_EQ(pokazany, tekst);
 }
@@ -170,15 +170,15 @@ TEST_F(Zalaczniki, FieldChecksRefuseBeforeAnythingIsWritten)
         SCOPED_TRACE(p.nr);
         wiadomosci.clear();
         dialog.przygotuj(TZalacznik::Create(10, 0, kDzis), db, kDzis);
-        dialog.ui->eNrZal->setText(QString::fromLatin1(p.nr));
-        dialog.ui->eDataOd->setText(QString::fromLatin1(p.od));
-        dialog.ui->eDataDo->setText(QString::fromLatin1(p.doDnia));
-        dialog.ui->eTytul->setText("Tytuł");
+        SKLADNIK(&dialog, TfrmZalSzcz, eNrZal)->setText(QString::fromLatin1(p.nr));
+        SKLADNIK(&dialog, TfrmZalSzcz, eDataOd)->setText(QString::fromLatin1(p.od));
+        SKLADNIK(&dialog, TfrmZalSzcz, eDataDo)->setText(QString::fromLatin1(p.doDnia));
+        SKLADNIK(&dialog, TfrmZalSzcz, eTytul)->setText("Tytuł");
         const bool zapisany = dialog.bOKClick();
         EXPECT_EQ(zapisany, p.tekst.isEmpty());
         EXPECT_EQ(wiadomosci.texts(), p.tekst.isEmpty() ? QStringList() : QStringList{p.tekst});
-        EXPECT_EQ(dialog.ui->eNrZal->text(), QString::fromLatin1(p.nr));
-        EXPECT_EQ(dialog.ui->eTytul->text(), "Tytuł");
+        EXPECT_EQ(SKLADNIK(&dialog, TfrmZalSzcz, eNrZal)->text(), QString::fromLatin1(p.nr));
+        EXPECT_EQ(SKLADNIK(&dialog, TfrmZalSzcz, eTytul)->text(), "Tytuł");
     }
     EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM OZALACZNIK")), 3) << "only the last case wrote";
     EXPECT_EQ(liczba(QStringLiteral("SELECT NRZAL FROM OZALACZNIK WHERE Id = 3")), -3);
@@ -190,16 +190,16 @@ TEST_F(Zalaczniki, LeavingAnEmptyNumberForAnulujIsNotStopped)
     dialog.przygotuj(TZalacznik::Create(10, 0, kDzis), db, kDzis);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
-    dialog.ui->eNrZal->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(dialog.ui->eNrZal->hasFocus());
-    dialog.ui->bAnuluj->setFocus(Qt::MouseFocusReason);
+    SKLADNIK(&dialog, TfrmZalSzcz, eNrZal)->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(SKLADNIK(&dialog, TfrmZalSzcz, eNrZal)->hasFocus());
+    SKLADNIK(&dialog, TfrmZalSzcz, bAnuluj)->setFocus(Qt::MouseFocusReason);
     EXPECT_TRUE(wiadomosci.texts().isEmpty());
     // Leaving it for another field is stopped.
-    dialog.ui->eNrZal->setFocus(Qt::OtherFocusReason);
-    dialog.ui->eTytul->setFocus(Qt::TabFocusReason);
+    SKLADNIK(&dialog, TfrmZalSzcz, eNrZal)->setFocus(Qt::OtherFocusReason);
+    SKLADNIK(&dialog, TfrmZalSzcz, eTytul)->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(wiadomosci.texts(), QStringList{"Zła wartość pola: Numer załącznika"});
-    EXPECT_TRUE(dialog.ui->eNrZal->hasFocus());
-    dialog.ui->bAnuluj->click();
+    EXPECT_TRUE(SKLADNIK(&dialog, TfrmZalSzcz, eNrZal)->hasFocus());
+    SKLADNIK(&dialog, TfrmZalSzcz, bAnuluj)->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
@@ -212,7 +212,7 @@ TEST_F(Zalaczniki, DeleteAsksAndRemovesOnlyOnYes)
     EXPECT_EQ(wiadomosci.messages().first().caption, "Usunąć załącznik ?");
     okno.bUsunClick();
     EXPECT_EQ(zapisane().size(), 1);
-    EXPECT_EQ(ui().DBGrid1->rowCount(), 0);
+    EXPECT_EQ(SKLADNIK(&okno, TfrmZalaczniki, DBGrid1)->rowCount(), 0);
     // An empty list: modify and delete do nothing.
     wiadomosci.clear();
     okno.bModyfikujClick();
@@ -227,16 +227,16 @@ TEST_F(Zalaczniki, RightsAndPageNumberingShapeTheWindow)
     s.numStr = true;
     okno.przygotuj(s, 10, 0, QStringLiteral("Tokarnia"));
     okno.otworzListe();
-    EXPECT_FALSE(ui().bDodaj->isEnabled());
-    EXPECT_FALSE(ui().bModyfikuj->isEnabled());
-    EXPECT_FALSE(ui().bUsun->isEnabled());
-    EXPECT_TRUE(ui().BitBtnWithColor2->isEnabled());
-    EXPECT_TRUE(ui().bWydruk->isEnabled());
-    EXPECT_TRUE(ui().eStopka->isEnabled());
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmZalaczniki, bDodaj)->isEnabled());
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmZalaczniki, bModyfikuj)->isEnabled());
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmZalaczniki, bUsun)->isEnabled());
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmZalaczniki, BitBtnWithColor2)->isEnabled());
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmZalaczniki, bWydruk)->isEnabled());
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmZalaczniki, eStopka)->isEnabled());
     okno.przygotuj(srodowisko(2), 10, 0, QStringLiteral("Tokarnia"));
-    EXPECT_TRUE(ui().bDodaj->isEnabled());
-    EXPECT_FALSE(ui().eStopka->isEnabled());
-    EXPECT_FALSE(ui().lStopka->isEnabled());
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmZalaczniki, bDodaj)->isEnabled());
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmZalaczniki, eStopka)->isEnabled());
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmZalaczniki, lStopka)->isEnabled());
 }
 
 TEST_F(Zalaczniki, PreviewAndPrintHandTheCurrentAttachmentToItsReport)
@@ -246,16 +246,16 @@ TEST_F(Zalaczniki, PreviewAndPrintHandTheCurrentAttachmentToItsReport)
         wywolania << args;
         return QVariant(true);
     });
-    ui().cbDaty->setChecked(false);
-    ui().eStopka->setText(QStringLiteral("Stopka"));
-    ui().BitBtnWithColor2->click();
-    ui().bWydruk->click();
+    SKLADNIK(&okno, TfrmZalaczniki, cbDaty)->setChecked(false);
+    SKLADNIK(&okno, TfrmZalaczniki, eStopka)->setText(QStringLiteral("Stopka"));
+    SKLADNIK(&okno, TfrmZalaczniki, BitBtnWithColor2)->click();
+    SKLADNIK(&okno, TfrmZalaczniki, bWydruk)->click();
     EXPECT_EQ(wywolania, (QList<QVariantList>{{1, 2, false, "Stopka"}, {1, 1, false, "Stopka"}}));
     // Without a current attachment there is nothing to print.
     wiadomosci.scriptAnswers({Answer::Yes});
     okno.bUsunClick();
-    EXPECT_FALSE(ui().BitBtnWithColor2->isEnabled());
-    EXPECT_FALSE(ui().bWydruk->isEnabled());
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmZalaczniki, BitBtnWithColor2)->isEnabled());
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmZalaczniki, bWydruk)->isEnabled());
     Openers::unregisterOpener(opener::kRaportZalacznika);
 }
 
@@ -267,11 +267,11 @@ TEST_F(Zalaczniki, BusyRowKeepsTheDialogOpenWithTheInput)
     ASSERT_TRUE(b.transaction());
     ASSERT_TRUE(TestDatabase::exec(b, QStringLiteral("UPDATE OZALACZNIK SET TYTUL = 'B' WHERE Id = 1")));
     bool otwarty = false;
-    wDialogu = [&](Ui::TfrmZalSzcz &d) {
-        d.eTytul->setText("Nowy tytuł");
-        d.bOK->click();
+    wDialogu = [&](TfrmZalSzcz &d) {
+        SKLADNIK(&d, TfrmZalSzcz, eTytul)->setText("Nowy tytuł");
+        SKLADNIK(&d, TfrmZalSzcz, bOK)->click();
         otwarty = frmZalSzcz->result() != QDialog::Accepted;
-        EXPECT_EQ(d.eTytul->text(), "Nowy tytuł");
+        EXPECT_EQ(SKLADNIK(&d, TfrmZalSzcz, eTytul)->text(), "Nowy tytuł");
     };
     okno.bModyfikujClick();
     EXPECT_TRUE(otwarty);
@@ -284,15 +284,15 @@ TEST_F(Zalaczniki, BusyRowKeepsTheDialogOpenWithTheInput)
 TEST_F(Zalaczniki, OtherErrorsAreShown)
 {
     wstawianieZawodzi(t, "OZALACZNIK");
-    wDialogu = [](Ui::TfrmZalSzcz &d) {
-        d.eNrZal->setText("2");
-        d.bOK->click();
+    wDialogu = [](TfrmZalSzcz &d) {
+        SKLADNIK(&d, TfrmZalSzcz, eNrZal)->setText("2");
+        SKLADNIK(&d, TfrmZalSzcz, bOK)->click();
     };
     okno.bDodajClick();
     ASSERT_EQ(wiadomosci.texts().size(), 1);
     EXPECT_TRUE(wiadomosci.last().contains("blad testowy")) << wiadomosci.last().toStdString();
     EXPECT_EQ(wiadomosci.messages().first().kind, MessageKind::Error);
-    EXPECT_EQ(ui().DBGrid1->rowCount(), 1);
+    EXPECT_EQ(SKLADNIK(&okno, TfrmZalaczniki, DBGrid1)->rowCount(), 1);
     EXPECT_EQ(frmZalSzcz->zalacznik().Id, -1) << "still a new attachment for another try";
 }
 

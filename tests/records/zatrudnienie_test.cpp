@@ -23,6 +23,7 @@
 #include "support/Login.h"
 #include "support/RowTexts.h"
 #include "ui_TfrmZatrudnienie.h"
+#include "support/SkladnikFormy.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -171,7 +172,7 @@ TEST_F(Zatrudnienie, StationWithoutTheCurrentYearGetsItsRowCountedFromTheDatabas
         EXPECT_EQ(std::tuple(lata->value(w, "MEZCZYZNI").toInt(), lata->value(w, "KOBIETY").toInt(),
                              lata->value(w, "MLODOCIANI").toInt(), lata->value(w, "NOCNI").toInt()),
                   std::tuple(1, 1, 0, 0));
-        EXPECT_EQ(okno->ui->eWszyscy->text(), "2");
+        EXPECT_EQ(SKLADNIK(okno, TfrmZatrudnienie, eWszyscy)->text(), "2");
         wiadomosci.scriptAnswers({Answer::Yes});
         ASSERT_TRUE(ok ? okno->zatwierdz() : okno->anuluj());
         if (ok) {
@@ -271,7 +272,7 @@ TEST_F(Zatrudnienie, RemovalOfAnAssignmentFromBeforeTheLastAssessmentAsksAgain)
             EXPECT_EQ(wiadomosci.messages()[1].caption, "Usuwanie danych pracownika");
         }
         EXPECT_EQ(wiersz(p.id) < 0, p.usuniety);
-        EXPECT_EQ(okno->ui->eWszyscy->text(), p.usuniety ? "1" : "2");
+        EXPECT_EQ(SKLADNIK(okno, TfrmZatrudnienie, eWszyscy)->text(), p.usuniety ? "1" : "2");
         wiadomosci.scriptAnswers({Answer::Yes});
         ASSERT_TRUE(okno->anuluj());
     }
@@ -309,9 +310,9 @@ TEST_F(Zatrudnienie, CancelLeavesTheDatabaseExactlyAsBefore)
     EXPECT_EQ(stan(), przed) << "nobody else sees the chooser's write";
     EXPECT_EQ(sqlScalar(program.db(), QStringLiteral("SELECT COUNT(*) FROM ODanOs WHERE Nazwisko = 'Dudek'")).toInt(), 1);
     okno->ustawBiezacyWiersz(wiersz(1));
-    okno->ui->cbSzkWstepne->click();
-    okno->ui->DBLNewZaw->setCurrentIndex(0);
-    emit okno->ui->DBLNewZaw->activated(0);
+    SKLADNIK(okno, TfrmZatrudnienie, cbSzkWstepne)->click();
+    SKLADNIK(okno, TfrmZatrudnienie, DBLNewZaw)->setCurrentIndex(0);
+    emit SKLADNIK(okno, TfrmZatrudnienie, DBLNewZaw)->activated(0);
     EXPECT_EQ(okno->rpPracow()->value(wiersz(1), "IDZAWOD").toInt(), 711);
     EXPECT_EQ(okno->rpPracow()->value(wiersz(1), "SZKWSTEPNE").toString(), "t");
     EXPECT_TRUE(okno->ustawPole(wiersz(1), "DATAZAK", QDateTime(QDate(2024, 5, 1), QTime(0, 0))));
@@ -377,7 +378,7 @@ TEST_F(Zatrudnienie, OkWritesTheRowsTheYearlyCountsAndTheChangeFlag)
     okno->bDodajClick();
     ASSERT_GE(wiersz(2), 0) << wiadomosci.texts().join('|').toStdString();
     okno->ustawBiezacyWiersz(wiersz(2));
-    okno->ui->cbSzkOkres->click();
+    SKLADNIK(okno, TfrmZatrudnienie, cbSzkOkres)->click();
     // The man's row goes (before the session: asked twice); Cecylia's start moves.
     okno->ustawBiezacyWiersz(wiersz(1));
     wiadomosci.scriptAnswers({Answer::Yes, Answer::Yes});
@@ -385,8 +386,8 @@ TEST_F(Zatrudnienie, OkWritesTheRowsTheYearlyCountsAndTheChangeFlag)
     ASSERT_LT(wiersz(1), 0);
     CachedRowsModel *m = okno->rpPracow();
     ASSERT_TRUE(m->setData(m->index(wiersz(3), 4), QStringLiteral("01.02.2021")));
-    EXPECT_EQ(okno->ui->eWszyscy->text(), "2");
-    EXPECT_EQ(okno->ui->eKobiety->text(), "2");
+    EXPECT_EQ(SKLADNIK(okno, TfrmZatrudnienie, eWszyscy)->text(), "2");
+    EXPECT_EQ(SKLADNIK(okno, TfrmZatrudnienie, eKobiety)->text(), "2");
     EXPECT_EQ(flaga(t, 10), 0);
 
     wiadomosci.clear();
@@ -458,9 +459,9 @@ TEST_F(Zatrudnienie, ViewOnlyRightsLeaveNoWayToWrite)
     osoba(1, 1);
     przypisz(t, 1, 10, QDate(2020, 1, 1));
     okno->przygotuj(10);
-    for (QWidget *w : {static_cast<QWidget *>(okno->ui->bDodaj), static_cast<QWidget *>(okno->ui->bUsun),
-                       static_cast<QWidget *>(okno->ui->bUsun_jk), static_cast<QWidget *>(okno->ui->cbFiltr),
-                       static_cast<QWidget *>(okno->ui->cbSzkWstepne), static_cast<QWidget *>(okno->ui->DBLNewZaw)})
+    for (QWidget *w : {static_cast<QWidget *>(SKLADNIK(okno, TfrmZatrudnienie, bDodaj)), static_cast<QWidget *>(SKLADNIK(okno, TfrmZatrudnienie, bUsun)),
+                       static_cast<QWidget *>(SKLADNIK(okno, TfrmZatrudnienie, bUsun_jk)), static_cast<QWidget *>(SKLADNIK(okno, TfrmZatrudnienie, cbFiltr)),
+                       static_cast<QWidget *>(SKLADNIK(okno, TfrmZatrudnienie, cbSzkWstepne)), static_cast<QWidget *>(SKLADNIK(okno, TfrmZatrudnienie, DBLNewZaw))})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_FALSE(okno->rpPracow()->flags(okno->rpPracow()->index(0, 4)) & Qt::ItemIsEditable);
     EXPECT_FALSE(okno->rpZatrudnienie()->flags(okno->rpZatrudnienie()->index(0, 5)) & Qt::ItemIsEditable);
@@ -477,14 +478,14 @@ TEST_F(Zatrudnienie, OccupationFilterTakesTheTextLiterally)
     brym::opcjeModulu().KZS = 0;
     okno->przygotuj(10);
     EXPECT_EQ(okno->listaZawodow().size(), 3);
-    okno->ui->cbFiltr->click();
-    EXPECT_TRUE(okno->ui->eFiltr->isVisibleTo(okno.get()));
+    SKLADNIK(okno, TfrmZatrudnienie, cbFiltr)->click();
+    EXPECT_TRUE(SKLADNIK(okno, TfrmZatrudnienie, eFiltr)->isVisibleTo(okno.get()));
     const struct { const char *filtr; QList<int> ids; } przypadki[] = {
         {"%'x", {2}}, {"rz", {1, 2, 3}}, {"_", {}}, {"%", {2}}, {"222", {2}}, {"7", {1, 2, 3}},
     };
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.filtr);
-        okno->ui->eFiltr->setText(QString::fromUtf8(p.filtr));
+        SKLADNIK(okno, TfrmZatrudnienie, eFiltr)->setText(QString::fromUtf8(p.filtr));
         okno->bPokazClick();
         QList<int> ids;
         for (const auto &z : okno->listaZawodow())
@@ -492,7 +493,7 @@ TEST_F(Zatrudnienie, OccupationFilterTakesTheTextLiterally)
         EXPECT_EQ(ids, p.ids);
     }
     EXPECT_TRUE(wiadomosci.texts().isEmpty()) << wiadomosci.texts().join('|').toStdString();
-    okno->ui->cbFiltr->click();
+    SKLADNIK(okno, TfrmZatrudnienie, cbFiltr)->click();
     EXPECT_EQ(okno->listaZawodow().size(), 3);
 }
 
@@ -515,20 +516,20 @@ TEST_F(Zatrudnienie, ShowsTheClassificationsListTheTrainingsAndItsNames)
         brym::opcjeModulu().KZS = p.kzs;
         srodowiskoOsob().operacyjni = p.operacyjni;
         okno->przygotuj(10);
-        EXPECT_EQ(okno->ui->DBLZaw->isEnabled(), p.siedem);
-        EXPECT_EQ(okno->ui->DBLNewZaw->isEnabled(), !p.siedem);
-        EXPECT_EQ(okno->ui->DBLZaw->palette().color(QPalette::Base), colorFromBgr(p.siedem ? 0xDFFFFF : 0xF3F3F3));
-        EXPECT_EQ(okno->ui->DBLNewZaw->palette().color(QPalette::Base), colorFromBgr(p.siedem ? 0xF3F3F3 : 0xDFFFFF));
-        EXPECT_EQ(okno->ui->lKZS->text(), p.lKZS);
+        EXPECT_EQ(SKLADNIK(okno, TfrmZatrudnienie, DBLZaw)->isEnabled(), p.siedem);
+        EXPECT_EQ(SKLADNIK(okno, TfrmZatrudnienie, DBLNewZaw)->isEnabled(), !p.siedem);
+        EXPECT_EQ(SKLADNIK(okno, TfrmZatrudnienie, DBLZaw)->palette().color(QPalette::Base), colorFromBgr(p.siedem ? 0xDFFFFF : 0xF3F3F3));
+        EXPECT_EQ(SKLADNIK(okno, TfrmZatrudnienie, DBLNewZaw)->palette().color(QPalette::Base), colorFromBgr(p.siedem ? 0xF3F3F3 : 0xDFFFFF));
+        EXPECT_EQ(SKLADNIK(okno, TfrmZatrudnienie, lKZS)->text(), p.lKZS);
         QStringList lista;
         for (const auto &z : okno->listaZawodow())
             lista << z.second;
         if (p.kzs == 1) {
             EXPECT_EQ(lista, p.lista);
         }
-        EXPECT_EQ(okno->ui->cbSzkWstepne->isVisibleTo(okno.get()), !p.operacyjni);
-        EXPECT_EQ(okno->ui->cbSzkOkres->isVisibleTo(okno.get()), !p.operacyjni);
-        EXPECT_FALSE(okno->ui->cbSzkPodst->isVisibleTo(okno.get()));
+        EXPECT_EQ(SKLADNIK(okno, TfrmZatrudnienie, cbSzkWstepne)->isVisibleTo(okno.get()), !p.operacyjni);
+        EXPECT_EQ(SKLADNIK(okno, TfrmZatrudnienie, cbSzkOkres)->isVisibleTo(okno.get()), !p.operacyjni);
+        EXPECT_FALSE(SKLADNIK(okno, TfrmZatrudnienie, cbSzkPodst)->isVisibleTo(okno.get()));
         wiadomosci.scriptAnswers({Answer::Yes});
         ASSERT_TRUE(okno->anuluj());
     }
@@ -587,7 +588,7 @@ TEST_F(Zatrudnienie, MainWindowsButtonOpensItUnderTheStationsSessionThatKeepsASe
         for (int i = 0; i < o->rpPracow()->rowCount(); ++i)
             osoby << o->rpPracow()->value(i, QStringLiteral("NAZWISKO")).toString();
         drugiOdmowiony = Blokady(pcB, QStringLiteral("PC-B"), false).zablokujStanowisko(10);
-        o->ui->bOK->click();   // the window's own OK: writes and closes
+        SKLADNIK(o, TfrmZatrudnienie, bOK)->click();   // the window's own OK: writes and closes
         return o->result();
     });
     glowne->bZatrudnienieClick();

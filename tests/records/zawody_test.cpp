@@ -7,6 +7,7 @@
 #include "records/TfrmAdminZawody.h"
 #include "ui_TfrmAdminZawody.h"
 #include "support/LockRefusalText.h"
+#include "support/SkladnikFormy.h"
 
 #include <QListWidget>
 
@@ -61,26 +62,25 @@ protected:
         okno.przygotuj(srodowisko());
         okno.FormShow();
     }
-    Ui::TfrmAdminZawody &ui() { return *okno.ui; }
     QStringList lista()
     {
         QStringList out;
-        for (int i = 0; i < ui().lbDostZawody->count(); ++i)
-            out << ui().lbDostZawody->item(i)->text();
+        for (int i = 0; i < SKLADNIK(&okno, TfrmAdminZawody, lbDostZawody)->count(); ++i)
+            out << SKLADNIK(&okno, TfrmAdminZawody, lbDostZawody)->item(i)->text();
         return out;
     }
     void wybierz(const QString &kod)
     {
-        for (int i = 0; i < ui().lbDostZawody->count(); ++i)
+        for (int i = 0; i < SKLADNIK(&okno, TfrmAdminZawody, lbDostZawody)->count(); ++i)
             if (okno.zawod(i)->Kod == kod) {
-                ui().lbDostZawody->setCurrentRow(i);
+                SKLADNIK(&okno, TfrmAdminZawody, lbDostZawody)->setCurrentRow(i);
                 okno.lbDostZawodyClick();
             }
     }
     void wpisz(const QString &kod, const QString &nazwa)
     {
-        ui().eKod->setText(kod);
-        ui().mNazwa->setPlainText(nazwa);
+        SKLADNIK(&okno, TfrmAdminZawody, eKod)->setText(kod);
+        SKLADNIK(&okno, TfrmAdminZawody, mNazwa)->setPlainText(nazwa);
     }
     QList<QVariantList> zawody()
     {
@@ -94,12 +94,12 @@ TEST_F(Zawody, ListsTheOccupationsInPolishOrderWithTheFirstShown)
 {
     EXPECT_EQ(lista(), (QStringList{"Dyrektor przedsiębiorstwa 112003", "Lakiernik 241101", "Łuszczarz 816102",
                                     "Magazynier 413101", "Oficer 011001"}));
-    EXPECT_EQ(ui().lbDostZawody->currentRow(), 0);
-    EXPECT_EQ(ui().eKod->text(), "112003");
-    EXPECT_EQ(ui().mNazwa->toPlainText(), "Dyrektor przedsiębiorstwa");
-    EXPECT_EQ(ui().lOpis->text(), "Lista dostępnych zawodów");
-    EXPECT_EQ(ui().lKZS->text(), "(obow. od 2010-07) :");
-    EXPECT_TRUE(ui().bDodaj->isEnabled());
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminZawody, lbDostZawody)->currentRow(), 0);
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminZawody, eKod)->text(), "112003");
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminZawody, mNazwa)->toPlainText(), "Dyrektor przedsiębiorstwa");
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminZawody, lOpis)->text(), "Lista dostępnych zawodów");
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminZawody, lKZS)->text(), "(obow. od 2010-07) :");
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmAdminZawody, bDodaj)->isEnabled());
 }
 
 TEST_F(Zawody, FilterByDigitsOrByNameInAnyCase)
@@ -111,27 +111,27 @@ TEST_F(Zawody, FilterByDigitsOrByNameInAnyCase)
         {"przedsię", {"Dyrektor przedsiębiorstwa 112003"}},
         {"brak", {}},
     };
-    ui().cbFiltr->setChecked(true);
+    SKLADNIK(&okno, TfrmAdminZawody, cbFiltr)->setChecked(true);
     okno.cbFiltrClick();
-    EXPECT_FALSE(ui().eFiltr->isHidden());
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmAdminZawody, eFiltr)->isHidden());
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.filtr);
-        ui().eFiltr->setText(QString::fromUtf8(p.filtr));
+        SKLADNIK(&okno, TfrmAdminZawody, eFiltr)->setText(QString::fromUtf8(p.filtr));
         okno.bPokazClick();
         EXPECT_EQ(lista(), p.wynik);
     }
-    ui().cbFiltr->setChecked(false);
+    SKLADNIK(&okno, TfrmAdminZawody, cbFiltr)->setChecked(false);
     okno.cbFiltrClick();
-    EXPECT_TRUE(ui().eFiltr->isHidden());
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmAdminZawody, eFiltr)->isHidden());
     EXPECT_EQ(lista().size(), 5);
 }
 
 // The duplicates are looked for in the table: the filtered list hides none of them.
 TEST_F(Zawody, AddRefusesWithItsTextsAndWritesNothing)
 {
-    ui().cbFiltr->setChecked(true);
+    SKLADNIK(&okno, TfrmAdminZawody, cbFiltr)->setChecked(true);
     okno.cbFiltrClick();
-    ui().eFiltr->setText(QStringLiteral("Oficer"));
+    SKLADNIK(&okno, TfrmAdminZawody, eFiltr)->setText(QStringLiteral("Oficer"));
     okno.bPokazClick();
     const struct { const char *kod, *nazwa, *tekst; } przypadki[] = {
         {"", "Tokarz", " Należy podać Kod i Nazwę zawodu ! "},
@@ -150,7 +150,7 @@ TEST_F(Zawody, AddRefusesWithItsTextsAndWritesNothing)
         wpisz(QString::fromUtf8(p.kod), QString::fromUtf8(p.nazwa));
         okno.bDodajClick();
         EXPECT_EQ(wiadomosci.texts(), QStringList{QString::fromUtf8(p.tekst)});
-        EXPECT_EQ(ui().eKod->text(), QString::fromUtf8(p.kod)) << "the input stays";
+        EXPECT_EQ(SKLADNIK(&okno, TfrmAdminZawody, eKod)->text(), QString::fromUtf8(p.kod)) << "the input stays";
     }
     EXPECT_EQ(zawody(), przed);
     EXPECT_EQ(lista(), QStringList{"Oficer 011001"});
@@ -168,8 +168,8 @@ TEST_F(Zawody, AddStoresTheKeyAndTheParentOfEachClassification)
     // The seven-digit table gets the code's value and the group levels of its key.
     okno.przygotuj([&] { auto s = srodowisko(); s.kzs = 0; return s; }());
     okno.FormShow();
-    EXPECT_EQ(ui().lKZS->text(), "Lista dostępnych zawodów :");
-    EXPECT_EQ(ui().lOpis->text(), "");
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminZawody, lKZS)->text(), "Lista dostępnych zawodów :");
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminZawody, lOpis)->text(), "");
     wpisz(QStringLiteral("0123456"), QStringLiteral("Zawód próbny"));
     okno.bDodajClick();
     EXPECT_EQ(t.rows(QStringLiteral("SELECT Id, IdGrupa1, IdGrupa2, IdGrupa3, IdGrupa4, Kod, Nazwa FROM DZawody")),
@@ -180,7 +180,7 @@ TEST_F(Zawody, AddStoresTheKeyAndTheParentOfEachClassification)
 TEST_F(Zawody, ModifyRenamesTheSelectedOccupationOnly)
 {
     // Nothing selected: nothing happens.
-    ui().lbDostZawody->setCurrentRow(-1);
+    SKLADNIK(&okno, TfrmAdminZawody, lbDostZawody)->setCurrentRow(-1);
     wpisz(QStringLiteral("112003"), QStringLiteral("Prezes"));
     okno.bModyfikujClick();
     EXPECT_TRUE(wiadomosci.texts().isEmpty());
@@ -189,8 +189,8 @@ TEST_F(Zawody, ModifyRenamesTheSelectedOccupationOnly)
     wpisz(QStringLiteral("413102"), QStringLiteral("Magazynier główny"));
     okno.bModyfikujClick();
     EXPECT_EQ(wiadomosci.texts(), QStringList{"Nie można zmienić kodu zawodu !"});
-    EXPECT_EQ(ui().eKod->text(), "413101") << "the old code is back";
-    EXPECT_EQ(ui().mNazwa->toPlainText(), "Magazynier główny") << "the typed name stays";
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminZawody, eKod)->text(), "413101") << "the old code is back";
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminZawody, mNazwa)->toPlainText(), "Magazynier główny") << "the typed name stays";
 
     const struct { const char *nazwa, *tekst; } odmowy[] = {
         {"Magazynier", " Zawód jest już na liście ! "},
@@ -199,14 +199,14 @@ TEST_F(Zawody, ModifyRenamesTheSelectedOccupationOnly)
     };
     for (const auto &o : odmowy) {
         wiadomosci.clear();
-        ui().mNazwa->setPlainText(QString::fromUtf8(o.nazwa));
+        SKLADNIK(&okno, TfrmAdminZawody, mNazwa)->setPlainText(QString::fromUtf8(o.nazwa));
         okno.bModyfikujClick();
         EXPECT_EQ(wiadomosci.texts(), QStringList{QString::fromUtf8(o.tekst)});
     }
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwa FROM DNewZawody2010 WHERE Id = 413101")).toString(), "Magazynier");
 
     wiadomosci.clear();
-    ui().mNazwa->setPlainText(QStringLiteral("Magazynier główny"));
+    SKLADNIK(&okno, TfrmAdminZawody, mNazwa)->setPlainText(QStringLiteral("Magazynier główny"));
     okno.bModyfikujClick();
     EXPECT_TRUE(wiadomosci.texts().isEmpty());
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwa FROM DNewZawody2010 WHERE Id = 413101")).toString(),
@@ -214,7 +214,7 @@ TEST_F(Zawody, ModifyRenamesTheSelectedOccupationOnly)
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwa FROM DNewZawody2010 WHERE Id = 1120")).toString(),
               "Dyrektorzy generalni");
     EXPECT_TRUE(lista().contains("Magazynier główny 413101"));
-    EXPECT_EQ(okno.zawod(ui().lbDostZawody->currentRow())->Kod, "413101");
+    EXPECT_EQ(okno.zawod(SKLADNIK(&okno, TfrmAdminZawody, lbDostZawody)->currentRow())->Kod, "413101");
 }
 
 TEST_F(Zawody, DeleteRefusesAnOccupationInUseAndAsksFirst)
@@ -231,7 +231,7 @@ TEST_F(Zawody, DeleteRefusesAnOccupationInUseAndAsksFirst)
 
     // The fields must name the selected entry.
     wybierz(QStringLiteral("241101"));
-    ui().mNazwa->setPlainText(QStringLiteral("Oficer"));
+    SKLADNIK(&okno, TfrmAdminZawody, mNazwa)->setPlainText(QStringLiteral("Oficer"));
     wiadomosci.clear();
     okno.bUsunClick();
     EXPECT_EQ(wiadomosci.texts(), QStringList{" Należy wybrać zawód ! "});
@@ -244,21 +244,21 @@ TEST_F(Zawody, DeleteRefusesAnOccupationInUseAndAsksFirst)
     EXPECT_EQ(zawody().size(), 4);
     EXPECT_EQ(liczba(QStringLiteral("SELECT COUNT(*) FROM DNewZawody2010 WHERE Kod = '241101'")), 0);
     EXPECT_FALSE(lista().contains("Lakiernik 241101"));
-    EXPECT_EQ(ui().eKod->text(), "112003") << "the first entry is shown";
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminZawody, eKod)->text(), "112003") << "the first entry is shown";
 }
 
 TEST_F(Zawody, ViewOnlyUserBrowsesAndFiltersButChangesNothing)
 {
     okno.przygotuj(srodowisko(1));
     okno.FormShow();
-    EXPECT_FALSE(ui().bDodaj->isEnabled());
-    EXPECT_FALSE(ui().bModyfikuj->isEnabled());
-    EXPECT_FALSE(ui().bUsun->isEnabled());
-    EXPECT_TRUE(ui().eKod->isReadOnly());
-    EXPECT_TRUE(ui().mNazwa->isReadOnly());
-    ui().cbFiltr->setChecked(true);
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmAdminZawody, bDodaj)->isEnabled());
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmAdminZawody, bModyfikuj)->isEnabled());
+    EXPECT_FALSE(SKLADNIK(&okno, TfrmAdminZawody, bUsun)->isEnabled());
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmAdminZawody, eKod)->isReadOnly());
+    EXPECT_TRUE(SKLADNIK(&okno, TfrmAdminZawody, mNazwa)->isReadOnly());
+    SKLADNIK(&okno, TfrmAdminZawody, cbFiltr)->setChecked(true);
     okno.cbFiltrClick();
-    ui().eFiltr->setText(QStringLiteral("oficer"));
+    SKLADNIK(&okno, TfrmAdminZawody, eFiltr)->setText(QStringLiteral("oficer"));
     okno.bPokazClick();
     EXPECT_EQ(lista(), QStringList{"Oficer 011001"});
 }
@@ -272,8 +272,8 @@ TEST_F(Zawody, ActivationAfterARefusalKeepsTheTypedInput)
     QEvent aktywacja(QEvent::WindowActivate);
     QApplication::sendEvent(&okno, &aktywacja);
     EXPECT_EQ(wiadomosci.texts(), QStringList{"Błąd w kodzie zawodu"});
-    EXPECT_EQ(ui().eKod->text(), "72220");
-    EXPECT_EQ(ui().mNazwa->toPlainText(), "Tokarz");
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminZawody, eKod)->text(), "72220");
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminZawody, mNazwa)->toPlainText(), "Tokarz");
     okno.hide();
 }
 
@@ -284,7 +284,7 @@ TEST_F(Zawody, CloseBoxAsksAndZamknijDoesNot)
     okno.reject();
     EXPECT_TRUE(okno.isVisible());
     EXPECT_EQ(wiadomosci.texts(), QStringList{"Nie zapamiętane zmiany, czy zamknąć okno ?"});
-    ui().bOK->click();
+    SKLADNIK(&okno, TfrmAdminZawody, bOK)->click();
     EXPECT_FALSE(okno.isVisible());
     EXPECT_EQ(okno.result(), QDialog::Accepted);
     EXPECT_EQ(wiadomosci.texts().size(), 1);
@@ -297,11 +297,11 @@ TEST_F(Zawody, BusyRowIsReportedAndTheListKeepsItsEntry)
     ASSERT_TRUE(b.transaction());
     ASSERT_TRUE(TestDatabase::exec(b, QStringLiteral("UPDATE DNewZawody2010 SET Nazwa = 'Inny' WHERE Id = 241101")));
     wybierz(QStringLiteral("241101"));
-    ui().mNazwa->setPlainText(QStringLiteral("Lakiernik samochodowy"));
-    ui().bModyfikuj->click();
+    SKLADNIK(&okno, TfrmAdminZawody, mNazwa)->setPlainText(QStringLiteral("Lakiernik samochodowy"));
+    SKLADNIK(&okno, TfrmAdminZawody, bModyfikuj)->click();
     EXPECT_EQ(wiadomosci.texts(), QStringList{serverBusyText()});
     EXPECT_TRUE(lista().contains("Lakiernik 241101"));
-    EXPECT_EQ(ui().mNazwa->toPlainText(), "Lakiernik samochodowy");
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminZawody, mNazwa)->toPlainText(), "Lakiernik samochodowy");
     b.rollback();
 }
 

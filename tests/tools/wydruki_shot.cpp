@@ -28,6 +28,7 @@
 #include <cstdio>
 
 #include "support/QtApplication.h"
+#include "support/SkladnikFormy.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ int main(int argc, char **argv)
         auto *okno = new TfrmWydrStan;
         okno->show();
         brym::test::processEventsFor(300);
-        QTreeWidget *tree = okno->ui()->tvStrukt;
+        QTreeWidget *tree = SKLADNIK(okno, TfrmWydrStan, tvStrukt);
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
             if (const TStrukt *s = brym::StrukturaDrzewa::strukt(*it); s && s->jestStanowiskiem()
                 && s->Kod == QLatin1String("01.01.01.01")) {

@@ -17,6 +17,7 @@
 #include "ui_TfrmAnalizaKoszt.h"
 #include "ui_TfrmWydrPrac.h"
 #include "ui_TfrmWydrWykPrac.h"
+#include "support/SkladnikFormy.h"
 
 #include <QApplication>
 #include <QDir>
@@ -120,9 +121,9 @@ int main(int argc, char **argv)
         TfrmWydrWykPrac w;
         w.resize(720, 560);
         okno(w, "TfrmWydrWykPrac");
-        w.ui->rgUklad->setItemIndex(1);
+        SKLADNIK(&w, TfrmWydrWykPrac, rgUklad)->setItemIndex(1);
         w.rgUkladClick();
-        w.ui->cbNIP->setChecked(false);
+        SKLADNIK(&w, TfrmWydrWykPrac, cbNIP)->setChecked(false);
         okno(w, "TfrmWydrWykPrac_wg_nazw");
         const WykazPracownikow::Wariant warianty[] = {
             WykazPracownikow::WgStanowisk, WykazPracownikow::WgNazw,
@@ -165,7 +166,7 @@ int main(int argc, char **argv)
         TfrmWydrPrac k;
         k.resize(820, 560);
         k.FormShow();
-        k.ui->dOd->setDate(QDate(2025, 1, 1));
+        SKLADNIK(&k, TfrmWydrPrac, dOd)->setDate(QDate(2025, 1, 1));
         k.bUstawClick();
         QSqlQuery q(GlownaBazaDanych());
         q.exec("SELECT FIRST 1 p.IdPracownika FROM SKWPoszkodowani p JOIN SKWWypadki w ON "
@@ -173,7 +174,7 @@ int main(int argc, char **argv)
         const int id = q.next() ? q.value(0).toInt() : 0;
         for (int r = 0; r < k.model()->rowCount(); ++r)
             if (k.model()->item(r, 0)->data(Qt::UserRole).toInt() == id)
-                k.ui->dbgPracow->setCurrentIndex(k.model()->index(r, 0));
+                SKLADNIK(&k, TfrmWydrPrac, dbgPracow)->setCurrentIndex(k.model()->index(r, 0));
         okno(k, "TfrmWydrPrac");
         KartaPracownika::Wybor w;
         if (k.wybor(w) && k.karta().przygotuj(w)) {
@@ -186,7 +187,7 @@ int main(int argc, char **argv)
         TfrmAnalizaKoszt a;
         a.resize(760, 540);
         okno(a, "TfrmAnalizaKoszt");
-        a.ui->dtOd->setDate(QDate(2025, 1, 1));
+        SKLADNIK(&a, TfrmAnalizaKoszt, dtOd)->setDate(QDate(2025, 1, 1));
 
         if (a.analiza().przygotuj(a.wybor())) {
             strony(a.analiza().raport(), "analiza_kosztow");
