@@ -4,8 +4,9 @@
 // that the main window's personal-data button runs (the button takes and releases the
 // function locks around it).
 
-#include <QDialog>
-#include <functional>
+#include "records/UruchomOkno.h"
+
+#include <QList>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -23,9 +24,6 @@ void wypelnijSrodowiskoOsob();
 // of the node given as selected (-1 when it is not in the tree).
 QList<WezelStruktury> wezlyDrzewa(const QTreeWidget *drzewo, const QTreeWidgetItem *wybrany,
                                   int *indeksWybranego);
-
-// Runs a modal window; the program's is QDialog::exec.
-using UruchomOkno = std::function<int(QDialog *okno)>;
 
 // Registers the opener of the personal-data window (argument: whether the full-access
 // function was already held, which makes editing unavailable).

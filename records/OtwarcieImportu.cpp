@@ -2,6 +2,7 @@
 
 #include "core/Openers.h"
 #include "core/ResidentWindows.h"
+#include "records/OtwarcieDanychOsobowych.h"
 #include "records/TfrmBlad.h"
 #include "records/TfrmWczytZatr.h"
 #include "records/TfrmZapZatr.h"

@@ -3,7 +3,7 @@
 // (the main window's import button), the export of employed persons (the administrative
 // operations) and the error listing viewer.
 
-#include "records/OtwarcieDanychOsobowych.h"
+#include "records/UruchomOkno.h"
 
 namespace brym {
 

@@ -3,7 +3,7 @@
 // attachments of a work station: each window is created on first use (owned by the
 // application, kept until exit) and run for the program's state at the moment.
 
-#include "records/OtwarcieDanychOsobowych.h"
+#include "records/UruchomOkno.h"
 
 namespace brym {
 

@@ -8,7 +8,7 @@
 #include "core/FormaOkna.h"
 #include "records/KatalogOsobisty.h"
 #include "records/OknoSlownika.h"
-#include "records/OtwarcieDanychOsobowych.h"
+#include "records/UruchomOkno.h"
 
 #include <QList>
 #include <QString>

@@ -6,7 +6,7 @@
 
 #include "core/FormaOkna.h"
 #include "records/OknoSlownika.h"
-#include "records/OtwarcieDanychOsobowych.h"
+#include "records/UruchomOkno.h"
 
 #include <QList>
 #include <QObject>

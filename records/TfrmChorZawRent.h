@@ -4,7 +4,7 @@
 // which checks them and writes the record (an update, or an insert when there is none yet).
 
 #include "core/FormaOkna.h"
-#include "records/OtwarcieDanychOsobowych.h"
+#include "records/UruchomOkno.h"
 
 #include <QDate>
 #include <QDialog>

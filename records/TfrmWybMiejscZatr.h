@@ -4,7 +4,7 @@
 // is taken without showing the list.
 
 #include "core/FormaOkna.h"
-#include "records/OtwarcieDanychOsobowych.h"
+#include "records/UruchomOkno.h"
 
 #include <QDialog>
 #include <QSqlDatabase>

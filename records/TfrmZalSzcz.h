@@ -4,7 +4,7 @@
 // refusal or a failed write keeps it open with everything typed.
 
 #include "core/FormaOkna.h"
-#include "records/OtwarcieDanychOsobowych.h"
+#include "records/UruchomOkno.h"
 #include "records/TZalacznik.h"
 
 #include <QDate>

@@ -12,6 +12,7 @@
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
+#include "records/OtwarcieDanychOsobowych.h"
 #include "records/PolaOsoby.h"
 #include "records/SrodowiskoOsob.h"
 #include "records/TfrmDanOs.h"

@@ -6,7 +6,7 @@
 
 #include "core/FormaOkna.h"
 #include "records/CachedRowsModel.h"
-#include "records/OtwarcieDanychOsobowych.h"
+#include "records/UruchomOkno.h"
 #include "records/ZmianaStanuZatr.h"
 
 #include <QDialog>
