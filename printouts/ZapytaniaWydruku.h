@@ -7,7 +7,7 @@
 //
 // The common run (PrzebiegWydruku) owns one; a printout whose queries are prepared before
 // the run (the lists, the card, the cost analysis, the attachment) keeps one for the
-// preparation.
+// preparation, and the processing report's window one for its list, the report's source.
 
 #include "printouts/TabeleWydruku.h"
 #include "printouts/WidoczneStanowiska.h"
