@@ -2,19 +2,18 @@
 
 #include "ui_TfrmAbi.h"
 
-#include "core/GlownaBazaDanych.h"
 #include "core/LayoutPersistence.h"
 #include "core/StrukturaDrzewa.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "printouts/WidoczneStanowiska.h"
+#include "printouts/ZapytaniaWydruku.h"
 #include "platform/SqlRun.h"
 #include "reportengine/RpShape.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QHeaderView>
-#include <QSqlQuery>
 #include <QStandardItemModel>
 
 using namespace brym;
@@ -136,11 +135,17 @@ TfrmRpDaneABI &TfrmAbi::raport()
     return *m_raport;
 }
 
-void TfrmAbi::closeEvent(QCloseEvent *event)
+void TfrmAbi::zamknijListe()
 {
     if (m_raport)
         m_raport->UstawZrodlo(nullptr);
-    m_osoby.reset();
+    m_osoby = nullptr;
+    m_zapytania.reset();
+}
+
+void TfrmAbi::closeEvent(QCloseEvent *event)
+{
+    zamknijListe();
     QDialog::closeEvent(event);
 }
 
@@ -152,9 +157,7 @@ void TfrmAbi::Pokaz()
 
 void TfrmAbi::rgWyborClick()
 {
-    if (m_raport)
-        m_raport->UstawZrodlo(nullptr);
-    m_osoby.reset();
+    zamknijListe();
     m_model->removeRows(0, m_model->rowCount());
     const bool wszystkie = ui->rgWybor->itemIndex() == 0;
     // A user who sees part of the structure gets the persons of his stations: all those once
@@ -177,24 +180,25 @@ void TfrmAbi::rgWyborClick()
                              "(OPracow.DataZatr <= :nowdata) AND  ((OPracow.DataZak IS NULL) OR "
                              "(OPracow.DataZak > :nowdata)))")
                   + widoczne.tekst() + QStringLiteral(" ORDER BY Nazwisko");
-    QSqlQuery q(GlownaBazaDanych());
-    if (!q.prepare(sql))
-        throw SqlFailure(q.lastError(), sql);
-    if (!wszystkie)
-        q.bindValue(QStringLiteral(":nowdata"),
-                    QDateTime(StrukturaDrzewa::dataOdniesienia(), QTime(0, 0)));
-    auto osoby = std::make_unique<RpSqlDataSet>(QStringLiteral("QRYOSOBY"), std::move(q));
-    if (!osoby->open())
-        throw SqlFailure(osoby->query().lastError(), sql);
+    auto zapytania = std::make_unique<ZapytaniaWydruku>(raport());
+    RpSqlDataSet *osoby =
+        zapytania->otworzTeraz(QStringLiteral("QRYOSOBY"), sql, [](const QString &parametr) {
+            if (parametr.compare(QLatin1String("nowdata"), Qt::CaseInsensitive) != 0)
+                return QVariant();
+            return QVariant(QDateTime(StrukturaDrzewa::dataOdniesienia(), QTime(0, 0)));
+        });
+    if (!osoby)
+        throw SqlFailure(zapytania->bladSql(), sql);
     for (osoby->first(); !osoby->eof(); osoby->next()) {
         QList<QStandardItem *> wiersz;
         for (const char *pole : {"NEP", "PESEL", "NIP", "NAZWISKO", "IMIE", "DATAINSERT",
                                  "UZYTKINSERT", "DATAUPDATE", "UZYTKUPDATE"})
-            wiersz << new QStandardItem(tekstPola(osoby.get(), pole));
+            wiersz << new QStandardItem(tekstPola(osoby, pole));
         m_model->appendRow(wiersz);
     }
     osoby->first();
-    m_osoby = std::move(osoby);
+    m_zapytania = std::move(zapytania);
+    m_osoby = osoby;
     if (m_model->rowCount() > 0)
         ui->grDanOs->setCurrentIndex(m_model->index(0, 0));
 }
@@ -212,7 +216,7 @@ void TfrmAbi::Drukuj(int tryb)
         rgWyborClick();
     TfrmRpDaneABI &r = raport();
     r.lTytul->SetCaption(tytul());
-    r.UstawZrodlo(m_osoby.get());
+    r.UstawZrodlo(m_osoby);
     // The report walks its own copy of the rows: the list keeps its current row.
     const QModelIndex biezacy = ui->grDanOs->currentIndex();
     // The run shows its own message when it fails.

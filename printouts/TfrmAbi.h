@@ -15,6 +15,8 @@ class QStandardItemModel;
 
 namespace brym {
 
+class ZapytaniaWydruku;
+
 class TfrmRpDaneABI : public TRpRaportModulu {
     Q_OBJECT
 public:
@@ -51,7 +53,7 @@ public:
     // The title of the report for the current choice.
     QString tytul() const;
 
-    brym::RpDataSet *osoby() const { return m_osoby.get(); }
+    brym::RpDataSet *osoby() const { return m_osoby; }
     brym::TfrmRpDaneABI &raport();
     QStandardItemModel *model() const { return m_model; }
 
@@ -60,10 +62,17 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The report forgets the list, then the list's query goes.
+    void zamknijListe();
+
     brym::FormaOkna<TfrmAbi, Ui::TfrmAbi> ui;
     QStandardItemModel *m_model;
-    std::unique_ptr<brym::RpSqlDataSet> m_osoby;
+    brym::RpSqlDataSet *m_osoby = nullptr;
     std::unique_ptr<brym::TfrmRpDaneABI> m_raport;
+    // The list's query, opened through the printouts' opener: the rows are both the window's
+    // list and the report's source, so it lives from one choice to the next, not for one run.
+    // Declared after the report, so that it goes while the report it was given still exists.
+    std::unique_ptr<brym::ZapytaniaWydruku> m_zapytania;
 };
 
 extern TfrmAbi *frmAbi;

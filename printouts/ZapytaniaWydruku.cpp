@@ -78,6 +78,9 @@ bool ZapytaniaWydruku::otworz(Zapytanie &z)
     if (z.dane->reopen(wartosci))
         return true;
     m_blad = z.dane->errorText();
+    m_bladSql = z.dane->query().lastError();
+    if (!m_bladSql.isValid())
+        m_bladSql = QSqlError(QString(), m_blad, QSqlError::StatementError);
     return false;
 }
 
@@ -95,7 +98,8 @@ RpSqlDataSet *ZapytaniaWydruku::otworzTeraz(const QString &nazwa, const QString 
     bool ok = false;
     Zapytanie z{przygotowane(nazwa, sql, &ok), wartosc};
     if (!ok) {
-        m_blad = z.dane->query().lastError().text();
+        m_bladSql = z.dane->query().lastError();
+        m_blad = m_bladSql.text();
         return nullptr;
     }
     if (!otworz(z))

@@ -7,12 +7,13 @@
 //
 // The common run (PrzebiegWydruku) owns one; a printout whose queries are prepared before
 // the run (the lists, the card, the cost analysis, the attachment) keeps one for the
-// preparation.
+// preparation, and the processing report's window one for its list, the report's source.
 
 #include "printouts/TabeleWydruku.h"
 #include "printouts/WidoczneStanowiska.h"
 #include "reportengine/RpDataSet.h"
 
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -60,6 +61,10 @@ public:
 
     // The error of the last query that failed.
     const QString &blad() const { return m_blad; }
+    // The same as the engine's error, for a caller that hands the failure to the guard (a
+    // busy server and a lost link then keep their own messages). A row that could not be
+    // fetched leaves only its text: the query forgets the engine's error when it is finished.
+    const QSqlError &bladSql() const { return m_bladSql; }
 
     // The report forgets the queries, the queries go, then the tables are dropped. The
     // destructor does it too.
@@ -79,6 +84,7 @@ private:
     std::unique_ptr<FiltrElementow> m_filtr;
     std::unique_ptr<WarunekWidocznych> m_widoczne;
     QString m_blad;
+    QSqlError m_bladSql;
 };
 
 } // namespace brym

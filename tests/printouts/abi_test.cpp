@@ -7,6 +7,7 @@
 #include "ui_TfrmAbi.h"
 
 #include "PrintoutFixture.h"
+#include "platform/SqlRun.h"
 #include "platform/printer/PrinterBackend.h"
 #include "support/SkladnikFormy.h"
 
@@ -105,6 +106,25 @@ TEST_F(AbiTest, EmptyListPrintsItsHeaderAndPrintingKeepsTheCurrentRow)
     EXPECT_TRUE(pdf.contains(QStringLiteral("(wszystkich)")));
     EXPECT_EQ(SKLADNIK(&okno, TfrmAbi, grDanOs)->currentIndex().row(), 2);
     EXPECT_EQ(r.Czesci.liczbaStron, 1);
+}
+
+// A list that cannot be read goes to the guard with the engine's text, and the window is
+// left without a list: neither its rows nor a source for the report.
+TEST_F(AbiTest, ListThatCannotBeReadFailsWithTheEngineTextAndLeavesNoList)
+{
+    osoba(1, "ADAMSKI", "Jan");
+    ASSERT_TRUE(exec("ALTER TABLE ODanOs DROP UZYTKUPDATE"));
+    TfrmAbi okno;
+    SKLADNIK(&okno, TfrmAbi, rgWybor)->setItemIndex(0);
+    try {
+        okno.rgWyborClick();
+        ADD_FAILURE() << "the list was read";
+    } catch (const SqlFailure &f) {
+        EXPECT_TRUE(f.text().contains("UZYTKUPDATE", Qt::CaseInsensitive)) << f.text().toStdString();
+    }
+    EXPECT_EQ(okno.osoby(), nullptr);
+    EXPECT_EQ(okno.model()->rowCount(), 0);
+    EXPECT_EQ(okno.raport().DataSet(), nullptr);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "printouts/ZapytaniaWydruku.h"
 #include "WydrukiFixture.h"
+#include "platform/SqlRun.h"
 
 #include <QDateTime>
 
@@ -83,6 +84,32 @@ TEST_F(ZapytaniaWydrukuTest, OtwieraOdRazuZlaZostajePozaAZamkniecieNicNieZostawi
     EXPECT_EQ(raport.DataSet(), nullptr);
     EXPECT_EQ(sekcja->DataSet(), nullptr);
     EXPECT_EQ(tabeleTymczasowe(), QStringList());
+}
+
+// A caller that hands a failed query to the guard gets the engine's error, whether the
+// statement failed to prepare, to run, or at a row: never an empty one.
+TEST_F(ZapytaniaWydrukuTest, BladSilnikaZapytaniaKtoreZawiodlo)
+{
+    TRpReport raport{nullptr, rpUnitNative};
+    ZapytaniaWydruku z(raport);
+    const struct {
+        const char *sql;
+        QVariant wartosc;
+        const char *wTresci;
+    } przypadki[] = {
+        {"SELECT Nieistniejaca FROM OStrukt", {}, "NIEISTNIEJACA"},                      // prepared
+        {"SELECT Kod FROM OStrukt WHERE Id = :id", QStringLiteral("nie liczba"), "conversion"}, // run
+        {"SELECT CAST(Kod AS INTEGER) FROM OStrukt", {}, "conversion"},                  // a row
+    };
+    for (const auto &p : przypadki) {
+        const QVariant wartosc = p.wartosc;
+        EXPECT_EQ(z.otworzTeraz("ZLA", p.sql, [wartosc](const QString &) { return wartosc; }), nullptr)
+            << p.sql;
+        EXPECT_TRUE(z.bladSql().isValid()) << p.sql;
+        const QString tekst = SqlFailure(z.bladSql(), p.sql).text();
+        EXPECT_TRUE(tekst.contains(p.wTresci, Qt::CaseInsensitive)) << p.sql << ": " << tekst.toStdString();
+        EXPECT_TRUE(z.blad().contains(p.wTresci, Qt::CaseInsensitive)) << p.sql;
+    }
 }
 
 } // namespace
