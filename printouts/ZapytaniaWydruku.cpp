@@ -77,10 +77,8 @@ bool ZapytaniaWydruku::otworz(Zapytanie &z)
         wartosci.emplaceBack(nazwa, z.wartosc(nazwa));
     if (z.dane->reopen(wartosci))
         return true;
-    m_blad = z.dane->errorText();
-    m_bladSql = z.dane->query().lastError();
-    if (!m_bladSql.isValid())
-        m_bladSql = QSqlError(QString(), m_blad, QSqlError::StatementError);
+    m_bladSql = z.dane->error();
+    m_blad = m_bladSql.text();
     return false;
 }
 

@@ -135,7 +135,12 @@ bool RpSqlDataSet::reopen(const QList<std::pair<QString, QVariant>> &values)
 
 QString RpSqlDataSet::errorText() const
 {
-    return (m_fetchError.isValid() ? m_fetchError : m_query.lastError()).text();
+    return error().text();
+}
+
+QSqlError RpSqlDataSet::error() const
+{
+    return m_fetchError.isValid() ? m_fetchError : m_query.lastError();
 }
 
 void RpSqlDataSet::close()

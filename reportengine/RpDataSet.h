@@ -93,6 +93,8 @@ public:
     QStringList parameterNames() const override;
     bool reopen(const QList<std::pair<QString, QVariant>> &values) override;
     QString errorText() const override;
+    // The error of the last failed open, with the engine's code (a failed fetch included).
+    QSqlError error() const;
 
 private:
     QString m_name;
