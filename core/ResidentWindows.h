@@ -28,19 +28,15 @@ public:
     static QWidget *okno(const QString &klasa);
     // Class names of the windows created so far, in creation order.
     static QStringList utworzone();
-    // A window created on first use (no owner) that lives until the end of the program: it
-    // is destroyed at exit before the resident windows, so it saves its layout like them.
-    template <typename Okno>
-    static Okno *przejmij(Okno *okno)
-    {
-        przejmijOkno(okno);
-        return okno;
-    }
-    // Destroys the windows taken over and then the created windows, each in reverse order.
+    // Registers a window for destruction at exit. Every module window does this as it is
+    // built, through its form holder, so a window created on first use lives until the end of
+    // the program and saves its layout then, like the resident windows. A window with an
+    // owner goes with its owner (which may hold it by value or in a unique_ptr) and is not
+    // registered; a window destroyed before the exit is skipped.
+    static void zapamietaj(QWidget *okno);
+    // Destroys every window still alive in the reverse order of creation: the windows made on
+    // first use, which come after the start-up, before the resident windows.
     static void zniszczWszystkie();
-
-private:
-    static void przejmijOkno(QWidget *okno);
 };
 
 } // namespace brym
