@@ -1,7 +1,8 @@
 #pragma once
 // The resident windows of the program, created once at start-up in a fixed order and
 // destroyed at exit in the reverse order. Each window class registers a factory under its
-// class name; the start-up creates whatever is registered.
+// class name; the start-up creates whatever is registered. The windows made later, on first
+// use, are kept here too and destroyed at exit before the resident ones.
 
 #include <QList>
 #include <QString>
