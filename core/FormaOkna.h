@@ -1,8 +1,9 @@
 #pragma once
 // What every window of the module does around its own life, in one place: its form (the
-// generated Ui) is held privately and deleted with the window, its layout is restored once
-// the constructor has built it and saved when the window goes, and the program-wide pointer
-// to it is cleared when it goes.
+// generated Ui) is held privately and deleted with the window, a window without an owner is
+// registered for destruction at exit (so one made on first use lives until then and saves its
+// layout like the resident windows), its layout is restored once the constructor has built it
+// and saved when the window goes, and the program-wide pointer to it is cleared when it goes.
 //
 // A window holds one as a private member in place of a form pointer and keeps writing
 // `ui->...`. The member is destroyed after the window's destructor body has run and before
@@ -10,6 +11,7 @@
 // left, with every component in place.
 
 #include "core/LayoutPersistence.h"
+#include "core/ResidentWindows.h"
 
 #include <memory>
 
@@ -25,6 +27,7 @@ public:
     explicit FormaOkna(Okno *okno, Okno **globalny = nullptr)
         : m_okno(okno), m_globalny(globalny), m_forma(std::make_unique<Forma>())
     {
+        ResidentWindows::zapamietaj(okno);
     }
     ~FormaOkna()
     {

@@ -4,14 +4,24 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace brym {
 
 namespace {
 
+// A window to destroy at exit: `klasa` names a resident window and is empty for a window
+// made on first use; `nr` is its place in the order of creation.
+struct Wpis {
+    QString klasa;
+    QPointer<QWidget> okno;
+    quint64 nr = 0;
+};
+
 struct Rejestr {
     QHash<QString, ResidentWindows::Factory> fabryki;
-    QList<QPair<QString, QPointer<QWidget>>> okna;
-    QList<QPointer<QWidget>> przejete; // windows made on first use
+    QList<Wpis> okna; // in the order of creation
+    quint64 licznik = 0;
 };
 
 Rejestr &rejestr()
@@ -53,44 +63,52 @@ QWidget *ResidentWindows::utworz(const QString &klasa)
     const auto it = rejestr().fabryki.constFind(klasa);
     if (it == rejestr().fabryki.constEnd())
         return nullptr;
+    // The window takes its place in the order when its creation starts, so a window its
+    // constructor makes comes after it and is destroyed before it. A module window has
+    // registered itself while it was built: its entry is moved there and named.
+    const quint64 nr = rejestr().licznik++;
     QWidget *w = (*it)();
-    if (w)
-        rejestr().okna.append({klasa, QPointer<QWidget>(w)});
+    if (!w)
+        return nullptr;
+    auto &okna = rejestr().okna;
+    okna.removeIf([w](const Wpis &e) { return e.okno == w; });
+    auto miejsce = std::find_if(okna.begin(), okna.end(), [nr](const Wpis &e) { return e.nr > nr; });
+    okna.insert(miejsce, Wpis{klasa, QPointer<QWidget>(w), nr});
     return w;
 }
 
 QWidget *ResidentWindows::okno(const QString &klasa)
 {
-    for (const auto &[nazwa, w] : rejestr().okna)
-        if (nazwa == klasa && w)
-            return w;
+    for (const Wpis &e : rejestr().okna)
+        if (e.klasa == klasa && e.okno)
+            return e.okno;
     return nullptr;
 }
 
 QStringList ResidentWindows::utworzone()
 {
     QStringList nazwy;
-    for (const auto &[nazwa, w] : rejestr().okna)
-        nazwy << nazwa;
+    for (const Wpis &e : rejestr().okna)
+        if (!e.klasa.isEmpty())
+            nazwy << e.klasa;
     return nazwy;
 }
 
-void ResidentWindows::przejmijOkno(QWidget *okno)
+void ResidentWindows::zapamietaj(QWidget *okno)
 {
-    if (okno)
-        rejestr().przejete.append(QPointer<QWidget>(okno));
+    if (!okno || okno->parentWidget())
+        return;
+    auto &okna = rejestr().okna;
+    // Windows made on first use and already gone are of no more use here.
+    okna.removeIf([](const Wpis &e) { return e.klasa.isEmpty() && !e.okno; });
+    okna.append(Wpis{QString(), QPointer<QWidget>(okno), rejestr().licznik++});
 }
 
 void ResidentWindows::zniszczWszystkie()
 {
-    auto &przejete = rejestr().przejete;
-    while (!przejete.isEmpty()) {
-        QPointer<QWidget> w = przejete.takeLast();
-        delete w.data();
-    }
     auto &okna = rejestr().okna;
     while (!okna.isEmpty()) {
-        QPointer<QWidget> w = okna.takeLast().second;
+        QPointer<QWidget> w = okna.takeLast().okno;
         delete w.data();
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The resident windows of the program, created once at start-up in a fixed order and
 // destroyed at exit in the reverse order. Each window class registers a factory under its
-// class name; the start-up creates whatever is registered.
+// class name; the start-up creates whatever is registered. The windows made later, on first
+// use, are kept here too and destroyed at exit before the resident ones.
 
 #include <QList>
 #include <QString>
@@ -28,19 +29,15 @@ public:
     static QWidget *okno(const QString &klasa);
     // Class names of the windows created so far, in creation order.
     static QStringList utworzone();
-    // A window created on first use (no owner) that lives until the end of the program: it
-    // is destroyed at exit before the resident windows, so it saves its layout like them.
-    template <typename Okno>
-    static Okno *przejmij(Okno *okno)
-    {
-        przejmijOkno(okno);
-        return okno;
-    }
-    // Destroys the windows taken over and then the created windows, each in reverse order.
+    // Registers a window for destruction at exit. Every module window does this as it is
+    // built, through its form holder, so a window created on first use lives until the end of
+    // the program and saves its layout then, like the resident windows. A window with an
+    // owner goes with its owner (which may hold it by value or in a unique_ptr) and is not
+    // registered; a window destroyed before the exit is skipped.
+    static void zapamietaj(QWidget *okno);
+    // Destroys every window still alive in the reverse order of creation: the windows made on
+    // first use, which come after the start-up, before the resident windows.
     static void zniszczWszystkie();
-
-private:
-    static void przejmijOkno(QWidget *okno);
 };
 
 } // namespace brym

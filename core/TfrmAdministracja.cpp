@@ -1,4 +1,3 @@
-#include "core/ResidentWindows.h"
 #include "core/SciezkiPlikow.h"
 #include "core/TfrmAdministracja.h"
 #include "ui_TfrmAdministracja.h"
@@ -431,7 +430,7 @@ void zarejestrujOknoAdministracji()
 {
     Openers::registerOpener(opener::kAdministracja, [](QWidget *, const QVariantList &) -> QVariant {
         if (!frmAdministracja)
-            frmAdministracja = ResidentWindows::przejmij(new TfrmAdministracja);
+            frmAdministracja = new TfrmAdministracja;
         return frmAdministracja->WykonajForm();
     });
 }

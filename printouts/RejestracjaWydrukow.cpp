@@ -1,7 +1,6 @@
 #include "printouts/RejestracjaWydrukow.h"
 
 #include "core/Openers.h"
-#include "core/ResidentWindows.h"
 #include "printouts/TfrmAbi.h"
 #include "printouts/TfrmAnalizaKoszt.h"
 #include "printouts/TfrmWydrPrac.h"
@@ -15,20 +14,20 @@ void zarejestrujWydruki()
     Openers::registerOpener(opener::kWykazPracownikow, [](QWidget *, const QVariantList &) {
         // Created on first use and kept until the program ends.
         if (!frmWydrWykPrac)
-            frmWydrWykPrac = ResidentWindows::przejmij(new TfrmWydrWykPrac);
+            frmWydrWykPrac = new TfrmWydrWykPrac;
         frmWydrWykPrac->exec();
         return QVariant();
     });
     Openers::registerOpener(opener::kDanePracownika, [](QWidget *, const QVariantList &) {
         if (!frmWydrPrac)
-            frmWydrPrac = ResidentWindows::przejmij(new TfrmWydrPrac);
+            frmWydrPrac = new TfrmWydrPrac;
         frmWydrPrac->FormShow();
         frmWydrPrac->exec();
         return QVariant();
     });
     Openers::registerOpener(opener::kAnalizaKosztow, [](QWidget *, const QVariantList &) {
         if (!frmAnalizaKoszt)
-            frmAnalizaKoszt = ResidentWindows::przejmij(new TfrmAnalizaKoszt);
+            frmAnalizaKoszt = new TfrmAnalizaKoszt;
         frmAnalizaKoszt->exec();
         return QVariant();
     });
@@ -42,7 +41,7 @@ void zarejestrujWydruki()
     });
     Openers::registerOpener(opener::kRaportPrzetwarzania, [](QWidget *, const QVariantList &) {
         if (!frmAbi)
-            frmAbi = ResidentWindows::przejmij(new TfrmAbi);
+            frmAbi = new TfrmAbi;
         frmAbi->Pokaz();
         return QVariant();
     });

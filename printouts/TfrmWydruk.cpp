@@ -3,7 +3,6 @@
 #include "ui_TfrmWydruk.h"
 
 #include "core/Openers.h"
-#include "core/ResidentWindows.h"
 #include "platform/Guard.h"
 #include "printouts/TfrmWydrStan.h"
 
@@ -49,7 +48,7 @@ void TfrmWydruk::FormActivate() {}
 void TfrmWydruk::bStanowClick()
 {
     if (!frmWydrStan)
-        brym::ResidentWindows::przejmij(new TfrmWydrStan);
+        new TfrmWydrStan;
     uruchom(frmWydrStan);
 }
 

@@ -4,7 +4,6 @@
 #include "core/GlownaBazaDanych.h"
 #include "core/OpcjeModulu.h"
 #include "core/Openers.h"
-#include "core/ResidentWindows.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
 #include "core/TfrmLogowanie.h"
@@ -70,7 +69,7 @@ void zarejestrujOknaDanychOsobowych(UruchomOkno uruchom)
     Openers::registerOpener(opener::kDaneOsobowe, [uruchom](QWidget *, const QVariantList &args) {
         wypelnijSrodowiskoOsob();
         if (!frmDanOs)
-            ResidentWindows::przejmij(new TfrmDanOs); // kept until exit, like the resident windows
+            new TfrmDanOs; // kept until exit, like the resident windows
         frmDanOs->przygotujListe(args.value(0).toBool());
         uruchom(frmDanOs);
         return QVariant();

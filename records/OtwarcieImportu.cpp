@@ -1,7 +1,6 @@
 #include "records/OtwarcieImportu.h"
 
 #include "core/Openers.h"
-#include "core/ResidentWindows.h"
 #include "records/OtwarcieDanychOsobowych.h"
 #include "records/TfrmBlad.h"
 #include "records/TfrmWczytZatr.h"
@@ -13,7 +12,7 @@ void zarejestrujOknaImportu(UruchomOkno uruchom)
 {
     Openers::registerOpener(opener::kListaBledow, [uruchom](QWidget *, const QVariantList &args) {
         if (!frmBlad)
-            ResidentWindows::przejmij(new TfrmBlad); // kept until the end of the program
+            new TfrmBlad; // kept until the end of the program
         frmBlad->wczytaj(args.value(0).toString());
         // The caller may name the help context the listing is shown under (the structure
         // import has one per line layout); else the import's own.
@@ -24,7 +23,7 @@ void zarejestrujOknaImportu(UruchomOkno uruchom)
     Openers::registerOpener(opener::kImport, [uruchom](QWidget *, const QVariantList &) {
         wypelnijSrodowiskoOsob();
         if (!frmWczytZatr)
-            ResidentWindows::przejmij(new TfrmWczytZatr);
+            new TfrmWczytZatr;
         if (frmWczytZatr->przygotuj())
             frmWczytZatr->zakoncz(uruchom(frmWczytZatr));
         return QVariant();
@@ -32,7 +31,7 @@ void zarejestrujOknaImportu(UruchomOkno uruchom)
     Openers::registerOpener(opener::kEksportZatrudnionych, [uruchom](QWidget *, const QVariantList &) {
         wypelnijSrodowiskoOsob();
         if (!frmZapZatr)
-            ResidentWindows::przejmij(new TfrmZapZatr);
+            new TfrmZapZatr;
         frmZapZatr->przygotuj();
         uruchom(frmZapZatr);
         return QVariant();

@@ -1,7 +1,6 @@
 #include "records/OtwarcieSlownikow.h"
 
 #include "core/Openers.h"
-#include "core/ResidentWindows.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TStrukt.h"
 #include "core/TfrmStanowiska.h"
@@ -15,19 +14,19 @@ void zarejestrujSlownikiIZalaczniki(UruchomOkno uruchom)
 {
     Openers::registerOpener(opener::kZawody, [uruchom](QWidget *, const QVariantList &) {
         if (!frmAdminZawody)
-            ResidentWindows::przejmij(new TfrmAdminZawody);
+            new TfrmAdminZawody;
         frmAdminZawody->WykonajForm(srodowiskoProgramu("AZAWODY"), uruchom);
         return QVariant();
     });
     Openers::registerOpener(opener::kSlownikiOchron, [uruchom](QWidget *, const QVariantList &) {
         if (!frmAdminOchr)
-            ResidentWindows::przejmij(new TfrmAdminOchr);
+            new TfrmAdminOchr;
         frmAdminOchr->WykonajForm(srodowiskoProgramu("AOCHRONY"), uruchom);
         return QVariant();
     });
     Openers::registerOpener(opener::kZalaczniki, [uruchom](QWidget *, const QVariantList &args) {
         if (!frmZalaczniki)
-            ResidentWindows::przejmij(new TfrmZalaczniki);
+            new TfrmZalaczniki;
         QString nazwa;
         if (frmStanowiska)
             if (const TStrukt *s = StrukturaDrzewa::strukt(frmStanowiska->wybranyWezel()))

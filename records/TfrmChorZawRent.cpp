@@ -127,7 +127,7 @@ bool TfrmChorZawRent::przygotuj(int idOsoby)
     }
 
     if (!frmWybMiejscZatr)
-        new TfrmWybMiejscZatr;   // owned by the application
+        new TfrmWybMiejscZatr;   // kept until exit, like the resident windows
     QString tekst;
     m_idStan = m_rekord.idStan;
     frmWybMiejscZatr->WykonajForm(db, idOsoby, 1, tekst, m_idStan);

@@ -8,7 +8,6 @@
 #include "core/Openers.h"
 #include "core/ProgramState.h"
 #include "core/PrzeliczenieZatrudn.h"
-#include "core/ResidentWindows.h"
 #include "platform/SqlRun.h"
 #include "platform/BgrColor.h"
 #include "platform/Guard.h"
@@ -794,7 +793,7 @@ void TfrmDanOs::bDodajClick()
         return;
     if (env().aOsobWysw != 2) {
         if (!frmDanOsOgr)
-            brym::ResidentWindows::przejmij(new TfrmDanOsOgr(nullptr));
+            new TfrmDanOsOgr(nullptr);
         if (frmDanOsOgr->WykonajForm(0, {}, ui->cbOperacyjni->isChecked() && !ui->cbCywilni->isChecked())) {
             runGuarded([this] { otworzIdZatr(); });
         }
@@ -833,7 +832,7 @@ void TfrmDanOs::bModyfClick()
     for (const QString &f : m_qryIdZatr->fields())
         osoba.insert(f, m_qryIdZatr->value(w, f));
     if (!frmDanOsOgr)
-        brym::ResidentWindows::przejmij(new TfrmDanOsOgr(nullptr));
+        new TfrmDanOsOgr(nullptr);
     const bool ok = frmDanOsOgr->WykonajForm(1, osoba, ui->cbOperacyjni->isChecked() && !ui->cbCywilni->isChecked());
     runGuarded([&] {
         if (env().odblokujOsobe)
@@ -905,7 +904,7 @@ void okresyOsoby(const QueryTableModel &lista, int wiersz, int tryb, bool edycja
     for (const QString &pole : lista.fields())
         osoba.insert(pole, lista.value(wiersz, pole));
     if (!frmOStanZatr)
-        brym::ResidentWindows::przejmij(new TfrmOStanZatr);   // kept until exit, like the resident windows
+        new TfrmOStanZatr;   // kept until exit, like the resident windows
     frmOStanZatr->WykonajForm(tryb, osoba, edycjaNiedostepna);
 }
 
@@ -984,7 +983,7 @@ void TfrmDanOs::bChorZawClick()
         return;
     m_idOsoby = idBiezacejOsoby();
     if (!frmChorZawRent)
-        new TfrmChorZawRent;   // owned by the application
+        new TfrmChorZawRent;   // kept until exit, like the resident windows
     frmChorZawRent->WykonajForm(m_idOsoby);
 }
 

@@ -9,7 +9,6 @@
 #include "core/Openers.h"
 #include "core/PolskiPorzadek.h"
 #include "core/PrzeliczenieZatrudn.h"
-#include "core/ResidentWindows.h"
 #include "core/StrukturaDrzewa.h"
 #include "core/TfrmLogowanie.h"
 #include "core/TfrmProgres.h"
@@ -517,7 +516,7 @@ void zarejestrujOknoPrzywracania(std::function<int(QDialog *)> uruchom)
 {
     Openers::registerOpener(opener::kPrzywracanie, [uruchom](QWidget *, const QVariantList &) -> QVariant {
         if (!frmPrzywracanie)
-            frmPrzywracanie = ResidentWindows::przejmij(new TfrmPrzywracanie);
+            frmPrzywracanie = new TfrmPrzywracanie;
         return frmPrzywracanie->WykonajForm(uruchom);
     });
 }

@@ -7,7 +7,6 @@
 #include "core/GlownaBazaDanych.h"
 #include "core/LayoutPersistence.h"
 #include "core/Openers.h"
-#include "core/ResidentWindows.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
@@ -128,7 +127,7 @@ void TfrmZalaczniki::ustawBiezacy(int wiersz)
 void TfrmZalaczniki::edytuj(TZalacznik zalacznik)
 {
     if (!frmZalSzcz)
-        brym::ResidentWindows::przejmij(new TfrmZalSzcz);   // kept until exit
+        new TfrmZalSzcz;   // kept until exit
     const bool zapisany = frmZalSzcz->WykonajForm(zalacznik, m_srodowisko.db, m_srodowisko.dataOdniesienia,
                                                   uruchomSzczegoly);
     otworzListe();

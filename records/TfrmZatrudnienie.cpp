@@ -600,7 +600,7 @@ void TfrmZatrudnienie::bDodajClick()
     for (int i = 0; i < m_rpPracow->rowCount(); ++i)
         obecni << m_rpPracow->value(i, QStringLiteral("IDPRAC")).toInt();
     if (!frmDanOs)
-        brym::ResidentWindows::przejmij(new TfrmDanOs);   // kept until exit, like the resident windows
+        new TfrmDanOs;   // kept until exit, like the resident windows
     TfrmDanOs *wybor = frmDanOs;
     wybor->przygotujWybor([obecni](int id) { return !obecni.contains(id); });
     const int wynik = uruchomWybor(wybor);
@@ -857,7 +857,7 @@ void zarejestrujOknoZatrudnienia(UruchomOkno uruchom)
     Openers::registerOpener(opener::kZatrudnienie, [uruchom](QWidget *, const QVariantList &args) {
         wypelnijSrodowiskoOsob();
         if (!frmZatrudnienie)
-            ResidentWindows::przejmij(new TfrmZatrudnienie);   // kept until exit, like the resident windows
+            new TfrmZatrudnienie;   // kept until exit, like the resident windows
         frmZatrudnienie->WykonajForm(args.value(0).toInt(), uruchom);
         return QVariant();
     });

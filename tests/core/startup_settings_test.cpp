@@ -3,6 +3,8 @@
 #include "core/ResidentPlaceholders.h"
 #include "core/SciezkiPlikow.h"
 #include "core/TfrmAdministracja.h"
+#include "core/TfrmDatyDialogi.h"
+#include "core/TfrmPath.h"
 #include "core/ResidentWindows.h"
 #include "core/TInformForm.h"
 #include "core/TMyIniFile.h"
@@ -10,6 +12,7 @@
 #include "support/QtApplication.h"
 #include "support/TestFiles.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace brym;
 using brym::test::writeFile;
@@ -139,6 +143,40 @@ TEST(ResidentWindowsTest, StandInsCarryTheRealNamesAndAreDestroyedInReverseOrder
     EXPECT_EQ(destroyed, QStringList({"TfrmRpDaneABI", "TfrmProgres", "TfrmAdministracja"}));
     EXPECT_EQ(frmAdministracja, nullptr);
     EXPECT_FALSE(ResidentWindows::utworz("TfrmNieznane"));
+}
+
+// A module window made on first use is destroyed at exit without being handed over, before
+// the resident windows; a window already gone (built on the stack, deleted early) is skipped,
+// and a window with an owner is left to that owner, which may hold it in a unique_ptr.
+TEST(ResidentWindowsTest, WindowsMadeOnFirstUseGoBeforeTheResidentOnesAndThoseGoneAreSkipped)
+{
+    test::ensureApplication();
+    zarejestrujOknaZastepcze();
+    QStringList destroyed;
+    auto sledz = [&destroyed](QWidget *w, const QString &name) {
+        QObject::connect(w, &QObject::destroyed, [&destroyed, name] { destroyed << name; });
+    };
+    for (const QString name : {"TfrmAdministracja", "TfrmProgres"}) {
+        QWidget *w = ResidentWindows::utworz(name);
+        ASSERT_TRUE(w) << name.toStdString();
+        sledz(w, name);
+    }
+    {
+        TfrmPath naStosie;
+    }
+    auto *pierwsze = new TfrmPath;
+    sledz(pierwsze, "pierwsze");
+    delete new TfrmPath;
+    QDialog wlasciciel;
+    auto posiadane = std::make_unique<TfrmStanBazy>(&wlasciciel);
+    sledz(posiadane.get(), "posiadane");
+    sledz(new TfrmPath, "drugie");
+
+    ResidentWindows::zniszczWszystkie();
+    EXPECT_EQ(destroyed, QStringList({"drugie", "pierwsze", "TfrmProgres", "TfrmAdministracja"}));
+    EXPECT_EQ(ResidentWindows::utworzone(), QStringList());
+    posiadane.reset();
+    EXPECT_EQ(destroyed.last(), "posiadane");
 }
 
 TEST(InformFormTest, BorderlessCentredWindowWithItsTextsAndMessageLine)
