@@ -18,6 +18,7 @@
 #include "printouts/RejestracjaWydrukow.h"
 #include "records/OtwarcieDanychOsobowych.h"
 #include "records/OtwarcieSlownikow.h"
+#include "records/OtwarcieZalacznikow.h"
 #include "records/OtwarcieImportu.h"
 #include "records/PorzadkowanieZatrudn.h"
 #include "records/TfrmDanOs.h"
@@ -50,7 +51,8 @@ void zarejestrujOkna()
     // The help button of the engine's print dialog asks the program's help layer.
     TRpPrintDialog::SetHelpHandler(
         [](int kontekst) { brym::Openers::open(brym::opener::kPomoc, QApplication::activeWindow(), {kontekst}); });
-    brym::zarejestrujSlownikiIZalaczniki();
+    brym::zarejestrujSlowniki();
+    brym::zarejestrujZalaczniki();
     brym::zarejestrujOknaImportu();
     brym::zarejestrujOknoAdministracji();
     TfrmAdministracja::ustawPorzadkowanie(brym::PorzadkujZatrudn, brym::UzgodnijOStanZatr);

@@ -7,6 +7,7 @@
 #include "core/OpcjeModulu.h"
 #include "core/Openers.h"
 #include "records/OtwarcieSlownikow.h"
+#include "records/OtwarcieZalacznikow.h"
 #include "records/TfrmAdminOchr.h"
 #include "records/TfrmAdminZawody.h"
 #include "records/TfrmZalSzcz.h"
@@ -67,7 +68,7 @@ TEST(OknaSlownikow, OpenersShowTheWindowsWithFreshLists)
     ASSERT_TRUE(t.insertRows(QStringLiteral("OZALACZNIK"), {"Id", "IDTYP", "TYP", "NRZAL", "TYTUL"},
                              {{1, 10, 0, 1, "Instrukcja"}, {2, 11, 0, 1, "Inna"}}));
     QStringList pokazane;
-    zarejestrujSlownikiIZalaczniki([&](QDialog *d) {
+    const auto uruchom = [&](QDialog *d) {
         d->show();   // what exec does first
         if (d == frmAdminZawody)
             pokazane << SKLADNIK(frmAdminZawody, TfrmAdminZawody, lbDostZawody)->item(0)->text();
@@ -77,7 +78,9 @@ TEST(OknaSlownikow, OpenersShowTheWindowsWithFreshLists)
             pokazane << SKLADNIK(frmZalaczniki, TfrmZalaczniki, DBGrid1)->item(0, 1)->text();
         d->hide();
         return int(QDialog::Accepted);
-    });
+    };
+    zarejestrujSlowniki(uruchom);
+    zarejestrujZalaczniki(uruchom);
     Openers::open(opener::kZawody, nullptr);
     Openers::open(opener::kSlownikiOchron, nullptr);
     Openers::open(opener::kZalaczniki, nullptr, {10, 0});

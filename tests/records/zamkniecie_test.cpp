@@ -11,6 +11,7 @@
 #include "records/OtwarcieDanychOsobowych.h"
 #include "records/OtwarcieImportu.h"
 #include "records/OtwarcieSlownikow.h"
+#include "records/OtwarcieZalacznikow.h"
 #include "records/TfrmDanOs.h"
 
 #include <QTemporaryDir>
@@ -86,7 +87,8 @@ TEST(ZamkniecieProgramu, WindowsOpenedOnDemandLetTheConnectionGoAndSaveTheirLayo
         rozmiary.insert(okno->objectName(), okno->size());
         return int(QDialog::Rejected);
     };
-    zarejestrujSlownikiIZalaczniki(uruchom);
+    zarejestrujSlowniki(uruchom);
+    zarejestrujZalaczniki(uruchom);
     zarejestrujOknaImportu(uruchom);
     const QString bledy = home.filePath(QStringLiteral("bledy.txt"));
     {

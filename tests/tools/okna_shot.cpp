@@ -25,6 +25,7 @@
 #include "records/OtwarcieDanychOsobowych.h"
 #include "records/OtwarcieImportu.h"
 #include "records/OtwarcieSlownikow.h"
+#include "records/OtwarcieZalacznikow.h"
 #include "records/TfrmDanOs.h"
 #include "records/TfrmDanOsOgr.h"
 #include "records/TfrmOStanZatr.h"
@@ -59,7 +60,8 @@ void zarejestrujOkna()
     brym::zarejestrujOknaDanychOsobowych();
     brym::zarejestrujOknoZatrudnienia();
     brym::zarejestrujPomoc();
-    brym::zarejestrujSlownikiIZalaczniki();
+    brym::zarejestrujSlowniki();
+    brym::zarejestrujZalaczniki();
     brym::zarejestrujOknaImportu();
     brym::zarejestrujOknoAdministracji();
     brym::zarejestrujOknoPrzywracania();
