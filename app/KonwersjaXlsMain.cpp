@@ -1,8 +1,8 @@
 // zavevuziz-xls: converts a workbook for the employment import in a process of its own
-// (see records/KonwersjaXls.h); the program starts it from its own folder.
+// (see records/transfer/KonwersjaXls.h); the program starts it from its own folder.
 //   zavevuziz-xls <workbook> <date format> <identifiers in use> <identifier> <extended 0|1>
 
-#include "records/KonwersjaXls.h"
+#include "records/transfer/KonwersjaXls.h"
 
 #include <QStringList>
 

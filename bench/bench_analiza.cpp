@@ -20,13 +20,13 @@
 //
 // Limit: ratio at most 1.5.
 
-#include "core/DemoSetup.h"
-#include "core/GlownaBazaDanych.h"
-#include "core/OpcjeModulu.h"
-#include "core/StrukturaDrzewa.h"
+#include "core/startup/DemoSetup.h"
+#include "core/connection/GlownaBazaDanych.h"
+#include "core/settings/OpcjeModulu.h"
+#include "core/structure/StrukturaDrzewa.h"
 #include "platform/SqlRun.h"
-#include "printouts/AnalizaKosztow.h"
-#include "reportengine/RpPrinter.h"
+#include "printouts/costs/AnalizaKosztow.h"
+#include "reportengine/print/RpPrinter.h"
 
 #include "BenchMain.h"
 

@@ -11,7 +11,7 @@
 #include "printouts/export/PageRaster.h"
 #include "printouts/export/TCompressionStream.h"
 #include "printouts/export/TExportRp.h"
-#include "reportengine/RpPrinter.h"
+#include "reportengine/print/RpPrinter.h"
 #include "support/QtApplication.h"
 
 #include <QBuffer>

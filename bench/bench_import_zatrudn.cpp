@@ -8,10 +8,10 @@
 // most 10 client messages per line (counter `msgs/line`). And the export of the 10 000
 // persons against its own queries read to the end: at most twice its queries.
 
-#include "core/FormatyProgramu.h"
+#include "core/formats/FormatyProgramu.h"
 #include "platform/SqlRun.h"
-#include "records/EksportZatrudn.h"
-#include "records/ImportZatrudn.h"
+#include "records/transfer/EksportZatrudn.h"
+#include "records/transfer/ImportZatrudn.h"
 #include "platform/firebird/FbApi.h"
 #include "support/FirebirdServer.h"
 #include "support/TestDatabase.h"

@@ -6,9 +6,9 @@
 // `ratio`): each keystroke should answer in under 20 ms at 300 000 persons (counters
 // `max ms` and the time), its time growing no faster than the persons.
 
-#include "core/GlownaBazaDanych.h"
-#include "records/SrodowiskoOsob.h"
-#include "records/TfrmDanOs.h"
+#include "core/connection/GlownaBazaDanych.h"
+#include "records/persons/SrodowiskoOsob.h"
+#include "records/persons/TfrmDanOs.h"
 #include "support/TestDatabase.h"
 #include "support/SkladnikFormy.h"
 #include "ui_TfrmDanOs.h"

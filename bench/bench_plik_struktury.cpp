@@ -8,8 +8,8 @@
 // line, without placing it in the tree. "ratio" is the plan's time over the floor's, both
 // measured in the same run on the same bytes.
 
-#include "core/FormatyProgramu.h"
-#include "core/PlikStruktury.h"
+#include "core/formats/FormatyProgramu.h"
+#include "core/structure/PlikStruktury.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // drawn), and opening the standard preview window on a stored report of 1 000 pages up to
 // page 1 on screen with its thumbnails in view.
 
-#include "reportengine/RpPreview.h"
-#include "reportengine/RpPrinter.h"
-#include "reportengine/TRpStandardPreview.h"
+#include "reportengine/preview/RpPreview.h"
+#include "reportengine/print/RpPrinter.h"
+#include "reportengine/preview/TRpStandardPreview.h"
 
 #include <QTableView>
 #include <QTemporaryDir>

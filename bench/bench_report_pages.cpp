@@ -2,8 +2,8 @@
 // and the page coder's throughput next to zlib's on the same bytes.
 
 #include "platform/metafile/TRpMetafile.h"
-#include "reportengine/RpCompress.h"
-#include "reportengine/RpPageList.h"
+#include "reportengine/store/RpCompress.h"
+#include "reportengine/store/RpPageList.h"
 
 #include "DensePage.h"
 

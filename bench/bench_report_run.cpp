@@ -3,10 +3,10 @@
 // Limit: the run at most 1.5 times its floor (counter `ratio`). And the peak memory of a
 // run of about 5 000 pages.
 
-#include "reportengine/RpDBText.h"
-#include "reportengine/RpPrinter.h"
-#include "reportengine/RpReport.h"
-#include "reportengine/RpTextFormat.h"
+#include "reportengine/controls/RpDBText.h"
+#include "reportengine/print/RpPrinter.h"
+#include "reportengine/report/RpReport.h"
+#include "reportengine/controls/RpTextFormat.h"
 #include "support/QtApplication.h"
 
 #include "AgainstFloor.h"

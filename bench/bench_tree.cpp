@@ -3,9 +3,9 @@
 // stations below them), 30 000 persons employed on the stations, risk-assessment sessions on
 // half of the stations. The build may cost at most twice its statements.
 
-#include "core/OpcjeModulu.h"
-#include "core/StrukturaDrzewa.h"
-#include "core/TfrmProgres.h"
+#include "core/settings/OpcjeModulu.h"
+#include "core/structure/StrukturaDrzewa.h"
+#include "core/structure/TfrmProgres.h"
 #include "platform/SqlRun.h"
 #include "support/TestDatabase.h"
 

@@ -4,13 +4,13 @@
 // numbering, so that the report walks its data and opens every query and sub-query but
 // draws nothing. Limit: the printout at most 1.25 times its statements (counter `ratio`).
 
-#include "core/GlownaBazaDanych.h"
-#include "core/OpcjeModulu.h"
-#include "core/StrukturaDrzewa.h"
+#include "core/connection/GlownaBazaDanych.h"
+#include "core/settings/OpcjeModulu.h"
+#include "core/structure/StrukturaDrzewa.h"
 #include "platform/SqlRun.h"
-#include "printouts/PrzebiegWydruku.h"
-#include "printouts/TrpStanFrm.h"
-#include "reportengine/RpPrinter.h"
+#include "printouts/pipeline/PrzebiegWydruku.h"
+#include "printouts/station/TrpStanFrm.h"
+#include "reportengine/print/RpPrinter.h"
 #include "support/TestDatabase.h"
 
 #include "AgainstFloor.h"

@@ -4,9 +4,9 @@
 // `ratio`): at most 1.7 times the statement for one run without page numbering, at most
 // 2.5 times with it (the counting run before the run shown).
 
-#include "core/GlownaBazaDanych.h"
-#include "printouts/WykazPracownikow.h"
-#include "reportengine/RpPrinter.h"
+#include "core/connection/GlownaBazaDanych.h"
+#include "printouts/lists/WykazPracownikow.h"
+#include "reportengine/print/RpPrinter.h"
 #include "support/TestDatabase.h"
 
 #include "AgainstFloor.h"

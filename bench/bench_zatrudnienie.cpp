@@ -3,12 +3,12 @@
 // the same statements run on their own in the same order. The window should take at most
 // twice the time of its statements.
 
-#include "core/GlownaBazaDanych.h"
+#include "core/connection/GlownaBazaDanych.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
-#include "records/SrodowiskoOsob.h"
-#include "records/TfrmZatrudnienie.h"
-#include "records/ZmianaStanuZatr.h"
+#include "records/persons/SrodowiskoOsob.h"
+#include "records/employment/TfrmZatrudnienie.h"
+#include "records/employment/ZmianaStanuZatr.h"
 #include "support/TestDatabase.h"
 #include "ui_TfrmZatrudnienie.h"
 

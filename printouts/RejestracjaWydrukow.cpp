@@ -1,11 +1,11 @@
 #include "printouts/RejestracjaWydrukow.h"
 
-#include "core/Openers.h"
-#include "printouts/TfrmAbi.h"
-#include "printouts/TfrmAnalizaKoszt.h"
-#include "printouts/TfrmWydrPrac.h"
-#include "printouts/TfrmWydrWykPrac.h"
-#include "printouts/TrpZalacznikFrm.h"
+#include "core/settings/Openers.h"
+#include "printouts/processing/TfrmAbi.h"
+#include "printouts/costs/TfrmAnalizaKoszt.h"
+#include "printouts/card/TfrmWydrPrac.h"
+#include "printouts/lists/TfrmWydrWykPrac.h"
+#include "printouts/attachment/TrpZalacznikFrm.h"
 
 namespace brym {
 

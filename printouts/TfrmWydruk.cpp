@@ -2,9 +2,9 @@
 
 #include "ui_TfrmWydruk.h"
 
-#include "core/Openers.h"
+#include "core/settings/Openers.h"
 #include "platform/Guard.h"
-#include "printouts/TfrmWydrStan.h"
+#include "printouts/station/TfrmWydrStan.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 // The print menu of the main window: one button per printout window (each created on first
 // use and kept), and the occupational-safety group routines the printouts share.
 
-#include "core/FormaOkna.h"
-#include "printouts/GrupyBHP.h"
+#include "core/settings/FormaOkna.h"
+#include "printouts/pipeline/GrupyBHP.h"
 
 #include <QDialog>
 #include <QSqlDatabase>

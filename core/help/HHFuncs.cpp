@@ -1,6 +1,6 @@
 #include "core/help/HHFuncs.h"
 
-#include "core/TMyIniFile.h"
+#include "core/settings/TMyIniFile.h"
 #include "core/help/OknoPomocy.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"

@@ -1,6 +1,6 @@
 #include "core/help/THookHelpSystem.h"
 
-#include "core/Openers.h"
+#include "core/settings/Openers.h"
 #include "core/help/HHFuncs.h"
 #include "platform/Guard.h"
 

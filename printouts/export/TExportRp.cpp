@@ -8,7 +8,7 @@
 #include "printouts/export/PageWriters.h"
 #include "printouts/export/TFPrgrs.h"
 #include "printouts/export/TPrintPDF.h"
-#include "reportengine/RpPrinter.h"
+#include "reportengine/print/RpPrinter.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

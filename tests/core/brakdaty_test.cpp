@@ -1,8 +1,8 @@
 // The stored "no date" of validity columns: day 0 (1899-12-30) or NULL read as none, and none
 // written as day 0.
 
-#include "core/BrakDaty.h"
-#include "core/FormatyProgramu.h"
+#include "core/formats/BrakDaty.h"
+#include "core/formats/FormatyProgramu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/Openers.h"
-#include "core/TBitBtnWithColor.h"
+#include "core/settings/Openers.h"
+#include "core/widgets/TBitBtnWithColor.h"
 #include "platform/BgrColor.h"
 #include "platform/Messages.h"
 

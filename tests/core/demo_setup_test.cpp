@@ -1,7 +1,7 @@
 // The demo installation: database built from db/schema.sql and db/demo.sql through our
 // driver, its settings files, and what a user of the demo relies on.
 
-#include "core/DemoSetup.h"
+#include "core/startup/DemoSetup.h"
 #include "platform/firebird/FbApi.h"
 #include "support/TestDatabase.h"
 

@@ -8,13 +8,13 @@
 //         11 [S2] Spawalnia (station)
 //       10 [S1] Tokarnia (station)
 
-#include "core/Blokady.h"
-#include "core/FormatyProgramu.h"
-#include "core/OpcjeModulu.h"
-#include "core/PolitykaHasel.h"
-#include "core/StrukturaDrzewa.h"
-#include "core/TStrukt.h"
-#include "core/TfrmLogowanie.h"
+#include "core/connection/Blokady.h"
+#include "core/formats/FormatyProgramu.h"
+#include "core/settings/OpcjeModulu.h"
+#include "core/login/PolitykaHasel.h"
+#include "core/structure/StrukturaDrzewa.h"
+#include "core/structure/TStrukt.h"
+#include "core/login/TfrmLogowanie.h"
 #include "locks_fixture.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // opens the database again. The copies are two processes of the module's start-up code
 // (tests/tools/locks_peer --settings) on one database file and one lock folder.
 
-#include "core/GlownaBazaDanych.h"
+#include "core/connection/GlownaBazaDanych.h"
 #include "support/FirebirdServer.h"
 #include "support/TestDatabase.h"
 #include "support/TestFiles.h"

@@ -1,5 +1,5 @@
-#include "core/FormaOkna.h"
-#include "core/LayoutPersistence.h"
+#include "core/settings/FormaOkna.h"
+#include "core/settings/LayoutPersistence.h"
 #include "platform/IniFile.h"
 #include "support/QtApplication.h"
 

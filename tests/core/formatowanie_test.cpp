@@ -1,7 +1,7 @@
 // Report number texts, the decimals they take, trailing-zero removal, and the plain number
 // texts of the edit windows.
 
-#include "core/FormatowanieLiczb.h"
+#include "core/formats/FormatowanieLiczb.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "core/Openers.h"
-#include "core/TBitBtnWithColor.h"
-#include "core/TMyIniFile.h"
-#include "core/TfrmStanowiska.h"
+#include "core/settings/Openers.h"
+#include "core/widgets/TBitBtnWithColor.h"
+#include "core/settings/TMyIniFile.h"
+#include "core/structure/TfrmStanowiska.h"
 #include "core/help/HHFuncs.h"
 #include "core/help/OknoPomocy.h"
 #include "core/help/THookHelpSystem.h"
@@ -133,7 +133,7 @@ QSet<int> kontekstyProgramu()
         QRegularExpression(R"(name="HelpContext"[^<]*>\s*<number>(\d+)<)"),
     };
     QSet<int> konteksty;
-    for (const char *folder : {"core", "records", "printouts", "reportengine", "app", "resources/forms"}) {
+    for (const char *folder : {"core", "records", "printouts", "reportengine", "app"}) {
         QDirIterator it(QStringLiteral(BRYM_SOURCE_DIR "/") + folder, {"*.cpp", "*.h", "*.ui"}, QDir::Files,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {

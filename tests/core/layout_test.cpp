@@ -1,4 +1,4 @@
-#include "core/LayoutPersistence.h"
+#include "core/settings/LayoutPersistence.h"
 #include "platform/IniFile.h"
 #include "support/QtApplication.h"
 

@@ -2,8 +2,8 @@
 // A fresh database opened as the program opens it ("Karty" and its lock connection),
 // with a fixture connection of its own, a message recorder and a fixed clock.
 
-#include "core/GlownaBazaDanych.h"
-#include "core/ProgramState.h"
+#include "core/connection/GlownaBazaDanych.h"
+#include "core/settings/ProgramState.h"
 #include "platform/Messages.h"
 #include "support/TestDatabase.h"
 

@@ -1,5 +1,5 @@
-#include "core/Blokady.h"
-#include "core/FormatyProgramu.h"
+#include "core/connection/Blokady.h"
+#include "core/formats/FormatyProgramu.h"
 #include "locks_fixture.h"
 #include "platform/SqlRun.h"
 

@@ -1,6 +1,6 @@
-#include "core/PolitykaHasel.h"
-#include "core/TMyIniFile.h"
-#include "core/TfrmLogowanie.h"
+#include "core/login/PolitykaHasel.h"
+#include "core/settings/TMyIniFile.h"
+#include "core/login/TfrmLogowanie.h"
 #include "locks_fixture.h"
 #include "support/QtApplication.h"
 

@@ -1,5 +1,5 @@
-#include "core/FormatyProgramu.h"
-#include "core/PlikStruktury.h"
+#include "core/formats/FormatyProgramu.h"
+#include "core/structure/PlikStruktury.h"
 #include "platform/Cp1250.h"
 
 #include <gtest/gtest.h>

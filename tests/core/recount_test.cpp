@@ -1,6 +1,6 @@
 #include "support/TestDatabase.h"
 
-#include "core/PrzeliczenieZatrudn.h"
+#include "core/staffing/PrzeliczenieZatrudn.h"
 
 #include <QDate>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // keys numbered by the server, the constant rows, the order of the rights, and the
 // privileges of OTVA in a database that another user created.
 
-#include "core/PolskiPorzadek.h"
-#include "core/TPrawaDostepu.h"
+#include "core/formats/PolskiPorzadek.h"
+#include "core/login/TPrawaDostepu.h"
 #include "platform/firebird/FbApi.h"
 #include "support/TestDatabase.h"
 

@@ -1,4 +1,4 @@
-#include "core/FormatyProgramu.h"
+#include "core/formats/FormatyProgramu.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // after the filling leaving nothing, the tables a database lacks created when it is
 // opened, and the tables of the earlier form dropped unless another connection uses them.
 
-#include "core/GlownaBazaDanych.h"
-#include "core/Startup.h"
-#include "core/TabeleTymczasowe.h"
+#include "core/connection/GlownaBazaDanych.h"
+#include "core/startup/Startup.h"
+#include "core/connection/TabeleTymczasowe.h"
 #include "locks_fixture.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"

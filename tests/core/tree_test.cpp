@@ -1,6 +1,6 @@
-#include "core/OpcjeModulu.h"
-#include "core/StrukturaDrzewa.h"
-#include "core/TStrukt.h"
+#include "core/settings/OpcjeModulu.h"
+#include "core/structure/StrukturaDrzewa.h"
+#include "core/structure/TStrukt.h"
 #include "support/Need.h"
 #include "support/TestDatabase.h"
 

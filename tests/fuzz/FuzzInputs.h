@@ -6,9 +6,9 @@
 
 #include "platform/IniFile.h"
 #include "platform/metafile/TRpMetafile.h"
-#include "reportengine/RpCompress.h"
-#include "reportengine/RpPageList.h"
-#include "reportengine/RpStream.h"
+#include "reportengine/store/RpCompress.h"
+#include "reportengine/store/RpPageList.h"
+#include "reportengine/store/RpStream.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -4,8 +4,8 @@
 // structure files written with the project's own writers, and the tree the structure
 // reader's inputs are imported into.
 
-#include "core/PlikStruktury.h"
-#include "records/PlikZatrudnienia.h"
+#include "core/structure/PlikStruktury.h"
+#include "records/transfer/PlikZatrudnienia.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
 // Fuzz target: the page coder. Any bytes pack and unpack to themselves, and unpacking
 // bytes from outside either gives symbols or fails with the engine's error.
 #include "FuzzSupport.h"
-#include "reportengine/RpCompress.h"
-#include "reportengine/RpError.h"
+#include "reportengine/store/RpCompress.h"
+#include "reportengine/report/RpError.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // Fuzz target: an expression text is compiled, evaluated, aggregated and evaluated again.
 #include "FuzzSupport.h"
-#include "reportengine/RpError.h"
-#include "reportengine/RpExpr.h"
+#include "reportengine/report/RpError.h"
+#include "reportengine/expr/RpExpr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

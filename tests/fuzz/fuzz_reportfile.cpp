@@ -2,9 +2,9 @@
 // then the last page) and its first and middle pages are read.
 #include "FuzzSupport.h"
 #include "platform/metafile/TRpMetafile.h"
-#include "reportengine/RpError.h"
-#include "reportengine/RpPageList.h"
-#include "reportengine/RpStream.h"
+#include "reportengine/report/RpError.h"
+#include "reportengine/store/RpPageList.h"
+#include "reportengine/store/RpStream.h"
 
 #include <limits>
 

@@ -13,7 +13,7 @@
 #include "FuzzRecords.h"
 #include "FuzzSupport.h"
 
-#include "core/FormatyProgramu.h"
+#include "core/formats/FormatyProgramu.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -3,12 +3,12 @@
 // embedded file, a second connection "Fixture" to fill it, and the pages of a prepared
 // report read as text.
 
-#include "core/GlownaBazaDanych.h"
-#include "core/OpcjeModulu.h"
-#include "core/ProgramState.h"
-#include "core/StrukturaDrzewa.h"
-#include "reportengine/RpPrinter.h"
-#include "reportengine/RpReport.h"
+#include "core/connection/GlownaBazaDanych.h"
+#include "core/settings/OpcjeModulu.h"
+#include "core/settings/ProgramState.h"
+#include "core/structure/StrukturaDrzewa.h"
+#include "reportengine/print/RpPrinter.h"
+#include "reportengine/report/RpReport.h"
 
 #include "platform/printer/PrinterBackend.h"
 

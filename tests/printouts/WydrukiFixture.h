@@ -3,13 +3,13 @@
 // database, the preview replaced by a recorder of the pages, the please-wait window
 // replaced by a counter, and the reading of pages and PDF files.
 
-#include "core/GlownaBazaDanych.h"
-#include "core/OpcjeModulu.h"
-#include "core/StrukturaDrzewa.h"
+#include "core/connection/GlownaBazaDanych.h"
+#include "core/settings/OpcjeModulu.h"
+#include "core/structure/StrukturaDrzewa.h"
 #include "platform/Messages.h"
 #include "platform/printer/PrinterBackend.h"
-#include "printouts/PrzebiegWydruku.h"
-#include "reportengine/RpPrinter.h"
+#include "printouts/pipeline/PrzebiegWydruku.h"
+#include "reportengine/print/RpPrinter.h"
 #include "support/PageDump.h"
 #include "support/QtApplication.h"
 #include "support/TemporaryTables.h"

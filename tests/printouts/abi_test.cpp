@@ -2,7 +2,7 @@
 // the title by the choice, landscape pages with the header also for an empty list, and the
 // list's current row kept after printing.
 
-#include "printouts/TfrmAbi.h"
+#include "printouts/processing/TfrmAbi.h"
 
 #include "ui_TfrmAbi.h"
 

@@ -3,10 +3,10 @@
 // none of its rows and runs its own over the same tables; killed there (SIGKILL), the other
 // computer leaves no table and no row behind.
 
-#include "core/GlownaBazaDanych.h"
-#include "core/TabeleTymczasowe.h"
+#include "core/connection/GlownaBazaDanych.h"
+#include "core/connection/TabeleTymczasowe.h"
 #include "platform/SqlRun.h"
-#include "printouts/AnalizaKosztow.h"
+#include "printouts/costs/AnalizaKosztow.h"
 #include "support/FirebirdServer.h"
 #include "support/QtApplication.h"
 #include "support/TemporaryTables.h"

@@ -2,7 +2,7 @@
 // read from the pages, accident losses counted once with the collective-accident star, the
 // equipment filters, and no temporary table left behind.
 
-#include "printouts/AnalizaKosztow.h"
+#include "printouts/costs/AnalizaKosztow.h"
 #include "platform/SqlRun.h"
 
 #include "PrintoutFixture.h"
@@ -238,7 +238,7 @@ TEST_F(AnalizaTest, CostsAreReadAfreshForEveryRun)
 
 } // namespace
 
-#include "printouts/TfrmAnalizaKoszt.h"
+#include "printouts/costs/TfrmAnalizaKoszt.h"
 #include "ui_TfrmAnalizaKoszt.h"
 #include "support/SkladnikFormy.h"
 

@@ -5,9 +5,9 @@
 #include "platform/Messages.h"
 #include "platform/printer/PrinterBackend.h"
 #include "printouts/ExportTools.h"
-#include "reportengine/RpLabel.h"
-#include "reportengine/RpPrinter.h"
-#include "reportengine/RpReport.h"
+#include "reportengine/controls/RpLabel.h"
+#include "reportengine/print/RpPrinter.h"
+#include "reportengine/report/RpReport.h"
 #include "support/QtApplication.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The occupational-safety group tree, its order table and paths, and the document
 // circulation states and writes, on a real database.
 
-#include "printouts/GrupyBHP.h"
-#include "printouts/ObiegDokumentow.h"
+#include "printouts/pipeline/GrupyBHP.h"
+#include "printouts/preview/ObiegDokumentow.h"
 #include "WydrukiFixture.h"
 
 using namespace brym;

@@ -1,6 +1,6 @@
 // The texts of the employee data card as tables of cases.
 
-#include "printouts/TekstyKartyPracownika.h"
+#include "printouts/card/TekstyKartyPracownika.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The employee data card on a real database: the window's guards and person filter, and
 // the card's sections read from its pages.
 
-#include "printouts/TfrmWydrPrac.h"
+#include "printouts/card/TfrmWydrPrac.h"
 
 #include "ui_TfrmWydrPrac.h"
 
 #include "PrintoutFixture.h"
-#include "core/PolitykaHasel.h"
-#include "core/TStrukt.h"
-#include "core/TfrmLogowanie.h"
+#include "core/login/PolitykaHasel.h"
+#include "core/structure/TStrukt.h"
+#include "core/login/TfrmLogowanie.h"
 #include "platform/Messages.h"
 #include "support/SkladnikFormy.h"
 

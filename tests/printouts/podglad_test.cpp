@@ -2,12 +2,12 @@
 // showing, the PDF export with the circulation's rows, the file in the circulation folder and
 // the opener called, a step changed meanwhile, and the engine's windows deleted when closed.
 
-#include "core/RejestracjaPodgladu.h"
+#include "core/settings/RejestracjaPodgladu.h"
 #include "platform/Dialogs.h"
-#include "printouts/TfrmPodglad.h"
-#include "printouts/TfrmStatRep.h"
+#include "printouts/preview/TfrmPodglad.h"
+#include "printouts/pipeline/TfrmStatRep.h"
 #include "ui_TfrmStatRep.h"
-#include "reportengine/RpLabel.h"
+#include "reportengine/controls/RpLabel.h"
 #include "WydrukiFixture.h"
 
 #include "ui_TfrmPodglad.h"

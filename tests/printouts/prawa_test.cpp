@@ -2,18 +2,18 @@
 // employed in his part and no name or path of a station outside it: one case per printout,
 // on a structure with a hidden department, its station, its people and their data.
 
-#include "printouts/AnalizaKosztow.h"
-#include "printouts/KartaPracownika.h"
-#include "printouts/TfrmAbi.h"
-#include "printouts/TrpStanFrm.h"
-#include "printouts/WidoczneStanowiska.h"
-#include "printouts/WykazPracownikow.h"
+#include "printouts/costs/AnalizaKosztow.h"
+#include "printouts/card/KartaPracownika.h"
+#include "printouts/processing/TfrmAbi.h"
+#include "printouts/station/TrpStanFrm.h"
+#include "printouts/pipeline/WidoczneStanowiska.h"
+#include "printouts/lists/WykazPracownikow.h"
 
 #include "ui_TfrmAbi.h"
 
 #include "PrintoutFixture.h"
-#include "core/PolitykaHasel.h"
-#include "core/TfrmLogowanie.h"
+#include "core/login/PolitykaHasel.h"
+#include "core/login/TfrmLogowanie.h"
 #include "support/Login.h"
 #include "platform/Messages.h"
 #include "support/SkladnikFormy.h"

@@ -2,9 +2,9 @@
 // through an Id table, the order of the tree, the counting run with the page total, a
 // query that fails, the logo band, and the temporary tables gone afterwards.
 
-#include "printouts/CzesciRaportu.h"
-#include "printouts/PrzebiegWydruku.h"
-#include "printouts/TabeleWydruku.h"
+#include "printouts/pipeline/CzesciRaportu.h"
+#include "printouts/pipeline/PrzebiegWydruku.h"
+#include "printouts/pipeline/TabeleWydruku.h"
 #include "WydrukiFixture.h"
 
 #include <QDir>

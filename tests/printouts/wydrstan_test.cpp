@@ -2,11 +2,11 @@
 // read from the pages, the switches of the window, the period's edges, and the same texts
 // printed to a PDF file.
 
-#include "core/TStrukt.h"
-#include "core/Openers.h"
-#include "printouts/TfrmWydrStan.h"
+#include "core/structure/TStrukt.h"
+#include "core/settings/Openers.h"
+#include "printouts/station/TfrmWydrStan.h"
 #include "printouts/TfrmWydruk.h"
-#include "printouts/TrpStanFrm.h"
+#include "printouts/station/TrpStanFrm.h"
 #include "DaneStanowiska.h"
 #include "WydrukiFixture.h"
 

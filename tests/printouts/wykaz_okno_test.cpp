@@ -1,7 +1,7 @@
 // The employee-list window offscreen: the controls the options drive, the interlocks of
 // its boxes, the refused date, and a print of the chosen variant to a PDF file.
 
-#include "printouts/TfrmWydrWykPrac.h"
+#include "printouts/lists/TfrmWydrWykPrac.h"
 
 #include "ui_TfrmWydrWykPrac.h"
 
@@ -11,7 +11,7 @@
 
 #include <QProcess>
 #include <QScopeGuard>
-#include "printouts/PrzebiegWydruku.h"
+#include "printouts/pipeline/PrzebiegWydruku.h"
 #include "support/SkladnikFormy.h"
 #include <QTemporaryDir>
 #include <QRegularExpression>

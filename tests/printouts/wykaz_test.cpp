@@ -1,7 +1,7 @@
 // Employee lists on a real database: who is listed on the date in each variant, the
 // identifier column, the structure headings, and the long station list through an Id table.
 
-#include "printouts/WykazPracownikow.h"
+#include "printouts/lists/WykazPracownikow.h"
 
 #include "PrintoutFixture.h"
 

@@ -2,10 +2,10 @@
 // text over several pages each with its footer and total, the attachment chosen by Id,
 // and the printed PDF read back by independent tools.
 
-#include "printouts/TrpZalacznikFrm.h"
+#include "printouts/attachment/TrpZalacznikFrm.h"
 
 #include "PrintoutFixture.h"
-#include "core/Openers.h"
+#include "core/settings/Openers.h"
 #include "platform/Messages.h"
 #include "platform/printer/PrinterBackend.h"
 #include "printouts/RejestracjaWydrukow.h"

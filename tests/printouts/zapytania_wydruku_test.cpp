@@ -3,7 +3,7 @@
 // its error, and the closing that leaves the report without the queries and the database
 // without the run's tables.
 
-#include "printouts/ZapytaniaWydruku.h"
+#include "printouts/pipeline/ZapytaniaWydruku.h"
 #include "WydrukiFixture.h"
 #include "platform/SqlRun.h"
 

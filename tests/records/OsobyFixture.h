@@ -2,9 +2,9 @@
 // Rows of work stations, persons, assignments and assessment sessions for the tests of the
 // personal-data services and windows.
 
-#include "core/GlownaBazaDanych.h"
-#include "core/ProgramState.h"
-#include "records/SrodowiskoOsob.h"
+#include "core/connection/GlownaBazaDanych.h"
+#include "core/settings/ProgramState.h"
+#include "records/persons/SrodowiskoOsob.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>

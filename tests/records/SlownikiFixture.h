@@ -4,10 +4,10 @@
 
 #include "OsobyFixture.h"
 
-#include "core/FormatyProgramu.h"
+#include "core/formats/FormatyProgramu.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
-#include "records/OknoSlownika.h"
+#include "records/shared/OknoSlownika.h"
 
 namespace brym::test {
 

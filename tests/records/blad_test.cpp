@@ -4,13 +4,13 @@
 
 #include "OsobyFixture.h"
 
-#include "core/Openers.h"
+#include "core/settings/Openers.h"
 #include "platform/Cp1250.h"
-#include "records/OtwarcieImportu.h"
+#include "records/transfer/OtwarcieImportu.h"
 #include "platform/SqlRun.h"
-#include "records/TfrmBlad.h"
-#include "records/TfrmWczytZatr.h"
-#include "records/TfrmZapZatr.h"
+#include "records/transfer/TfrmBlad.h"
+#include "records/transfer/TfrmWczytZatr.h"
+#include "records/transfer/TfrmZapZatr.h"
 
 #include "ui_TfrmBlad.h"
 #include "ui_TfrmZapZatr.h"

@@ -1,12 +1,12 @@
 #include "OsobyFixture.h"
 
-#include "core/FormatyProgramu.h"
+#include "core/formats/FormatyProgramu.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
-#include "records/SrodowiskoOsob.h"
-#include "records/TfrmDanOs.h"
-#include "records/TfrmDanOsOgr.h"
-#include "records/TfrmPrzypPrac.h"
+#include "records/persons/SrodowiskoOsob.h"
+#include "records/persons/TfrmDanOs.h"
+#include "records/persons/TfrmDanOsOgr.h"
+#include "records/employment/TfrmPrzypPrac.h"
 #include "support/Need.h"
 #include "support/RowTexts.h"
 

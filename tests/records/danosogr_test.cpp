@@ -1,9 +1,9 @@
 #include "OsobyFixture.h"
 
-#include "core/FormatyProgramu.h"
+#include "core/formats/FormatyProgramu.h"
 #include "platform/Messages.h"
-#include "records/SrodowiskoOsob.h"
-#include "records/TfrmDanOsOgr.h"
+#include "records/persons/SrodowiskoOsob.h"
+#include "records/persons/TfrmDanOsOgr.h"
 #include "support/Need.h"
 
 #include <QComboBox>

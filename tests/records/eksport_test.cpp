@@ -5,14 +5,14 @@
 
 #include "OsobyFixture.h"
 
-#include "core/FormatyProgramu.h"
-#include "core/OpcjeModulu.h"
+#include "core/formats/FormatyProgramu.h"
+#include "core/settings/OpcjeModulu.h"
 #include "platform/Cp1250.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
-#include "records/EksportZatrudn.h"
-#include "records/ImportZatrudn.h"
-#include "records/TfrmZapZatr.h"
+#include "records/transfer/EksportZatrudn.h"
+#include "records/transfer/ImportZatrudn.h"
+#include "records/transfer/TfrmZapZatr.h"
 
 #include "ui_TfrmZapZatr.h"
 #include "support/SkladnikFormy.h"

@@ -1,6 +1,6 @@
 #include "OsobyFixture.h"
 
-#include "records/ZmianaStanuZatr.h"
+#include "records/employment/ZmianaStanuZatr.h"
 
 using namespace brym;
 using namespace brym::test;

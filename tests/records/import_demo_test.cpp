@@ -5,9 +5,9 @@
 #include "OsobyFixture.h"
 
 #include "platform/SqlRun.h"
-#include "records/EksportZatrudn.h"
-#include "records/ImportZatrudn.h"
-#include "records/PorzadkowanieZatrudn.h"
+#include "records/transfer/EksportZatrudn.h"
+#include "records/transfer/ImportZatrudn.h"
+#include "records/employment/PorzadkowanieZatrudn.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -4,8 +4,8 @@
 
 #include "SlownikiFixture.h"
 
-#include "core/BrakDaty.h"
-#include "records/TfrmAdminOchr.h"
+#include "core/formats/BrakDaty.h"
+#include "records/dictionaries/TfrmAdminOchr.h"
 #include "ui_TfrmAdminOchr.h"
 #include "support/SkladnikFormy.h"
 

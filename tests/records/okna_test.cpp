@@ -4,13 +4,13 @@
 
 #include "OsobyFixture.h"
 
-#include "core/LayoutPersistence.h"
-#include "core/TBitBtnWithColor.h"
-#include "records/PanelStatusu.h"
-#include "records/SrodowiskoOsob.h"
-#include "records/TfrmDanOs.h"
-#include "records/TfrmDanOsOgr.h"
-#include "records/TfrmPrzypPrac.h"
+#include "core/settings/LayoutPersistence.h"
+#include "core/widgets/TBitBtnWithColor.h"
+#include "records/persons/PanelStatusu.h"
+#include "records/persons/SrodowiskoOsob.h"
+#include "records/persons/TfrmDanOs.h"
+#include "records/persons/TfrmDanOsOgr.h"
+#include "records/employment/TfrmPrzypPrac.h"
 #include "support/Need.h"
 
 #include <QFile>

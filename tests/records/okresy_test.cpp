@@ -4,12 +4,12 @@
 
 #include "OsobyFixture.h"
 
-#include "core/LayoutPersistence.h"
-#include "core/TBitBtnWithColor.h"
+#include "core/settings/LayoutPersistence.h"
+#include "core/widgets/TBitBtnWithColor.h"
 #include "platform/Messages.h"
-#include "records/SrodowiskoOsob.h"
-#include "records/TfrmDanOs.h"
-#include "records/TfrmOStanZatr.h"
+#include "records/persons/SrodowiskoOsob.h"
+#include "records/persons/TfrmDanOs.h"
+#include "records/employment/TfrmOStanZatr.h"
 #include "support/Need.h"
 #include "support/RowTexts.h"
 #include "support/SkladnikFormy.h"

@@ -2,7 +2,7 @@
 // messages, dates under every short date format, the writer's refusals, and the round trip
 // writer -> reader of every field.
 
-#include "records/PlikZatrudnienia.h"
+#include "records/transfer/PlikZatrudnienia.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "OsobyFixture.h"
 
 #include "platform/SqlRun.h"
-#include "records/PorzadkowanieZatrudn.h"
+#include "records/employment/PorzadkowanieZatrudn.h"
 
 using namespace brym;
 using namespace brym::test;

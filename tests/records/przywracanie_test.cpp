@@ -1,14 +1,14 @@
 // Restore of deleted work stations and released employees, and the permanent purge.
 
 #include "OsobyFixture.h"
-#include "core/FormatyProgramu.h"
-#include "core/KluczeStruktury.h"
-#include "core/LayoutPersistence.h"
-#include "core/StrukturaDrzewa.h"
+#include "core/formats/FormatyProgramu.h"
+#include "core/structure/KluczeStruktury.h"
+#include "core/settings/LayoutPersistence.h"
+#include "core/structure/StrukturaDrzewa.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
-#include "records/TfrmPrzywracanie.h"
+#include "records/restore/TfrmPrzywracanie.h"
 #include "ui_TfrmPrzywracanie.h"
 #include "support/SkladnikFormy.h"
 

@@ -5,12 +5,12 @@
 
 #include "OsobyFixture.h"
 
-#include "core/FormatyProgramu.h"
-#include "core/OpcjeModulu.h"
+#include "core/formats/FormatyProgramu.h"
+#include "core/settings/OpcjeModulu.h"
 #include "platform/Messages.h"
-#include "records/KonwersjaXls.h"
-#include "records/SkoroszytXls.h"
-#include "records/TfrmWczytZatr.h"
+#include "records/transfer/KonwersjaXls.h"
+#include "records/transfer/SkoroszytXls.h"
+#include "records/transfer/TfrmWczytZatr.h"
 #include "support/TestWorkbooks.h"
 
 #include "ui_TfrmWczytZatr.h"

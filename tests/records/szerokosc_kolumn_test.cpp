@@ -4,10 +4,10 @@
 
 #include "OsobyFixture.h"
 
-#include "core/DopasowanieKontrolek.h"
+#include "core/widgets/DopasowanieKontrolek.h"
 #include "platform/Messages.h"
-#include "printouts/TfrmWydrWykPrac.h"
-#include "records/TfrmZalaczniki.h"
+#include "printouts/lists/TfrmWydrWykPrac.h"
+#include "records/attachments/TfrmZalaczniki.h"
 #include "ui_TfrmWydrWykPrac.h"
 #include "ui_TfrmZalaczniki.h"
 #include "support/SkladnikFormy.h"

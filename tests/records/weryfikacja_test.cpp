@@ -3,12 +3,12 @@
 // transaction under the function lock.
 
 #include "OsobyFixture.h"
-#include "core/Blokady.h"
-#include "core/TfrmAdministracja.h"
+#include "core/connection/Blokady.h"
+#include "core/admin/TfrmAdministracja.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
-#include "records/PorzadkowanieZatrudn.h"
+#include "records/employment/PorzadkowanieZatrudn.h"
 
 namespace brym::test {
 namespace {

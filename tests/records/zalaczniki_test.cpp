@@ -3,11 +3,11 @@
 
 #include "SlownikiFixture.h"
 
-#include "core/Blokady.h"
-#include "core/BrakDaty.h"
-#include "core/Openers.h"
-#include "records/TfrmZalSzcz.h"
-#include "records/TfrmZalaczniki.h"
+#include "core/connection/Blokady.h"
+#include "core/formats/BrakDaty.h"
+#include "core/settings/Openers.h"
+#include "records/attachments/TfrmZalSzcz.h"
+#include "records/attachments/TfrmZalaczniki.h"
 #include "platform/SqlRun.h"
 #include "support/BlobReadFault.h"
 #include "support/LockRefusalText.h"

@@ -3,16 +3,16 @@
 
 #include "OsobyFixture.h"
 
-#include "core/Openers.h"
-#include "core/ResidentWindows.h"
-#include "core/Startup.h"
-#include "core/LayoutPersistence.h"
+#include "core/settings/Openers.h"
+#include "core/settings/ResidentWindows.h"
+#include "core/startup/Startup.h"
+#include "core/settings/LayoutPersistence.h"
 #include "platform/IniFile.h"
-#include "records/OtwarcieDanychOsobowych.h"
-#include "records/OtwarcieImportu.h"
-#include "records/OtwarcieSlownikow.h"
-#include "records/OtwarcieZalacznikow.h"
-#include "records/TfrmDanOs.h"
+#include "records/persons/OtwarcieDanychOsobowych.h"
+#include "records/transfer/OtwarcieImportu.h"
+#include "records/dictionaries/OtwarcieSlownikow.h"
+#include "records/attachments/OtwarcieZalacznikow.h"
+#include "records/persons/TfrmDanOs.h"
 
 #include <QTemporaryDir>
 

@@ -3,8 +3,8 @@
 
 #include "SlownikiFixture.h"
 
-#include "core/Blokady.h"
-#include "records/TfrmAdminZawody.h"
+#include "core/connection/Blokady.h"
+#include "records/dictionaries/TfrmAdminZawody.h"
 #include "ui_TfrmAdminZawody.h"
 #include "support/LockRefusalText.h"
 #include "support/SkladnikFormy.h"

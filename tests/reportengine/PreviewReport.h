@@ -6,11 +6,11 @@
 //   ASSERT_TRUE(r.report->Prepare());
 //   TRpPrinter *printer = r.report->RpPrinter;
 
-#include "reportengine/RpDBText.h"
-#include "reportengine/RpLabel.h"
-#include "reportengine/RpReport.h"
-#include "reportengine/RpSysData.h"
-#include "reportengine/RpTextFormat.h"
+#include "reportengine/controls/RpDBText.h"
+#include "reportengine/controls/RpLabel.h"
+#include "reportengine/report/RpReport.h"
+#include "reportengine/controls/RpSysData.h"
+#include "reportengine/controls/RpTextFormat.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "reportengine/RpCompress.h"
-#include "reportengine/RpError.h"
+#include "reportengine/store/RpCompress.h"
+#include "reportengine/report/RpError.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>

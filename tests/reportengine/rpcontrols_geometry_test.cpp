@@ -4,9 +4,9 @@
 #include "platform/ProgramFormats.h"
 #include "platform/metafile/MeasuringDevice.h"
 #include "platform/metafile/TRpMetafile.h"
-#include "reportengine/RpAngledGeometry.h"
-#include "reportengine/RpShapeGeometry.h"
-#include "reportengine/RpTextFormat.h"
+#include "reportengine/controls/RpAngledGeometry.h"
+#include "reportengine/controls/RpShapeGeometry.h"
+#include "reportengine/controls/RpTextFormat.h"
 #include "support/QtApplication.h"
 
 #include <gtest/gtest.h>

@@ -2,17 +2,17 @@
 // the page read back as records: texts with their positions, lines, rectangles, images.
 
 #include "platform/metafile/TRpMetafile.h"
-#include "reportengine/RpAngledLabel.h"
-#include "reportengine/RpController.h"
-#include "reportengine/RpDBText.h"
-#include "reportengine/RpExprControl.h"
-#include "reportengine/RpImage.h"
-#include "reportengine/RpLabel.h"
-#include "reportengine/RpMemo.h"
-#include "reportengine/RpPrinter.h"
-#include "reportengine/RpReport.h"
-#include "reportengine/RpShape.h"
-#include "reportengine/RpSysData.h"
+#include "reportengine/controls/RpAngledLabel.h"
+#include "reportengine/report/RpController.h"
+#include "reportengine/controls/RpDBText.h"
+#include "reportengine/controls/RpExprControl.h"
+#include "reportengine/controls/RpImage.h"
+#include "reportengine/controls/RpLabel.h"
+#include "reportengine/controls/RpMemo.h"
+#include "reportengine/print/RpPrinter.h"
+#include "reportengine/report/RpReport.h"
+#include "reportengine/controls/RpShape.h"
+#include "reportengine/controls/RpSysData.h"
 #include "support/QtApplication.h"
 
 #include <QFontDatabase>

@@ -1,11 +1,11 @@
 // Dates the report engine writes: the evaluator's DATE and TIME and its start-up entries
 // in the program's formats, and the report file's creation date as local wall-clock time.
 
-#include "core/FormatyProgramu.h"
+#include "core/formats/FormatyProgramu.h"
 #include "platform/ProgramFormats.h"
 #include "platform/metafile/TRpMetafile.h"
-#include "reportengine/RpExpr.h"
-#include "reportengine/RpPageList.h"
+#include "reportengine/expr/RpExpr.h"
+#include "reportengine/store/RpPageList.h"
 
 #include <QRegularExpression>
 #include <QtEndian>

@@ -3,12 +3,12 @@
 
 #include "platform/Messages.h"
 #include "platform/printer/PrinterBackend.h"
-#include "reportengine/RpLabel.h"
-#include "reportengine/RpPrintDialog.h"
-#include "reportengine/RpPrinter.h"
-#include "reportengine/TRpLabelEditor.h"
-#include "reportengine/TRpProgressForm.h"
-#include "reportengine/TSearchDlg.h"
+#include "reportengine/controls/RpLabel.h"
+#include "reportengine/print/RpPrintDialog.h"
+#include "reportengine/print/RpPrinter.h"
+#include "reportengine/controls/TRpLabelEditor.h"
+#include "reportengine/print/TRpProgressForm.h"
+#include "reportengine/preview/TSearchDlg.h"
 
 #include <QCheckBox>
 #include <QLabel>

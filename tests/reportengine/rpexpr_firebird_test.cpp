@@ -1,6 +1,6 @@
 // Aggregates of report expressions over a real Firebird table.
 
-#include "reportengine/RpExpr.h"
+#include "reportengine/expr/RpExpr.h"
 #include "support/BlobReadFault.h"
 #include "support/TestDatabase.h"
 

@@ -1,7 +1,7 @@
-#include "reportengine/RpError.h"
-#include "reportengine/RpExpr.h"
-#include "reportengine/RpFormatFloat.h"
-#include "reportengine/RpMessages.h"
+#include "reportengine/report/RpError.h"
+#include "reportengine/expr/RpExpr.h"
+#include "reportengine/controls/RpFormatFloat.h"
+#include "reportengine/report/RpMessages.h"
 #include "support/TestDatabase.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "reportengine/RpMessages.h"
+#include "reportengine/report/RpMessages.h"
 
 #include <gtest/gtest.h>
 

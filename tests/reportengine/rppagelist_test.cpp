@@ -1,6 +1,6 @@
 #include "platform/metafile/TRpMetafile.h"
-#include "reportengine/RpError.h"
-#include "reportengine/RpPageList.h"
+#include "reportengine/report/RpError.h"
+#include "reportengine/store/RpPageList.h"
 
 #include <QApplication>
 #include <QFile>

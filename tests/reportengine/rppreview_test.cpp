@@ -1,8 +1,8 @@
 // The preview control over the pages of real report runs: zoom limits and states, the
 // image size, paging, and pages that arrive while the report runs.
 
-#include "reportengine/RpPreview.h"
-#include "reportengine/RpPrinter.h"
+#include "reportengine/preview/RpPreview.h"
+#include "reportengine/print/RpPrinter.h"
 
 #include <QCoreApplication>
 #include <QScrollBar>

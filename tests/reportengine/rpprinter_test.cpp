@@ -1,6 +1,6 @@
 #include "platform/printer/PrinterBackend.h"
-#include "reportengine/RpError.h"
-#include "reportengine/RpPrinter.h"
+#include "reportengine/report/RpError.h"
+#include "reportengine/print/RpPrinter.h"
 
 #include <QApplication>
 #include <QFile>

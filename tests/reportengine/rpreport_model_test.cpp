@@ -1,8 +1,8 @@
-#include "reportengine/RpBand.h"
-#include "reportengine/RpError.h"
-#include "reportengine/RpMessages.h"
-#include "reportengine/RpPrintable.h"
-#include "reportengine/RpReport.h"
+#include "reportengine/report/RpBand.h"
+#include "reportengine/report/RpError.h"
+#include "reportengine/report/RpMessages.h"
+#include "reportengine/controls/RpPrintable.h"
+#include "reportengine/report/RpReport.h"
 #include "support/QtApplication.h"
 
 #include <QLocale>

@@ -3,15 +3,15 @@
 // same pages whether the run counts, previews or prints.
 
 #include "platform/printer/PrinterBackend.h"
-#include "reportengine/RpController.h"
-#include "reportengine/RpDBText.h"
-#include "reportengine/RpExprControl.h"
-#include "reportengine/RpLabel.h"
-#include "reportengine/RpMemo.h"
-#include "reportengine/RpPrinter.h"
-#include "reportengine/RpReport.h"
-#include "reportengine/RpSysData.h"
-#include "reportengine/RpTextFormat.h"
+#include "reportengine/report/RpController.h"
+#include "reportengine/controls/RpDBText.h"
+#include "reportengine/controls/RpExprControl.h"
+#include "reportengine/controls/RpLabel.h"
+#include "reportengine/controls/RpMemo.h"
+#include "reportengine/print/RpPrinter.h"
+#include "reportengine/report/RpReport.h"
+#include "reportengine/controls/RpSysData.h"
+#include "reportengine/controls/RpTextFormat.h"
 
 #include <QFile>
 #include <QRegularExpression>

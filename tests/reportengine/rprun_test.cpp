@@ -1,9 +1,9 @@
 // Report runs over a real Firebird table, read back as page texts with their positions.
 
 #include "platform/printer/PrinterBackend.h"
-#include "reportengine/RpPrintable.h"
-#include "reportengine/RpPrinter.h"
-#include "reportengine/RpReport.h"
+#include "reportengine/controls/RpPrintable.h"
+#include "reportengine/print/RpPrinter.h"
+#include "reportengine/report/RpReport.h"
 
 #include <QFile>
 #include <QPrinterInfo>

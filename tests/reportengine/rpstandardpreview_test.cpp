@@ -5,11 +5,11 @@
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/printer/PrinterBackend.h"
-#include "reportengine/RpHyperlinks.h"
-#include "reportengine/RpPrintDialog.h"
-#include "reportengine/RpPreviewInterface.h"
-#include "reportengine/RpPrinter.h"
-#include "reportengine/TRpStandardPreview.h"
+#include "reportengine/preview/RpHyperlinks.h"
+#include "reportengine/print/RpPrintDialog.h"
+#include "reportengine/preview/RpPreviewInterface.h"
+#include "reportengine/print/RpPrinter.h"
+#include "reportengine/preview/TRpStandardPreview.h"
 
 #include <QFile>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 // computer holding it. Header-only: it needs the core library, which the support library does
 // not link.
 
-#include "core/FormatyProgramu.h"
+#include "core/formats/FormatyProgramu.h"
 
 #include <QDateTime>
 #include <QString>

@@ -4,7 +4,7 @@
 // (APRAWADOSTEPU) is the test's own; the window lives as long as the pointer holds it.
 // Header-only: it needs the core library, which the support library does not link.
 
-#include "core/TfrmLogowanie.h"
+#include "core/login/TfrmLogowanie.h"
 
 #include <QLineEdit>
 #include <QString>

@@ -9,7 +9,7 @@
 //   openData("SELECT NR FROM T WHERE NR BETWEEN ? AND ? ORDER BY NR", 1, 10);
 
 #include "platform/printer/PrinterBackend.h"
-#include "reportengine/RpReport.h"
+#include "reportengine/report/RpReport.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // form (made and dropped by each run, persistent in the database) and rows still in the
 // global temporary tables as the given connection (the one that wrote them) sees them.
 
-#include "core/TabeleTymczasowe.h"
+#include "core/connection/TabeleTymczasowe.h"
 #include "support/TestDatabase.h"
 
 #include <QSqlDatabase>

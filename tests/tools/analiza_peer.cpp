@@ -5,10 +5,10 @@
 // "filled <table> <rows it sees there>"; after the second it writes "waiting" and waits for
 // a line on standard input (the test kills it there, or sends "go"). At the end: "done".
 
-#include "core/GlownaBazaDanych.h"
-#include "core/TabeleTymczasowe.h"
+#include "core/connection/GlownaBazaDanych.h"
+#include "core/connection/TabeleTymczasowe.h"
 #include "platform/SqlRun.h"
-#include "printouts/AnalizaKosztow.h"
+#include "printouts/costs/AnalizaKosztow.h"
 
 #include <QApplication>
 #include <QStringList>

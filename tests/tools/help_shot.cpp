@@ -4,8 +4,8 @@
 //   help_shot <file.png> <program arguments...>
 // Run it on a display (a virtual one will do).
 
-#include "core/ResidentWindows.h"
-#include "core/Startup.h"
+#include "core/settings/ResidentWindows.h"
+#include "core/startup/Startup.h"
 #include "core/help/OknoPomocy.h"
 #include "core/help/THookHelpSystem.h"
 

@@ -12,11 +12,11 @@
 // (the connection put on it as "Odczyt z Archiwum" puts it, "done"), "working" (back on
 // the working alias, "done"), "count <table>" (its number of rows).
 
-#include "core/ArchiwumBazy.h"
-#include "core/Blokady.h"
-#include "core/GlownaBazaDanych.h"
-#include "core/ProgramState.h"
-#include "core/TMyIniFile.h"
+#include "core/connection/ArchiwumBazy.h"
+#include "core/connection/Blokady.h"
+#include "core/connection/GlownaBazaDanych.h"
+#include "core/settings/ProgramState.h"
+#include "core/settings/TMyIniFile.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 #include "platform/SystemInfo.h"

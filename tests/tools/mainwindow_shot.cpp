@@ -6,10 +6,10 @@
 // ("rcc -binary resources/brym.qrc -o resources.rcc"). Run it on a display (a virtual one
 // will do) to look at the window as a user sees it.
 
-#include "core/ResidentWindows.h"
-#include "core/Startup.h"
-#include "core/StrukturaDrzewa.h"
-#include "core/TStrukt.h"
+#include "core/settings/ResidentWindows.h"
+#include "core/startup/Startup.h"
+#include "core/structure/StrukturaDrzewa.h"
+#include "core/structure/TStrukt.h"
 
 #include "ShotArguments.h"
 

@@ -4,8 +4,8 @@
 // writes <folder>/preview_fit.png and <folder>/preview_100.png. Run it on a display (a
 // virtual one will do) to look at the window as a user sees it.
 
-#include "reportengine/RpPrinter.h"
-#include "reportengine/TRpStandardPreview.h"
+#include "reportengine/print/RpPrinter.h"
+#include "reportengine/preview/TRpStandardPreview.h"
 
 #include <QApplication>
 #include <QDir>

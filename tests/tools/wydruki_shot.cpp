@@ -5,13 +5,13 @@
 // writes <folder>/menu.png, <folder>/stanowisko.png and <folder>/podglad.png. Run it on a
 // display (a virtual one will do) to look at the windows as a user sees them.
 
-#include "core/ResidentWindows.h"
-#include "core/Startup.h"
-#include "core/StrukturaDrzewa.h"
-#include "core/TStrukt.h"
-#include "printouts/TfrmPodglad.h"
-#include "printouts/TfrmStatRep.h"
-#include "printouts/TfrmWydrStan.h"
+#include "core/settings/ResidentWindows.h"
+#include "core/startup/Startup.h"
+#include "core/structure/StrukturaDrzewa.h"
+#include "core/structure/TStrukt.h"
+#include "printouts/preview/TfrmPodglad.h"
+#include "printouts/pipeline/TfrmStatRep.h"
+#include "printouts/station/TfrmWydrStan.h"
 #include "printouts/TfrmWydruk.h"
 
 #include "ui_TfrmWydrStan.h"

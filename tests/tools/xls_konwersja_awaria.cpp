@@ -5,7 +5,7 @@
 // "pamiec" takes memory until there is none; "bez-konca" writes a line but no end mark;
 // "zwykla" converts as the real program does.
 
-#include "records/KonwersjaXls.h"
+#include "records/transfer/KonwersjaXls.h"
 
 #include <QStringList>
 

@@ -1,0 +1,38 @@
+#include "reportengine/report/RpBasePanel.h"
+
+#include "reportengine/controls/RpPrintable.h"
+
+TRpBasePanel::TRpBasePanel(QObject *owner) : QObject(owner), m_frame(new TRpFrame(this)) {}
+
+QList<TRpPrintable *> TRpBasePanel::Printables() const
+{
+    return findChildren<TRpPrintable *>(Qt::FindDirectChildrenOnly);
+}
+
+void TRpBasePanel::SetZoom(int zoom)
+{
+    if (zoom == 0)
+        return;
+    m_zoom = zoom;
+    ZoomChanged();
+    for (TRpPrintable *p : Printables())
+        p->Size()->SetZoom(zoom);
+    for (TRpBasePanel *panel : SubPanels())
+        panel->SetZoom(zoom);
+}
+
+void TRpBasePanel::PrepareComponents(TRpPrinter *printer)
+{
+    for (TRpPrintable *p : Printables())
+        p->Prepare(printer);
+    for (TRpBasePanel *panel : SubPanels())
+        panel->PrepareComponents(printer);
+}
+
+void TRpBasePanel::UnprepareComponents()
+{
+    for (TRpPrintable *p : Printables())
+        p->Unprepare();
+    for (TRpBasePanel *panel : SubPanels())
+        panel->UnprepareComponents();
+}
