@@ -78,7 +78,6 @@ bool ZapytaniaWydruku::otworz(Zapytanie &z)
     if (z.dane->reopen(wartosci))
         return true;
     m_bladSql = z.dane->error();
-    m_blad = m_bladSql.text();
     return false;
 }
 
@@ -96,8 +95,7 @@ RpSqlDataSet *ZapytaniaWydruku::otworzTeraz(const QString &nazwa, const QString 
     bool ok = false;
     Zapytanie z{przygotowane(nazwa, sql, &ok), wartosc};
     if (!ok) {
-        m_bladSql = z.dane->query().lastError();
-        m_blad = m_bladSql.text();
+        m_bladSql = z.dane->error();
         return nullptr;
     }
     if (!otworz(z))

@@ -60,10 +60,10 @@ public:
     RpSqlDataSet *otworzTeraz(const QString &nazwa, const QString &sql, const WartoscParametru &wartosc);
 
     // The error of the last query that failed.
-    const QString &blad() const { return m_blad; }
+    QString blad() const { return m_bladSql.text(); }
     // The same as the engine's error, for a caller that hands the failure to the guard (a
-    // busy server and a lost link then keep their own messages). A row that could not be
-    // fetched leaves only its text: the query forgets the engine's error when it is finished.
+    // busy server and a lost link then keep their own messages), a row that could not be
+    // fetched included.
     const QSqlError &bladSql() const { return m_bladSql; }
 
     // The report forgets the queries, the queries go, then the tables are dropped. The
@@ -83,7 +83,6 @@ private:
     std::vector<std::unique_ptr<TabelaKolejnosci>> m_tabele;
     std::unique_ptr<FiltrElementow> m_filtr;
     std::unique_ptr<WarunekWidocznych> m_widoczne;
-    QString m_blad;
     QSqlError m_bladSql;
 };
 
