@@ -9,6 +9,8 @@
 #include "platform/SqlRun.h"
 #include "support/TestDatabase.h"
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -34,15 +36,6 @@ void check(bool ok, const char *what)
         std::fprintf(stderr, "benchmark setup failed: %s\n", what);
         std::exit(1);
     }
-}
-
-QApplication &aplikacja()
-{
-    static int argc = 1;
-    static char name[] = "bench_tree";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
 }
 
 struct Przedsiebiorstwo {
@@ -110,17 +103,23 @@ struct Przedsiebiorstwo {
         check(tdb->insertRows("PCzynSes", {"Id", "IdSesjaPom", "IdCzynn", "OcenaKomp", "OcenaKonc"}, czynniki), "PCzynSes");
     }
 
+    // Made on first use, gone before the application and the connection (main).
+    static std::unique_ptr<Przedsiebiorstwo> &jedyne()
+    {
+        static std::unique_ptr<Przedsiebiorstwo> p;
+        return p;
+    }
     static Przedsiebiorstwo &get()
     {
-        static Przedsiebiorstwo p;
-        return p;
+        if (!jedyne())
+            jedyne() = std::make_unique<Przedsiebiorstwo>();
+        return *jedyne();
     }
 };
 
 // The main window's way: the tree under the progress window.
 void BM_BudujDrzewo(benchmark::State &state)
 {
-    aplikacja();
     Przedsiebiorstwo &p = Przedsiebiorstwo::get();
     brym::opcjeModulu().OcenaRyzKol = state.range(0) != 0;
     TfrmProgres postep;
@@ -169,4 +168,7 @@ void BM_ZapytaniaDrzewa(benchmark::State &state)
 BENCHMARK(BM_ZapytaniaDrzewa)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_BudujDrzewo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return brym::bench::runWithApplication(argc, argv, [] { Przedsiebiorstwo::jedyne().reset(); });
+}
