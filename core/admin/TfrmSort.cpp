@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
-#include <QSqlQuery>
 #include <QTabBar>
 
 TfrmSort *frmSort = nullptr;
