@@ -1,7 +1,6 @@
 #include "core/settings/SciezkiPlikow.h"
 #include "core/admin/TfrmAdministracja.h"
 #include "ui_TfrmAdministracja.h"
-#include "ui_TfrmStanowiska.h"
 
 #include "core/connection/ArchiwumBazy.h"
 #include "core/connection/Blokady.h"
@@ -27,7 +26,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 
 TfrmAdministracja *frmAdministracja = nullptr;
 
@@ -45,7 +43,6 @@ const QString TfrmAdministracja::kBladOtwarcia = QStringLiteral(
     "Próba otwarcia pliku nie powiodła się. \n\rProszę wybrać bazę z podanej lokalizacji : \n\r            ");
 const QString TfrmAdministracja::kZlaWersja = QStringLiteral("Nieprawidłowa wersja wybranej bazy danych !!!");
 const QString TfrmAdministracja::kPracaNaArchiwum = QStringLiteral(" Uwaga ! Od tej chwili pracujesz na archiwalnej bazie!");
-const QString TfrmAdministracja::kPracaZArchiwum = QStringLiteral("PRACA Z ARCHIWUM");
 const QString TfrmAdministracja::kPowrotZakonczony =
     QStringLiteral("Powrót do bieżącej bazy danych zakończony pomyślnie!");
 const QString TfrmAdministracja::kNazwaArchiwum = QStringLiteral("ryzarch.gdb");
@@ -343,16 +340,6 @@ bool TfrmAdministracja::wrocNaBazeRobocza()
     return false;
 }
 
-void TfrmAdministracja::pokazArchiwum(bool archiwum)
-{
-    if (!frmStanowiska)
-        return;
-    auto *etykieta = frmStanowiska->findChild<QLabel *>(QStringLiteral("lWersja"));
-    if (archiwum)
-        etykieta->setText(kPracaZArchiwum);
-    etykieta->setVisible(archiwum);
-}
-
 QString TfrmAdministracja::wybierzArchiwum(QString *katalog)
 {
     const QString serwer = brym::AliasRegistry().serverName(aliasRoboczy());
@@ -407,7 +394,8 @@ void TfrmAdministracja::bZArchClick()
     proba = QSqlQuery();
     brym::odswiezPoZmianie();
     brym::Messages::information(kPracaNaArchiwum);
-    pokazArchiwum(true);
+    if (frmStanowiska)
+        frmStanowiska->pokazArchiwum(true);
     m_zmieniono = true;
     brym::ProgramState::setArchiwum(true);
 }
@@ -419,7 +407,8 @@ void TfrmAdministracja::bPowrotClick()
         return;
     if (!wrocNaBazeRobocza())
         return;
-    pokazArchiwum(false);
+    if (frmStanowiska)
+        frmStanowiska->pokazArchiwum(false);
     brym::Messages::information(kPowrotZakonczony);
     m_zmieniono = true;
 }

@@ -32,7 +32,6 @@ public:
     static const QString kBladOtwarcia;
     static const QString kZlaWersja;
     static const QString kPracaNaArchiwum;
-    static const QString kPracaZArchiwum;
     static const QString kPowrotZakonczony;
     static const QString kNazwaArchiwum;
     // The question for the name of an archive on the database server.
@@ -94,8 +93,6 @@ private:
     // The archive file chosen to be opened (and the folder it must lie in, for the
     // message); empty when cancelled or refused (the user has been told).
     QString wybierzArchiwum(QString *katalog);
-    // The main window's label of the archive state.
-    void pokazArchiwum(bool archiwum);
 
     brym::FormaOkna<TfrmAdministracja, Ui::TfrmAdministracja> m_ui;
     std::unique_ptr<TfrmPath> m_frmPath;

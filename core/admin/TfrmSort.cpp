@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
-#include <QSqlQuery>
 #include <QTabBar>
 
 TfrmSort *frmSort = nullptr;
@@ -228,7 +227,9 @@ bool TfrmSort::zapiszIdentyfikatory()
         return false;
     }
     brym::sqlRun(brym::GlownaBazaDanych(), QStringLiteral("UPDATE OPARAM SET IdentPracow = ?"), {zbior});
+    // Saved now, so a later Escape keeps it, as it keeps the settings file's options.
     o.IdentPracow = zbior;
+    m_opcjeZapisane.IdentPracow = zbior;
     return true;
 }
 
@@ -255,6 +256,7 @@ bool TfrmSort::zapiszUnikalny()
     }
     brym::sqlRun(db, QStringLiteral("UPDATE OPARAM SET UnikPracow = ?"), {m_unikEdycja});
     o.UnikPracow = m_unikEdycja;
+    m_opcjeZapisane.UnikPracow = m_unikEdycja;
     return true;
 }
 

@@ -61,7 +61,7 @@ private:
     bool m_kolorPrzed = false;
     int m_unikEdycja = 1;
     bool m_zmienionoDrzewo = false;
-    OpcjeModulu m_opcjeZapisane; // the options as shown or last saved by OK
+    OpcjeModulu m_opcjeZapisane; // the options as shown or last saved (settings file, OPARAM)
     bool m_sprawdzamMargines = false;
 };
 

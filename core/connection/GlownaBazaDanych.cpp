@@ -9,7 +9,6 @@
 #include "platform/SqlRun.h"
 #include "platform/firebird/FbApi.h"
 
-
 namespace brym {
 
 namespace {

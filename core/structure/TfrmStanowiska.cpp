@@ -37,6 +37,7 @@ TfrmStanowiska *frmStanowiska = nullptr;
 namespace {
 
 const QString kWybierzStanowisko = QStringLiteral(" Wybierz stanowisko ");
+const QString kPracaZArchiwum = QStringLiteral("PRACA Z ARCHIWUM");
 
 } // namespace
 
@@ -129,6 +130,13 @@ void TfrmStanowiska::closeEvent(QCloseEvent *event)
     QMainWindow::closeEvent(event);
 }
 
+void TfrmStanowiska::pokazArchiwum(bool archiwum)
+{
+    if (archiwum)
+        m_ui->lWersja->setText(kPracaZArchiwum);
+    m_ui->lWersja->setVisible(archiwum);
+}
+
 void TfrmStanowiska::FormShow()
 {
     m_pokazane = true;
@@ -136,10 +144,8 @@ void TfrmStanowiska::FormShow()
     // The trees are built under the progress window (created after this window).
     if (frmProgres)
         StrukturaDrzewa::setPostep(frmProgres->postepDrzewa());
-    if (brym::ProgramState::archiwum()) {
-        m_ui->lWersja->setText(QStringLiteral("PRACA Z ARCHIWUM"));
-        m_ui->lWersja->setVisible(true);
-    }
+    if (brym::ProgramState::archiwum())
+        pokazArchiwum(true);
     try {
         const QSqlDatabase db = brym::GlownaBazaDanych();
         if (MyIniFile)

@@ -44,6 +44,8 @@ public:
     void UstawPrawa(const TPrawaDostepu &prawa);
     // Shows the reference date in eData in the program's date format.
     void PokazDate();
+    // The label saying the program works on an archive: shown with its text, or hidden.
+    void pokazArchiwum(bool archiwum);
     // Rebuilds the tree from the database and selects the node of the element with the Id
     // (the first node when it is gone).
     void OdswiezDrzewo(int idWybranego = -1);

@@ -414,6 +414,12 @@ TEST_F(OptionsWindowTest, IdentifierChoicesAreCheckedBeforeOparamChanges)
         EXPECT_EQ(brym::opcjeModulu().UnikPracow, c.oparam[1].toInt());
         EXPECT_EQ(okno->result(), c.komunikat.isEmpty() ? QDialog::Accepted : QDialog::Rejected);
         EXPECT_EQ(zapisane("SortStrukList"), "Nazwa") << "the settings file is written before the checks";
+        if (!c.komunikat.isEmpty()) {
+            // Escape after the refusal: the options go back to what is saved, OPARAM included.
+            okno->reject();
+            EXPECT_EQ(brym::opcjeModulu().IdentPracow, c.oparam[0].toInt()) << "as OPARAM holds it";
+            EXPECT_EQ(brym::opcjeModulu().UnikPracow, c.oparam[1].toInt()) << "as OPARAM holds it";
+        }
     }
 }
 

@@ -27,7 +27,8 @@ bad=0
 for lib in $libs; do
   while IFS= read -r hit; do
     file="${hit%%:*}"; rest="${hit#*:}"; line="${rest%%:*}"
-    target="$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${rest#*:}")"
+    [[ "${rest#*:}" =~ include[[:space:]]+\"([^\"]+)\" ]] || continue
+    target="${BASH_REMATCH[1]}"
     tlib="${target%%/*}"
     [ "$tlib" = "$target" ] && continue            # ui_*.h, local headers
     case " $libs " in *" $tlib "*) ;; *) continue ;; esac
