@@ -512,7 +512,7 @@ void TfrmPrzywracanie::Zatwierdz()
 
 namespace brym {
 
-void zarejestrujOknoPrzywracania(std::function<int(QDialog *)> uruchom)
+void zarejestrujOknoPrzywracania(UruchomOkno uruchom)
 {
     Openers::registerOpener(opener::kPrzywracanie, [uruchom](QWidget *, const QVariantList &) -> QVariant {
         if (!frmPrzywracanie)
