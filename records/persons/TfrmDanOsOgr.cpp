@@ -3,7 +3,6 @@
 #include "ui_TfrmDanOsOgr.h"
 
 #include "core/formats/FormatyProgramu.h"
-#include "core/settings/LayoutPersistence.h"
 #include "core/settings/ProgramState.h"
 #include "core/staffing/PrzeliczenieZatrudn.h"
 #include "platform/SqlRun.h"
