@@ -19,10 +19,10 @@ struct ZatrudnRoczne {
     QVariant kobiety;
     QVariant mlodociani;
     // Written when given (the employment window); a new row without it has 0.
-    std::optional<QVariant> nocni;
+    std::optional<QVariant> nocni{};
     // The threatened and the burdened of a new row; a change keeps what is stored.
-    QVariant zagrozeni;
-    QVariant uciazliwi;
+    QVariant zagrozeni{};
+    QVariant uciazliwi{};
 };
 
 // Changes the counts of the row of z's station and year; returns whether there was one.

@@ -7,6 +7,6 @@
 
 namespace brym {
 
-void zarejestrujZalaczniki(UruchomOkno uruchom = [](QDialog *okno) { return okno->exec(); });
+void zarejestrujZalaczniki(UruchomOkno uruchom = uruchomModalnie);
 
 } // namespace brym

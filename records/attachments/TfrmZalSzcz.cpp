@@ -5,7 +5,6 @@
 #include "core/formats/BrakDaty.h"
 #include "core/formats/FormatyProgramu.h"
 #include "core/connection/GlownaBazaDanych.h"
-#include "core/settings/LayoutPersistence.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"

@@ -5,7 +5,6 @@
 #include "core/formats/BrakDaty.h"
 #include "core/widgets/DopasowanieKontrolek.h"
 #include "core/connection/GlownaBazaDanych.h"
-#include "core/settings/LayoutPersistence.h"
 #include "core/settings/Openers.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"

@@ -47,7 +47,7 @@ public:
     void ustawBiezacy(int wiersz);
 
     // Runs the detail dialog (the program's: exec).
-    brym::UruchomOkno uruchomSzczegoly = [](QDialog *okno) { return okno->exec(); };
+    brym::UruchomOkno uruchomSzczegoly = brym::uruchomModalnie;
 
 
 protected:

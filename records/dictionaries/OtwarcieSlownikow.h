@@ -7,6 +7,6 @@
 
 namespace brym {
 
-void zarejestrujSlowniki(UruchomOkno uruchom = [](QDialog *okno) { return okno->exec(); });
+void zarejestrujSlowniki(UruchomOkno uruchom = uruchomModalnie);
 
 } // namespace brym

@@ -4,7 +4,6 @@
 
 #include "core/formats/FormatyProgramu.h"
 #include "core/connection/GlownaBazaDanych.h"
-#include "core/settings/LayoutPersistence.h"
 #include "core/formats/PolskiPorzadek.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"

@@ -3,7 +3,6 @@
 #include "ui_TfrmAdminZawody.h"
 
 #include "core/connection/GlownaBazaDanych.h"
-#include "core/settings/LayoutPersistence.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"

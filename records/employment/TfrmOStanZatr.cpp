@@ -3,7 +3,6 @@
 #include "ui_TfrmOStanZatr.h"
 
 #include "core/formats/FormatyProgramu.h"
-#include "core/settings/LayoutPersistence.h"
 #include "core/staffing/PrzeliczenieZatrudn.h"
 #include "platform/BgrColor.h"
 #include "platform/Guard.h"

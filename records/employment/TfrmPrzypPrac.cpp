@@ -3,7 +3,6 @@
 #include "ui_TfrmPrzypPrac.h"
 
 #include "core/formats/FormatyProgramu.h"
-#include "core/settings/LayoutPersistence.h"
 #include "core/structure/StrukturaDrzewa.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"

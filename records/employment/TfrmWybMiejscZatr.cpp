@@ -9,7 +9,7 @@ using namespace brym;
 
 TfrmWybMiejscZatr *frmWybMiejscZatr = nullptr;
 
-brym::UruchomOkno TfrmWybMiejscZatr::uruchom = [](QDialog *okno) { return okno->exec(); };
+brym::UruchomOkno TfrmWybMiejscZatr::uruchom = brym::uruchomModalnie;
 
 namespace {
 constexpr int kRolaStanowiska = Qt::UserRole;

@@ -3,7 +3,6 @@
 #include "ui_TfrmZatrudnienie.h"
 
 #include "core/formats/FormatyProgramu.h"
-#include "core/settings/LayoutPersistence.h"
 #include "core/settings/OpcjeModulu.h"
 #include "core/settings/Openers.h"
 #include "core/settings/ResidentWindows.h"

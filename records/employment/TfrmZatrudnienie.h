@@ -27,7 +27,7 @@ public:
 
     // Edits the station modally in a transaction: przygotuj, the window run by uruchom,
     // and a rollback of whatever is still open when it ends without OK.
-    void WykonajForm(int idStan, const brym::UruchomOkno &uruchom = [](QDialog *o) { return o->exec(); });
+    void WykonajForm(int idStan, const brym::UruchomOkno &uruchom = brym::uruchomModalnie);
     // The steps before showing: the station, its counts at the last assessment session,
     // the transaction, FormShow. Throws brym::SqlFailure (nothing is left open then).
     void przygotuj(int idStan);
@@ -76,7 +76,7 @@ public:
     QList<QPair<int, QString>> listaZawodow() const;
 
     // Runs the personal-data window as the chooser of a person (the program's: exec).
-    brym::UruchomOkno uruchomWybor = [](QDialog *o) { return o->exec(); };
+    brym::UruchomOkno uruchomWybor = brym::uruchomModalnie;
 
 public slots:
     void reject() override;
@@ -120,5 +120,5 @@ extern TfrmZatrudnienie *frmZatrudnienie;
 namespace brym {
 // Registers the resident window and the opener of the employment window (argument: the station's Id); uruchom runs
 // the window (the program's: exec).
-void zarejestrujOknoZatrudnienia(UruchomOkno uruchom = [](QDialog *okno) { return okno->exec(); });
+void zarejestrujOknoZatrudnienia(UruchomOkno uruchom = uruchomModalnie);
 } // namespace brym

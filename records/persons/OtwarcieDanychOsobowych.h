@@ -27,6 +27,6 @@ QList<WezelStruktury> wezlyDrzewa(const QTreeWidget *drzewo, const QTreeWidgetIt
 
 // Registers the opener of the personal-data window (argument: whether the full-access
 // function was already held, which makes editing unavailable).
-void zarejestrujOknaDanychOsobowych(UruchomOkno uruchom = [](QDialog *okno) { return okno->exec(); });
+void zarejestrujOknaDanychOsobowych(UruchomOkno uruchom = uruchomModalnie);
 
 } // namespace brym

@@ -19,7 +19,7 @@ using namespace brym;
 
 TfrmChorZawRent *frmChorZawRent = nullptr;
 
-brym::UruchomOkno TfrmChorZawRent::uruchom = [](QDialog *okno) { return okno->exec(); };
+brym::UruchomOkno TfrmChorZawRent::uruchom = brym::uruchomModalnie;
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include "core/formats/FormatyProgramu.h"
 #include "core/connection/GlownaBazaDanych.h"
-#include "core/settings/LayoutPersistence.h"
 #include "core/settings/Openers.h"
 #include "core/settings/ProgramState.h"
 #include "core/staffing/PrzeliczenieZatrudn.h"

@@ -3,7 +3,6 @@
 #include "ui_TfrmDanOsOgr.h"
 
 #include "core/formats/FormatyProgramu.h"
-#include "core/settings/LayoutPersistence.h"
 #include "core/settings/ProgramState.h"
 #include "core/staffing/PrzeliczenieZatrudn.h"
 #include "platform/SqlRun.h"
@@ -157,7 +156,7 @@ void TfrmDanOsOgr::przygotuj(int tryb, const QVariantMap &osoba, bool tylkoOpera
         }
         m_idOsoby = osoba.value(QStringLiteral("IDOSOBY")).toInt();
         m_plecPrzed = m_wartosci[pola::Plec - 1].toInt();
-        try {
+        runGuarded([&] {
             // The latest assignment on a station of the tree that holds on the reference date,
             // as the list of employed persons counts it: begun by then, not ended by then.
             QSqlQuery q = sqlRun(env.db,
@@ -174,9 +173,7 @@ void TfrmDanOsOgr::przygotuj(int tryb, const QVariantMap &osoba, bool tylkoOpera
                     break;
                 }
             }
-        } catch (const SqlFailure &e) {
-            Messages::error(e.text());
-        }
+        });
     }
     m_dataPoczatkowa = ui->dtDataZatr->date();
     ulozKolumny();
@@ -320,23 +317,22 @@ bool TfrmDanOsOgr::FormCloseQuery()
     const QString kolumnaIdent = env.unikPracow == 1 ? QStringLiteral("Pesel") : ident;
     const QString etykieta = (env.unikPracow == 1 ? QStringLiteral("Pesel") : ident)
                              + QStringLiteral(" : ") + wartoscIdent;
-    try {
-        const QVariant istnieje = m_tryb == 1
-            ? sqlScalar(env.db, QStringLiteral("SELECT IDOsoby FROM ODanOs WHERE %1 = ? AND IdOsoby <> ?").arg(kolumnaIdent),
-                        {wartoscIdent, m_idOsoby})
-            : sqlScalar(env.db, QStringLiteral("SELECT IDOsoby FROM ODanOs WHERE %1 = ?").arg(kolumnaIdent),
-                        {wartoscIdent});
-        if (istnieje.toInt() > 0) {
-            Messages::error(QStringLiteral("Pracownik o identyfikatorze ") + etykieta
-                            + QStringLiteral(" - istnieje już w bazie danych systemu !"));
-            return false;
-        }
-        inTransaction(env.db, [this] { zapisz(); });
-    } catch (const SqlFailure &e) {
-        Messages::error(e.text());
+    // Through the guard, so a busy server gives its own message here too.
+    QVariant istnieje;
+    if (!runGuarded([&] {
+            istnieje = m_tryb == 1
+                ? sqlScalar(env.db, QStringLiteral("SELECT IDOsoby FROM ODanOs WHERE %1 = ? AND IdOsoby <> ?").arg(kolumnaIdent),
+                            {wartoscIdent, m_idOsoby})
+                : sqlScalar(env.db, QStringLiteral("SELECT IDOsoby FROM ODanOs WHERE %1 = ?").arg(kolumnaIdent),
+                            {wartoscIdent});
+        }))
+        return false;
+    if (istnieje.toInt() > 0) {
+        Messages::error(QStringLiteral("Pracownik o identyfikatorze ") + etykieta
+                        + QStringLiteral(" - istnieje już w bazie danych systemu !"));
         return false;
     }
-    return true;
+    return runGuarded([&] { inTransaction(env.db, [this] { zapisz(); }); });
 }
 
 void TfrmDanOsOgr::zapisz()

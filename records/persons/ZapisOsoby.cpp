@@ -28,7 +28,7 @@ const QString kSqlNowegoId = QStringLiteral("SELECT GEN_ID(GenIdOsoby, 1) FROM R
 
 ZapisOsoby::ZapisOsoby(QSqlDatabase db) : m_db(std::move(db)) {}
 
-ZapisOsoby::ZapisOsoby(PreparedStatements &sql) : m_db(sql.db()), m_przygotowane(&sql) {}
+ZapisOsoby::ZapisOsoby(PreparedStatements &sql) : m_przygotowane(&sql) {}
 
 int ZapisOsoby::uruchom(const QString &sql, const QVariantList &wartosci)
 {

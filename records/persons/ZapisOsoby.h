@@ -37,19 +37,19 @@ public:
     ZapisOsoby(const ZapisOsoby &) = delete;
     ZapisOsoby &operator=(const ZapisOsoby &) = delete;
 
-    // A new key from the persons' generator.
-    int nowyId();
     // Inserts the person under id (0: a new key is drawn); returns the key.
     int wstaw(const DaneOsoby &dane, const QDateTime &kiedy, const QString &uzytkownik, int id = 0);
     // Updates the person id; returns the number of rows changed.
     int zmien(int id, const DaneOsoby &dane, const QDateTime &kiedy, const QString &uzytkownik);
 
 private:
+    // A new key from the persons' generator.
+    int nowyId();
     // Runs sql; returns the number of rows it changed.
     int uruchom(const QString &sql, const QVariantList &wartosci);
 
-    QSqlDatabase m_db;
-    PreparedStatements *m_przygotowane = nullptr;
+    QSqlDatabase m_db;                          // the connection of a window's write
+    PreparedStatements *m_przygotowane = nullptr; // else the statements of a long run
 };
 
 } // namespace brym

@@ -5,7 +5,6 @@
 #include "core/formats/FormatyProgramu.h"
 #include "core/connection/GlownaBazaDanych.h"
 #include "core/structure/KluczeStruktury.h"
-#include "core/settings/LayoutPersistence.h"
 #include "core/settings/Openers.h"
 #include "core/formats/PolskiPorzadek.h"
 #include "core/staffing/PrzeliczenieZatrudn.h"
@@ -512,7 +511,7 @@ void TfrmPrzywracanie::Zatwierdz()
 
 namespace brym {
 
-void zarejestrujOknoPrzywracania(std::function<int(QDialog *)> uruchom)
+void zarejestrujOknoPrzywracania(UruchomOkno uruchom)
 {
     Openers::registerOpener(opener::kPrzywracanie, [uruchom](QWidget *, const QVariantList &) -> QVariant {
         if (!frmPrzywracanie)

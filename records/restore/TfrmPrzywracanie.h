@@ -6,6 +6,7 @@
 // main window's tree is built again. The purge (user "kadra" only) commits at once.
 
 #include "core/settings/FormaOkna.h"
+#include "records/shared/UruchomOkno.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -99,5 +100,5 @@ extern TfrmPrzywracanie *frmPrzywracanie;
 
 namespace brym {
 // Registers the opener of the restore window under opener::kPrzywracanie.
-void zarejestrujOknoPrzywracania(std::function<int(QDialog *)> uruchom = [](QDialog *okno) { return okno->exec(); });
+void zarejestrujOknoPrzywracania(UruchomOkno uruchom = uruchomModalnie);
 } // namespace brym

@@ -9,4 +9,7 @@ namespace brym {
 
 using UruchomOkno = std::function<int(QDialog *okno)>;
 
+// The program's way: the window's own modal loop.
+inline int uruchomModalnie(QDialog *okno) { return okno->exec(); }
+
 } // namespace brym

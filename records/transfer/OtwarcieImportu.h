@@ -10,6 +10,6 @@ namespace brym {
 // Registers the openers of the import's windows under their names in core/settings/Openers.h
 // (opener::kListaBledow: args (file path); opener::kImport and opener::kEksportZatrudnionych:
 // no arguments). The import and the export fill the environment of the person windows first.
-void zarejestrujOknaImportu(UruchomOkno uruchom = [](QDialog *okno) { return okno->exec(); });
+void zarejestrujOknaImportu(UruchomOkno uruchom = uruchomModalnie);
 
 } // namespace brym

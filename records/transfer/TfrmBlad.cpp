@@ -2,7 +2,6 @@
 
 #include "ui_TfrmBlad.h"
 
-#include "core/settings/LayoutPersistence.h"
 #include "platform/Guard.h"
 #include "records/transfer/PlikiRobocze.h"
 

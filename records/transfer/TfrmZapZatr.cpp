@@ -3,7 +3,6 @@
 #include "ui_TfrmZapZatr.h"
 
 #include "core/formats/FormatyProgramu.h"
-#include "core/settings/LayoutPersistence.h"
 #include "core/settings/OpcjeModulu.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"

@@ -240,6 +240,26 @@ TEST_F(DanOsOgr, ModifyToAnotherPersonsIdentifierRefused)
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT Pesel FROM ODanOs WHERE IdOsoby = 1")).toString(), QStringLiteral("555"));
 }
 
+// A person's row another computer is changing: the editor's write meets a busy server and
+// says so with the busy-server message, as the grid does; the typed values stay for another
+// try and nothing is written.
+TEST_F(DanOsOgr, BusyPersonRowGivesTheBusyServerMessage)
+{
+    dodajOsobe(t, 1, 1, QStringLiteral("Nowak"), QStringLiteral("555"));
+    przypisz(t, 1, 10, QDate(2020, 1, 1));
+    QSqlDatabase b = t.open(QStringLiteral("PC-B"), QStringLiteral("PC-B"));
+    ASSERT_TRUE(b.transaction());
+    ASSERT_TRUE(TestDatabase::exec(b, QStringLiteral("UPDATE ODanOs SET Imie = 'Inny' WHERE IdOsoby = 1")));
+    okno.przygotuj(1, {{"IDOSOBY", 1}, {"NAZWISKO", "Nowak"}, {"IMIE", "I1"}, {"PESEL", "555"}, {"PLEC", 1},
+                       {"TYPDOK", 0}, {"TYPPRAC", 0}, {"TYPSLBHP", 0}, {"KOMPSLBHP", 0}}, false);
+    okno.ustawWartosc(2, QStringLiteral("Nowakowska"));
+    EXPECT_FALSE(okno.FormCloseQuery());
+    EXPECT_EQ(wiadomosci.texts(), QStringList{QStringLiteral("Server bazy danych zajęty! Spróbuj powtórzyć operację")});
+    EXPECT_EQ(okno.wartosc(2), QStringLiteral("Nowakowska"));
+    b.rollback();
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwisko FROM ODanOs WHERE IdOsoby = 1")).toString(), QStringLiteral("Nowak"));
+}
+
 } // namespace
 
 namespace {
