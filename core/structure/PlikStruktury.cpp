@@ -158,6 +158,35 @@ QStringList Eksport(const QList<Element> &wezly, int biezacy, const QStringList 
     return linie;
 }
 
+bool KodDozwolony(const QString &kod)
+{
+    return !kod.contains(QLatin1Char(',')) && !kod.contains(QLatin1Char('|')) && zakazanyZnak(kod).isEmpty();
+}
+
+QString BladEksportu(const QList<Element> &wezly, int biezacy, const QStringList &kodyPrzodkow, Uklad uklad)
+{
+    const auto zlyKod = [](const QString &kod) {
+        return QStringLiteral("kod \"%1\" zawiera znak \",\", \"|\" lub znak sterujący").arg(widocznyWiersz(kod));
+    };
+    if (uklad == Uklad::Kody)
+        for (const QString &kod : kodyPrzodkow)
+            if (!KodDozwolony(kod))
+                return zlyKod(kod);
+    if (biezacy < 0 || biezacy >= wezly.size())
+        return {};
+    const int bazowy = wezly[biezacy].poziom;
+    for (int i = biezacy; i < wezly.size(); ++i) {
+        const Element &e = wezly[i];
+        if (i > biezacy && e.poziom <= bazowy)
+            break;
+        if (!KodDozwolony(e.kod))
+            return zlyKod(e.kod);
+        if (!zakazanyZnak(e.skrotNazwa).isEmpty())
+            return QStringLiteral("nazwa \"%1\" zawiera znak sterujący").arg(widocznyWiersz(e.skrotNazwa));
+    }
+    return {};
+}
+
 QByteArray Zapis(const QStringList &linie)
 {
     QByteArray bajty;
@@ -169,6 +198,11 @@ QByteArray Zapis(const QStringList &linie)
 QList<WierszTekstu> CzytajWiersze(const QByteArray &bajty)
 {
     return dekodujWiersze(bajty, true);
+}
+
+OdczytWierszy CzytajWiersze(QIODevice &wejscie)
+{
+    return czytajWiersze(wejscie, true);
 }
 
 QStringList CzytajLinie(const QByteArray &bajty)
@@ -321,6 +355,10 @@ Plan ImportujWiersze(const QList<WierszTekstu> &wiersze, const QList<Element> &w
         }
         if (p.kod.size() > kDlugoscKodu) {
             odrzuc(kZaDlugiKod);
+            continue;
+        }
+        if (!KodDozwolony(p.kod)) {
+            odrzuc(kNiedozwolonyKod);
             continue;
         }
         if (const int ile = drzewo.ileORodzicuIKodzie(idRodzica, p.kod); ile > 0) {

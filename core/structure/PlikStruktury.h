@@ -33,6 +33,12 @@ inline const QString kBlednyTypIData = QStringLiteral("bledny typ elementu struk
 inline const QString kKodIstnieje = QStringLiteral("element o podanym kodzie istnieje już w strukturze przedsiębiorstwa");
 inline const QString kZaDlugaNazwa = QStringLiteral("zbyt długa nazwa skrócona elementu struktury (dopuszczalne 100 znaków)");
 inline const QString kZaDlugiKod = QStringLiteral("zbyt długi kod elementu struktury (dopuszczalne 50 znaków)");
+inline const QString kNiedozwolonyKod =
+    QStringLiteral("niedozwolony znak w kodzie elementu struktury (\",\", \"|\" lub znak sterujący)");
+
+// Whether the code can stand in the file and be read back: no "," or "|", which part its
+// lines, and no control or format character.
+bool KodDozwolony(const QString &kod);
 
 // Lengths of the columns SkrotNazwa and Kod.
 constexpr int kDlugoscNazwy = 100;
@@ -54,13 +60,19 @@ struct Element {
 // (parents before children, each branch in one piece); kodyPrzodkow the codes of the
 // element's ancestors from the top level down. Dates in the program's short date format.
 QStringList Eksport(const QList<Element> &wezly, int biezacy, const QStringList &kodyPrzodkow, Uklad uklad);
+// Why the branch Eksport would write cannot be read back the same, naming the first element
+// at fault (a code KodDozwolony refuses, a name with a control or format character, a
+// code of an ancestor refused); empty when it can.
+QString BladEksportu(const QList<Element> &wezly, int biezacy, const QStringList &kodyPrzodkow, Uklad uklad);
 // The file's bytes: the lines in UTF-8, each ended by a line break.
 QByteArray Zapis(const QStringList &linie);
 
-// The lines of a file, each in UTF-8 when it is valid UTF-8, else in Windows-1250, with CRLF
-// or LF line ends; a line with a byte that decodes to nothing or a control character other
-// than the leading tabs carries the reason of its refusal.
+// The lines of a file, decoded as WierszeTekstu says (UTF-8 or Windows-1250, decided for
+// the whole file), with CRLF or LF line ends; a line refused there (a byte that decodes to
+// nothing, a control character other than the leading tabs, a line too long) carries the
+// reason of its refusal.
 QList<WierszTekstu> CzytajWiersze(const QByteArray &bajty);
+OdczytWierszy CzytajWiersze(QIODevice &wejscie);
 // The texts of those lines.
 QStringList CzytajLinie(const QByteArray &bajty);
 // Codes when the first line's "|" ends a list of codes and no line is indented; when one line

@@ -4,6 +4,7 @@
 #include "core/widgets/DopasowanieKontrolek.h"
 #include "core/formats/FormatyProgramu.h"
 #include "core/settings/SciezkiPlikow.h"
+#include "core/structure/PlikStruktury.h"
 #include "core/structure/StrukturaDrzewa.h"
 #include "core/settings/TMyIniFile.h"
 #include "core/login/TPrawaDostepu.h"
@@ -211,6 +212,13 @@ bool TfrmStrukt::bOkClick()
                               QStringLiteral("Uwaga!"));
         m_ui->pgStrukt->setCurrentIndex(kTabPodstawowe);
         m_ui->mNazSkr->setFocus();
+        return false;
+    }
+    // The structure file parts its lines at "," and "|": such a code could not be read back.
+    if (!brym::PlikStruktury::KodDozwolony(m_ui->mKod->text())) {
+        brym::Messages::error(QString::fromUtf8(kNiedozwolonyKod), QStringLiteral("Uwaga!"));
+        m_ui->pgStrukt->setCurrentIndex(kTabPodstawowe);
+        m_ui->mKod->setFocus();
         return false;
     }
     return true;

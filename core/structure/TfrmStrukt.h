@@ -18,6 +18,8 @@ public:
     static constexpr int kKolorZakladek = 0xD0EEF4; // RGB F4EED0 in BGR order
     static constexpr int kDlugoscPlikuLogo = 32;     // OStrukt.PlikLogo
     static const QString kBrakKontynuacji;          // "Bez kontynuacji"
+    static constexpr const char *kNiedozwolonyKod =
+        "Kod elementu struktury nie może zawierać znaków \",\" i \"|\" ani znaków sterujących";
 
     explicit TfrmStrukt(QWidget *parent = nullptr);
     ~TfrmStrukt() override;

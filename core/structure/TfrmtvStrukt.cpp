@@ -576,22 +576,29 @@ void TfrmtvStrukt::bZapiszClick()
         return;
     if (QFileInfo(nazwa).suffix().isEmpty())
         nazwa += QStringLiteral(".txt");
-    QSaveFile wyjscie(nazwa);
-    if (!wyjscie.open(QIODevice::WriteOnly)) {
-        Messages::warning(kBladDostepu);
-        return;
-    }
     QList<QTreeWidgetItem *> wezly;
     const QList<plik::Element> elementy = elementyDrzewa(m_ui->tvStrukt, &wezly);
     QStringList kodyPrzodkow;
     for (QTreeWidgetItem *p = m_biezacy->parent(); p; p = p->parent())
         kodyPrzodkow.prepend(strukt(p)->Kod);
+    const plik::Uklad uklad = m_ui->cbTypWczZap->isChecked() ? plik::Uklad::Kody : plik::Uklad::Tabulacja;
+    // A file that would not read back the same is not written at all.
+    if (const QString blad = plik::BladEksportu(elementy, int(wezly.indexOf(m_biezacy)), kodyPrzodkow, uklad);
+        !blad.isEmpty()) {
+        Messages::warning(QStringLiteral("Wybranego elementu struktury przedsiębiorstwa nie można zapisać w pliku: ")
+                          + blad);
+        return;
+    }
+    QSaveFile wyjscie(nazwa);
+    if (!wyjscie.open(QIODevice::WriteOnly)) {
+        Messages::warning(kBladDostepu);
+        return;
+    }
     QStringList linie;
     {
         ZakresPostepu postep(this->postep(), QStringLiteral("Zapisywanie wybranego elementu struktury przedsiębiorstwa"),
                              int(elementy.size()));
-        linie = plik::Eksport(elementy, int(wezly.indexOf(m_biezacy)), kodyPrzodkow,
-                              m_ui->cbTypWczZap->isChecked() ? plik::Uklad::Kody : plik::Uklad::Tabulacja);
+        linie = plik::Eksport(elementy, int(wezly.indexOf(m_biezacy)), kodyPrzodkow, uklad);
         for (qsizetype i = 0; i < linie.size(); ++i)
             postep.krok();
         wyjscie.write(plik::Zapis(linie));
@@ -618,8 +625,13 @@ void TfrmtvStrukt::bWczytajClick()
         Messages::warning(kBladDostepu);
         return;
     }
-    const QList<brym::WierszTekstu> linie = plik::CzytajWiersze(wejscie.readAll());
+    const brym::OdczytWierszy odczyt = plik::CzytajWiersze(wejscie);
     wejscie.close();
+    if (odczyt.bladOdczytu) {
+        Messages::warning(kBladDostepu);
+        return;
+    }
+    const QList<brym::WierszTekstu> &linie = odczyt.wiersze;
     const QString sciezkaBledow = brym::SystemInfo::programFile(QStringLiteral("BRYM_BL.TXT"));
     QSaveFile bledy(sciezkaBledow);
     if (!bledy.open(QIODevice::WriteOnly)) {

@@ -61,6 +61,16 @@ void ObiegDokumentow::Ustal(const QSqlDatabase &db, const QString &skrot, int id
         m_stan = MozeAktualizowac;
 }
 
+bool ObiegDokumentow::nazwaBezKatalogu(const QString &nazwa)
+{
+    if (nazwa.isEmpty() || nazwa == QLatin1String(".") || nazwa == QLatin1String(".."))
+        return false;
+    for (QChar c : nazwa)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return false;
+    return true;
+}
+
 QString ObiegDokumentow::Katalog(const QSqlDatabase &db, bool zapis)
 {
     QString katalog;

@@ -15,6 +15,12 @@ public:
     static constexpr const char *kZmieniono =
         " Operacja zakończona niepowodzeniem \n\r Status dokumentu został nieoczekiwanie zmieniony";
     static constexpr const char *kNieOtwarto = "Nie można otworzyć pliku :\r\n";
+    static constexpr const char *kZlaNazwa = "Niedozwolona nazwa pliku dokumentu :\r\n";
+
+    // Whether the name is a bare file name, one that joined to the folder stays in it: not
+    // empty, no "/" or "\\", not "." or "..", no control character. A recorded name comes
+    // from the database, where anybody who reaches it may have put anything.
+    static bool nazwaBezKatalogu(const QString &nazwa);
 
     // The state for a document of the type skrot and the key idTabeli, shown to the user of
     // the login name; n makes the proposed file name skrot + "_" + n + ".pdf".

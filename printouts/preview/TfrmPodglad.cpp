@@ -247,9 +247,13 @@ bool TfrmPodglad::bbPDFClick()
     const bool inicjuj = m_obieg.stan() == ObiegDokumentow::MozeInicjowac && m_ui->cbInit->isChecked();
     const bool aktualizuj = m_obieg.stan() == ObiegDokumentow::MozeAktualizowac && m_ui->cbActual->isChecked();
     QSqlDatabase db = GlownaBazaDanych();
+    QString plik = m_obieg.nazwaPliku();
+    if (!ObiegDokumentow::nazwaBezKatalogu(plik)) { // it could write anywhere
+        Messages::warning(QString::fromUtf8(ObiegDokumentow::kZlaNazwa) + plik);
+        return false;
+    }
     QString katalog = ObiegDokumentow::Katalog(db, inicjuj || aktualizuj);
     QDir().mkpath(katalog);
-    QString plik = m_obieg.nazwaPliku();
     // A recorded document is written again in its place, without asking.
     if (!eksport()(m_printer, plik, katalog, !m_ui->cbActual->isChecked(), Poziomo))
         return false;

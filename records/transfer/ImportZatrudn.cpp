@@ -3,12 +3,14 @@
 #include "core/settings/ProgramState.h"
 #include "platform/SqlRun.h"
 #include "platform/WierszeTekstu.h"
+#include "platform/firebird/FbApi.h"
 #include "records/transfer/PlikiRobocze.h"
 #include "records/employment/PorzadkowanieZatrudn.h"
 
-#include <QFileDevice>
+#include <QBuffer>
 #include <QIODevice>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace brym {
@@ -61,28 +63,48 @@ QByteArray ImportZatrudn::wpisBledu(const QString &komunikat, const QString &lin
 
 bool ImportZatrudn::ImportujPlik(QIODevice &wejscie, QIODevice &bledy)
 {
-    const QByteArray dane = wejscie.readAll();
-    auto *plik = qobject_cast<QFileDevice *>(&wejscie);
-    if (plik && plik->error() != QFileDevice::NoError) {
+    m_odrzucone = 0;
+    m_przerwanie = Przerwanie::Brak;
+    m_tekstPrzerwania.clear();
+    const OdczytWierszy odczyt = czytajWiersze(wejscie);
+    if (odczyt.bladOdczytu) {
         // Nothing of a file that cannot be read whole is imported.
-        const int n = int(dane.count('\n')) + 1;
+        const int n = int(odczyt.wiersze.size()) + 1;
         if (m_obserwator)
             m_obserwator->bladOdczytu(n);
         bledy.write(wpisBledu(QStringLiteral("Błąd odczytu z pliku"), QString()));
         m_odrzucone = 1;
         return false;
     }
-    return ImportujPlik(dane, bledy);
+    return importujWiersze(odczyt.wiersze, bledy);
 }
 
 bool ImportZatrudn::ImportujPlik(const QByteArray &dane, QIODevice &bledy)
 {
-    m_odrzucone = 0;
+    QBuffer wejscie;
+    wejscie.setData(dane);
+    wejscie.open(QIODevice::ReadOnly);
+    return ImportujPlik(wejscie, bledy);
+}
+
+bool ImportZatrudn::przerwij(Przerwanie przyczyna, const QString &tekst)
+{
+    m_przerwanie = przyczyna;
+    m_tekstPrzerwania = tekst;
+    return false;
+}
+
+bool ImportZatrudn::importujWiersze(const QList<WierszTekstu> &linie, QIODevice &bledy)
+{
     m_stanowiska.clear();
     m_zawody.clear();
     m_sesje.clear();
     m_oznaczone.clear();
     m_obsada.clear();
+
+    // A complete file that names nobody would release every employee.
+    if (m_u.komplet && std::all_of(linie.begin(), linie.end(), [](const WierszTekstu &w) { return w.pusty(); }))
+        return przerwij(Przerwanie::PustyPlik, QString::fromUtf8(kBrakDanych));
 
     if (m_obserwator)
         m_obserwator->analizaWstepna();
@@ -90,7 +112,6 @@ bool ImportZatrudn::ImportujPlik(const QByteArray &dane, QIODevice &bledy)
     if (m_obserwator)
         m_obserwator->czytanieWierszy();
 
-    const QList<WierszTekstu> linie = dekodujWiersze(dane);
     int n = 0;
     for (const WierszTekstu &wiersz : linie) {
         ++n;
@@ -107,6 +128,13 @@ bool ImportZatrudn::ImportujPlik(const QByteArray &dane, QIODevice &bledy)
             else
                 przyjety = Rozbior(linia, komunikat, n);
         } catch (const SqlFailure &e) {
+            // With the link gone the transaction is gone too: no later line can be written,
+            // and each would only try to attach again.
+            if (fb::isConnectionLost(e.error()) || fb::isConnectionBroken(m_u.db))
+                return przerwij(Przerwanie::UtrataPolaczenia,
+                                fb::isConnectionLost(e.error())
+                                    ? e.text()
+                                    : connectionLostText() + QStringLiteral("\n\r") + e.text());
             komunikat = prefiks(n) + QStringLiteral(" - ") + e.text();
         } catch (const std::exception &e) {
             komunikat = prefiks(n) + QStringLiteral(" - ") + QString::fromUtf8(e.what());

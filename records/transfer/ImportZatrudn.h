@@ -8,6 +8,7 @@
 // (UzgodnijOStanZatr). The caller commits only when ImportujPlik returned true.
 
 #include "platform/PreparedStatements.h"
+#include "platform/WierszeTekstu.h"
 #include "records/persons/ZapisOsoby.h"
 #include "records/transfer/PlikZatrudnienia.h"
 #include "records/employment/ZmianaStanuZatr.h"
@@ -54,13 +55,28 @@ public:
 
     void ustawObserwatora(ObserwatorImportu *o) { m_obserwator = o; }
 
-    // The run over the file's bytes (UTF-8 with or without BOM, or Windows-1250; CRLF or LF;
-    // blank lines skipped). Refused lines are written to bledy. Returns whether every line
-    // was accepted; then the final steps have run too. A database error of the clean-up or of
-    // the final steps is thrown (SqlFailure); the caller's transaction must then be rolled back.
-    bool ImportujPlik(const QByteArray &dane, QIODevice &bledy);
-    // The same over an open input device; a read error is reported as the description says.
+    // Why a run stopped as a whole, before or between its lines: nothing of it may be kept.
+    enum class Przerwanie {
+        Brak,
+        PustyPlik,        // a complete file without a data line (kBrakDanych)
+        UtrataPolaczenia, // the link to the database was lost (the lost-link text)
+    };
+    static constexpr const char *kBrakDanych =
+        "Wczytywany plik nie zawiera żadnego wiersza z danymi.\n\r"
+        "Import danych kompletnych zwolniłby wszystkich pracowników, dlatego dane nie zostały wczytane.";
+
+    // The run over an open input device (its lines decoded as WierszeTekstu says; CRLF or
+    // LF; blank lines skipped; a read error reported as the description says). Refused
+    // lines are written to bledy. Returns whether every line was accepted; then the final
+    // steps have run too. False with przerwanie() set when the run stopped as a whole. A
+    // database error of the clean-up or of the final steps is thrown (SqlFailure); the
+    // caller's transaction must then be rolled back, as after any false.
     bool ImportujPlik(QIODevice &wejscie, QIODevice &bledy);
+    // The same over the file's bytes.
+    bool ImportujPlik(const QByteArray &dane, QIODevice &bledy);
+
+    Przerwanie przerwanie() const { return m_przerwanie; }
+    const QString &tekstPrzerwania() const { return m_tekstPrzerwania; }
 
     // One line: parses, checks and applies it. False with the message set when refused.
     // A database error is thrown.
@@ -78,6 +94,9 @@ public:
     static QByteArray wpisBledu(const QString &komunikat, const QString &linia);
 
 private:
+    bool importujWiersze(const QList<WierszTekstu> &linie, QIODevice &bledy);
+    bool przerwij(Przerwanie przyczyna, const QString &tekst);
+
     struct Osoba {
         int id = 0;
         int plec = 0;
@@ -134,6 +153,8 @@ private:
     QHash<int, bool> m_oznaczone;       // stations whose staffing flag is set
     QHash<int, LiczbyPlci> m_obsada;    // counts at the last session after the latest change
     int m_odrzucone = 0;
+    Przerwanie m_przerwanie = Przerwanie::Brak;
+    QString m_tekstPrzerwania;
 };
 
 } // namespace brym

@@ -1,7 +1,6 @@
 #pragma once
-// Files of the employment import and export: where the working files (the error listing
-// "BRYM_BL.TXT", the text converted from a workbook) are kept, and how a data file's
-// bytes become text.
+// Files of the employment import and export: where the working file (the error listing
+// "BRYM_BL.TXT") is kept, and how a listing's bytes become text.
 
 #include <QByteArray>
 #include <QString>
@@ -9,7 +8,6 @@
 namespace brym {
 
 inline constexpr const char *kPlikBledow = "BRYM_BL.TXT";
-inline constexpr const char *kPlikTymczasowyXls = "BRYM_TMP_XLS.TXT";
 
 // The file of that name in the program's folder when the folder is writable, else in the
 // user's data folder of the program (created when missing).

@@ -18,6 +18,7 @@
 #include "records/persons/SrodowiskoOsob.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -174,20 +175,28 @@ void TfrmWczytZatr::bbImportClick()
     ui->bbImport->setEnabled(false);
     ui->bWybierzPlik->setEnabled(false);
 
-    QString wejscie = plik;
     if (jestSkoroszytem(plik) || wygladaNaSkoroszyt(plik)) {
         std::optional<QStringList> linie;
         if (jestSkoroszytem(plik))
             linie = konwertujSkoroszyt(plik, ustawienia(komplet).uklad);
-        wejscie = plikRoboczy(QString::fromLatin1(kPlikTymczasowyXls));
-        QFile tymczasowy(wejscie);
-        if (!linie || !tymczasowy.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || tymczasowy.write((linie->join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()) < 0) {
+        if (!linie) {
             Messages::warning(QStringLiteral("Błędna struktura pliku z danymi"));
             ui->bbImport->setEnabled(true);
             ui->bWybierzPlik->setEnabled(true);
             return;
         }
+        // The workbook's lines never reach a file: they hold every name and PESEL. The mark
+        // at the start says they are UTF-8.
+        QBuffer wejscie;
+        wejscie.setData("\xEF\xBB\xBF" + (linie->join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        wejscie.open(QIODevice::ReadOnly);
+        importuj(wejscie);
+        return;
+    }
+    QFile wejscie(plik);
+    if (!wejscie.open(QIODevice::ReadOnly)) {
+        Messages::warning(QStringLiteral("Błąd dostępu do pliku"));
+        return;
     }
     importuj(wejscie);
 }
@@ -215,13 +224,8 @@ std::optional<QStringList> TfrmWczytZatr::konwertujSkoroszyt(const QString &plik
     return linie;
 }
 
-void TfrmWczytZatr::importuj(const QString &wejscie)
+void TfrmWczytZatr::importuj(QIODevice &wejscie)
 {
-    QFile plik(wejscie);
-    if (!plik.open(QIODevice::ReadOnly)) {
-        Messages::warning(QStringLiteral("Błąd dostępu do pliku"));
-        return;
-    }
     const QString sciezkaBledow = plikRoboczy(QString::fromLatin1(kPlikBledow));
     QFile bledy(sciezkaBledow);
     if (!bledy.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -233,7 +237,7 @@ void TfrmWczytZatr::importuj(const QString &wejscie)
     import.ustawObserwatora(this);
     bool przyjety = false;
     try {
-        przyjety = import.ImportujPlik(plik, bledy);
+        przyjety = import.ImportujPlik(wejscie, bledy);
     } catch (...) {
         // Nothing of an interrupted run may be committed.
         bledy.close();
@@ -247,6 +251,18 @@ void TfrmWczytZatr::importuj(const QString &wejscie)
         return;
     }
     ui->bOk->setEnabled(false);
+    switch (import.przerwanie()) {
+    case ImportZatrudn::Przerwanie::PustyPlik:
+        Messages::warning(import.tekstPrzerwania());
+        pokazBlad();
+        return;
+    case ImportZatrudn::Przerwanie::UtrataPolaczenia:
+        Messages::error(import.tekstPrzerwania());
+        pokazBlad();
+        return;
+    case ImportZatrudn::Przerwanie::Brak:
+        break;
+    }
     if (Messages::question(QStringLiteral("Błędne wiersze zostały zapisane do pliku : ")
                                + QFileInfo(sciezkaBledow).absoluteFilePath()
                                + QStringLiteral("\rŻadne dane z pliku tekstowego nie zostały wczytane do bazy danych !!!"

@@ -48,7 +48,7 @@ private:
     void wiersz(int n) override;
     void modyfikacja(const QString &etykieta, const QString &kod) override;
     void bladOdczytu(int n) override;
-    void importuj(const QString &wejscie);
+    void importuj(QIODevice &wejscie);
     std::optional<QStringList> konwertujSkoroszyt(const QString &plik, const brym::UkladPliku &uklad);
     void pokazBlad();
 

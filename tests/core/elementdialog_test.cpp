@@ -224,6 +224,30 @@ TEST_F(ElementDialogTest, NameAndADateOfTheProgramsFormatAreRequired)
     }
 }
 
+// The structure file parts its lines at "," and "|": a code holding one, or a control
+// character, is refused and the dialog stays open on it.
+TEST_F(ElementDialogTest, ACodeTheStructureFileCannotCarryIsRefused)
+{
+    dialog().show();
+    for (const char *kod : {"01,02", "0|1", "0\t1"}) {
+        SCOPED_TRACE(kod);
+        messages.clear();
+        SKLADNIK(&dialog(), TfrmStrukt, pgStrukt)->setCurrentIndex(1);
+        SKLADNIK(&dialog(), TfrmStrukt, mNazSkr)->setText("Dział");
+        SKLADNIK(&dialog(), TfrmStrukt, mKod)->setText(kod);
+        SKLADNIK(&dialog(), TfrmStrukt, eDataUtw)->setText("2024-05-06");
+        EXPECT_FALSE(dialog().bOkClick());
+        ASSERT_EQ(messages.messages().size(), 1);
+        EXPECT_EQ(messages.last(), "Kod elementu struktury nie może zawierać znaków \",\" i \"|\" ani znaków sterujących");
+        EXPECT_EQ(messages.messages().first().caption, "Uwaga!");
+        EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, pgStrukt)->currentIndex(), 0);
+        EXPECT_EQ(dialog().focusWidget(), SKLADNIK(&dialog(), TfrmStrukt, mKod));
+        EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, mKod)->text(), kod);
+    }
+    SKLADNIK(&dialog(), TfrmStrukt, mKod)->setText("01-02");
+    EXPECT_TRUE(dialog().bOkClick());
+}
+
 TEST_F(ElementDialogTest, EveryFieldGoesBackToItsColumn)
 {
     przedsiebiorstwo();

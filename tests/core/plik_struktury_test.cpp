@@ -140,37 +140,48 @@ TEST_F(PlikStrukturyTest, ReadsUtf8OrWindows1250WithEitherLineEndAndListsRefused
               "bledny typ elementu struktury występujący w wierszu nr : 3\n      X,K,2,2020-01-01\n \n");
 }
 
-TEST_F(PlikStrukturyTest, EachLineIsDecodedOnItsOwnAndAControlCharacterRefusesIt)
+// One encoding for the whole file (UTF-8 only when valid throughout and not just the
+// Windows-1250 pairs that look like it); each refused line carries its reason.
+TEST_F(PlikStrukturyTest, TheFileIsDecodedAsAWholeAndARefusedLineCarriesItsReason)
 {
     struct Case {
         const char *opis;
         QByteArray plik;
-        QList<Odrzucenie> odrzucone;
-        QStringList nazwy; // of the new elements
+        QList<std::pair<QString, int>> odrzucone; // reason, line
+        QStringList nazwy;                        // of the new elements
     };
+    const QString litera = QStringLiteral("litera w kodowaniu UTF-8 w pliku w kodowaniu Windows-1250");
     const QByteArray utf8 = QStringLiteral("Łódź,K1,0,2020-01-01\n").toUtf8();
-    const QByteArray cp1250 = toWindows1250(QStringLiteral("\tŹródło,K2,0,2020-01-01\r\n"));
+    const QByteArray cp1250 = toWindows1250(QStringLiteral("Źródło,K2,0,2020-01-01\r\n"));
     const Case cases[] = {
         {"UTF-8", utf8, {}, {"Łódź"}},
         {"Windows-1250", toWindows1250(QStringLiteral("Łódź,K1,0,2020-01-01\r\n")), {}, {"Łódź"}},
-        {"mixed lines", utf8 + cp1250, {}, {"Łódź", "Źródło"}},
+        {"Windows-1250 valid as UTF-8", toWindows1250(QStringLiteral("SPÓŁKA,K1,0,2020-01-01\r\n")), {}, {"SPÓŁKA"}},
+        {"a BOM", "\xEF\xBB\xBF" + utf8, {}, {"Łódź"}},
+        {"mixed lines", utf8 + cp1250, {{litera, 1}}, {"Źródło"}},
+        {"UTF-8 with one stray byte", utf8 + QByteArray("X\xA0Y,K2,0,2020-01-01\n"), {{litera, 1}}, {"X\u00A0Y"}},
+        {"a leading undefined byte", cp1250 + QByteArray("\x98X,K3,0,2020-01-01\n"),
+         {{"znak o kodzie 0x98 nieznany w kodowaniu Windows-1250", 2}}, {"Źródło"}},
         {"an undefined byte", utf8 + QByteArray("\tX\x98,K2,0,2020-01-01\n"),
-         {{"znak o kodzie 0x98 nieznany w kodowaniu Windows-1250", 2, QString::fromUtf8("\tX\xCB\x9C,K2,0,2020-01-01").replace(QChar(0x02DC), QChar(0xFFFD))}},
-         {"Łódź"}},
-        {"a NUL", utf8 + QByteArray("\tX\0Y,K2,0,2020-01-01\n", 21), {{"znak NUL w wierszu", 2, QStringLiteral("\tX") + QChar(0) + "Y,K2,0,2020-01-01"}}, {"Łódź"}},
-        {"a tab inside", QByteArray("X\tY,K1,0,2020-01-01\n"), {{"znak sterujący o kodzie 0x09 w wierszu", 1, "X\tY,K1,0,2020-01-01"}}, {}},
-        {"a blank line of tabs and spaces", utf8 + QByteArray("\t \t\r\n") + cp1250, {}, {"Łódź", "Źródło"}},
+         {{litera, 1}, {"znak o kodzie 0x98 nieznany w kodowaniu Windows-1250", 2}}, {}},
+        {"a NUL", utf8 + QByteArray("\tX\0Y,K2,0,2020-01-01\n", 21), {{"znak NUL w wierszu", 2}}, {"Łódź"}},
+        {"DEL", QByteArray("X\x7FY,K1,0,2020-01-01\n"), {{"znak sterujący o kodzie 0x7F w wierszu", 1}}, {}},
+        {"a C1 control", utf8 + QStringLiteral("X\u0085Y,K2,0,2020-01-01\n").toUtf8(),
+         {{"znak sterujący o kodzie 0x85 w wierszu", 2}}, {"Łódź"}},
+        {"a zero-width space", QStringLiteral("Łó\u200Bdź,K1,0,2020-01-01\n").toUtf8(),
+         {{"znak formatujący o kodzie 0x200B w wierszu", 1}}, {}},
+        {"a tab inside", QByteArray("X\tY,K1,0,2020-01-01\n"), {{"znak sterujący o kodzie 0x09 w wierszu", 1}}, {}},
+        {"a blank line of tabs and spaces", utf8 + QByteArray("\t \t\r\n") + QStringLiteral("Ślęża,K3,0,2020-01-01").toUtf8(),
+         {}, {"Łódź", "Ślęża"}},
+        {"a bar in a code", QByteArray("X,0|1,0,2020-01-01\n"), {{kNiedozwolonyKod, 1}}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.opis);
         const Plan plan = ImportujWiersze(CzytajWiersze(c.plik), drzewo(), 5, 12);
-        if (QByteArray(c.opis) == "an undefined byte") {
-            ASSERT_EQ(plan.odrzucone.size(), 1);
-            EXPECT_EQ(plan.odrzucone[0].przyczyna, c.odrzucone[0].przyczyna);
-            EXPECT_EQ(plan.odrzucone[0].nrWiersza, 2);
-        } else {
-            EXPECT_EQ(plan.odrzucone, c.odrzucone);
-        }
+        QList<std::pair<QString, int>> odrzucone;
+        for (const Odrzucenie &o : plan.odrzucone)
+            odrzucone.append({o.przyczyna, o.nrWiersza});
+        EXPECT_EQ(odrzucone, c.odrzucone);
         QStringList nazwy;
         for (const Element &e : plan.nowe)
             nazwy << e.skrotNazwa;
@@ -179,6 +190,57 @@ TEST_F(PlikStrukturyTest, EachLineIsDecodedOnItsOwnAndAControlCharacterRefusesIt
     // The listing shows a control character without breaking its three lines.
     EXPECT_EQ(QString::fromUtf8(ListaBledow({{"znak NUL w wierszu", 2, QStringLiteral("a") + QChar(0) + "\rb"}})),
               QStringLiteral("znak NUL w wierszu występujący w wierszu nr : 2\n      a\uFFFD\uFFFDb\n \n"));
+}
+
+// The program's own file (UTF-8) and one of the older Windows-1250 files hold every Polish
+// letter and the upper-case pairs unchanged; what the file could not carry is not written.
+TEST_F(PlikStrukturyTest, EveryPolishLetterRoundTripsAndWhatCannotBeReadBackIsNotWritten)
+{
+    QList<Element> wezly = drzewo();
+    wezly[1].skrotNazwa = "ĄĆĘŁŃÓŚŹŻ ąćęłńóśźż";
+    wezly[2].skrotNazwa = "SPÓŁKA WĘŁNA NÓŻ KRÓŚ";
+    wezly[3].skrotNazwa = "PÓŁTORAK";
+    for (const Uklad uklad : {Uklad::Tabulacja, Uklad::Kody}) {
+        SCOPED_TRACE(uklad == Uklad::Kody ? "codes" : "tabs");
+        const QStringList linie = Eksport(wezly, 1, {"A"}, uklad);
+        EXPECT_TRUE(BladEksportu(wezly, 1, {"A"}, uklad).isEmpty());
+        EXPECT_EQ(CzytajLinie(Zapis(linie)), linie);
+        EXPECT_EQ(CzytajLinie(toWindows1250(linie.join("\r\n") + "\r\n")), linie);
+        EXPECT_EQ(CzytajLinie(toWindows1250(linie.mid(1, 3).join("\r\n"))), linie.mid(1, 3)) << "pairs alone";
+    }
+    struct Case {
+        const char *opis;
+        int wezel;        // whose code or name is set
+        QString kod, nazwa;
+        QStringList przodkowie;
+        Uklad uklad;
+        QString blad;
+    };
+    const Case cases[] = {
+        {"a comma in a code", 2, "01,02", {}, {"A"}, Uklad::Tabulacja,
+         "kod \"01,02\" zawiera znak \",\", \"|\" lub znak sterujący"},
+        {"a bar in a code", 3, "0|1", {}, {"A"}, Uklad::Kody, "kod \"0|1\" zawiera znak \",\", \"|\" lub znak sterujący"},
+        {"a line break in a code", 4, "0\n1", {}, {"A"}, Uklad::Kody,
+         "kod \"0\uFFFD1\" zawiera znak \",\", \"|\" lub znak sterujący"},
+        {"a line break in a name", 2, "D", "Dział\r\n2", {"A"}, Uklad::Tabulacja,
+         "nazwa \"Dział\uFFFD\uFFFD2\" zawiera znak sterujący"},
+        {"an ancestor's code, by codes", 2, "D", {}, {"A,B"}, Uklad::Kody,
+         "kod \"A,B\" zawiera znak \",\", \"|\" lub znak sterujący"},
+        {"an ancestor's code, by tabs", 2, "D", {}, {"A,B"}, Uklad::Tabulacja, {}},
+        {"outside the branch", 5, "0,1", {}, {"A"}, Uklad::Kody, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.opis);
+        QList<Element> w = drzewo();
+        w[c.wezel].kod = c.kod;
+        if (!c.nazwa.isEmpty())
+            w[c.wezel].skrotNazwa = c.nazwa;
+        EXPECT_EQ(BladEksportu(w, 1, c.przodkowie, c.uklad), c.blad);
+    }
+    for (const QString kod : {"01,02", "0|1", "0\t1", "0\u200B1"})
+        EXPECT_FALSE(KodDozwolony(kod)) << kod.toStdString();
+    for (const QString kod : {"01-02", "Dział 1", ""})
+        EXPECT_TRUE(KodDozwolony(kod)) << kod.toStdString();
 }
 
 TEST_F(PlikStrukturyTest, NamesWithBarsAndCommasRoundTripInBothLayouts)

@@ -122,6 +122,15 @@ TEST_F(StructureFileTest, ExportOfATopLevelElementByCodesAndOfAMiddleChild)
     EXPECT_EQ(czytaj(plik("b.txt")), "Dział,D,0,2020-01-01\n\tSpawalnia,S2,1,2020-01-01\n");
     EXPECT_EQ(SKLADNIK(okno, TfrmtvStrukt, cbTypWczZap)->text(), "wg tabulacji");
 
+    // A code the file could not carry back: refused before anything is written.
+    messages.clear();
+    StrukturaDrzewa::strukt(EditorDatabaseTest::wezel(tree(), 3))->Kod = QStringLiteral("01,02");
+    eksportuj(1, true, "c.txt");
+    EXPECT_EQ(messages.texts(), QStringList({"Wybranego elementu struktury przedsiębiorstwa nie można zapisać w pliku: "
+                                             "kod \"01,02\" zawiera znak \",\", \"|\" lub znak sterujący"}));
+    EXPECT_FALSE(QFile::exists(plik("c.txt")));
+    StrukturaDrzewa::strukt(EditorDatabaseTest::wezel(tree(), 3))->Kod = QStringLiteral("D");
+
     // A cancelled dialog writes nothing; nothing of the editor changed.
     messages.clear();
     okno->bZapiszClick();

@@ -214,6 +214,33 @@ TEST_F(Podglad, AktualizacjaZapisujePdfWMiejscuBezPytania)
     EXPECT_EQ(dialogi.calls().last().target, pdf);
 }
 
+// The recorded name comes from the database: only a bare file name is written, in the
+// circulation folder; one that names another folder is refused before anything is written.
+TEST_F(Podglad, NazwaZBazyZKatalogiemOdrzucona)
+{
+    ASSERT_TRUE(tdb->exec("INSERT INTO LStanObieg VALUES (8, 7, 2, 2, 'A', 0, '', 0)"));
+    zaloguj("kierownik");
+    auto printer = drukarka(1);
+    for (const char *nazwa : {"../ucieczka.pdf", "/tmp/ucieczka.pdf", "a/b.pdf", "..\\ucieczka.pdf", "..", ""}) {
+        SCOPED_TRACE(nazwa);
+        ASSERT_TRUE(tdb->exec("DELETE FROM LSesDokum"));
+        ASSERT_TRUE(tdb->exec("INSERT INTO LSesDokum VALUES (7, ?, 1, 1, 0)", {QString::fromUtf8(nazwa)}));
+        TfrmPodglad okno;
+        okno.Pokaz(printer.get(), DokumentPodgladu{"WydrStan", 0, false, nullptr, {}});
+        ASSERT_TRUE(SKLADNIK(&okno, TfrmPodglad, cbActual)->isVisibleTo(&okno));
+        SKLADNIK(&okno, TfrmPodglad, cbActual)->setChecked(true);
+        komunikaty.clear();
+        EXPECT_FALSE(okno.bbPDFClick());
+        EXPECT_EQ(komunikaty.texts(), QStringList{"Niedozwolona nazwa pliku dokumentu :\r\n" + QString::fromUtf8(nazwa)});
+        EXPECT_TRUE(eksporty.isEmpty());
+        EXPECT_TRUE(dialogi.calls().isEmpty());
+        EXPECT_EQ(tdb->scalar("SELECT Stan FROM LStanObieg").toInt(), 0);
+        okno.close();
+    }
+    EXPECT_TRUE(ObiegDokumentow::nazwaBezKatalogu("WydrStan_1.pdf"));
+    EXPECT_TRUE(ObiegDokumentow::nazwaBezKatalogu("..pdf"));
+}
+
 TEST_F(Podglad, NieudaneOtwarciePlikuJestZgloszone)
 {
     auto printer = drukarka(1);

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
+#include "records/transfer/EksportZatrudn.h"
 #include "records/transfer/ImportZatrudn.h"
 #include "records/transfer/OtwarcieImportu.h"
 #include "records/transfer/PlikiRobocze.h"
@@ -26,6 +27,9 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 using namespace brym;
 using namespace brym::test;
@@ -399,6 +403,46 @@ TEST_F(Import, KodowaniaDajaTenSamWynik)
     }
 }
 
+// The program's own export (Windows-1250) comes back unchanged, every Polish letter in both
+// cases among it; so does a file of nothing but the upper-case pairs whose bytes are also
+// valid UTF-8 ("ÓŁ" is a Cyrillic letter there).
+TEST_F(Import, WlasnyEksportWracaBezZmian)
+{
+    struct Przypadek {
+        const char *opis;
+        QString nazwisko1, imie1, nazwisko2;
+        bool poprawneUtf8; // the exported bytes happen to be valid UTF-8
+    };
+    const Przypadek przypadki[] = {
+        {"pairs only", "PÓŁTORAK", "WĘŁNA", "NÓŻ-KRÓŚ", true},
+        {"every letter", "ĄĆĘŁŃÓŚŹŻ", "ąćęłńóśźż", "SPÓŁKA-ŁĘŻ", false},
+    };
+    QTemporaryDir katalog;
+    for (const Przypadek &c : przypadki) {
+        SCOPED_TRACE(c.opis);
+        ASSERT_TRUE(t.exec(QStringLiteral("UPDATE ODanOs SET Nazwisko = ?, Imie = ? WHERE IdOsoby = 1"), {c.nazwisko1, c.imie1}));
+        ASSERT_TRUE(t.exec(QStringLiteral("UPDATE ODanOs SET Nazwisko = ? WHERE IdOsoby = 2"), {c.nazwisko2}));
+        UstawieniaEksportu e;
+        e.db = t.db();
+        const EksportZatrudnionych eksport = brym::Zapis(e);
+        ASSERT_TRUE(eksport.odrzuceni.isEmpty()) << eksport.odrzuceni.join('|').toStdString();
+        const QString sciezka = katalog.filePath(QStringLiteral("dane.txt"));
+        ASSERT_TRUE(zapiszLinie(sciezka, eksport.linie));
+        QFile plik(sciezka);
+        ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
+        const QByteArray bajty = plik.readAll();
+        EXPECT_EQ(QByteArrayView(bajty).isValidUtf8(), c.poprawneUtf8);
+
+        ASSERT_TRUE(t.exec(QStringLiteral("UPDATE ODanOs SET Nazwisko = 'X', Imie = 'Y' WHERE IdOsoby IN (1, 2)")));
+        ASSERT_TRUE(t.db().transaction());
+        const Przebieg p = importuj(ustawienia(t, false), bajty);
+        EXPECT_TRUE(p.przyjety) << p.bledy.toStdString();
+        ASSERT_TRUE(t.db().commit());
+        EXPECT_EQ(t.rows(QStringLiteral("SELECT Nazwisko, Imie FROM ODanOs WHERE IdOsoby IN (1, 2) ORDER BY IdOsoby")),
+                  (QList<QVariantList>{{c.nazwisko1, c.imie1}, {c.nazwisko2, QStringLiteral("I2")}}));
+    }
+}
+
 // A line without codes: confirms the person's open rows or closes them with its release;
 // a release for a person with no open row is refused, and a complete file keeps every
 // person it confirmed.
@@ -460,8 +504,8 @@ TEST_F(Import, OsobaWgKazdegoIdentyfikatora)
     }
 }
 
-// The encoding is decided per line; a line that cannot be decoded or holds a control
-// character is refused with its reason and writes nothing.
+// The encoding is decided for the whole file; a line that cannot be decoded or holds a
+// control or format character is refused with its reason and writes nothing.
 struct PrzypadekKodowania {
     const char *opis;
     QByteArray plik;
@@ -471,6 +515,8 @@ struct PrzypadekKodowania {
 };
 
 QByteArray utf8(const QString &t) { return t.toUtf8(); }
+
+const QString kLiteraUtf8 = QStringLiteral("litera w kodowaniu UTF-8 w pliku w kodowaniu Windows-1250");
 
 QString liniaOsoby(int osoba, const QString &nazwisko)
 {
@@ -516,16 +562,34 @@ TEST_P(Kodowanie, Wiersze)
 INSTANTIATE_TEST_SUITE_P(Import, Kodowanie, ::testing::Values(
     PrzypadekKodowania{"UTF-8", utf8(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n"), "Łuczak", "Bednarz", {}},
     PrzypadekKodowania{"Windows-1250", toWindows1250(liniaOsoby(1, QStringLiteral("Łuczak")) + "\r\n"), "Łuczak", "Bednarz", {}},
+    // One encoding for the whole file: with one line of Windows-1250 in it the UTF-8 line
+    // is refused, not read garbled.
     PrzypadekKodowania{"mixed lines",
                        utf8(liniaOsoby(1, QStringLiteral("Łuczak")) + "\r\n")
                            + toWindows1250(liniaOsoby(2, QStringLiteral("Źródlana")) + "\r\n"),
-                       "Łuczak", "Źródlana", {}},
-    PrzypadekKodowania{"a byte undefined in Windows-1250",
+                       "Adamski", "Źródlana", {"Błąd w wierszu nr :1 - " + kLiteraUtf8}},
+    PrzypadekKodowania{"UTF-8 with one stray byte",
                        utf8(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n")
+                           + utf8(liniaOsoby(2, QStringLiteral("Źródlana"))).replace("ABC", "AB\xA0" "C") + "\n",
+                       "Adamski", "Bednarz",
+                       {"Błąd w wierszu nr :1 - " + kLiteraUtf8, "Błąd w wierszu nr :2 - " + kLiteraUtf8}},
+    PrzypadekKodowania{"a BOM", "\xEF\xBB\xBF" + utf8(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n"), "Łuczak",
+                       "Bednarz", {}},
+    PrzypadekKodowania{"a byte undefined in Windows-1250",
+                       toWindows1250(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n")
                            + toWindows1250(liniaOsoby(2, QStringLiteral("Źródlana"))).replace(
                                toWindows1250(QStringLiteral("Ź")), "\x81") + "\n",
                        "Łuczak", "Bednarz",
                        {"Błąd w wierszu nr :2 - znak o kodzie 0x81 nieznany w kodowaniu Windows-1250"}},
+    PrzypadekKodowania{"a leading undefined byte", "\x98" + toWindows1250(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n"),
+                       "Adamski", "Bednarz",
+                       {"Błąd w wierszu nr :1 - znak o kodzie 0x98 nieznany w kodowaniu Windows-1250"}},
+    PrzypadekKodowania{"DEL", toWindows1250(liniaOsoby(2, QStringLiteral("Be\x7F" "d")) + "\n"), "Adamski", "Bednarz",
+                       {"Błąd w wierszu nr :1 - znak sterujący o kodzie 0x7F w wierszu"}},
+    PrzypadekKodowania{"a C1 control", utf8(liniaOsoby(2, QStringLiteral("Be\u0085d")) + "\n"), "Adamski", "Bednarz",
+                       {"Błąd w wierszu nr :1 - znak sterujący o kodzie 0x85 w wierszu"}},
+    PrzypadekKodowania{"a zero-width space", utf8(liniaOsoby(2, QStringLiteral("Be\u200Bd")) + "\n"), "Adamski",
+                       "Bednarz", {"Błąd w wierszu nr :1 - znak formatujący o kodzie 0x200B w wierszu"}},
     PrzypadekKodowania{"a NUL", utf8(liniaOsoby(1, QStringLiteral("Łu")) + "\n") + utf8(liniaOsoby(2, QStringLiteral("Bed"))).replace("Bed", QByteArray("Be\0d", 4)),
                        "Łu", "Bednarz", {"Błąd w wierszu nr :2 - znak NUL w wierszu"}},
     PrzypadekKodowania{"another control character", toWindows1250(liniaOsoby(2, QStringLiteral("Be\x1b" "d")) + "\n"),
@@ -705,6 +769,70 @@ TEST_F(OknoImportu, BladWTrakcieWylaczaOk)
     EXPECT_EQ(SKLADNIK(okno, TfrmWczytZatr, eNrWr)->text(), QStringLiteral("BŁĄD"));
     okno->zakoncz(QDialog::Accepted);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OPracow WHERE DataZak IS NOT NULL")).toInt(), 0);
+}
+
+// A complete file naming nobody would release everyone: refused with our own text, no
+// listing offered, nothing written; a supplement of nothing changes nothing and passes.
+TEST_F(OknoImportu, PustyPlikKompletnyOdrzucony)
+{
+    const QByteArray pliki[] = {QByteArray(), QByteArray("\r\n  \r\n\t\n\n")};
+    for (const QByteArray &dane : pliki) {
+        SCOPED_TRACE(dane.size());
+        MessageRecorder rec;
+        rec.scriptAnswers({Answer::Yes});
+        ASSERT_TRUE(okno->przygotuj());
+        SKLADNIK(okno, TfrmWczytZatr, ePlik)->setText(zapisz(QStringLiteral("pusty.txt"), dane));
+        SKLADNIK(okno, TfrmWczytZatr, bbImport)->click();
+        ASSERT_EQ(rec.messages().size(), 2);
+        EXPECT_EQ(rec.messages()[1].kind, MessageKind::Warning);
+        EXPECT_EQ(rec.messages()[1].text, QString::fromUtf8(ImportZatrudn::kBrakDanych));
+        EXPECT_FALSE(SKLADNIK(okno, TfrmWczytZatr, bOk)->isEnabled());
+        EXPECT_EQ(SKLADNIK(okno, TfrmWczytZatr, eNrWr)->text(), QStringLiteral("BŁĄD"));
+        okno->zakoncz(QDialog::Accepted);
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OStanZatr WHERE DataZwol IS NULL")).toInt(), 3);
+        EXPECT_EQ(stanowiska(t, 1), QStringList{"10:2020-01-01.."});
+    }
+    ASSERT_TRUE(t.db().transaction());
+    EXPECT_TRUE(importuj(ustawienia(t, false), QByteArray("\r\n")).przyjety);
+    ASSERT_TRUE(t.db().rollback());
+}
+
+// The largest resident set the process has had, in kilobytes.
+long szczytPamieci()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss;
+}
+
+// A file of one line of 200 MB is refused without being held, and its listing shows only the
+// start of the line.
+TEST_F(OknoImportu, OlbrzymiWierszOdrzuconyBezWczytaniaGo)
+{
+    const QString plik = katalog.filePath(QStringLiteral("olbrzymi.txt"));
+    {
+        QFile f(plik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray megabajt(1 << 20, 'x');
+        for (int i = 0; i < 200; ++i)
+            ASSERT_EQ(f.write(megabajt), megabajt.size());
+        f.write("\r\n");
+    }
+    const long przed = szczytPamieci();
+    MessageRecorder rec;
+    rec.scriptAnswers({Answer::Yes, Answer::No});
+    ASSERT_TRUE(okno->przygotuj());
+    SKLADNIK(okno, TfrmWczytZatr, ePlik)->setText(plik);
+    SKLADNIK(okno, TfrmWczytZatr, bbImport)->click();
+    EXPECT_LT(szczytPamieci() - przed, 32 * 1024) << "kilobytes more at the peak";
+    EXPECT_TRUE(rec.last().startsWith(QStringLiteral("Błędne wiersze zostały zapisane do pliku : ")));
+    QFile bledy(plikRoboczy(QStringLiteral("BRYM_BL.TXT")));
+    ASSERT_TRUE(bledy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(bledy.readAll()),
+              QStringLiteral("Błąd w wierszu nr :1 - wiersz dłuższy niż 65536 bajtów : \r\n      ")
+                  + QString(kPoczatekDlugiegoWiersza, QLatin1Char('x')) + QStringLiteral("\r\n \r\n"));
+    okno->zakoncz(QDialog::Accepted);
+    EXPECT_EQ(osob(), 3);
 }
 
 TEST_F(OknoImportu, IdentyfikatorPozaUzyciemOdmowionyOdRazu)

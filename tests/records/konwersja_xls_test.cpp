@@ -50,6 +50,8 @@ const QString kAwaria = QStringLiteral(BRYM_BINARY_DIR "/tests/xls_konwersja_awa
 const QString kProgram = QStringLiteral(BRYM_BINARY_DIR "/zavevuziz-xls");
 const QString kWywracajacy = QStringLiteral(BRYM_SOURCE_DIR "/tests/records/data/skoroszyt_wywracajacy.xls");
 const QString kPamieciozerny = QStringLiteral(BRYM_SOURCE_DIR "/tests/records/data/skoroszyt_pamieciozerny.xls");
+// Where the converted lines, every name and PESEL among them, used to be left behind.
+const QString kDawnyPlikXls = QStringLiteral("BRYM_TMP_XLS.TXT");
 
 QString skoroszyt(const char *nazwa) { return testWorkbook(nazwa); }
 
@@ -133,7 +135,7 @@ protected:
         dodajElement(t, 1, 0, 0, 0, QStringLiteral("Z"));
         dodajElement(t, 10, 1, 1, 1, QStringLiteral("S1"));
         dodajElement(t, 11, 1, 1, 1, QStringLiteral("S2"));
-        QFile::remove(plikRoboczy(QString::fromLatin1(kPlikTymczasowyXls)));
+        QFile::remove(plikRoboczy(kDawnyPlikXls));
         zarejestrujOknaImportu([this](QDialog *okno) {
             EXPECT_EQ(okno, frmWczytZatr);
             blokadyWOknie = blokady();
@@ -206,7 +208,7 @@ TEST_F(ImportKonwersji, CraftedWorkbookRefusedThroughTheImportButton)
             << wiadomosci.texts().join('|').toStdString();
         EXPECT_EQ(blokady(), QStringList{});
         EXPECT_EQ(osob(), 0);
-        EXPECT_FALSE(QFile::exists(plikRoboczy(QString::fromLatin1(kPlikTymczasowyXls))));
+        EXPECT_FALSE(QFile::exists(plikRoboczy(kDawnyPlikXls)));
     }
 }
 
@@ -229,7 +231,7 @@ TEST_F(ImportKonwersji, CrashOrHangOfTheConversionRefusesTheWorkbookAndLeavesNoL
             << wiadomosci.texts().join('|').toStdString();
         EXPECT_EQ(blokady(), QStringList{}) << "the lock was released";
         EXPECT_EQ(osob(), 0);
-        EXPECT_FALSE(QFile::exists(plikRoboczy(QString::fromLatin1(kPlikTymczasowyXls))));
+        EXPECT_FALSE(QFile::exists(plikRoboczy(kDawnyPlikXls)));
         EXPECT_TRUE(SKLADNIK(frmWczytZatr, TfrmWczytZatr, bbImport)->isEnabled());
     }
     // The program goes on: the same workbook through the real conversion is imported.
@@ -240,6 +242,7 @@ TEST_F(ImportKonwersji, CrashOrHangOfTheConversionRefusesTheWorkbookAndLeavesNoL
         << wiadomosci.texts().join('|').toStdString();
     EXPECT_EQ(osob(), 3);
     EXPECT_EQ(blokady(), QStringList{});
+    EXPECT_FALSE(QFile::exists(plikRoboczy(kDawnyPlikXls))) << "the converted lines never reach a file";
 }
 
 } // namespace

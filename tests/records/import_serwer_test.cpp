@@ -1,0 +1,92 @@
+// The import through a Firebird server that stops while the lines are read: the run ends at
+// the first line that meets the lost link, with the lost-link text once, tries no later
+// line, and leaves nothing written; the import's function lock goes once the server is back.
+
+#include "OsobyFixture.h"
+
+#include "core/connection/Blokady.h"
+#include "platform/Messages.h"
+#include "platform/SqlRun.h"
+#include "records/transfer/ImportZatrudn.h"
+#include "support/FirebirdServer.h"
+
+#include <QBuffer>
+#include <QFile>
+
+using namespace brym;
+using namespace brym::test;
+
+namespace {
+
+// Stops the server when line n is about to be handled, and notes every line handled.
+struct Zatrzymanie : ObserwatorImportu {
+    FirebirdServer *serwer = nullptr;
+    int przy = 0;
+    QList<int> wiersze;
+    void wiersz(int n) override
+    {
+        wiersze << n;
+        if (n == przy)
+            serwer->stop();
+    }
+};
+
+TEST(ImportSerwer, UtrataPolaczeniaKonczyImportNaPierwszymWierszu)
+{
+    ensureRecordsApplication();
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/usr/sbin/firebird"))) << "the scripts install the Firebird server";
+    TestDatabase tdb;
+    ASSERT_TRUE(tdb.isValid());
+    dodajElement(tdb, 1, 0, 0, 0, QStringLiteral("Z"));
+    dodajElement(tdb, 10, 1, 1, 1, QStringLiteral("S1"));
+    tdb.closeAll();
+
+    FirebirdServer server;
+    ASSERT_TRUE(server.start()) << server.output.toStdString();
+    ProgramState::reset();
+    ProgramState::setComputerName(QStringLiteral("PC-A"));
+    ASSERT_EQ(otworzPolaczenie(server.connectionString(tdb.path())), QString());
+    MessageRecorder komunikaty;
+    QString dane;
+    for (int i = 1; i <= 20; ++i)
+        dane += QStringLiteral("S1,|,Osoba%1,Jan,9%2,1,,,,2023-01-01,,,,,,,,,,\r\n").arg(i).arg(i, 10, 10, QLatin1Char('0'));
+    {
+        // As the main window runs the import: its lock, and the window's transaction.
+        const BlokadaFunkcji blokada(kRodzajModulu, kBlokImport, 0);
+        ASSERT_FALSE(blokada.zablokowana());
+        QSqlDatabase db = GlownaBazaDanych();
+        ASSERT_TRUE(db.transaction());
+        UstawieniaImportu u;
+        u.db = db;
+        u.komplet = false;
+        u.dataOdniesienia = kDzis;
+        u.uzytkownik = QStringLiteral("ADMIN");
+        ImportZatrudn import(u);
+        Zatrzymanie zatrzymanie;
+        zatrzymanie.serwer = &server;
+        zatrzymanie.przy = 5;
+        import.ustawObserwatora(&zatrzymanie);
+        QBuffer bledy;
+        bledy.open(QIODevice::WriteOnly);
+        EXPECT_FALSE(import.ImportujPlik(dane.toUtf8(), bledy));
+        EXPECT_EQ(import.przerwanie(), ImportZatrudn::Przerwanie::UtrataPolaczenia);
+        EXPECT_TRUE(import.tekstPrzerwania().startsWith(connectionLostText() + QStringLiteral("\n\r")))
+            << import.tekstPrzerwania().toStdString();
+        EXPECT_EQ(zatrzymanie.wiersze, (QList<int>{1, 2, 3, 4, 5}));
+        EXPECT_TRUE(bledy.data().isEmpty()) << bledy.data().toStdString();
+        EXPECT_EQ(import.odrzucone(), 0);
+
+        ASSERT_TRUE(server.start()) << server.output.toStdString();
+        db.rollback();
+    }
+    EXPECT_TRUE(komunikaty.texts().isEmpty()) << komunikaty.texts().join('|').toStdString();
+    const QSqlDatabase db = GlownaBazaDanych();
+    EXPECT_EQ(sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), 0);
+    EXPECT_EQ(sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM OPracow")).toInt(), 0);
+    EXPECT_EQ(sqlScalar(db, QStringLiteral("SELECT COUNT(*) FROM AdminBlock")).toInt(), 0) << "the lock was released";
+    srodowiskoOsob().db = QSqlDatabase();
+    zamknijPolaczenie();
+    ProgramState::reset();
+}
+
+} // namespace
