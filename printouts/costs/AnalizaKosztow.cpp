@@ -87,11 +87,22 @@ TRpAnalizaKoszt::TRpAnalizaKoszt(QObject *owner) : TRpRaportModulu(owner, rpOrie
     bStrukt->Size()->SetHeight(6);
     lSkrotNazwa = Etykieta(bStrukt, 0, 1, w, QString(), 10, true);
     lSkrotNazwa->AutoStretch = true;
+    // The station's lines hang on the sub-detail; its name is the header of the one record,
+    // printed again at the top of a page its lines go on to.
     bStan = new TRpSubDetail(this);
-    bStan->Size()->SetHeight(6);
+    bStan->Size()->SetHeight(0);
     bStan->SetPrintIfEmpty(false);
-    lStan = Etykieta(bStan, 0, 1, w, QString(), 10, true);
+    bStanNagl = new TRpGroup(this);
+    bStanNagl->SetMaster(bStan);
+    bStanNagl->Expression = QStringLiteral("QRYASTAN.ID");
+    bStanNagl->ReprintOnNewPage = true;
+    bStanNagl->Size()->SetHeight(6);
+    lStan = Etykieta(bStanNagl, 0, 1, w, QString(), 10, true);
     lStan->Font.underline = true;
+    // A structure heading goes to the next page with its station and the station's first
+    // line rather than stand alone at the foot of a page; the station's name likewise (the
+    // run links it to the line that prints first).
+    bStrukt->SetLinkBand(bStanNagl);
 
     TRpCustomBand *poprzedni = bStan;
     const auto linia = [&](double wysokosc) {
@@ -187,6 +198,11 @@ TRpAnalizaKoszt::TRpAnalizaKoszt(QObject *owner) : TRpRaportModulu(owner, rpOrie
     Etykieta(ChildBand6, 0, 1, w, kUwaga, 8)->AutoStretch = true;
 }
 
+QList<TRpChildBand *> TRpAnalizaKoszt::LinieStanowiska() const
+{
+    return {bProfOrgS, bProfOrgP, bProfTch, bSwiadczenia, RpSubDetail1, bKosztPom, bBHPStan, bBHPStanGr};
+}
+
 // ---- the run ----
 
 AnalizaKosztow::AnalizaKosztow(TRpAnalizaKoszt &raport) : m_r(raport), m_zapytania(raport)
@@ -207,6 +223,39 @@ QString AnalizaKosztow::warunekStanowisk(const QString &kolumna) const
         lista << QStringLiteral("-1");
     return QStringLiteral(" ") + kolumna + QStringLiteral(" IN ( ") + lista.join(QLatin1Char(','))
            + QStringLiteral(" ) ");
+}
+
+bool AnalizaKosztow::drukujeLinie(const TRpCustomBand *linia, const KosztyStanowiska &k) const
+{
+    const TRpAnalizaKoszt &r = m_r;
+    if (linia == r.bProfOrgS)
+        return m_w.profilaktyka && k.szkolenia != 0;
+    if (linia == r.bProfOrgP)
+        return m_w.profilaktyka && k.swiadczeniaProf != 0;
+    if (linia == r.bProfTch)
+        return m_w.profilaktyka && (k.techPrzewidywane != 0 || k.techRzeczywiste != 0);
+    if (linia == r.bSwiadczenia)
+        return m_w.swiadczenia && (k.swiadczeniaWyp != 0 || k.swiadczeniaChor != 0);
+    if (linia == r.RpSubDetail1)
+        return m_w.wypadki && k.straty != 0;
+    if (linia == r.bKosztPom)
+        return m_w.kosztPom && k.pomiary != 0;
+    if (linia == r.bBHPStan)
+        return m_w.bhp && k.bhpRazem() != 0;
+    if (linia == r.bBHPStanGr && m_w.bhp && m_w.bhpGrupy)
+        for (const TBHPGr &gr : m_grupy)
+            if (k.bhp.value(gr.Id) != 0)
+                return true;
+    return false;
+}
+
+TRpCustomBand *AnalizaKosztow::pierwszaLinia(int idStanowiska) const
+{
+    const KosztyStanowiska k = m_koszty.value(idStanowiska);
+    for (TRpChildBand *linia : m_r.LinieStanowiska())
+        if (drukujeLinie(linia, k))
+            return linia;
+    return nullptr;
 }
 
 void AnalizaKosztow::czytajGrupy()
@@ -440,11 +489,13 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
         if (!tekst.isEmpty())
             m_poprzedniNaglowek = tekst;
         r.lSkrotNazwa->SetCaption(tekst);
+        // Set before this heading is fitted to the page: its chain goes down to the line.
+        r.bStanNagl->SetLinkBand(pierwszaLinia(id));
     };
     const auto biezace = [this]() -> KosztyStanowiska {
         return m_koszty.value(pole(m_stan, "ID").toInt());
     };
-    r.bStan->OnBeforePrint = [this, &r](TRpCustomBand *, bool &) {
+    r.bStanNagl->OnBeforePrint = [this, &r](TRpCustomBand *, bool &) {
         r.lStan->SetCaption(pole(m_stan, "KOD").toString() + QStringLiteral(" ")
                             + pole(m_stan, "SKROTNAZWA").toString());
     };
@@ -454,19 +505,19 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
     };
     r.bProfOrgS->OnBeforePrint = [this, &r, biezace, dodaj](TRpCustomBand *, bool &d) {
         const KosztyStanowiska k = biezace();
-        d = m_w.profilaktyka && k.szkolenia != 0;
+        d = drukujeLinie(r.bProfOrgS, k);
         if (d)
             dodaj(m_suma.szkolenia, k.szkolenia, r.lProfOrgS);
     };
     r.bProfOrgP->OnBeforePrint = [this, &r, biezace, dodaj](TRpCustomBand *, bool &d) {
         const KosztyStanowiska k = biezace();
-        d = m_w.profilaktyka && k.swiadczeniaProf != 0;
+        d = drukujeLinie(r.bProfOrgP, k);
         if (d)
             dodaj(m_suma.swiadczeniaProf, k.swiadczeniaProf, r.lProfOrgP);
     };
     r.bProfTch->OnBeforePrint = [this, &r, biezace, dodaj](TRpCustomBand *, bool &d) {
         const KosztyStanowiska k = biezace();
-        d = m_w.profilaktyka && (k.techPrzewidywane != 0 || k.techRzeczywiste != 0);
+        d = drukujeLinie(r.bProfTch, k);
         if (d) {
             dodaj(m_suma.techPrzewidywane, k.techPrzewidywane, r.lTchP);
             dodaj(m_suma.techRzeczywiste, k.techRzeczywiste, r.lTchR);
@@ -474,7 +525,7 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
     };
     r.bSwiadczenia->OnBeforePrint = [this, &r, biezace, dodaj](TRpCustomBand *, bool &d) {
         const KosztyStanowiska k = biezace();
-        d = m_w.swiadczenia && (k.swiadczeniaWyp != 0 || k.swiadczeniaChor != 0);
+        d = drukujeLinie(r.bSwiadczenia, k);
         if (d) {
             dodaj(m_suma.swiadczeniaWyp, k.swiadczeniaWyp, r.lSwWyp);
             dodaj(m_suma.swiadczeniaChor, k.swiadczeniaChor, r.lSwChor);
@@ -482,7 +533,7 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
     };
     r.RpSubDetail1->OnBeforePrint = [this, &r, biezace, dodaj](TRpCustomBand *, bool &d) {
         const KosztyStanowiska k = biezace();
-        d = m_w.wypadki && k.straty != 0;
+        d = drukujeLinie(r.RpSubDetail1, k);
         if (!d)
             return;
         dodaj(m_suma.straty, k.straty, r.lStraty);
@@ -494,7 +545,7 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
     };
     r.bKosztPom->OnBeforePrint = [this, &r, biezace, dodaj](TRpCustomBand *, bool &d) {
         const KosztyStanowiska k = biezace();
-        d = m_w.kosztPom && k.pomiary != 0;
+        d = drukujeLinie(r.bKosztPom, k);
         if (d)
             dodaj(m_suma.pomiary, k.pomiary, r.lKosztPom);
     };
@@ -513,7 +564,7 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
     };
     r.bBHPStan->OnBeforePrint = [this, &r, biezace, listaGrup](TRpCustomBand *, bool &d) {
         const KosztyStanowiska k = biezace();
-        d = m_w.bhp && k.bhpRazem() != 0;
+        d = drukujeLinie(r.bBHPStan, k);
         if (!d)
             return;
         r.lBHP->SetCaption(KwotaTekst(k.bhpRazem()));
@@ -521,7 +572,10 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
             m_suma.bhp[it.key()] += it.value();
     };
     r.bBHPStanGr->OnBeforePrint = [this, &r, biezace, listaGrup](TRpCustomBand *, bool &d) {
-        d = m_w.bhp && listaGrup(biezace().bhp, r.lBHPGrupy, r.lBHPGrupyKoszt);
+        const KosztyStanowiska k = biezace();
+        d = drukujeLinie(r.bBHPStanGr, k);
+        if (d)
+            listaGrup(k.bhp, r.lBHPGrupy, r.lBHPGrupyKoszt);
     };
     r.bUwaga->OnBeforePrint = [this, &r](TRpCustomBand *, bool &d) {
         d = m_w.profilaktyka;

@@ -63,10 +63,13 @@ public:
     TRpBand *bStrukt;
     TRpLabel *lSkrotNazwa;
     TRpSubDetail *bStan;
+    TRpGroup *bStanNagl;   // the station's name, again on every page its lines go on to
     TRpLabel *lStan;
     // One line band per amount of a station, each a child of the one before.
     TRpChildBand *bProfOrgS, *bProfOrgP, *bProfTch, *bSwiadczenia, *RpSubDetail1, *bKosztPom,
         *bBHPStan, *bBHPStanGr;
+    // The station's line bands, in print order.
+    QList<TRpChildBand *> LinieStanowiska() const;
     TRpLabel *lProfOrgS, *lProfOrgP, *lTchP, *lTchR, *lSwWyp, *lSwChor, *lStratyOpis, *lStraty,
         *lKosztPom, *lBHP, *lBHPGrupy, *lBHPGrupyKoszt;
     TRpBand *RpBand1; // summary
@@ -106,6 +109,10 @@ private:
     void czytajKoszty();
     void czytajGrupy();
     QString warunekStanowisk(const QString &kolumna) const;
+    // Whether a station's line band prints, by the choice and the station's costs.
+    bool drukujeLinie(const TRpCustomBand *linia, const KosztyStanowiska &k) const;
+    // The first line band a station prints (none for a station without costs).
+    TRpCustomBand *pierwszaLinia(int idStanowiska) const;
 
     TRpAnalizaKoszt &m_r;
     Wybor m_w;

@@ -65,8 +65,8 @@ TfrmRpDaneABI::TfrmRpDaneABI(QObject *owner) : TRpRaportModulu(owner, rpOrientat
     lTytul = Etykieta(RpBandTytul, 0, 2, Szerokosc(), QString(), 11, true);
     lTytul->SetAlignment(rpAlignCenter);
 
-    ChildBand1 = new TRpChildBand(this);
-    ChildBand1->SetParentBand(RpBandTytul);
+    // Under the title on page 1 and at the top of every further page.
+    ChildBand1 = CreateBand(rbColumnHeader);
     ChildBand1->Size()->SetHeight(11);
     const double top = 5.5;
     Etykieta(ChildBand1, 0, top, 27, QStringLiteral("NEP"), 9, true);

@@ -24,7 +24,7 @@ public:
 
     TRpChildBand *RpBandTytul;  // the title
     TRpLabel *lTytul;
-    TRpChildBand *ChildBand1;   // column heads
+    TRpBand *ChildBand1;        // column heads, on every page
     TRpBand *RpBand1;           // one line per person
     // Texts of a person's line from the list's current row.
     void UstawZrodlo(RpDataSet *osoby);

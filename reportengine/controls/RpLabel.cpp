@@ -91,6 +91,15 @@ int TRpCustomLabel::LinesHeight(const QStringList &lines) const
     return RpTextHeight(int(out.size()), RpLineHeight(PrintFont()));
 }
 
+int TRpCustomLabel::GrownHeight() const
+{
+    const int height = Size()->NativeValue(TRpPrintableSize::HeightIndex);
+    const int lineCount = int(formatted(m_printText).size());
+    const RpLineRun run = RpRunLines(0, lineCount, framePen(Frame(), Frame()->DrawTop), height,
+                                     RpLineHeight(PrintFont()), true, [](int) { return true; });
+    return run.bottom;
+}
+
 void TRpCustomLabel::UpdateLines()
 {
     m_lines = FormattedLines();

@@ -58,6 +58,9 @@ protected:
     int LinesHeight(const QString &text) const;
     // Height of source lines formatted for the control (a memo field's lines).
     int LinesHeight(const QStringList &lines) const;
+    // Height of the control's box after its text printed with AutoStretch: the box grows
+    // by a whole line for every line that does not fit, as the print grows it.
+    int GrownHeight() const;
     void SetPrintText(const QString &text) { m_printText = text; }
     bool CaptionSource() const { return m_captionSource; }
     void SetCaptionSource(bool on) { m_captionSource = on; }
@@ -79,4 +82,10 @@ class TRpLabel : public TRpCustomLabel {
     Q_OBJECT
 public:
     explicit TRpLabel(TRpBasePanel *parent = nullptr) : TRpCustomLabel(parent, true) {}
+
+    // A stretching caption: the height its box takes once printed.
+    std::optional<int> StretchHeight() const override
+    {
+        return AutoStretch ? std::optional<int>(GrownHeight()) : std::nullopt;
+    }
 };

@@ -91,7 +91,10 @@ void TRpCustomBand::SetHasChild(bool on)
 
 int TRpCustomBand::FitHeight() const
 {
-    double h = NativeHeight();
+    // A band kept with the next counts the room its text takes (a heading of several
+    // lines), or it would print and leave what it is linked to for the next page. A band
+    // without a link may still split over pages as before.
+    double h = LinkBand() ? StretchMeasure() : NativeHeight();
     QSet<const TRpCustomBand *> seen{this};
     for (TRpCustomBand *b = LinkBand(); b && !seen.contains(b); b = b->LinkBand()) {
         seen.insert(b);

@@ -57,7 +57,8 @@ public:
     int NativeLeft() const { return m_left; }
     void SetNativeLeft(int left) { m_left = left; }
 
-    // Height for the page-fit test: the band's height plus the linked chain's, rounded.
+    // Height for the page-fit test: the band's height (with a link, the height its content
+    // needs) plus the linked chain's design heights, rounded.
     int FitHeight() const;
     // The height the band needs for its content: the lowest bottom a stretching printable
     // needs plus the space that lay below it in the design, or the band's height.

@@ -139,9 +139,25 @@ bool TRpController::checkGroups()
     return any;
 }
 
+void TRpController::printFirstColumnHeader()
+{
+    TCustomRpReport *report = Report;
+    // A title on page 1 absorbs the first forced page; without one the band that starts
+    // page 1 has nothing to absorb.
+    report->PageStartMark = report->PageNumber > 0;
+    TRpCustomBand *columnHeader = report->Bands().ColumnHeader();
+    if (report->PageNumber < 2 && columnHeader && columnHeader->Enabled()) {
+        report->PrintBand(columnHeader);
+        report->PageStartMark = true;
+    }
+}
+
 void TRpController::printOnce()
 {
     Report->PrintBand(HeaderBand);
+    // A report that prints for no rows prints its column headings with its title.
+    if (Report->Controller() == this)
+        printFirstColumnHeader();
     for (TRpController *sub : BeforeList)
         sub->Execute();
     Report->PrintBand(DetailBand);
@@ -186,18 +202,9 @@ void TRpController::Execute()
     if (report->Cancelled)
         return;
 
-    const bool ownController = report->Controller() == this;
     report->PrintBand(HeaderBand);
-    if (ownController) {
-        // A title on page 1 absorbs the first forced page; without one the band that
-        // starts page 1 has nothing to absorb.
-        report->PageStartMark = report->PageNumber > 0;
-        TRpCustomBand *columnHeader = report->Bands().ColumnHeader();
-        if (report->PageNumber < 2 && columnHeader && columnHeader->Enabled()) {
-            report->PrintBand(columnHeader);
-            report->PageStartMark = true;
-        }
-    }
+    if (report->Controller() == this)
+        printFirstColumnHeader();
     checkGroups();
     QElapsedTimer sinceEvents;
     sinceEvents.start();
@@ -217,6 +224,10 @@ void TRpController::Execute()
         for (TRpGroup *g : Groups)
             if (g->Changed)
                 printHeader(g);
+        // The headers stand from here on: a break inside this record's bands (the first
+        // record of a group too) prints those that ask for it again.
+        for (TRpGroup *g : Groups)
+            g->Changed = false;
         for (TRpController *sub : BeforeList)
             sub->Execute();
         report->PrintBand(DetailBand);

@@ -60,6 +60,8 @@ private:
     void reopenWithEnvironment();
     bool checkGroups();
     void printOnce();
+    // The report's column header under the title on page 1.
+    void printFirstColumnHeader();
     void printHeader(TRpGroup *group);
     void printFooter(TRpGroup *group);
 };

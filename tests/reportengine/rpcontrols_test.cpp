@@ -13,6 +13,7 @@
 #include "reportengine/report/RpReport.h"
 #include "reportengine/controls/RpShape.h"
 #include "reportengine/controls/RpSysData.h"
+#include "reportengine/controls/RpTextFormat.h"
 #include "support/QtApplication.h"
 
 #include <QFontDatabase>
@@ -255,6 +256,43 @@ TEST_F(RpControls, MemoStretchesItsBandAndContinuesOnTheNextPage)
     newPage();
     memo->Print(0, 0);
     EXPECT_EQ(texts().front().text, "Linia 1");
+}
+
+// A stretching caption measures the room its print takes: its box grows by whole lines, so
+// the band's height and growth after the print equal the measure taken before it. A caption
+// that does not stretch measures nothing beyond the band.
+TEST_F(RpControls, StretchingLabelMeasuresTheRoomItsPrintTakes)
+{
+    const int lh = RpLineHeight(TRpMetaFont{});
+    const struct {
+        int top, box, band;
+        const char *caption;
+        bool stretch;
+        int grows; // lines
+    } cases[] = {
+        {0, lh + 1, lh + 1, "a", true, 0},
+        {0, lh + 1, lh + 1, "a\rb\rc", true, 2},
+        {10, 2 * lh - 5, 2 * lh + 5, "a\rb\rc\rd", true, 3}, // a box short of two lines holds one
+        {10, lh, lh + 30, "a\rb\rc", true, 2},
+        {0, lh + 1, lh + 1, "a\rb\rc", false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.caption).arg(c.stretch).toStdString());
+        auto *label = place<TRpLabel>(0, c.top, 1500, c.box);
+        band->Size()->SetNativeValue(TRpBandSize::HeightIndex, c.band);
+        label->AutoSize = false;
+        label->AutoStretch = c.stretch;
+        label->SetCaption(QString::fromLatin1(c.caption));
+        prepare();
+        const int measure = band->StretchMeasure();
+        EXPECT_EQ(measure, c.band + c.grows * lh);
+        band->Expansion = 0;
+        label->Print(0, 0);
+        EXPECT_EQ(band->NativeHeight() + band->Expansion, measure);
+        band->UnprepareComponents();
+        delete label;
+        newPage();
+    }
 }
 
 TEST_F(RpControls, ContinuedMemoMovesOnWhereNoLineFits)

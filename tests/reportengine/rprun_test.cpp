@@ -1,7 +1,9 @@
 // Report runs over a real Firebird table, read back as page texts with their positions.
 
 #include "platform/printer/PrinterBackend.h"
+#include "reportengine/controls/RpLabel.h"
 #include "reportengine/controls/RpPrintable.h"
+#include "reportengine/controls/RpTextFormat.h"
 #include "reportengine/print/RpPrinter.h"
 #include "reportengine/report/RpReport.h"
 
@@ -150,6 +152,18 @@ TEST_F(RpRunTest, EmptyDataSetPrintsOnceOnlyWithPrintIfEmpty)
         else
             EXPECT_EQ(report->RpPrinter->PageCount(), 0);
     }
+}
+
+// A report printing for no rows prints its column header under the title, as it does with rows.
+TEST_F(RpRunTest, EmptyDataSetPrintsTheColumnHeaderWithPrintIfEmpty)
+{
+    useRows(100, 200);
+    report->PrintIfEmpty = true;
+    band(rbTitle, 100, "Title");
+    band(rbColumnHeader, 100, "Columns");
+    band(rbDetail, 100, "Detail");
+    ASSERT_TRUE(report->Prepare()) << report->LastError().toStdString();
+    EXPECT_EQ(pages(), QList<QStringList>({{"Title", "Columns", "Detail"}}));
 }
 
 TEST_F(RpRunTest, BandLeftOutByBeforePrintTakesNoRoomAndItsChildPrints)
@@ -348,6 +362,55 @@ TEST_F(RpRunTest, GroupHeaderPrintsAgainOnANewPage)
     EXPECT_EQ(p[0].mid(0, 3), QStringList({"Header", "H C", "r6"}));
     EXPECT_EQ(p[1].mid(0, 3), QStringList({"Header", "H C", "r12"}));
     EXPECT_EQ(findText(texts(2), "H C")->y, 200);
+}
+
+// The first record of a group (a sub-detail's only record, say) whose lines run onto the
+// next page: its header is printed again there, as for any later record.
+TEST_F(RpRunTest, GroupHeaderPrintsAgainWhenItsFirstRecordGoesOnToTheNextPage)
+{
+    useRows(6, 6);
+    report->Options = rpoFirstPageHeader;
+    band(rbPageHeader, 100, "Header");
+    auto *group = band<TRpGroup>(rbGroupHeader, 100, [this] { return "H " + field("GA"); });
+    group->Expression = "DANE.GA";
+    group->ReprintOnNewPage = true;
+    TRpCustomBand *previous = detail();
+    for (int i = 1; i <= 8; ++i) {
+        auto *line = band<TRpChildBand>(rbChild, 100, [i] { return QStringLiteral("line %1").arg(i); });
+        line->SetParentBand(previous);
+        previous = line;
+    }
+    ASSERT_TRUE(report->Prepare());
+    EXPECT_EQ(pages(), QList<QStringList>({{"Header", "H C", "r6", "line 1", "line 2", "line 3", "line 4", "line 5"},
+                                           {"Header", "H C", "line 6", "line 7", "line 8"}}));
+}
+
+// A band linked to the next goes to the next page with it when its stretching caption and
+// the linked band do not fit together, though its design height would.
+TEST_F(RpRunTest, LinkedBandCountsItsStretchingCaption)
+{
+    useRows(1, 1);
+    const int lh = brym::RpLineHeight(TRpMetaFont{});
+    TRpBand *title = band(rbTitle, 0, "Title");
+    auto *heading = ReportRunFixture::band(rbDetail, lh);
+    auto *caption = new TRpLabel(heading);
+    caption->AutoSize = false;
+    caption->AutoStretch = true;
+    caption->Size()->SetNativeValue(TRpPrintableSize::WidthIndex, 1500);
+    caption->Size()->SetNativeValue(TRpPrintableSize::HeightIndex, lh);
+    caption->SetCaption(QStringLiteral("a\rb\rc"));
+    auto *next = band<TRpChildBand>(rbChild, 100, [] { return QStringLiteral("next"); });
+    next->SetParentBand(heading);
+    heading->SetLinkBand(next);
+    for (const int room : {lh + 100, 3 * lh + 99, 3 * lh + 100}) {
+        SCOPED_TRACE(room);
+        title->Size()->SetNativeValue(TRpBandSize::HeightIndex, 800 - room);
+        ASSERT_TRUE(report->Prepare()) << report->LastError().toStdString();
+        if (room < 3 * lh + 100)
+            EXPECT_EQ(pages(), QList<QStringList>({{"Title"}, {"a", "b", "c", "next"}}));
+        else
+            EXPECT_EQ(pages(), QList<QStringList>({{"Title", "a", "b", "c", "next"}}));
+    }
 }
 
 TEST_F(RpRunTest, GroupHeaderWithoutReprintStaysOnItsFirstPage)
