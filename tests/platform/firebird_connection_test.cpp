@@ -1,6 +1,7 @@
 // Opening and creating databases: what a new file looks like, and the errors of bad input.
 
 #include "platform/firebird/FbApi.h"
+#include "support/FirebirdServer.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -62,12 +63,15 @@ TEST(FirebirdConnection, badDatabasesGiveFirebirdsTextAndNoCrash)
         QString host = {}; // through setHostName()/setPort()
         int port = 0;
     };
+    // A port nothing listens on: one just found free, never a fixed number another server may hold.
+    const int closedPort = brym::test::freeLoopbackPort();
+    const QString closedRemote = QStringLiteral("localhost/%1:/tmp/x.fdb").arg(closedPort);
     const Case cases[] = {
         {dir.filePath(QStringLiteral("missing.fdb")), {}, "No such file or directory"},
         {dir.filePath(QStringLiteral("no/such/folder/x.fdb")), {}, "I/O error"},
         {garbage, {}, "not a valid database"},
-        {QStringLiteral("localhost/3999:/tmp/x.fdb"), {}, "Unable to complete network request"},
-        {QStringLiteral("/tmp/x.fdb"), {}, "Unable to complete network request", QStringLiteral("localhost"), 3999},
+        {closedRemote, {}, "Unable to complete network request"},
+        {QStringLiteral("/tmp/x.fdb"), {}, "Unable to complete network request", QStringLiteral("localhost"), closedPort},
         {dir.filePath(QStringLiteral("missing.fdb")), QStringLiteral("LOCK_TIMEOUT=abc"), "LOCK_TIMEOUT=abc"},
     };
     int n = 0;
