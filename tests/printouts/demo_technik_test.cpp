@@ -161,10 +161,12 @@ TEST_F(DemoTechnik, EveryPrintoutShowsHisDivisionOnly)
             x.idKorzenia = 1;
             x.sciezkaElementu = sciezka();
             const QStringList t = uruchomWydruk(lista, x);
-            for (const QString &u : ukryte)
-                EXPECT_FALSE(t.join('|').contains(u)) << u.toStdString();
-            if (wariant != WykazPracownikow::BezPrzydzialu)
-                EXPECT_TRUE(t.join('|').contains(QStringLiteral("Magazynier"))) << t.join('|').toStdString();
+            if (wariant == WykazPracownikow::BezPrzydzialu) {
+                for (const QString &u : ukryte)
+                    EXPECT_FALSE(t.join('|').contains(u)) << u.toStdString();
+            } else {
+                tylkoPion(t, "Magazynier");
+            }
         }
     }
     const int osoba = *osobyPionu().cbegin();
