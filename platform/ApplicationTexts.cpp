@@ -1,6 +1,6 @@
 #include "platform/ApplicationTexts.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
@@ -33,8 +33,10 @@ bool installPolishTranslations()
 
 void setApplicationTitle(const QString &title)
 {
+    // Not Qt's application display name: a desktop's window manager would append that to
+    // every window's caption ("Dane osobowe — admin"). The task bar shows the main window's
+    // caption, which names the program.
     g_title = title;
-    QGuiApplication::setApplicationDisplayName(title);
 }
 
 QString applicationTitle() { return g_title; }

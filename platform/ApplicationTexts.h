@@ -13,7 +13,8 @@ inline constexpr const char *kApplicationTitle = "admin";
 // application, once. False when the file is missing or cannot be read.
 bool installPolishTranslations();
 
-// Sets the application title (also the application's display name).
+// Sets the application title (never Qt's application display name, which would end every
+// window's caption).
 void setApplicationTitle(const QString &title);
 // The title a message box without a caption carries: "admin" unless set otherwise, never
 // the program file's name.

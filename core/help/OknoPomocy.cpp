@@ -2,12 +2,18 @@
 
 #include "platform/Dialogs.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHelpEngine>
 #include <QHelpLink>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 namespace brym::hh {
@@ -48,8 +54,40 @@ OknoPomocy::OknoPomocy() : QWidget(nullptr)
     // the desktop's opener (which knows nothing of the help file's own addresses).
     m_przegladarka->setOpenLinks(false);
     connect(m_przegladarka, &QTextBrowser::anchorClicked, this, &OknoPomocy::otworzLacze);
+    setFocusProxy(m_przegladarka);
+
+    auto *przyciski = new QHBoxLayout;
+    przyciski->setContentsMargins(4, 4, 4, 0);
+    auto przycisk = [this, przyciski](const char *nazwa, const QString &tekst, QStyle::StandardPixmap ikona) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QLatin1String(nazwa));
+        b->setText(tekst);
+        b->setIcon(style()->standardIcon(ikona));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus); // the keys stay with the page
+        przyciski->addWidget(b);
+        return b;
+    };
+    m_wstecz = przycisk("bWstecz", QStringLiteral("Wstecz"), QStyle::SP_ArrowBack);
+    m_dalej = przycisk("bDalej", QStringLiteral("Dalej"), QStyle::SP_ArrowForward);
+    m_poczatek = przycisk("bPoczatek", QStringLiteral("Strona główna"), QStyle::SP_DirHomeIcon);
+    przyciski->addStretch();
+    m_wstecz->setEnabled(false);
+    m_dalej->setEnabled(false);
+    connect(m_wstecz, &QToolButton::clicked, m_przegladarka, &QTextBrowser::backward);
+    connect(m_dalej, &QToolButton::clicked, m_przegladarka, &QTextBrowser::forward);
+    connect(m_poczatek, &QToolButton::clicked, this, [this] {
+        if (m_adresPoczatku.isValid() && m_przegladarka->source() != m_adresPoczatku)
+            m_przegladarka->setSource(m_adresPoczatku);
+    });
+    connect(m_przegladarka, &QTextBrowser::backwardAvailable, m_wstecz, &QWidget::setEnabled);
+    connect(m_przegladarka, &QTextBrowser::forwardAvailable, m_dalej, &QWidget::setEnabled);
+
     auto *uklad = new QVBoxLayout(this);
     uklad->setContentsMargins(0, 0, 0, 0);
+    uklad->setSpacing(2);
+    uklad->addLayout(przyciski);
     uklad->addWidget(m_przegladarka);
     resize(640, 480);
     connect(m_przegladarka, &QTextBrowser::sourceChanged, this,
@@ -65,6 +103,49 @@ OknoPomocy::~OknoPomocy()
 OknoPomocy *OknoPomocy::instancja() { return okno().data(); }
 
 void OknoPomocy::zamknijWszystkie() { delete okno().data(); }
+
+void OknoPomocy::dolaczDoOknaModalnego()
+{
+    QWidget *modalne = QApplication::activeModalWidget();
+    if (modalne == this)
+        modalne = nullptr;
+    if (m_oknoModalne != modalne) {
+        if (m_oknoModalne)
+            m_oknoModalne->removeEventFilter(this);
+        m_oknoModalne = modalne;
+        if (modalne)
+            modalne->installEventFilter(this);
+    }
+    create();
+    QWindow *rodzic = modalne ? modalne->windowHandle() : nullptr;
+    if (windowHandle() && windowHandle()->transientParent() != rodzic)
+        windowHandle()->setTransientParent(rodzic);
+}
+
+bool OknoPomocy::event(QEvent *event)
+{
+    // A modal window opened while the viewer is open blocks it: the viewer moves onto it.
+    if (event->type() == QEvent::WindowBlocked)
+        QMetaObject::invokeMethod(this, [this] { dolaczDoOknaModalnego(); }, Qt::QueuedConnection);
+    return QWidget::event(event);
+}
+
+bool OknoPomocy::eventFilter(QObject *watched, QEvent *event)
+{
+    // The modal window it rides on went: the viewer moves onto the next one, or onto none.
+    if (watched == m_oknoModalne && event->type() == QEvent::Hide)
+        QMetaObject::invokeMethod(this, [this] { dolaczDoOknaModalnego(); }, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+void OknoPomocy::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 bool OknoPomocy::otworzPlik(const QString &plik)
 {
@@ -148,7 +229,9 @@ OknoPomocy::Wynik OknoPomocy::pokaz(const QString &sciezka, int kontekst)
             delete o;
         return BrakTematu;
     }
+    o->m_adresPoczatku = adres;
     o->m_przegladarka->setSource(adres);
+    o->dolaczDoOknaModalnego();
     o->show();
     o->raise();
     o->activateWindow();

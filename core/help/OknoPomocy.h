@@ -2,8 +2,11 @@
 // The program's help viewer: a window that shows the topics of a Qt compressed help file
 // (the help file "rudivuvez.ida") in a text browser. Topics are found by their context number
 // (the identifier of a keyword of the help project) or by their path in the file.
-// One viewer window at a time; it stays until every help window is closed.
+// One viewer window at a time; it stays until every help window is closed. It answers the
+// mouse and the keys whatever modal window is open (it rides on the topmost one), has back,
+// forward and home buttons, and Escape closes it.
 
+#include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QWidget>
@@ -11,6 +14,7 @@
 
 class QHelpEngine;
 class QTemporaryDir;
+class QToolButton;
 
 namespace brym::hh {
 
@@ -33,14 +37,32 @@ public:
     QTextBrowser *przegladarka() const { return m_przegladarka; }
     // The address of the topic shown ("qthelp://<namespace>/<folder>/<page>").
     QUrl temat() const { return m_przegladarka->source(); }
+    // The buttons: back, forward, and home (the topic of the last request).
+    QToolButton *wstecz() const { return m_wstecz; }
+    QToolButton *dalej() const { return m_dalej; }
+    QToolButton *poczatek() const { return m_poczatek; }
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     OknoPomocy();
     bool otworzPlik(const QString &plik);
     QUrl adresTematu(const QString &temat, int kontekst) const;
     void otworzLacze(const QUrl &lacze);
+    // Makes the viewer a transient window of the topmost modal window (none: of nothing).
+    // Qt's modality never blocks a window whose transient parent is the modal window, so the
+    // viewer stays usable over a modal window, as a separate help window is.
+    void dolaczDoOknaModalnego();
 
     QTextBrowser *m_przegladarka;
+    QToolButton *m_wstecz;
+    QToolButton *m_dalej;
+    QToolButton *m_poczatek;
+    QUrl m_adresPoczatku;
+    QPointer<QWidget> m_oknoModalne;   // the modal window the viewer rides on, watched for its hiding
     std::unique_ptr<QTemporaryDir> m_kolekcja;
     QHelpEngine *m_silnik = nullptr;
     QString m_plik;

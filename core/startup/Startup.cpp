@@ -155,7 +155,6 @@ QWidget *Startup::utworzOkna()
     informacja->show();
     informacja->repaint();
 
-    QApplication::setApplicationDisplayName(QStringLiteral("admin"));
     qApp->setProperty("helpFile", TfrmHTMLHelp::plikPomocy());
 
     zarejestrujOknaRdzenia();

@@ -83,12 +83,15 @@ TfrmAdminOchr::TfrmAdminOchr(QWidget *parent) : OknoSlownika(parent), ui(this, &
     connect(ui->cbGrupy, &QComboBox::activated, this, guarded(this, &TfrmAdminOchr::cbGrupyChange));
     for (const Zakladka *z : {&m_stary, &m_nowy}) {
         connect(z->pokaz, &QPushButton::clicked, this, guarded(this, &TfrmAdminOchr::bPokazClick));
+        // The fields show the current entry, whether a click or the keys moved it.
         connect(z->lista, &QListWidget::itemClicked, this, guarded(this, &TfrmAdminOchr::lbDostOchrOsobClick));
+        connect(z->lista, &QListWidget::currentItemChanged, this, guarded(this, &TfrmAdminOchr::lbDostOchrOsobClick));
         connect(z->dodaj, &QPushButton::clicked, this, guarded(this, &TfrmAdminOchr::bDodajOchrOsobClick));
         connect(z->modyfikuj, &QPushButton::clicked, this, guarded(this, &TfrmAdminOchr::bModyfikujOchrOsobClick));
         connect(z->usun, &QPushButton::clicked, this, guarded(this, &TfrmAdminOchr::bUsunOchrOsobClick));
     }
     connect(ui->lbDostOchrZb, &QListWidget::itemClicked, this, guarded(this, &TfrmAdminOchr::lbDostOchrZbClick));
+    connect(ui->lbDostOchrZb, &QListWidget::currentItemChanged, this, guarded(this, &TfrmAdminOchr::lbDostOchrZbClick));
     connect(ui->bDodajOchrZb, &QPushButton::clicked, this, guarded(this, &TfrmAdminOchr::bDodajOchrZbClick));
     connect(ui->bModyfikujOchrZb, &QPushButton::clicked, this, guarded(this, &TfrmAdminOchr::bModyfikujOchrZbClick));
     connect(ui->bUsunOchrZb, &QPushButton::clicked, this, guarded(this, &TfrmAdminOchr::bUsunOchrZbClick));

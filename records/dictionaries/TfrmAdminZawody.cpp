@@ -85,7 +85,9 @@ TfrmAdminZawody::TfrmAdminZawody(QWidget *parent) : OknoSlownika(parent), ui(thi
     ui->bPokaz->setVisible(false);
     connect(ui->cbFiltr, &QCheckBox::clicked, this, guarded(this, &TfrmAdminZawody::cbFiltrClick));
     connect(ui->bPokaz, &QPushButton::clicked, this, guarded(this, &TfrmAdminZawody::bPokazClick));
+    // The fields show the current entry, whether a click or the keys moved it.
     connect(ui->lbDostZawody, &QListWidget::itemClicked, this, guarded(this, &TfrmAdminZawody::lbDostZawodyClick));
+    connect(ui->lbDostZawody, &QListWidget::currentItemChanged, this, guarded(this, &TfrmAdminZawody::lbDostZawodyClick));
     connect(ui->bDodaj, &QPushButton::clicked, this, guarded(this, &TfrmAdminZawody::bDodajClick));
     connect(ui->bModyfikuj, &QPushButton::clicked, this, guarded(this, &TfrmAdminZawody::bModyfikujClick));
     connect(ui->bUsun, &QPushButton::clicked, this, guarded(this, &TfrmAdminZawody::bUsunClick));

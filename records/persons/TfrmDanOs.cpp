@@ -24,6 +24,7 @@
 
 #include <QButtonGroup>
 #include <QDateTime>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QRadioButton>
 
@@ -811,9 +812,29 @@ void TfrmDanOs::bDodajClick()
     const int w = m_tbDanOs->appendRow(r);
     m_wierszEdycji = w;
     m_nowy = true;
+    m_wierszPrzed = m_tbDanOs->rowAt(w);   // what the row holds until the user types
     m_plecPrzed = 0;
     m_ostatniWiersz = w;
-    ui->grDanOs->setCurrentIndex(m_tbDanOs->index(w, 1));
+    // Typing lands in the new row: its first editable cell is current and the grid has the focus.
+    ui->grDanOs->setCurrentIndex(pierwszaEdytowalna(w));
+    ui->grDanOs->setFocus(Qt::OtherFocusReason);
+}
+
+QModelIndex TfrmDanOs::pierwszaEdytowalna(int wiersz) const
+{
+    const QHeaderView *naglowek = ui->grDanOs->horizontalHeader();
+    for (int v = 0; v < naglowek->count(); ++v) {
+        const int kolumna = naglowek->logicalIndex(v);
+        const QModelIndex i = m_tbDanOs->index(wiersz, kolumna);
+        if (!ui->grDanOs->isColumnHidden(kolumna) && i.flags().testFlag(Qt::ItemIsEditable))
+            return i;
+    }
+    return m_tbDanOs->index(wiersz, 1);
+}
+
+bool TfrmDanOs::nowyNietkniety() const
+{
+    return m_nowy && m_wierszEdycji >= 0 && m_tbDanOs->rowAt(m_wierszEdycji) == m_wierszPrzed;
 }
 
 void TfrmDanOs::bModyfClick()
@@ -1001,7 +1022,9 @@ bool TfrmDanOs::eventFilter(QObject *watched, QEvent *event)
             bUsunClick();
             return true;
         }
-        if (k->key() == Qt::Key_Escape && m_wierszEdycji >= 0) {   // not the window's Escape
+        // Escape puts back a typed row and keeps the window; a new row nothing was typed into
+        // goes with the window (done drops it).
+        if (k->key() == Qt::Key_Escape && m_wierszEdycji >= 0 && !nowyNietkniety()) {
             tbDanOsCancel();
             return true;
         }
@@ -1022,6 +1045,8 @@ void TfrmDanOs::FormClose()
 
 void TfrmDanOs::done(int result)
 {
+    if (nowyNietkniety())
+        tbDanOsCancel();   // nothing to store, nothing to ask for
     if (!tbDanOsPost())
         return;   // a row that cannot be stored keeps the window open, row and all
     FormClose();

@@ -89,6 +89,10 @@ private:
     bool edycjaPola(int wiersz, const QString &pole, const QVariant &wartosc);
     bool rozpocznijEdycje(int wiersz);
     bool zgodaNaWiersz(int wiersz);
+    // The first cell of the row, in the order shown, that the user may type into.
+    QModelIndex pierwszaEdytowalna(int wiersz) const;
+    // A new row still holding only what "Nowy" put into it.
+    bool nowyNietkniety() const;
     void zmianaWiersza(int wiersz);
     void pokolorujSiatke();
     bool zatrudnionyOkres(int id);

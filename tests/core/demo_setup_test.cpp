@@ -132,25 +132,37 @@ TEST_F(DemoSetup, DatabaseHoldsTheDemoEnterprise)
         EXPECT_EQ(scalar(QString::fromUtf8(c.sql)).toString(), c.expected.toString()) << c.what;
 }
 
-// The login reads a user by name and scrambled password, bound as bytes.
-TEST_F(DemoSetup, DemoUsersLogInWithEveryRight)
+// The login reads a user by name and scrambled password, bound as bytes. admin and kadra
+// have every right; technik sees only the persons of his part of the structure, which the
+// hidden divisions leave at the technical one.
+TEST_F(DemoSetup, DemoUsersLogInWithTheirRights)
 {
     const struct {
         const char *login;
         QByteArray scrambled;
-    } users[] = {{"admin", "cmpju"}, {"kadra", "mjgsh"}};
+        int osobWysw;
+        QString ukryte;
+    } users[] = {{"admin", "cmpju", 2, ""}, {"kadra", "mjgsh", 2, ""}, {"technik", "vnfiuns", 0, "2,4"}};
     for (const auto &u : users) {
         const auto rows = TestDatabase::rows(
             db(),
             QStringLiteral("SELECT AZAKL, AOSOB, AZAWODY, AOCHRONY, AARCHIWUM, AWydruk, APrzywroc, "
-                           "AOsobWysw, ZmianaHasla FROM APRAWADOSTEPU Aprawadostepu "
+                           "AOsobWysw, ZmianaHasla, Id FROM APRAWADOSTEPU Aprawadostepu "
                            "where NAZWAUZYTK=:nazwa and HASLO=:haslo"),
             {QString::fromLatin1(u.login), u.scrambled});
         ASSERT_EQ(rows.size(), 1) << u.login;
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 7; ++i)
             EXPECT_EQ(rows[0][i].toInt(), 2) << u.login << " right " << i;
+        EXPECT_EQ(rows[0][7].toInt(), u.osobWysw) << u.login;
         EXPECT_TRUE(rows[0][8].isNull()) << u.login;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT LIST(IdStrukt, ',') FROM (SELECT IdStrukt FROM ADostepStrukt "
+                                        "WHERE IdUzytk = ? ORDER BY IdStrukt)"),
+                         {rows[0][9]}).toString(),
+                  u.ukryte) << u.login;
     }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SkrotNazwa FROM OStrukt WHERE NrPoz = 1 AND Id NOT IN "
+                                    "(SELECT IdStrukt FROM ADostepStrukt)")).toString(),
+              QStringLiteral("Pion Techniczny"));
 }
 
 // The tree colours a station by the highest final assessment of its latest session.

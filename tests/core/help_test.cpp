@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "support/Need.h"
+#include "support/QStringPrinting.h"
 #include "support/QtApplication.h"
 #include "support/SkladnikFormy.h"
 #include "ui_TfrmStanowiska.h"
@@ -22,8 +23,14 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -249,6 +256,103 @@ TEST_F(HelpTest, LinksBetweenTopicsAreFollowedInTheViewerAndOnlyOthersGoToTheDes
     ASSERT_EQ(dialogi.calls().size(), 1);
     EXPECT_EQ(dialogi.calls()[0].kind, "openFile");
     EXPECT_EQ(dialogi.calls()[0].target, "https://example.org/strona");
+}
+
+namespace {
+
+// The middle of the link to the page, in the browser's own coordinates; (-1, -1) when the
+// page has no such link.
+QPoint polozenieLacza(QTextBrowser *przegladarka, const QString &adres)
+{
+    for (QTextBlock blok = przegladarka->document()->begin(); blok.isValid(); blok = blok.next())
+        for (auto it = blok.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorHref() == adres) {
+                QTextCursor kursor(przegladarka->document());
+                kursor.setPosition(it.fragment().position() + it.fragment().length() / 2);
+                return przegladarka->viewport()->mapTo(przegladarka, przegladarka->cursorRect(kursor).center());
+            }
+    return {-1, -1};
+}
+
+// A click and a key as the window system delivers them: Qt's modality decides there whether
+// the window gets them at all.
+void kliknij(QWidget *kontrolka, QPoint punkt = {})
+{
+    QWidget *okno = kontrolka->window();
+    if (punkt.isNull())
+        punkt = kontrolka->rect().center();
+    QTest::mouseClick(okno->windowHandle(), Qt::LeftButton, Qt::NoModifier, kontrolka->mapTo(okno, punkt));
+}
+
+void klawisz(QWidget *okno, Qt::Key k, Qt::KeyboardModifiers mod = Qt::NoModifier)
+{
+    QTest::keyClick(okno->windowHandle(), k, mod);
+}
+
+} // namespace
+
+// F1 from a modal window, or a viewer opened before the modal window: links, the buttons
+// and the keys work in the viewer, Escape closes it, and the modal window goes on working.
+TEST_F(HelpTest, TheViewerAnswersTheMouseAndTheKeysWhileAModalWindowIsOpen)
+{
+    THookHelpSystem hak(QStringLiteral(BRYM_BINARY_DIR "/rudivuvez.ida"), QString(), hh::kTrybPodglad);
+    zarejestrujPomoc();
+    DialogRecorder dialogi;
+    const QString start = "/pomoc/administracja.html", lacze = "/pomoc/przywracanie.html";
+    for (const bool pomocPrzedOknem : {false, true}) {
+        SCOPED_TRACE(pomocPrzedOknem ? "viewer opened before the modal window" : "F1 from the modal window");
+        QWidget glowne;
+        glowne.setProperty("HelpContext", 50000);
+        glowne.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&glowne));
+        if (pomocPrzedOknem) {
+            klawisz(&glowne, Qt::Key_F1);
+            ASSERT_TRUE(need(hh::OknoPomocy::instancja())->isVisible());
+        }
+        QDialog dialog(&glowne);
+        dialog.setProperty("HelpContext", 50000);
+        auto *pole = new QLineEdit(&dialog);
+        auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->move(0, 40);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        pole->setFocus();
+        QTimer::singleShot(30000, &dialog, &QDialog::reject); // a hung step fails, never hangs
+        QTimer::singleShot(0, &dialog, [&] {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            if (!pomocPrzedOknem)
+                klawisz(&dialog, Qt::Key_F1);
+            hh::OknoPomocy *okno = hh::OknoPomocy::instancja();
+            ASSERT_TRUE(okno);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(okno));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(okno->temat().path(), start);
+            QTextBrowser *przegladarka = okno->przegladarka();
+            const QPoint punkt = polozenieLacza(przegladarka, "przywracanie.html");
+            ASSERT_NE(punkt, QPoint(-1, -1));
+
+            kliknij(przegladarka, punkt);
+            EXPECT_EQ(okno->temat().path(), lacze);
+            kliknij(okno->wstecz());
+            EXPECT_EQ(okno->temat().path(), start);
+            kliknij(okno->dalej());
+            EXPECT_EQ(okno->temat().path(), lacze);
+            klawisz(okno, Qt::Key_Left, Qt::AltModifier);
+            EXPECT_EQ(okno->temat().path(), start);
+            kliknij(przegladarka, punkt);
+            kliknij(okno->poczatek());
+            EXPECT_EQ(okno->temat().path(), start);
+            EXPECT_TRUE(dialogi.calls().isEmpty());
+
+            klawisz(okno, Qt::Key_Escape);
+            EXPECT_FALSE(okno->isVisible());
+            for (const char znak : std::string("dalej"))
+                QTest::keyClick(dialog.windowHandle(), znak);
+            kliknij(ok);
+        });
+        EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+        EXPECT_EQ(pole->text(), "dalej");
+        EXPECT_TRUE(messages.texts().isEmpty());
+    }
 }
 
 TEST_F(HelpTest, TheDebugLogIsWrittenOnlyWhenAskedFor)

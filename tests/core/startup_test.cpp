@@ -6,16 +6,19 @@
 #include "core/settings/TMyIniFile.h"
 #include "core/login/TfrmLogowanie.h"
 #include "core/structure/TfrmStanowiska.h"
+#include "platform/ApplicationTexts.h"
 #include "platform/Messages.h"
 #include "support/QtApplication.h"
 #include "support/TestDatabase.h"
 #include "support/TestFiles.h"
+#include "support/QStringPrinting.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace brym;
@@ -217,7 +220,22 @@ TEST_F(StartupTest, AutomaticLoginShowsNoLoginWindowAndCreatesTheResidentWindows
     ASSERT_TRUE(frmStanowiska);
     EXPECT_EQ(ResidentWindows::okno("TfrmStanowiska"), frmStanowiska);
     EXPECT_EQ(frmStanowiska->objectName(), "frmStanowiska");
-    EXPECT_EQ(QApplication::applicationDisplayName(), "admin");
+    // Each window's title is its caption alone. A window manager's title is the caption plus
+    // " — " and the application's display name whenever the program sets one (the desktop
+    // platforms append it; the offscreen one does not): none is set when the display name
+    // still follows the application's name.
+    frmStanowiska->show();
+    ASSERT_TRUE(frmStanowiska->windowHandle());
+    EXPECT_EQ(frmStanowiska->windowHandle()->title(), frmStanowiska->windowTitle());
+    EXPECT_TRUE(frmStanowiska->windowTitle().startsWith(QStringLiteral("Moduł administracyjny systemu BRYM")));
+    EXPECT_FALSE(frmStanowiska->windowHandle()->title().endsWith(QStringLiteral("admin")));
+    const QString nazwa = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("inna nazwa"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("inna nazwa"));
+    QCoreApplication::setApplicationName(nazwa);
+    frmStanowiska->hide();
+    // Message boxes without a caption of their own keep the application title.
+    EXPECT_EQ(applicationTitle(), "admin");
     for (QWidget *w : QApplication::topLevelWidgets()) // the information window is gone
         EXPECT_STRNE(w->metaObject()->className(), "TInformForm");
 }

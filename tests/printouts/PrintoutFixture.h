@@ -30,8 +30,9 @@ namespace brym::test {
 
 class PrintoutFixture : public ::testing::Test {
 protected:
-    // Before the members of the tests (trees, windows) are made.
-    PrintoutFixture() { ensureApplication(); }
+    // Before the members of the tests (trees, windows) are made. The database is made from
+    // the schema, then the script when one is given.
+    explicit PrintoutFixture(const QString &skrypt = {}) : tdb(TestDatabase::Schema, (ensureApplication(), skrypt)) {}
 
     void SetUp() override
     {

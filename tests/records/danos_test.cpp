@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace brym;
 using namespace brym::test;
@@ -825,6 +826,59 @@ TEST_F(DanOs, TypedRowThatCannotBeStoredIsKeptUntilEscape)
         EXPECT_TRUE(wiadomosci.texts().isEmpty()) << wiadomosci.texts().join('|').toStdString();
         EXPECT_TRUE(okno->close());
         EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), 1);
+    }
+}
+
+// "Nowy" puts the cursor into the new row's first editable cell with the focus in the grid,
+// so typing lands there. A new row nothing was typed into goes with the window, without a
+// question, whether by Escape, "Zamknij" or the close box, and nothing is written.
+TEST_F(DanOs, NewRowTakesTheTypingAndAnUntouchedOneGoesWithTheWindow)
+{
+    dodajOsobe(t, 1, 1, QStringLiteral("Adamski"));
+    okno->przygotujListe(false);
+    okno->resize(1000, 600);
+    auto *g = need(okno->findChild<QTableView *>(QStringLiteral("grDanOs")));
+    auto *nowy = need(okno->findChild<QPushButton *>(QStringLiteral("bDodaj")));
+    auto *zamknij = need(okno->findChild<QPushButton *>(QStringLiteral("bZamknij")));
+    auto otworzINowy = [&] {
+        okno->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+        QTest::mouseClick(nowy, Qt::LeftButton);
+        EXPECT_EQ(okno->modelWidoczny()->rowCount(), 2);
+        EXPECT_EQ(okno->biezacyWiersz(), 1);
+    };
+
+    otworzINowy();
+    EXPECT_EQ(okno->focusWidget(), g);
+    int pierwsza = 0;
+    while (g->isColumnHidden(pierwsza))
+        ++pierwsza;
+    EXPECT_EQ(g->currentIndex().column(), pierwsza);
+    for (const char znak : std::string("Kowalski"))
+        QTest::keyClick(okno->windowHandle(), znak);
+    QTest::keyClick(okno->windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(g->currentIndex().data().toString(), "Kowalski");
+    EXPECT_EQ(g->currentIndex().row(), 1);
+    EXPECT_TRUE(wiadomosci.texts().isEmpty()) << wiadomosci.texts().join('|').toStdString();
+    // A typed row: Escape puts it away and the window stays.
+    QTest::keyClick(okno->windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(okno->isVisible());
+    EXPECT_EQ(okno->modelWidoczny()->rowCount(), 1);
+
+    const struct { const char *co; std::function<void()> zamknij; } sposoby[] = {
+        {"Escape", [&] { QTest::keyClick(okno->windowHandle(), Qt::Key_Escape); }},
+        {"Zamknij", [&] { QTest::mouseClick(zamknij, Qt::LeftButton); }},
+        {"close box", [&] { okno->close(); }},
+    };
+    for (const auto &s : sposoby) {
+        SCOPED_TRACE(s.co);
+        okno->hide();
+        otworzINowy();
+        s.zamknij();
+        EXPECT_FALSE(okno->isVisible());
+        EXPECT_TRUE(wiadomosci.texts().isEmpty()) << wiadomosci.texts().join('|').toStdString();
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), 1);
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OStanZatr")).toInt(), 0);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "support/SkladnikFormy.h"
 
 #include <QListWidget>
+#include <QTest>
 
 using namespace brym;
 using namespace brym::test;
@@ -214,6 +215,42 @@ TEST_F(Ochrony, AddingAnExistingItemLinksIt)
     EXPECT_EQ(z().lista->currentItem()->text(), "Maska pyłowa");
     EXPECT_EQ(z().teksty[0]->toPlainText(), "FFP2");
     EXPECT_EQ(z().numer->text(), "C/3");
+}
+
+// Keys that move the current entry bring it into the fields, in both lists, and "Modyfikuj"
+// after such a move changes the entry shown.
+TEST_F(Ochrony, FieldsFollowTheCurrentEntryMovedByTheKeys)
+{
+    okno.show();
+    ASSERT_TRUE(okno.wybierzGrupe(1));
+    QListWidget *osobiste = SKLADNIK(&okno, TfrmAdminOchr, lbDostOchrOsob);
+    QListWidget *zbiorowe = SKLADNIK(&okno, TfrmAdminOchr, lbDostOchrZb);
+    ASSERT_EQ(teksty(osobiste), (QStringList{"Bez daty", "Po", "Przed", "W dniu"}));
+    const struct { QListWidget *lista; Qt::Key klawisz; QWidget *pole; const char *tekst; } ruchy[] = {
+        {osobiste, Qt::Key_End, z().numer, "S-3"},
+        {osobiste, Qt::Key_Up, z().numer, "S-2"},
+        {osobiste, Qt::Key_Home, z().numer, "S-1"},
+        {osobiste, Qt::Key_Down, z().numer, "S-4"},
+        {osobiste, Qt::Key_Down, z().numer, "S-2"},
+        {zbiorowe, Qt::Key_End, SKLADNIK(&okno, TfrmAdminOchr, mmNazwaOchrZb), "Wygłuszenie hali"},
+    };
+    for (const auto &r : ruchy) {
+        SCOPED_TRACE(r.tekst);
+        QTest::keyClick(r.lista, r.klawisz);
+        const auto *linia = qobject_cast<QLineEdit *>(r.pole);
+        EXPECT_EQ(linia ? linia->text() : static_cast<QPlainTextEdit *>(r.pole)->toPlainText(), QString::fromUtf8(r.tekst));
+    }
+    EXPECT_EQ(z().nazwa->toPlainText(), "Przed");
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminOchr, mmPrzeznOchrOsob)->toPlainText(), "p2");
+
+    z().nazwa->setPlainText(QStringLiteral("Przedtem"));
+    okno.bModyfikujOchrOsobClick();
+    SKLADNIK(&okno, TfrmAdminOchr, mmNazwaOchrZb)->setPlainText(QStringLiteral("Wygłuszenie ścian"));
+    okno.bModyfikujOchrZbClick();
+    EXPECT_TRUE(wiadomosci.texts().isEmpty()) << wiadomosci.texts().join('|').toStdString();
+    EXPECT_EQ(t.scalar("SELECT Nazwa FROM DOchrOs WHERE Id = 2").toString(), "Przedtem");
+    EXPECT_EQ(t.scalar("SELECT NazwaOchrZb FROM DOchrZb WHERE Id = 10").toString(), "Wygłuszenie ścian");
+    EXPECT_EQ(t.scalar("SELECT COUNT(*) FROM DOchrOs WHERE Nazwa IN ('Bez daty', 'W dniu', 'Po')").toInt(), 3);
 }
 
 TEST_F(Ochrony, ModifyChangesEveryGroupsCopyAndRefusesAnEmptyName)

@@ -10,6 +10,7 @@
 #include "support/SkladnikFormy.h"
 
 #include <QListWidget>
+#include <QTest>
 
 using namespace brym;
 using namespace brym::test;
@@ -175,6 +176,41 @@ TEST_F(Zawody, AddStoresTheKeyAndTheParentOfEachClassification)
     EXPECT_EQ(t.rows(QStringLiteral("SELECT Id, IdGrupa1, IdGrupa2, IdGrupa3, IdGrupa4, Kod, Nazwa FROM DZawody")),
               (QList<QVariantList>{{123456, 1, 11, 112, 11234, "0123456", "Zawód próbny"}}));
     EXPECT_EQ(lista(), QStringList{"Zawód próbny 0123456"});
+}
+
+// Keys that move the current entry bring its code and name into the fields, and "Modyfikuj"
+// after such a move renames the entry shown.
+TEST_F(Zawody, FieldsFollowTheCurrentEntryMovedByTheKeys)
+{
+    okno.show();
+    QListWidget *l = SKLADNIK(&okno, TfrmAdminZawody, lbDostZawody);
+    l->setFocus();
+    const struct { Qt::Key klawisz; const char *kod, *nazwa; } ruchy[] = {
+        {Qt::Key_End, "011001", "Oficer"},
+        {Qt::Key_Up, "413101", "Magazynier"},
+        {Qt::Key_Home, "112003", "Dyrektor przedsiębiorstwa"},
+        {Qt::Key_Down, "241101", "Lakiernik"},
+        {Qt::Key_Down, "816102", "Łuszczarz"},
+    };
+    for (const auto &r : ruchy) {
+        SCOPED_TRACE(r.kod);
+        QTest::keyClick(l, r.klawisz);
+        EXPECT_EQ(SKLADNIK(&okno, TfrmAdminZawody, eKod)->text(), r.kod);
+        EXPECT_EQ(SKLADNIK(&okno, TfrmAdminZawody, mNazwa)->toPlainText(), QString::fromUtf8(r.nazwa));
+    }
+    SKLADNIK(&okno, TfrmAdminZawody, mNazwa)->setPlainText(QStringLiteral("Łuszczarz drewna"));
+    okno.bModyfikujClick();
+    EXPECT_TRUE(wiadomosci.texts().isEmpty()) << wiadomosci.texts().join('|').toStdString();
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwa FROM DNewZawody2010 WHERE Id = 816102")).toString(),
+              "Łuszczarz drewna");
+    EXPECT_EQ(l->currentItem()->text(), "Łuszczarz drewna 816102");
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminZawody, eKod)->text(), "816102");
+
+    // Typed fields stay while an added entry takes its place in the list.
+    wpisz(QStringLiteral("999999"), QStringLiteral("Ananasiarz"));
+    okno.bDodajClick();
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminZawody, eKod)->text(), "999999");
+    EXPECT_EQ(SKLADNIK(&okno, TfrmAdminZawody, mNazwa)->toPlainText(), "Ananasiarz");
 }
 
 TEST_F(Zawody, ModifyRenamesTheSelectedOccupationOnly)
