@@ -3,6 +3,7 @@
 #include "core/settings/ProgramState.h"
 #include "platform/SqlRun.h"
 #include "platform/WierszeTekstu.h"
+#include "records/persons/PolaOsoby.h"
 #include "records/transfer/PlikiRobocze.h"
 #include "records/employment/PorzadkowanieZatrudn.h"
 
@@ -87,6 +88,7 @@ bool ImportZatrudn::ImportujPlik(const QByteArray &dane, QIODevice &bledy)
     if (m_obserwator)
         m_obserwator->analizaWstepna();
     PorzadkujZatrudn(m_u.db);
+    m_osoby.zajmijStraz(); // held to the caller's commit: no window adds a person meanwhile
     if (m_obserwator)
         m_obserwator->czytanieWierszy();
 
@@ -138,6 +140,8 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
 {
     WierszDanych w;
     komunikat = czytajWiersz(linia, n, m_u.uklad, w);
+    if (const QString odmowa = komunikat.isEmpty() ? odmowaDanychOsoby(polaOsoby(w)) : QString(); !odmowa.isEmpty())
+        komunikat = prefiks(n) + QStringLiteral(" - ") + odmowa;
     if (!komunikat.isEmpty())
         return false;
 
