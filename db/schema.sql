@@ -278,7 +278,10 @@ CREATE TABLE ASYNSTANBAZY (
    Records: occupational disease, attachments, dictionaries
    ------------------------------------------------------------------------ */
 
-/* Reserved for the employment import; no column is in use yet. */
+/* Reserved for the employment import. The row Id -1 is the persons' guard:
+   every writer of a person changes it inside its transaction first, so that
+   the look-up of a unique identifier and the insert after it are one step for
+   all computers (the program adds the row when it is missing). */
 CREATE TABLE OAktZatr (
   Id            INTEGER
 );

@@ -45,6 +45,12 @@ BlobReadCalls &blobReadCalls()
     return calls;
 }
 
+TransactionCalls &transactionCalls()
+{
+    static TransactionCalls calls;
+    return calls;
+}
+
 void appendParameter(QByteArray &block, char tag, int value)
 {
     block.append(tag);
@@ -252,7 +258,13 @@ bool Driver::startTransaction(isc_tr_handle *tr, ISC_STATUS *status)
         tpb.append(char(isc_tpb_nowait));
     }
     *tr = 0;
-    return !isc_start_transaction(status, tr, 1, &db_, short(tpb.size()), tpb.constData());
+    // One database: the block the multiple start takes, of the layout the client library reads.
+    struct {
+        isc_db_handle *database;
+        int tpbLength;
+        const char *tpb;
+    } teb{&db_, int(tpb.size()), tpb.constData()};
+    return !transactionCalls().start(status, tr, 1, &teb);
 }
 
 bool Driver::beginTransaction()
@@ -323,7 +335,7 @@ bool Driver::endTransaction(bool commit)
     if (broken_)
         return endLost();
     ISC_STATUS_ARRAY status;
-    if (commit ? isc_commit_transaction(status, &transaction_)
+    if (commit ? transactionCalls().commit(status, &transaction_)
                : isc_rollback_transaction(status, &transaction_)) {
         setLastError(errorFromStatus(status, QSqlError::TransactionError));
         if (broken_)

@@ -28,6 +28,15 @@ struct BlobReadCalls {
 };
 BlobReadCalls &blobReadCalls();
 
+// The client library's calls that start and commit a transaction, as the driver makes them.
+// Tests put in calls of their own (a start or a commit cut off by a lost link); the real
+// ones otherwise.
+struct TransactionCalls {
+    decltype(&isc_start_multiple) start = isc_start_multiple;
+    decltype(&isc_commit_transaction) commit = isc_commit_transaction;
+};
+TransactionCalls &transactionCalls();
+
 class Driver : public QSqlDriver {
     Q_OBJECT
 public:

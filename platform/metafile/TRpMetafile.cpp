@@ -6,9 +6,24 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
+
+// A rectangle's extent from its first to its last coordinate, counted in 64 bits: at the int
+// limits QRect's own width() and height() overflow.
+qint64 extent(int first, int last) { return qint64(last) - first + 1; }
+
+// The extent as a page holds it, in 32 bits: one beyond them is held at the limit (and the
+// reader refuses the page, as it refuses any coordinate past the page limits).
+qint32 heldExtent(int first, int last)
+{
+    return qint32(std::clamp<qint64>(extent(first, last), std::numeric_limits<qint32>::min(),
+                                     std::numeric_limits<qint32>::max()));
+}
+
 
 const char kMagic[4] = {'R', 'P', 'M', 'F'};
 
@@ -68,8 +83,8 @@ public:
     {
         i32(r.x());
         i32(r.y());
-        i32(r.width());
-        i32(r.height());
+        i32(heldExtent(r.left(), r.right()));
+        i32(heldExtent(r.top(), r.bottom()));
     }
     void point(const QPoint &p)
     {
@@ -743,8 +758,8 @@ void TRpMetafileCanvas::StretchDraw(const QRect &rect, const QImage &image)
     // its rectangle shows at 600 dpi, nor more than the page has left.
     constexpr double kPixelsPerUnit = 600.0 / 254.0;
     QSize size = image.size().boundedTo(
-        QSize(std::max(1, int(std::abs(rect.width()) * kPixelsPerUnit)),
-              std::max(1, int(std::abs(rect.height()) * kPixelsPerUnit))));
+        QSize(int(std::clamp(std::abs(double(extent(rect.left(), rect.right()))) * kPixelsPerUnit, 1.0, 1e9)),
+              int(std::clamp(std::abs(double(extent(rect.top(), rect.bottom()))) * kPixelsPerUnit, 1.0, 1e9))));
     qint64 used = 0;
     for (const TRpMetaRecord &r : m_metafile.Records())
         if (r.op == TRpMetaOp::Image)

@@ -47,6 +47,12 @@ QList<int> IdyListy(const QString &lista)
 FiltrElementow::FiltrElementow(const QString &lista)
 {
     // The list holds Ids the program made (never typed text): it may stand in the statement.
+    // A list of no Id (a part of the structure without a station) names no element: "IN ()"
+    // is no statement.
+    if (IdyListy(lista).isEmpty()) {
+        m_warunek = QStringLiteral(" OStrukt.Id IN ( -1 )  AND ");
+        return;
+    }
     if (LiczPrzecinki(lista) <= kNajwiecejPrzecinkow) {
         m_warunek = QStringLiteral(" OStrukt.Id IN ( ") + lista + QStringLiteral(" )  AND ");
         return;

@@ -1,5 +1,9 @@
 #include "records/persons/PolaOsoby.h"
 
+#include "core/formats/FormatyProgramu.h"
+#include "platform/Messages.h"
+#include "records/persons/ZapisOsoby.h"
+
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -70,6 +74,90 @@ QVariant PoleOsoby::kodTekstu(const QString &tekst) const
 {
     const int i = int(pozycje.indexOf(tekst));
     return i < 0 ? QVariant() : QVariant(i + pierwszyKod);
+}
+
+PoprawnoscPesel sprawdzPesel(const QString &pesel)
+{
+    if (pesel.size() != 11)
+        return PoprawnoscPesel::NieJedenascieCyfr;
+    for (QChar c : pesel)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return PoprawnoscPesel::NieJedenascieCyfr;
+    static constexpr int wagi[] = {1, 3, 7, 9, 1, 3, 7, 9, 1, 3};
+    int suma = 0;
+    for (int i = 0; i < 10; ++i)
+        suma += wagi[i] * pesel.at(i).digitValue();
+    return (10 - suma % 10) % 10 == pesel.at(10).digitValue() ? PoprawnoscPesel::Poprawny
+                                                             : PoprawnoscPesel::BlednaCyfraKontrolna;
+}
+
+OcenaWartosci ocenWartoscOsoby(int indeks, const QString &tekst)
+{
+    OcenaWartosci ocena;
+    if (tekst.isEmpty())
+        return ocena;
+    const PoleOsoby &pole = poleOsoby(indeks);
+    if (indeks == pola::DataUr) {
+        if (!tekst.trimmed().isEmpty() && !FormatyProgramu::parseDate(tekst.trimmed()).isValid()) {
+            ocena.odmowa = QStringLiteral(" Niepoprawny format daty !!!\n\r Prawidłowy format daty : ")
+                + FormatyProgramu::shortDateFormat();
+            ocena.ostrzezenie = true;
+        }
+        return ocena;
+    }
+    // A text longer than its column is refused, not cut: the user decides what to drop.
+    if (pole.limit > 0 && tekst.size() > pole.limit) {
+        ocena.odmowa = QStringLiteral("Wpisany tekst jest za długi: pole \"%1\" mieści najwyżej %2 znaków.")
+                           .arg(pole.tytul)
+                           .arg(pole.limit);
+        ocena.ostrzezenie = true;
+        return ocena;
+    }
+    if (indeks != pola::PESEL)
+        return ocena;
+    switch (sprawdzPesel(tekst)) {
+    case PoprawnoscPesel::NieJedenascieCyfr:
+        ocena.odmowa = QStringLiteral("Numer PESEL musi składać się z 11 cyfr.");
+        break;
+    case PoprawnoscPesel::BlednaCyfraKontrolna:
+        ocena.pytanie = QStringLiteral("Cyfra kontrolna numeru PESEL ") + tekst
+            + QStringLiteral(" jest niepoprawna.\n\rCzy mimo to zapisać ten numer?");
+        break;
+    case PoprawnoscPesel::Poprawny:
+        break;
+    }
+    return ocena;
+}
+
+bool przyjmijWartoscOsoby(int indeks, const QString &tekst)
+{
+    const OcenaWartosci ocena = ocenWartoscOsoby(indeks, tekst);
+    if (!ocena.odmowa.isEmpty()) {
+        if (ocena.ostrzezenie)
+            Messages::warning(ocena.odmowa);
+        else
+            Messages::error(ocena.odmowa);
+        return false;
+    }
+    return ocena.pytanie.isEmpty()
+        || Messages::question(ocena.pytanie, QStringLiteral("PESEL")) == Answer::Yes;
+}
+
+QString odmowaDanychOsoby(const DaneOsoby &dane)
+{
+    for (qsizetype k = 0; k < dane.kolumny.size(); ++k) {
+        const QVariant &v = dane.wartosci.at(k);
+        if (v.metaType().id() != QMetaType::QString)
+            continue;   // codes and dates come checked by their reader
+        for (int i = 1; i <= pola::kLiczba; ++i) {
+            if (i == pola::DataUr || poleOsoby(i).kolumna.compare(dane.kolumny.at(k), Qt::CaseInsensitive) != 0)
+                continue;
+            const QString odmowa = ocenWartoscOsoby(i, v.toString()).odmowa;
+            if (!odmowa.isEmpty())
+                return odmowa;
+        }
+    }
+    return {};
 }
 
 bool poleOsobyWidoczne(int indeks, int identPracow, bool operacyjni)

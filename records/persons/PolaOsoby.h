@@ -11,6 +11,8 @@ class QTableView;
 
 namespace brym {
 
+struct DaneOsoby;
+
 struct PoleOsoby {
     QString kolumna;        // column of ODanOs, upper case as the person lists name their fields
     QString tytul;          // column title
@@ -20,8 +22,6 @@ struct PoleOsoby {
     int szerokosc = 0;      // least column width in pixels
 
     bool kodowane() const { return !pozycje.isEmpty(); }
-    // The text cut to the limit.
-    QString przytnij(const QString &tekst) const { return limit > 0 ? tekst.left(limit) : tekst; }
     // Text of a code; a code outside the list shows an empty text.
     QString tekstKodu(const QVariant &kod) const;
     // Code of a text, or an invalid QVariant when the text is not on the list.
@@ -38,6 +38,27 @@ constexpr int kLiczba = KompSlBhp;
 
 // The value of that number (1 to pola::kLiczba).
 const PoleOsoby &poleOsoby(int indeks);
+
+// The checks of a typed value, one set for the person grid, the person editor and the import.
+enum class PoprawnoscPesel { Poprawny, NieJedenascieCyfr, BlednaCyfraKontrolna };
+// A PESEL is 11 digits, the last the check digit of the first ten (weights 1 3 7 9 repeated).
+PoprawnoscPesel sprawdzPesel(const QString &pesel);
+
+struct OcenaWartosci {
+    QString odmowa;             // why the text cannot be the value; empty when it can
+    bool ostrzezenie = false;   // the refusal is shown as a warning, else as an error
+    QString pytanie;            // asked before the text is taken (a wrong check digit)
+};
+// The text typed as value indeks: refused when longer than the value holds, a PESEL not of
+// 11 digits, a birth date that is no date in the short date format; a PESEL with a wrong
+// check digit is asked about (old records may hold such numbers). An empty text passes.
+OcenaWartosci ocenWartoscOsoby(int indeks, const QString &tekst);
+// The windows' way: the refusal shown or the question asked. True when the text may be
+// stored; on false the caller keeps what was stored before and the text typed.
+bool przyjmijWartoscOsoby(int indeks, const QString &tekst);
+// The import's way, over the columns of a write: the first refusal's text, or empty. Nobody
+// is asked there: a wrong check digit passes, as the windows let it on a yes.
+QString odmowaDanychOsoby(const DaneOsoby &dane);
 
 // Whether the person grids show the value: an identifier only when it is in use (IdentPracow
 // bits 1 PESEL, 2 NIP, 4 NEP), the service values from "Typ Pracownika" on only with the

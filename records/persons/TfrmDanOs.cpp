@@ -58,12 +58,9 @@ QVariant dataUrodzenia(const QString &tekst)
 {
     if (tekst.trimmed().isEmpty())
         return QVariant(QMetaType(QMetaType::QDateTime));
-    const QDate d = FormatyProgramu::parseDate(tekst.trimmed());
-    if (d.isValid())
-        return QDateTime(d, QTime(0, 0));
-    Messages::warning(QStringLiteral(" Niepoprawny format daty !!!\n\r Prawidłowy format daty : ")
-                      + FormatyProgramu::shortDateFormat());
-    return {};
+    if (!przyjmijWartoscOsoby(pola::DataUr, tekst))
+        return {};
+    return QDateTime(FormatyProgramu::parseDate(tekst.trimmed()), QTime(0, 0));
 }
 
 // The grid's columns: the person's values in their order, each text cut to its column's
@@ -83,38 +80,18 @@ QList<QueryTableModel::Column> kolumnySiatki()
             c.text = [&pole](const QVariant &v) { return pole.tekstKodu(v); };
             c.value = [&pole](const QString &t) { return pole.kodTekstu(t); };
         } else {
-            // A text longer than its column is refused, not cut: the user decides what to drop.
-            c.value = [&pole](const QString &t) {
-                if (pole.limit > 0 && t.size() > pole.limit) {
-                    Messages::warning(QStringLiteral("Wpisany tekst jest za długi: pole \"%1\" mieści najwyżej %2 znaków.")
-                                          .arg(pole.tytul)
-                                          .arg(pole.limit));
-                    return QVariant();
-                }
-                return QVariant(t);
-            };
+            // Refused by the person's rules with their message; the delegate keeps the text typed.
+            c.value = [i](const QString &t) { return przyjmijWartoscOsoby(i, t) ? QVariant(t) : QVariant(); };
         }
         kolumny << c;
     }
     return kolumny;
 }
 
-enum class PoprawnoscPesel { Poprawny, NieJedenascieCyfr, BlednaCyfraKontrolna };
-
-// A PESEL is 11 digits, the last the check digit of the first ten (weights 1 3 7 9 repeated).
-PoprawnoscPesel sprawdzPesel(const QString &pesel)
+// Refused by the grid: a number another person holds.
+QString tekstIstniejacegoNumeru(const QString &identyfikator)
 {
-    if (pesel.size() != 11)
-        return PoprawnoscPesel::NieJedenascieCyfr;
-    for (QChar c : pesel)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return PoprawnoscPesel::NieJedenascieCyfr;
-    static constexpr int wagi[] = {1, 3, 7, 9, 1, 3, 7, 9, 1, 3};
-    int suma = 0;
-    for (int i = 0; i < 10; ++i)
-        suma += wagi[i] * pesel.at(i).digitValue();
-    return (10 - suma % 10) % 10 == pesel.at(10).digitValue() ? PoprawnoscPesel::Poprawny
-                                                             : PoprawnoscPesel::BlednaCyfraKontrolna;
+    return QStringLiteral("Pracownik o takim numerem ") + identyfikator + QStringLiteral(" istnieje już w bazie danych");
 }
 
 // Work-station Ids as a comma list; "0" (no station) for none.
@@ -697,34 +674,19 @@ bool TfrmDanOs::rozpocznijEdycje(int wiersz)
 bool TfrmDanOs::edycjaPola(int wiersz, const QString &pole, const QVariant &wartosc)
 {
     const QString p = pole.toUpper();
-    const PoprawnoscPesel pesel =
-        p == QLatin1String("PESEL") && !wartosc.toString().isEmpty() ? sprawdzPesel(wartosc.toString()) : PoprawnoscPesel::Poprawny;
-    if (pesel == PoprawnoscPesel::NieJedenascieCyfr) {
-        Messages::error(QStringLiteral("Numer PESEL musi składać się z 11 cyfr."));
-        return false;
-    }
     if ((p == QLatin1String("PESEL") || p == QLatin1String("NIP") || p == QLatin1String("NEP"))
         && !wartosc.toString().isEmpty()) {
         QVariant inna;
         if (!runGuarded([&] {
-                inna = sqlScalar(env().db,
-                    QStringLiteral("select IdOsoby from odanos where %1 = ? AND IdOsoby <> ?").arg(p.toLower()),
-                    {wartosc.toString(), m_tbDanOs->value(wiersz, QStringLiteral("IDOSOBY")).toInt()});
+                inna = ZapisOsoby(env().db).osobaZIdentyfikatorem(p, wartosc.toString(),
+                                                                 m_tbDanOs->value(wiersz, QStringLiteral("IDOSOBY")).toInt());
             }))
             return false;
         if (inna.isValid()) {
-            Messages::error(QStringLiteral("Pracownik o takim numerem ") + p
-                            + QStringLiteral(" istnieje już w bazie danych"));
+            Messages::error(tekstIstniejacegoNumeru(p));
             return false;
         }
     }
-    // Old records may hold numbers whose check digit is wrong: the user may keep one.
-    if (pesel == PoprawnoscPesel::BlednaCyfraKontrolna
-        && Messages::question(QStringLiteral("Cyfra kontrolna numeru PESEL ") + wartosc.toString()
-                                  + QStringLiteral(" jest niepoprawna.\n\rCzy mimo to zapisać ten numer?"),
-                              QStringLiteral("PESEL"))
-            != Answer::Yes)
-        return false;
     return rozpocznijEdycje(wiersz);   // a refused value leaves the row as it was
 }
 
@@ -747,9 +709,18 @@ bool TfrmDanOs::tbDanOsPost()
     DaneOsoby dane;
     for (const QueryTableModel::Column &k : m_tbDanOs->columns())
         dane.dodaj(k.field, m_tbDanOs->value(w, k.field));
+    // The identifiers typed into the row, looked up again under the persons' guard: another
+    // computer may have stored one since it was typed.
+    QList<IdentyfikatorOsoby> identyfikatory;
+    for (const char *p : {"PESEL", "NIP", "NEP"}) {
+        const QString pole = QString::fromLatin1(p);
+        const QString wartosc = m_tbDanOs->value(w, pole).toString();
+        if (!wartosc.isEmpty() && (m_nowy || wartosc != m_wierszPrzed.value(m_tbDanOs->fieldIndex(pole)).toString()))
+            identyfikatory.append({pole, wartosc});
+    }
+    QString powtorzony;
     const bool zapisana = runGuarded([&] {
-        inTransaction(env().db, [&] {
-            ZapisOsoby zapis(env().db);
+        powtorzony = zapiszPodStraza(env().db, identyfikatory, m_nowy ? 0 : id, [&](ZapisOsoby &zapis) {
             if (m_nowy) {
                 id = zapis.wstaw(dane, teraz, uzytkownik);
                 sqlRun(env().db, QStringLiteral(" INSERT INTO OStanZatr (IdPrac,DataZatr) VALUES ( ?, ? )"),
@@ -763,6 +734,10 @@ bool TfrmDanOs::tbDanOsPost()
             }
         });
     });
+    if (!powtorzony.isEmpty()) {
+        Messages::error(tekstIstniejacegoNumeru(powtorzony));
+        return false;
+    }
     if (!zapisana)
         return false;
     m_tbDanOs->setValue(w, QStringLiteral("IDOSOBY"), id);

@@ -17,8 +17,6 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QHeaderView>
-#include <QLineEdit>
-#include <QStyledItemDelegate>
 
 using namespace brym;
 
@@ -29,23 +27,6 @@ namespace {
 constexpr int kRolaId = Qt::UserRole;
 constexpr int kRolaTyp = Qt::UserRole + 1;
 
-// Editor of a cell that holds the value's length limit, for typed and pasted text alike.
-class DelegatLimitu : public QStyledItemDelegate {
-public:
-    DelegatLimitu(std::function<int(int)> limitKolumny, QObject *parent)
-        : QStyledItemDelegate(parent), m_limit(std::move(limitKolumny)) {}
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &o, const QModelIndex &i) const override
-    {
-        QWidget *w = QStyledItemDelegate::createEditor(parent, o, i);
-        if (auto *e = qobject_cast<QLineEdit *>(w); e && m_limit(i.column()) > 0)
-            e->setMaxLength(m_limit(i.column()));
-        return w;
-    }
-
-private:
-    std::function<int(int)> m_limit;
-};
-
 } // namespace
 
 TfrmDanOsOgr::TfrmDanOsOgr(QWidget *parent) : QDialog(parent), ui(this, &frmDanOsOgr)
@@ -54,8 +35,6 @@ TfrmDanOsOgr::TfrmDanOsOgr(QWidget *parent) : QDialog(parent), ui(this, &frmDanO
     setProperty("HelpContext", 31000);
     ui->dtDataZatr->setDisplayFormat(FormatyProgramu::shortDateFormat());
     ui->strGrdMain->setRowCount(1);
-    ui->strGrdMain->setItemDelegate(new DelegatLimitu(
-        [this](int k) { return k >= 0 && k < m_mapa.size() ? poleOsoby(m_mapa.at(k)).limit : 0; }, this));
     // The drop-down list of a coded value: a choice stores the code and shows its text.
     auto lista = [this](const char *nazwa, int indeks) {
         auto *c = new QComboBox(ui->strGrdMain->viewport());
@@ -82,9 +61,8 @@ TfrmDanOsOgr::TfrmDanOsOgr(QWidget *parent) : QDialog(parent), ui(this, &frmDanO
         if (kol < 0 || kol >= m_mapa.size())
             return;
         const int indeks = m_mapa.at(kol);
-        if (listaKolumny(indeks))
-            return;
-        m_wartosci[indeks - 1] = poleOsoby(indeks).przytnij(ui->strGrdMain->item(0, kol)->text());
+        if (!listaKolumny(indeks))
+            przyjmij(indeks, ui->strGrdMain->item(0, kol)->text());
     }));
     connect(ui->tvStrukt, &QTreeWidget::itemClicked, this, brym::guarded([this](QTreeWidgetItem *i) { wybierzWezel(i); }));
     connect(ui->tvStrukt, &QTreeWidget::currentItemChanged, this, brym::guarded([this](QTreeWidgetItem *i) { wybierzWezel(i); }));
@@ -253,7 +231,27 @@ void TfrmDanOsOgr::ustawWartosc(int indeks, const QString &tekst)
     if (kol >= 0)
         ui->strGrdMain->item(0, kol)->setText(tekst);   // stored through cellChanged
     else
-        m_wartosci[indeks - 1] = poleOsoby(indeks).przytnij(tekst);
+        przyjmij(indeks, tekst);
+}
+
+bool TfrmDanOsOgr::przyjmij(int indeks, const QString &tekst)
+{
+    // A refused text stays in its cell as typed, the value stored before stays behind it.
+    if (!przyjmijWartoscOsoby(indeks, tekst))
+        return false;
+    m_wartosci[indeks - 1] = tekst;
+    return true;
+}
+
+bool TfrmDanOsOgr::wpisanePrzyjete()
+{
+    for (int k = 0; k < m_mapa.size(); ++k) {
+        const int indeks = m_mapa.at(k);
+        const QTableWidgetItem *item = ui->strGrdMain->item(0, k);
+        if (!listaKolumny(indeks) && item && item->text() != m_wartosci[indeks - 1] && !przyjmij(indeks, item->text()))
+            return false;
+    }
+    return true;
 }
 
 bool TfrmDanOsOgr::kliknijWezel(int idElementu)
@@ -284,6 +282,8 @@ QDate TfrmDanOsOgr::dataZatr() const { return ui->dtDataZatr->date(); }
 bool TfrmDanOsOgr::FormCloseQuery()
 {
     const SrodowiskoOsob &env = srodowiskoOsob();
+    if (!wpisanePrzyjete())
+        return false;
     if (m_idStan == 0) {
         Messages::error(QStringLiteral("Pracownik nie przypisany do stanowiska !"));
         return false;
@@ -303,36 +303,29 @@ bool TfrmDanOsOgr::FormCloseQuery()
         Messages::error(QStringLiteral("Pola: Nazwisko i Imię muszą być wypełnione !"));
         return false;
     }
-    const QString dataUr = m_wartosci[pola::DataUr - 1].trimmed();
-    if (!dataUr.isEmpty() && !FormatyProgramu::parseDate(dataUr).isValid()) {
-        Messages::warning(QStringLiteral(" Niepoprawny format daty !!!\n\r Prawidłowy format daty : ")
-                          + FormatyProgramu::shortDateFormat());
+    if (!przyjmijWartoscOsoby(pola::DataUr, m_wartosci[pola::DataUr - 1]))
         return false;
-    }
     if (m_tylkoOperacyjni) {
         m_wartosci[pola::TypPrac - 1] = QStringLiteral("1");
         m_wartosci[pola::TypSlBhp - 1] = QStringLiteral("0");
         m_wartosci[pola::KompSlBhp - 1] = QStringLiteral("0");
     }
-    const QString kolumnaIdent = env.unikPracow == 1 ? QStringLiteral("Pesel") : ident;
     const QString etykieta = (env.unikPracow == 1 ? QStringLiteral("Pesel") : ident)
                              + QStringLiteral(" : ") + wartoscIdent;
-    // Through the guard, so a busy server gives its own message here too.
-    QVariant istnieje;
-    if (!runGuarded([&] {
-            istnieje = m_tryb == 1
-                ? sqlScalar(env.db, QStringLiteral("SELECT IDOsoby FROM ODanOs WHERE %1 = ? AND IdOsoby <> ?").arg(kolumnaIdent),
-                            {wartoscIdent, m_idOsoby})
-                : sqlScalar(env.db, QStringLiteral("SELECT IDOsoby FROM ODanOs WHERE %1 = ?").arg(kolumnaIdent),
-                            {wartoscIdent});
-        }))
-        return false;
-    if (istnieje.toInt() > 0) {
+    // The look-up and the write in one step under the persons' guard, so that two computers
+    // cannot both find the identifier free; through the guard a busy server gives its own
+    // message here too.
+    QString powtorzony;
+    const bool zapisana = runGuarded([&] {
+        powtorzony = zapiszPodStraza(env.db, {{ident, wartoscIdent}}, m_tryb == 1 ? m_idOsoby : 0,
+                                     [this](ZapisOsoby &) { zapisz(); });
+    });
+    if (!powtorzony.isEmpty()) {
         Messages::error(QStringLiteral("Pracownik o identyfikatorze ") + etykieta
                         + QStringLiteral(" - istnieje już w bazie danych systemu !"));
         return false;
     }
-    return runGuarded([&] { inTransaction(env.db, [this] { zapisz(); }); });
+    return zapisana;
 }
 
 void TfrmDanOsOgr::zapisz()

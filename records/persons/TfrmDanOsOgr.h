@@ -52,6 +52,10 @@ private:
     void wybierzWezel(class QTreeWidgetItem *item);
     void pokazListe(int kolumna);
     void zapisz();
+    // Stores the text as value indeks when the person's rules take it (else told why).
+    bool przyjmij(int indeks, const QString &tekst);
+    // Texts left in cells by a refusal are checked again; false when one is still refused.
+    bool wpisanePrzyjete();
     QComboBox *listaKolumny(int indeks) const;
 
     int m_tryb = 0;

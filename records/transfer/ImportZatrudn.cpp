@@ -4,6 +4,7 @@
 #include "platform/SqlRun.h"
 #include "platform/WierszeTekstu.h"
 #include "platform/firebird/FbApi.h"
+#include "records/persons/PolaOsoby.h"
 #include "records/transfer/PlikiRobocze.h"
 #include "records/employment/PorzadkowanieZatrudn.h"
 
@@ -109,6 +110,7 @@ bool ImportZatrudn::importujWiersze(const QList<WierszTekstu> &linie, QIODevice 
     if (m_obserwator)
         m_obserwator->analizaWstepna();
     PorzadkujZatrudn(m_u.db);
+    m_osoby.zajmijStraz(); // held to the caller's commit: no window adds a person meanwhile
     if (m_obserwator)
         m_obserwator->czytanieWierszy();
 
@@ -166,6 +168,8 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
 {
     WierszDanych w;
     komunikat = czytajWiersz(linia, n, m_u.uklad, w);
+    if (const QString odmowa = komunikat.isEmpty() ? odmowaDanychOsoby(polaOsoby(w)) : QString(); !odmowa.isEmpty())
+        komunikat = prefiks(n) + QStringLiteral(" - ") + odmowa;
     if (!komunikat.isEmpty())
         return false;
 

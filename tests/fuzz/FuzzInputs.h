@@ -74,8 +74,9 @@ inline TRpMetafile overflowingPage()
 {
     TRpMetafile page(2100, 2970);
     TRpMetafileCanvas c(page);
-    c.Rectangle(QRect(std::numeric_limits<int>::max() - 5, 0, std::numeric_limits<int>::max(),
-                      std::numeric_limits<int>::min()));
+    // Corners whose extents overflow an int (QRect(max - 5, 0, max, min) as Qt would keep it,
+    // made without overflowing here).
+    c.Rectangle(QRect(QPoint(std::numeric_limits<int>::max() - 5, 0), QPoint(-8, std::numeric_limits<int>::max())));
     TRpMetaFont font;
     font.escapement = std::numeric_limits<int>::max();
     c.SetFont(font);

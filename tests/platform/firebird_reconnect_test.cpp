@@ -5,6 +5,8 @@
 
 #include "platform/SqlRun.h"
 #include "platform/firebird/FbApi.h"
+#include "platform/firebird/FbDriver.h"
+#include "platform/firebird/FbStatus.h"
 #include "support/FirebirdServer.h"
 #include "support/TestDatabase.h"
 
@@ -14,6 +16,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <functional>
+#include <stdexcept>
 
 using brym::test::FirebirdServer;
 using brym::test::TestDatabase;
@@ -160,6 +165,153 @@ TEST_F(FirebirdReconnect, ATransactionThatWroteIsReportedUndoneAndTheWindowGoesO
     ASSERT_TRUE(r.exec("SELECT LIST(Id) FROM PPrmJon"));
     ASSERT_TRUE(r.next());
     EXPECT_EQ(r.value(0).toString(), "1,9");
+}
+
+// Rows of the connection's own temporary tables are not work a lost link undoes, but they
+// leave the next write noted: however a scratch fill went, a write of the transaction that
+// the restart undid is reported undone with the lost-work text, and the commit fails.
+TEST_F(FirebirdReconnect, AWriteAfterAScratchFillIsStillReportedUndone)
+{
+    const auto wypelnij = [&] {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("INSERT INTO TempIdPom1 (IdPom) VALUES (1)")) << q.lastError().text().toStdString();
+    };
+    const auto zapisz = [&] {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("INSERT INTO PPrmJon (Id) VALUES (2)")) << q.lastError().text().toStdString();
+    };
+    const struct {
+        const char *opis;
+        std::function<void()> przebieg;
+        bool zapis;
+    } przypadki[] = {
+        {"a scratch fill alone is no lost work", [&] { brym::fb::ScratchWrites s(db); wypelnij(); }, false},
+        {"a write after a scratch fill", [&] { { brym::fb::ScratchWrites s(db); wypelnij(); } zapisz(); }, true},
+        {"a write before a scratch fill", [&] { zapisz(); brym::fb::ScratchWrites s(db); wypelnij(); }, true},
+        {"a write after nested scratch fills",
+         [&] {
+             {
+                 brym::fb::ScratchWrites s(db);
+                 brym::fb::ScratchWrites w(db);
+                 wypelnij();
+             }
+             zapisz();
+         },
+         true},
+        {"a write after a scratch fill ended by a throw",
+         [&] {
+             try {
+                 brym::fb::ScratchWrites s(db);
+                 wypelnij();
+                 throw std::runtime_error("przerwane");
+             } catch (const std::runtime_error &) {
+             }
+             zapisz();
+         },
+         true},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        ASSERT_TRUE(db.transaction());
+        p.przebieg();
+        restart();
+        EXPECT_EQ(db.commit(), !p.zapis);
+        if (p.zapis) {
+            EXPECT_TRUE(brym::fb::isLostWork(db.lastError()));
+            EXPECT_EQ(db.lastError().databaseText(),
+                      "Zmiany niezatwierdzone przed przerwaniem połączenia z bazą danych zostały wycofane przez serwer.");
+        }
+        EXPECT_FALSE(brym::hasOpenTransaction(db));
+        EXPECT_EQ(count(), 1);
+    }
+}
+
+// Stand-ins for the client library's transaction calls: each counts its calls; the commit is
+// cut off by a lost link after the server committed or before, the start fails once with the
+// error given.
+namespace seam {
+int commits = 0;
+bool serverCommits = false;
+int starts = 0;
+ISC_STATUS startError = 0;
+
+ISC_STATUS lostLink(ISC_STATUS *status, ISC_STATUS code)
+{
+    status[0] = isc_arg_gds;
+    status[1] = code;
+    status[2] = isc_arg_end;
+    return code;
+}
+
+ISC_STATUS ISC_EXPORT commit(ISC_STATUS *status, isc_tr_handle *tr)
+{
+    ++commits;
+    if (serverCommits)
+        isc_commit_transaction(status, tr);
+    return lostLink(status, isc_network_error);
+}
+
+ISC_STATUS ISC_EXPORT start(ISC_STATUS *status, isc_tr_handle *tr, short count, void *teb)
+{
+    if (++starts == 1 && startError)
+        return lostLink(status, startError);
+    return isc_start_multiple(status, tr, count, teb);
+}
+
+// The real calls again when the test ends.
+struct Calls {
+    Calls() { commits = starts = 0; }
+    ~Calls() { brym::fb::transactionCalls() = {}; }
+};
+} // namespace seam
+
+// A commit cut off by a lost link is made once and never again: the window is told its work
+// may be gone, the write is stored at most once (once when the server got the commit before
+// the link went), and the connection works on.
+TEST_F(FirebirdReconnect, ACutOffCommitIsNeverRetried)
+{
+    for (const bool serwerZatwierdzil : {false, true}) {
+        SCOPED_TRACE(serwerZatwierdzil ? "the server committed" : "the commit never arrived");
+        seam::Calls wywolania;
+        seam::serverCommits = serwerZatwierdzil;
+        ASSERT_TRUE(db.transaction());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("INSERT INTO PPrmJon (Id) VALUES (2)"));
+        brym::fb::transactionCalls().commit = seam::commit;
+        EXPECT_FALSE(db.commit());
+        EXPECT_EQ(seam::commits, 1);
+        EXPECT_TRUE(brym::fb::isLostWork(db.lastError())) << db.lastError().text().toStdString();
+        EXPECT_FALSE(brym::hasOpenTransaction(db));
+        EXPECT_EQ(count(), serwerZatwierdzil ? 2 : 1);
+        EXPECT_EQ(seam::commits, 1);
+        ASSERT_TRUE(q.exec("DELETE FROM PPrmJon WHERE Id = 2"));
+    }
+}
+
+// A transaction start that meets a lost link has written nothing: it is made again once on a
+// new attachment. Any other failure of a start is the window's to tell, at once.
+TEST_F(FirebirdReconnect, AStartCutOffByALostLinkIsMadeAgainOnce)
+{
+    const struct {
+        ISC_STATUS blad;
+        bool otwarta;
+        int starty;
+    } przypadki[] = {{isc_network_error, true, 2}, {isc_bad_tpb_form, false, 1}};
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.blad);
+        seam::Calls wywolania;
+        seam::startError = p.blad;
+        brym::fb::transactionCalls().start = seam::start;
+        EXPECT_EQ(db.transaction(), p.otwarta);
+        EXPECT_EQ(seam::starts, p.starty);
+        EXPECT_EQ(brym::hasOpenTransaction(db), p.otwarta);
+        if (p.otwarta) {
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec("INSERT INTO PPrmJon (Id) VALUES (3)")) << q.lastError().text().toStdString();
+            EXPECT_TRUE(db.rollback());
+        }
+        EXPECT_EQ(count(), 1);
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QPainter>
 #include <gtest/gtest.h>
+
+#include <limits>
 #include "support/QtApplication.h"
 
 namespace {
@@ -244,11 +246,19 @@ TEST(Metafile, HostilePagesAreRefused)
     turned.escapement = -3601;
     turnCanvas.SetFont(turned);
     turnCanvas.TextOut(0, 0, QStringLiteral("x"));
+    // Rectangles over the whole int range: their extents are counted without overflow.
+    TRpMetafile whole(2100, 2970);
+    TRpMetafileCanvas wholeCanvas(whole);
+    const QRect all(QPoint(std::numeric_limits<int>::min(), std::numeric_limits<int>::min()),
+                    QPoint(std::numeric_limits<int>::max(), std::numeric_limits<int>::max()));
+    wholeCanvas.StretchDraw(all, QImage(4, 4, QImage::Format_RGB32));
+    wholeCanvas.Rectangle(all);
     struct Case {
         const char *what;
         TRpMetafile page;
         const char *reason;
     } cases[] = {
+        {"rectangles over the whole int range", whole, "page record 0 is damaged"},
         {"83 x 122000 with one text", brym::fuzz::narrowTallPage(), "page size 83 x 122000 is no paper size"},
         {"under 1 mm", tiny, "page size 9 x 2970 is no paper size"},
         {"over 5 m", endless, "page size 2100 x 50001 is no paper size"},

@@ -7,6 +7,9 @@
 
 #include "PrintoutFixture.h"
 
+#include <algorithm>
+#include <array>
+
 using namespace brym;
 
 namespace {
@@ -312,6 +315,35 @@ TEST_F(AnalizaTest, RunBrokenOffAfterItsTablesAreFilledLeavesNothing)
     okno.analiza().zakoncz();
     EXPECT_TRUE(t.contains("S3 Magazyn")) << t.join('|').toStdString();
     EXPECT_EQ(tabeleTymczasowe(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Persons of one collective accident sharing a card number, entered in every order of their
+// four stations, so that for some accidents the rows come with a higher station first: the
+// losses of each still land on the lowest station Id of them, on every run.
+TEST_F(AnalizaTest, CollectiveLossesGoToTheLowestStationWhateverTheRowOrder)
+{
+    std::array<int, 4> stany{10, 11, 12, 13};
+    int id = 10;
+    do {
+        wypadek(id, QDate(2024, 7, 7), 1.0);
+        for (int stan : stany)
+            poszkodowany(id, stan, 1, 4);
+        ++id;
+    } while (std::next_permutation(stany.begin(), stany.end()));
+    AnalizaKosztow::Wybor w = wybor();
+    w.profilaktyka = w.swiadczenia = w.kosztPom = w.bhp = false;
+    const QString gwiazdka = QStringLiteral("Suma szacunkowych strat materialnych przy wypadkach w pracy*:");
+    const QString zwykle = QStringLiteral("Suma szacunkowych strat materialnych przy wypadkach w pracy:");
+    for (int run = 0; run < 3; ++run) {
+        const QStringList t = uruchom(w);
+        EXPECT_EQ(po(t, gwiazdka, 0), "25 000.00") << t.join('|').toStdString();   // S1: 1 + 24
+        EXPECT_EQ(po(t, zwykle, 0), "2 500.00") << t.join('|').toStdString();      // S2: accident 1 only
+        EXPECT_EQ(po(t, zwykle, 1), "27 500.00") << t.join('|').toStdString();     // the report's total
+    }
 }
 
 } // namespace

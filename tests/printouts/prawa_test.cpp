@@ -221,4 +221,44 @@ TEST_F(PrawaTest, PersonalDataProcessingReportListsThePersonsOfHisPart)
     }
 }
 
+// A user whose part of the structure holds no station (elements only, or nothing at all)
+// gets every rights-filtered printout without a person on it, and no statement naming an
+// empty list of stations reaches the engine.
+TEST_F(PrawaTest, PartWithoutAStationPrintsNobody)
+{
+    for (const QStringList &ukryte : {QStringList{"2,", "3,"}, QStringList{"1,"}}) {
+        SCOPED_TRACE(ukryte.join(' ').toStdString());
+        StrukturaDrzewa::listaUkrytych() = ukryte;
+        budujGlowneDrzewo(glowne);
+        ASSERT_EQ(ListaWidocznychStanowisk(), "-1");
+        komunikaty.clear();
+        QStringList strony;
+        for (auto wariant : {WykazPracownikow::WgStanowisk, WykazPracownikow::WgNazw, WykazPracownikow::BezPrzydzialu})
+            strony += wykaz(wariant);
+        TRpAnalizaKoszt raport;
+        AnalizaKosztow analiza(raport);
+        AnalizaKosztow::Wybor w;
+        w.od = QDate(2024, 1, 1);
+        w.doDnia = QDate(2024, 12, 31);
+        w.dataOdniesienia = kDzien;
+        w.listaStanowisk = stanowiska();
+        w.idKorzenia = 1;
+        w.sciezkaElementu = QStringLiteral("Firma\r");
+        if (analiza.przygotuj(w)) {
+            strony += przygotuj(raport);
+            analiza.zakoncz();
+        }
+        EXPECT_EQ(analiza.blad(), QString());
+        TfrmAbi okno;
+        for (int wybor : {0, 1}) {
+            SKLADNIK(&okno, TfrmAbi, rgWybor)->setItemIndex(wybor);
+            okno.rgWyborClick();
+            EXPECT_EQ(okno.model()->rowCount(), 0) << wybor;
+        }
+        EXPECT_TRUE(komunikaty.texts().isEmpty()) << komunikaty.texts().join('|').toStdString();
+        for (const char *osoba : {"JAWNY", "UKRYTA", "OBYDWA", "WOLNY", "ZNIKNIETY", "NIGDZIE"})
+            EXPECT_FALSE(strony.join('|').contains(QString::fromLatin1(osoba))) << osoba;
+    }
+}
+
 } // namespace

@@ -46,13 +46,13 @@ protected:
 
 TEST_F(DanOsOgr, RefusalsWriteNothing)
 {
-    dodajOsobe(t, 1, 1, QStringLiteral("Stary"), QStringLiteral("123"));
+    dodajOsobe(t, 1, 1, QStringLiteral("Stary"), QStringLiteral("44051401359"));
     const struct { bool stanowisko; int unik; QString nazwisko, pesel; QString tekst; } przypadki[] = {
-        {false, 1, "Nowak", "999", "Pracownik nie przypisany do stanowiska !"},
+        {false, 1, "Nowak", "80010112340", "Pracownik nie przypisany do stanowiska !"},
         {true, 1, "Nowak", "", "Proszę uzupełnić pole wymagane: PESEL"},
-        {true, 1, "", "999", "Pola: Nazwisko i Imię muszą być wypełnione !"},
-        {true, 1, "Nowak", "123", "Pracownik o identyfikatorze Pesel : 123 - istnieje już w bazie danych systemu !"},
-        {true, 0, "Nowak", "999", "Proszę wskazać numer jednoznacznie identyfikujący pracownika!"},
+        {true, 1, "", "80010112340", "Pola: Nazwisko i Imię muszą być wypełnione !"},
+        {true, 1, "Nowak", "44051401359", "Pracownik o identyfikatorze Pesel : 44051401359 - istnieje już w bazie danych systemu !"},
+        {true, 0, "Nowak", "80010112340", "Proszę wskazać numer jednoznacznie identyfikujący pracownika!"},
     };
     for (const auto &p : przypadki) {
         srodowiskoOsob().unikPracow = p.unik;
@@ -74,7 +74,7 @@ TEST_F(DanOsOgr, NewPersonWritesPersonAssignmentAndPeriod)
     ASSERT_TRUE(okno.kliknijWezel(10));
     wypelnij(QStringLiteral("Kowalska"), QStringLiteral("Anna"), QStringLiteral("85020212345"));
     okno.ustawWartosc(5, QStringLiteral("kobieta"));
-    okno.ustawWartosc(13, QStringLiteral("Długa ulica o nazwie dłuższej niż trzydzieści dwa znaki"));
+    okno.ustawWartosc(13, QStringLiteral("Długa"));
     okno.ustawDateZatr(QDate(2024, 2, 1));
     ASSERT_TRUE(okno.FormCloseQuery()) << wiadomosci.last().toStdString();
     const auto osoba = t.rows(QStringLiteral("SELECT IdOsoby, Nazwisko, Imie, Pesel, Plec, TypPrac, TypSlBhp, KompSlBhp, UzytkINSERT, Ulica FROM ODanOs"));
@@ -82,7 +82,7 @@ TEST_F(DanOsOgr, NewPersonWritesPersonAssignmentAndPeriod)
     const int id = osoba[0][0].toInt();
     EXPECT_GT(id, 0);
     EXPECT_EQ(osoba[0].mid(1, 8), (QVariantList{"Kowalska", "Anna", "85020212345", 2, 1, 0, 0, "kadra"}));
-    EXPECT_EQ(osoba[0][9].toString().size(), 32);
+    EXPECT_EQ(osoba[0][9].toString(), QStringLiteral("Długa"));
     EXPECT_EQ(t.rows(QStringLiteral("SELECT IdPrac, IdStan, CAST(DataZatr AS DATE) FROM OPracow WHERE DataZak IS NULL")),
               (QList<QVariantList>{{id, 10, QDate(2024, 2, 1)}}));
     EXPECT_EQ(t.rows(QStringLiteral("SELECT IdPrac, CAST(DataZatr AS DATE), Stat FROM OStanZatr WHERE DataZwol IS NULL")),
@@ -209,16 +209,20 @@ TEST_F(DanOsOgr, ColumnsByOptionsAndListsOverCodedCells)
     okno.hide();
 }
 
-// Identifiers go to the database as values: a PESEL that reads like a condition is just a
-// PESEL, neither taken for an existing person nor breaking the statement.
+// Identifiers go to the database as values: an NEP that reads like a condition is just an
+// NEP, neither taken for an existing person nor breaking the statement.
 TEST_F(DanOsOgr, IdentifierIsABoundValue)
 {
-    dodajOsobe(t, 500, 1, QStringLiteral("Stary"), QStringLiteral("123"));
+    srodowiskoOsob().identPracow = 5;
+    srodowiskoOsob().unikPracow = 3;
+    dodajOsobe(t, 500, 1, QStringLiteral("Stary"), QStringLiteral("44051401359"));
+    ASSERT_TRUE(t.exec(QStringLiteral("UPDATE ODanOs SET NEP = 'N-500'")));
     okno.przygotuj(0, {}, false);
     ASSERT_TRUE(okno.kliknijWezel(10));
-    wypelnij(QStringLiteral("O'Brien"), QStringLiteral("Jan"), QStringLiteral("1' OR '1'='1"));
+    wypelnij(QStringLiteral("O'Brien"), QStringLiteral("Jan"), QString());
+    okno.ustawWartosc(pola::NEP, QStringLiteral("1' OR '1'='1"));
     ASSERT_TRUE(okno.FormCloseQuery()) << wiadomosci.last().toStdString();
-    EXPECT_EQ(t.rows(QStringLiteral("SELECT Nazwisko, Pesel FROM ODanOs WHERE IdOsoby <> 500")),
+    EXPECT_EQ(t.rows(QStringLiteral("SELECT Nazwisko, NEP FROM ODanOs WHERE IdOsoby <> 500")),
               (QList<QVariantList>{{"O'Brien", "1' OR '1'='1"}}));
 }
 
@@ -230,13 +234,13 @@ namespace {
 TEST_F(DanOsOgr, ModifyToAnotherPersonsIdentifierRefused)
 {
     dodajOsobe(t, 1, 1, QStringLiteral("Nowak"), QStringLiteral("555"));
-    dodajOsobe(t, 2, 1, QStringLiteral("Inny"), QStringLiteral("777"));
+    dodajOsobe(t, 2, 1, QStringLiteral("Inny"), QStringLiteral("44051401359"));
     przypisz(t, 1, 10, QDate(2020, 1, 1));
     okno.przygotuj(1, {{"IDOSOBY", 1}, {"NAZWISKO", "Nowak"}, {"IMIE", "I1"}, {"PESEL", "555"}, {"PLEC", 1},
                        {"TYPDOK", 0}, {"TYPPRAC", 0}, {"TYPSLBHP", 0}, {"KOMPSLBHP", 0}}, false);
-    okno.ustawWartosc(4, QStringLiteral("777"));
+    okno.ustawWartosc(4, QStringLiteral("44051401359"));
     EXPECT_FALSE(okno.FormCloseQuery());
-    EXPECT_EQ(wiadomosci.last(), QStringLiteral("Pracownik o identyfikatorze Pesel : 777 - istnieje już w bazie danych systemu !"));
+    EXPECT_EQ(wiadomosci.last(), QStringLiteral("Pracownik o identyfikatorze Pesel : 44051401359 - istnieje już w bazie danych systemu !"));
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT Pesel FROM ODanOs WHERE IdOsoby = 1")).toString(), QStringLiteral("555"));
 }
 

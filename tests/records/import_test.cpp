@@ -308,12 +308,15 @@ TEST_F(Import, OdmowyIWartosciWiazane)
     EXPECT_EQ(import.ZnajdzStanowisko({"S1"}), 10);
     EXPECT_EQ(import.ZnajdzStanowisko({"W"}), 0);
 
-    // A quote in the identifier is a value like any other: nobody else is touched.
+    // A quote in a value is a value like any other: nobody else is touched. In the PESEL it is
+    // no PESEL, refused as the person windows refuse it.
     const QString zlosliwy = QStringLiteral("x' OR ''='");
-    EXPECT_TRUE(import.Rozbior(linia(QString(), QStringLiteral("Hacker"), zlosliwy, 1, QStringLiteral("2024-01-01")), k, 8))
+    EXPECT_FALSE(import.Rozbior(linia(QString(), QStringLiteral("Hacker"), zlosliwy, 1, QStringLiteral("2024-01-01")), k, 8));
+    EXPECT_EQ(k, QStringLiteral("Błąd w wierszu nr :8 - Numer PESEL musi składać się z 11 cyfr."));
+    EXPECT_TRUE(import.Rozbior(linia(QString(), zlosliwy, QStringLiteral("44051401359"), 1, QStringLiteral("2024-01-01")), k, 8))
         << k.toStdString();
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs WHERE Nazwisko = 'Hacker'")).toInt(), 1);
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT Pesel FROM ODanOs WHERE Nazwisko = 'Hacker'")).toString(), zlosliwy);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs WHERE Pesel = '44051401359'")).toInt(), 1);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwisko FROM ODanOs WHERE Pesel = '44051401359'")).toString(), zlosliwy);
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT Nazwisko FROM ODanOs WHERE IdOsoby = 1")).toString(), "Adamski");
 
     // Two persons of one identifier: the line cannot say which.

@@ -1,0 +1,317 @@
+// One set of rules for a person's values in the grid, the editor and the import, and one
+// serialised step for the look-up of an identifier and the insert after it.
+
+#include "OsobyFixture.h"
+
+#include "core/formats/FormatyProgramu.h"
+#include "platform/Messages.h"
+#include "platform/SqlRun.h"
+#include "platform/firebird/FbApi.h"
+#include "records/persons/PolaOsoby.h"
+#include "records/persons/SrodowiskoOsob.h"
+#include "records/persons/TfrmDanOs.h"
+#include "records/persons/TfrmDanOsOgr.h"
+#include "records/persons/ZapisOsoby.h"
+#include "records/transfer/ImportZatrudn.h"
+#include "support/Need.h"
+
+#include <QBuffer>
+#include <QSqlError>
+#include <QTableWidget>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+using namespace brym;
+using namespace brym::test;
+
+namespace {
+
+constexpr int kStanowisko = 10;
+
+class Osoba : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureRecordsApplication();
+        ASSERT_TRUE(t.isValid());
+        FormatyProgramu::setShortDateFormat(QStringLiteral("dd.MM.yyyy"));
+        dodajElement(t, 1, 0, 0, 0, QStringLiteral("F"));
+        dodajElement(t, kStanowisko, 1, 1, 1, QStringLiteral("S1"));
+        srodowisko(2);
+    }
+    void TearDown() override { FormatyProgramu::reset(); }
+    // aOsobWysw 2: the grid of all persons; 0: the editor of a part of the structure.
+    SrodowiskoOsob &srodowisko(int aOsobWysw)
+    {
+        SrodowiskoOsob &e = noweSrodowisko(program.db(), QStringLiteral("kadra"));
+        e.aOsobWysw = aOsobWysw;
+        e.drzewo = {{1, 0, 0, 0, "F", "Firma", {}}, {kStanowisko, 1, 1, 1, "S1", "Spawacz", {}}};
+        return e;
+    }
+    int liczba(const QString &pesel)
+    {
+        return t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs WHERE Pesel = ?"), {pesel}).toInt();
+    }
+    // A new person in the editor with everything it needs but the value typed last.
+    void noweWEdytorze(TfrmDanOsOgr &okno, const QString &pesel)
+    {
+        okno.przygotuj(0, {}, false);
+        ASSERT_TRUE(okno.kliknijWezel(kStanowisko));
+        okno.ustawWartosc(pola::Nazwisko, QStringLiteral("Nowak"));
+        okno.ustawWartosc(pola::Imie, QStringLiteral("Jan"));
+        okno.ustawWartosc(pola::PESEL, pesel);
+    }
+
+    TestDatabase t;
+    PolaczenieProgramu program{t};
+    MessageRecorder wiadomosci;
+};
+
+// A line of the employment file for a new person on S1: PESEL and street as given.
+QString liniaImportu(const QString &pesel, const QString &ulica = QStringLiteral("Długa"))
+{
+    return QStringLiteral("S1,|,Nowak,Jan,%1,1,Adam,1980-05-17,Łódź,2020-01-01,,,90-001,Łódź,łódzkie,%2,1,2,1,ABC")
+        .arg(pesel, ulica);
+}
+
+const QString kZaKrotki = QStringLiteral("Numer PESEL musi składać się z 11 cyfr.");
+QString zaDlugi(const char *pole, int limit)
+{
+    return QStringLiteral("Wpisany tekst jest za długi: pole \"%1\" mieści najwyżej %2 znaków.")
+        .arg(QString::fromUtf8(pole))
+        .arg(limit);
+}
+QString pytanie(const char *pesel)
+{
+    return QStringLiteral("Cyfra kontrolna numeru PESEL %1 jest niepoprawna.\n\rCzy mimo to zapisać ten numer?")
+        .arg(QLatin1String(pesel));
+}
+
+// The same typed values refused or asked about alike by the grid and the editor, the text
+// typed kept where it was typed and the value stored before kept behind it; the import
+// refuses what the windows refuse and, with nobody to ask, takes a wrong check digit.
+TEST_F(Osoba, GridEditorAndImportApplyTheSameRules)
+{
+    const QString ulica58 = QStringLiteral("Ulica o nazwie znacznie dłuższej niż trzydzieści dwa znaki");
+    const struct {
+        int indeks;
+        QString tekst;
+        QList<Answer> odpowiedzi;
+        bool przyjety;
+        QString wiadomosc;   // empty: none
+    } przypadki[] = {
+        {pola::PESEL, "12345abcde", {}, false, kZaKrotki},
+        {pola::PESEL, "1234567890", {}, false, kZaKrotki},
+        {pola::PESEL, "440514013590", {}, false, kZaKrotki},
+        {pola::PESEL, "80010112340", {}, true, {}},
+        {pola::PESEL, "80010112345", {Answer::Yes}, true, pytanie("80010112345")},
+        {pola::PESEL, "80010112346", {Answer::No}, false, pytanie("80010112346")},
+        {pola::Ulica, ulica58, {}, false, zaDlugi("Ulica", 32)},
+        {pola::Ulica, QString(32, QChar(u'ż')), {}, true, {}},
+        {pola::Nazwisko, QString(51, QChar(u'x')), {}, false, zaDlugi("Nazwisko", 50)},
+        {pola::DataUr, "31.02.1980", {}, false, " Niepoprawny format daty !!!\n\r Prawidłowy format daty : dd.MM.yyyy"},
+    };
+    dodajOsobe(t, 500, 1, QStringLiteral("Stary"), QStringLiteral("44051401359"));
+    TfrmDanOs siatka;
+    siatka.przygotujListe(false);
+    siatka.FormShow();
+    siatka.ustawListe(0);
+    QueryTableModel *m = siatka.modelWidoczny();
+    const int w = m->findRow(QStringLiteral("IDOSOBY"), 500);
+    ASSERT_GE(w, 0);
+    TfrmDanOsOgr edytor;
+    auto *komorki = edytor.findChild<QTableWidget *>(QStringLiteral("strGrdMain"));
+    ASSERT_TRUE(komorki);
+
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.tekst.toStdString());
+        const QStringList oczekiwane = p.wiadomosc.isEmpty() ? QStringList() : QStringList{p.wiadomosc};
+        const QString pole = poleOsoby(p.indeks).kolumna;
+
+        srodowisko(2);
+        wiadomosci.clear();
+        wiadomosci.scriptAnswers(p.odpowiedzi);
+        const QVariant przed = m->value(w, pole);
+        EXPECT_EQ(m->setData(m->index(w, p.indeks - 1), p.tekst), p.przyjety);
+        EXPECT_EQ(wiadomosci.texts(), oczekiwane);
+        if (p.indeks != pola::DataUr)
+            EXPECT_EQ(m->value(w, pole), p.przyjety ? QVariant(p.tekst) : przed);
+        siatka.tbDanOsCancel();
+
+        srodowisko(0);
+        noweWEdytorze(edytor, QStringLiteral("72052612342"));
+        wiadomosci.clear();
+        wiadomosci.scriptAnswers(p.odpowiedzi + p.odpowiedzi);   // asked again on OK
+        edytor.ustawWartosc(p.indeks, p.tekst);
+        EXPECT_EQ(wiadomosci.texts(), oczekiwane);
+        const QString poprzednia = p.indeks == pola::PESEL ? QStringLiteral("72052612342")
+                                   : p.indeks == pola::Nazwisko ? QStringLiteral("Nowak") : QString();
+        EXPECT_EQ(edytor.wartosc(p.indeks), p.przyjety ? p.tekst : poprzednia);
+        const int kol = int(edytor.mapaKolumn().indexOf(p.indeks));
+        EXPECT_EQ(need(komorki->item(0, kol))->text(), p.tekst);   // what was typed stays
+        // OK stops on a refused text and writes nothing; an accepted one is written.
+        EXPECT_EQ(edytor.FormCloseQuery(), p.przyjety) << wiadomosci.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), p.przyjety ? 2 : 1);
+        ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM OPracow")));
+        ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM OStanZatr")));
+        ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM ODanOs WHERE IdOsoby <> 500")));
+
+        if (p.indeks != pola::PESEL && p.indeks != pola::Ulica)
+            continue;   // the file's own reader checks its names and dates
+        wiadomosci.clear();
+        UstawieniaImportu u;
+        u.db = program.db();
+        u.komplet = false;
+        u.dataOdniesienia = kDzis;
+        u.uzytkownik = QStringLiteral("ADMIN");
+        ImportZatrudn import(u);
+        QString komunikat;
+        const QString linia = p.indeks == pola::PESEL ? liniaImportu(p.tekst) : liniaImportu(QStringLiteral("72052612342"), p.tekst);
+        const bool odmowa = !p.wiadomosc.isEmpty() && p.odpowiedzi.isEmpty();
+        EXPECT_EQ(import.Rozbior(linia, komunikat, 3), !odmowa);
+        EXPECT_EQ(komunikat, odmowa ? QStringLiteral("Błąd w wierszu nr :3 - ") + p.wiadomosc : QString());
+        EXPECT_TRUE(wiadomosci.texts().isEmpty());
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), odmowa ? 1 : 2);
+        ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM OPracow")));
+        ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM OStanZatr")));
+        ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM ODanOs WHERE IdOsoby <> 500")));
+    }
+}
+
+// Another computer's writer of a person, on a connection of its own in a thread of its own:
+// it holds the persons' guard with its person written, lets the test go on, and commits a
+// while later.
+class DrugiKomputer {
+public:
+    using Zapis = std::function<void(QSqlDatabase &db)>;
+    DrugiKomputer(TestDatabase &t, Zapis zapis)
+        : m_watek([this, sciezka = t.path(), zapis = std::move(zapis)] { dzialaj(sciezka, zapis); })
+    {
+        while (!m_trzyma && !m_koniec)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ~DrugiKomputer() { zaczekaj(); }
+    // What failed on the other computer (empty: its write was committed), once it is done.
+    QString blad()
+    {
+        zaczekaj();
+        return m_blad;
+    }
+
+private:
+    void zaczekaj()
+    {
+        if (m_watek.joinable())
+            m_watek.join();
+    }
+    void dzialaj(const QString &sciezka, const Zapis &zapis)
+    {
+        const QString nazwa = QStringLiteral("PC-B");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(fb::kDriverName), nazwa);
+            db.setDatabaseName(sciezka);
+            db.setUserName(QString::fromLatin1(TestDatabase::kUser));
+            db.setPassword(QString::fromLatin1(TestDatabase::kPassword));
+            try {
+                if (!db.open() || !db.transaction())
+                    throw SqlFailure(db.lastError(), QString());
+                zapis(db);
+                m_trzyma = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                if (!db.commit())
+                    throw SqlFailure(db.lastError(), QString());
+            } catch (const std::exception &e) {
+                m_blad = QString::fromUtf8(e.what());
+                db.rollback();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nazwa);
+        m_koniec = true;
+    }
+
+    std::atomic<bool> m_trzyma{false}, m_koniec{false};
+    QString m_blad;
+    std::thread m_watek;
+};
+
+void wstawOsobe(QSqlDatabase &db, const QString &pesel)
+{
+    DaneOsoby d;
+    d.dodaj(QStringLiteral("Nazwisko"), QStringLiteral("Wcześniejszy"));
+    d.dodaj(QStringLiteral("Imie"), QStringLiteral("Jan"));
+    d.dodaj(QStringLiteral("Pesel"), pesel);
+    const QString powtorzony = zapiszPodStraza(db, {{QStringLiteral("PESEL"), pesel}}, 0, [&](ZapisOsoby &z) {
+        z.wstaw(d, QDateTime::currentDateTime(), QStringLiteral("PC-B"));
+    });
+    if (!powtorzony.isEmpty())
+        throw std::runtime_error("the first writer found the PESEL taken");
+}
+
+void importujOsobe(QSqlDatabase &db, const QString &pesel)
+{
+    UstawieniaImportu u;
+    u.db = db;
+    u.komplet = false;
+    u.dataOdniesienia = kDzis;
+    u.uzytkownik = QStringLiteral("PC-B");
+    ImportZatrudn import(u);
+    QBuffer bledy;
+    bledy.open(QIODevice::WriteOnly);
+    if (!import.ImportujPlik(liniaImportu(pesel).toUtf8(), bledy))
+        throw std::runtime_error(bledy.data().toStdString());
+}
+
+// Two computers adding the same PESEL at once: the second one's look-up waits for the first
+// one's write to end, finds the person and is told, and one row is stored, whichever window
+// the second uses and whether the first is a window or an import.
+TEST_F(Osoba, TwoComputersAddingOnePeselStoreItOnce)
+{
+    const QString pesel = QStringLiteral("80010112340");
+    const struct {
+        const char *opis;
+        bool importem;    // the first computer imports the person, else a window writes it
+        bool siatka;      // the second adds the person in the grid, else in the editor
+        QString tekst;
+    } przypadki[] = {
+        {"window first, then the grid", false, true, "Pracownik o takim numerem PESEL istnieje już w bazie danych"},
+        {"window first, then the editor", false, false,
+         "Pracownik o identyfikatorze Pesel : 80010112340 - istnieje już w bazie danych systemu !"},
+        {"import first, then the editor", true, false,
+         "Pracownik o identyfikatorze Pesel : 80010112340 - istnieje już w bazie danych systemu !"},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        srodowisko(p.siatka ? 2 : 0);
+        wiadomosci.clear();
+        TfrmDanOs siatka;
+        TfrmDanOsOgr edytor;
+        if (p.siatka) {
+            siatka.przygotujListe(false);
+            siatka.FormShow();
+            siatka.ustawListe(0);
+            siatka.bDodajClick();
+            QueryTableModel *m = siatka.modelWidoczny();
+            const int w = siatka.biezacyWiersz();
+            ASSERT_TRUE(m->setData(m->index(w, pola::Nazwisko - 1), QStringLiteral("Później")));
+            ASSERT_TRUE(m->setData(m->index(w, pola::Imie - 1), QStringLiteral("Adam")));
+            ASSERT_TRUE(m->setData(m->index(w, pola::PESEL - 1), pesel));   // still free
+        } else {
+            noweWEdytorze(edytor, pesel);
+        }
+        DrugiKomputer drugi(t, [&](QSqlDatabase &db) { p.importem ? importujOsobe(db, pesel) : wstawOsobe(db, pesel); });
+        EXPECT_FALSE(p.siatka ? siatka.tbDanOsPost() : edytor.FormCloseQuery());
+        EXPECT_EQ(wiadomosci.texts(), QStringList{p.tekst});
+        EXPECT_EQ(drugi.blad(), QString());
+        EXPECT_EQ(liczba(pesel), 1);
+        if (p.siatka)
+            siatka.tbDanOsCancel();
+        ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM OPracow")));
+        ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM OStanZatr")));
+        ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM ODanOs")));
+    }
+}
+
+} // namespace
