@@ -9,6 +9,7 @@
 #include "platform/firebird/FbApi.h"
 #include "platform/firebird/FbService.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QSqlDatabase>
@@ -40,11 +41,11 @@ constexpr const char *kPolaczenieKopii = "KartyKopia";
 // A connection of its own to the database being copied, removed with the object.
 class PolaczenieKopii {
 public:
-    explicit PolaczenieKopii(const QString &serwer)
+    explicit PolaczenieKopii(const QString &serwer, const QString &nazwa = QLatin1String(kPolaczenieKopii))
+        : m_nazwa(nazwa)
     {
         fb::registerDriver();
-        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(fb::kDriverName),
-                                                    QLatin1String(kPolaczenieKopii));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(fb::kDriverName), m_nazwa);
         db.setDatabaseName(serwer);
         db.setUserName(QLatin1String(kUzytkownikBazy));
         db.setPassword(QLatin1String(kHasloBazy));
@@ -57,9 +58,9 @@ public:
             QSqlDatabase db = baza();
             db.close();
         }
-        QSqlDatabase::removeDatabase(QLatin1String(kPolaczenieKopii));
+        QSqlDatabase::removeDatabase(m_nazwa);
     }
-    QSqlDatabase baza() const { return QSqlDatabase::database(QLatin1String(kPolaczenieKopii), false); }
+    QSqlDatabase baza() const { return QSqlDatabase::database(m_nazwa, false); }
     const QString &blad() const { return m_blad; }
     // Runs a statement (it commits at once); the error text, empty on success.
     QString wykonaj(const QString &sql) const
@@ -69,6 +70,7 @@ public:
     }
 
 private:
+    QString m_nazwa;
     QString m_blad;
 };
 
@@ -186,21 +188,54 @@ QString KopiujBazeDanych(const QString &serwer, const QString &cel)
 QString plikNaSerwerze(const QString &serwer, const QString &nazwa)
 {
     const QString n = nazwa.trimmed();
+    const QString plik = plikPolaczenia(serwer);
+    // A server path with backslashes only, or a drive letter, is a Windows one (its names
+    // without regard to case).
+    const bool windows = (plik.contains(QLatin1Char('\\')) && !plik.contains(QLatin1Char('/')))
+        || (plik.size() > 2 && plik.at(1) == QLatin1Char(':'));
+    const auto ukosniki = [](QString s) { return s.replace(QLatin1Char('\\'), QLatin1Char('/')); };
+    const QString katalog = QDir::cleanPath(ukosniki(KatalogPliku(plik)));
+    if (n.isEmpty() || katalog.isEmpty())
+        return QString();
     const bool absolutna = n.startsWith(QLatin1Char('/')) || n.startsWith(QLatin1Char('\\'))
         || (n.size() > 2 && n.at(1) == QLatin1Char(':') && n.at(0).isLetter());
-    if (absolutna)
-        return n;
-    const QString plik = plikPolaczenia(serwer);
-    const QChar separator = plik.contains(QLatin1Char('\\')) && !plik.contains(QLatin1Char('/'))
-        ? QLatin1Char('\\') : QLatin1Char('/');
-    return KatalogPliku(plik) + separator + n;
+    const QString sciezka = QDir::cleanPath(absolutna ? ukosniki(n) : katalog + QLatin1Char('/') + ukosniki(n));
+    const QString nazwaPliku = NazwaPliku(sciezka);
+    if (KatalogPliku(sciezka).compare(katalog, windows ? Qt::CaseInsensitive : Qt::CaseSensitive) != 0
+        || nazwaPliku.isEmpty() || nazwaPliku == QLatin1String("..") || nazwaPliku == QLatin1String("."))
+        return QString();
+    const QString wynik = KatalogPliku(plik) + (windows ? QLatin1Char('\\') : QLatin1Char('/')) + nazwaPliku;
+    return wynik;
 }
 
-QString KopiujBazeNaSerwerze(const QString &serwer, const QString &cel)
+int plikNaSerwerzeIstnieje(const QString &serwer, const QString &cel, QString *blad)
+{
+    bool jest = false;
+    const QSqlError e = fb::fileExists(zmienPlikPolaczenia(serwer, cel), QLatin1String(kUzytkownikBazy),
+                                       QLatin1String(kHasloBazy), &jest);
+    if (!e.isValid())
+        return jest ? 1 : 0;
+    *blad = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return -1;
+}
+
+bool bazaNaSerwerzeOtwarta(const QString &serwer, const QString &cel)
+{
+    const PolaczenieKopii polaczenie(zmienPlikPolaczenia(serwer, cel), QStringLiteral("KartyCel"));
+    if (!polaczenie.blad().isEmpty())
+        return false;
+    // The owner sees every attachment of the database; the engine's own ones do not count.
+    QSqlQuery q(polaczenie.baza());
+    q.setForwardOnly(true);
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS"
+                                 " WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"))
+        && q.next() && q.value(0).toInt() > 0;
+}
+
+QString KopiujBazeNaSerwerze(const QString &serwer, const QString &cel, bool zastap)
 {
     const QSqlError blad = fb::copyThroughServer(hostPolaczenia(serwer), QLatin1String(kUzytkownikBazy),
-                                                 QLatin1String(kHasloBazy), plikPolaczenia(serwer),
-                                                 cel + QStringLiteral(".fbk"), cel);
+                                                 QLatin1String(kHasloBazy), plikPolaczenia(serwer), cel, zastap);
     if (!blad.isValid())
         return QString();
     return blad.databaseText().isEmpty() ? blad.text() : blad.databaseText();

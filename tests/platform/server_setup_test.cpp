@@ -134,7 +134,8 @@ TEST(ServerSetup, twoComputersWorkOnTheDatabaseTheScriptPrepared)
 
         // One computer has the server archive the database, the other opens the archive
         // through the server and returns to the working database.
-        EXPECT_EQ(a.send(QStringLiteral("archive ryzarch.gdb")), QStringList{"done"});
+        EXPECT_EQ(a.send(QStringLiteral("archive ryzarch.gdb")),
+                  (QStringList{"message Kopiowanie zakończone pomyślnie", "done"}));
         const QString persons = scalarThroughServer(connection, QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toString();
         EXPECT_EQ(b.send(QStringLiteral("open-archive ryzarch.gdb")), QStringList{"done"});
         EXPECT_EQ(b.send(QStringLiteral("count ODanOs")), QStringList{persons});
@@ -150,8 +151,7 @@ TEST(ServerSetup, twoComputersWorkOnTheDatabaseTheScriptPrepared)
     const QString archiwum = data + QStringLiteral("/ryzarch.gdb");
     const QSqlError kopia = brym::fb::copyThroughServer(QStringLiteral("127.0.0.1/%1").arg(server.port()),
                                                         brym::test::TestDatabase::kUser, brym::test::TestDatabase::kPassword,
-                                                        data + QStringLiteral("/brym.fdb"),
-                                                        archiwum + QStringLiteral(".fbk"), archiwum);
+                                                        data + QStringLiteral("/brym.fdb"), archiwum, true);
     EXPECT_FALSE(kopia.isValid()) << kopia.text().toStdString();
     EXPECT_EQ(scalarThroughServer(server.connectionString(archiwum), QStringLiteral("SELECT TRIM(Wersja) FROM ADostep"))
                   .toString(),
