@@ -285,19 +285,19 @@ void TfrmAdministracja::ZapiszNaSerwerze(const QString &serwer, const QString &n
     if (blokada.zablokowana())
         return;
     QString blad;
-    const int jest = brym::plikNaSerwerzeIstnieje(serwer, cel, &blad);
+    const int jest = brym::stanPlikuNaSerwerze(serwer, cel, &blad);
     if (jest < 0) {
         brym::Messages::error(kBladZapisu + blad);
+        return;
+    }
+    if (jest == 2) {
+        brym::Messages::information(otwarta);
         return;
     }
     // Asked before the file is opened at all: "no" leaves it exactly as it was.
     const bool zastap = jest == 1;
     if (zastap && brym::Messages::question(kZapisacNaIstniejacy, QString(), true) != brym::Answer::Yes)
         return;
-    if (zastap && brym::bazaNaSerwerzeOtwarta(serwer, cel)) {
-        brym::Messages::information(otwarta);
-        return;
-    }
     blad = brym::KopiujBazeNaSerwerze(serwer, cel, zastap);
     if (blad.isEmpty())
         brym::Messages::information(kKopiowanieZakonczone);

@@ -41,11 +41,11 @@ constexpr const char *kPolaczenieKopii = "KartyKopia";
 // A connection of its own to the database being copied, removed with the object.
 class PolaczenieKopii {
 public:
-    explicit PolaczenieKopii(const QString &serwer, const QString &nazwa = QLatin1String(kPolaczenieKopii))
-        : m_nazwa(nazwa)
+    explicit PolaczenieKopii(const QString &serwer)
     {
         fb::registerDriver();
-        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(fb::kDriverName), m_nazwa);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(fb::kDriverName),
+                                                    QLatin1String(kPolaczenieKopii));
         db.setDatabaseName(serwer);
         db.setUserName(QLatin1String(kUzytkownikBazy));
         db.setPassword(QLatin1String(kHasloBazy));
@@ -58,9 +58,9 @@ public:
             QSqlDatabase db = baza();
             db.close();
         }
-        QSqlDatabase::removeDatabase(m_nazwa);
+        QSqlDatabase::removeDatabase(QLatin1String(kPolaczenieKopii));
     }
-    QSqlDatabase baza() const { return QSqlDatabase::database(m_nazwa, false); }
+    QSqlDatabase baza() const { return QSqlDatabase::database(QLatin1String(kPolaczenieKopii), false); }
     const QString &blad() const { return m_blad; }
     // Runs a statement (it commits at once); the error text, empty on success.
     QString wykonaj(const QString &sql) const
@@ -70,7 +70,6 @@ public:
     }
 
 private:
-    QString m_nazwa;
     QString m_blad;
 };
 
@@ -208,28 +207,16 @@ QString plikNaSerwerze(const QString &serwer, const QString &nazwa)
     return wynik;
 }
 
-int plikNaSerwerzeIstnieje(const QString &serwer, const QString &cel, QString *blad)
+int stanPlikuNaSerwerze(const QString &serwer, const QString &cel, QString *blad)
 {
-    bool jest = false;
-    const QSqlError e = fb::fileExists(zmienPlikPolaczenia(serwer, cel), QLatin1String(kUzytkownikBazy),
-                                       QLatin1String(kHasloBazy), &jest);
-    if (!e.isValid())
-        return jest ? 1 : 0;
-    *blad = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    return -1;
-}
-
-bool bazaNaSerwerzeOtwarta(const QString &serwer, const QString &cel)
-{
-    const PolaczenieKopii polaczenie(zmienPlikPolaczenia(serwer, cel), QStringLiteral("KartyCel"));
-    if (!polaczenie.blad().isEmpty())
-        return false;
-    // The owner sees every attachment of the database; the engine's own ones do not count.
-    QSqlQuery q(polaczenie.baza());
-    q.setForwardOnly(true);
-    return q.exec(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS"
-                                 " WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0"))
-        && q.next() && q.value(0).toInt() > 0;
+    fb::PathState stan = fb::PathState::Free;
+    const QSqlError e = fb::probePath(zmienPlikPolaczenia(serwer, cel), QLatin1String(kUzytkownikBazy),
+                                      QLatin1String(kHasloBazy), &stan);
+    if (e.isValid()) {
+        *blad = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        return -1;
+    }
+    return stan == fb::PathState::Free ? 0 : stan == fb::PathState::Taken ? 1 : 2;
 }
 
 QString KopiujBazeNaSerwerze(const QString &serwer, const QString &cel, bool zastap)

@@ -40,13 +40,10 @@ QString KopiujBazeDanych(const QString &serwer, const QString &cel);
 // leads anywhere else.
 QString plikNaSerwerze(const QString &serwer, const QString &nazwa);
 
-// Whether a file lies at the server path cel of the server of the connection string, found
-// without opening it (an existing database stays byte for byte as it was): 1 or 0; -1 with
-// the engine's reason in blad when the server could not tell.
-int plikNaSerwerzeIstnieje(const QString &serwer, const QString &cel, QString *blad);
-// Whether some other connection has the database at the server path cel open (false when
-// the program's user cannot open it at all).
-bool bazaNaSerwerzeOtwarta(const QString &serwer, const QString &cel);
+// What lies at the server path cel of the server of the connection string, found without
+// opening it (a file there stays byte for byte as it was): 0 nothing, 1 a file, 2 a database
+// some connection has open; -1 with the engine's reason in blad when the server could not tell.
+int stanPlikuNaSerwerze(const QString &serwer, const QString &cel, QString *blad);
 
 // The archive of a database reached through a server, made by the server itself: a backup of
 // the database restored into cel (a server path), streamed through this program, so no

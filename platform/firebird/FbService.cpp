@@ -264,8 +264,8 @@ bool createAndDrop(const QString &connectionString, const QByteArray &dpb, ISC_S
 
 } // namespace
 
-QSqlError fileExists(const QString &connectionString, const QString &user, const QString &password,
-                     bool *exists)
+QSqlError probePath(const QString &connectionString, const QString &user, const QString &password,
+                    PathState *state)
 {
     QByteArray dpb;
     QSqlError error;
@@ -273,20 +273,26 @@ QSqlError fileExists(const QString &connectionString, const QString &user, const
         return error;
     ISC_STATUS_ARRAY status;
     if (createAndDrop(connectionString, dpb, status)) {
-        *exists = false;
+        *state = PathState::Free;
         return QSqlError();
     }
     error = errorFromStatus(status, QSqlError::ConnectionError);
+    // The server refuses to make a database it has open under that name.
+    if (hasGdsCode(error, isc_obj_in_use)) {
+        *state = PathState::OpenDatabase;
+        return QSqlError();
+    }
     if (!hasGdsCode(error, isc_io_create_err))
         return error;
     // The file could not be made. The server names its system's reason as text in its own
     // language, so a new file beside it tells instead: when that one can be made, the
     // folder is there and writable, and the name was taken.
     ISC_STATUS_ARRAY beside;
-    const QString probe = connectionString + QStringLiteral(".%1.probe").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    const QString probe = connectionString
+        + QStringLiteral(".%1.probe").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
     if (!createAndDrop(probe, dpb, beside))
         return error;
-    *exists = true;
+    *state = PathState::Taken;
     return QSqlError();
 }
 

@@ -19,13 +19,18 @@ namespace brym::fb {
 QSqlError copyThroughServer(const QString &host, const QString &user, const QString &password,
                             const QString &database, const QString &target, bool replace);
 
-// Whether a file lies at the path of the connection string (through a server, as user),
-// found without opening it: a database that is opened is written to, if only its counters.
-// A new database is made there instead, which fails on a file that exists, and is removed
-// again at once (user needs the right to create databases). Returns an invalid error with
-// exists set, or the engine's error when it could not tell.
-QSqlError fileExists(const QString &connectionString, const QString &user, const QString &password,
-                     bool *exists);
+// What lies at the path of the connection string (through a server, as user), found
+// without opening it: a database that is opened is written to, if only its counters. A new
+// database is made there instead, which fails on a file that is there, and is removed again
+// at once (user needs the right to create databases).
+enum class PathState {
+    Free,         // nothing there
+    Taken,        // a file
+    OpenDatabase, // a database the server has open (some connection is on it)
+};
+// The state in *state and an invalid error, or the engine's error when it could not tell.
+QSqlError probePath(const QString &connectionString, const QString &user, const QString &password,
+                    PathState *state);
 
 // Removes the database of the connection string (its owner or SYSDBA may); an invalid
 // error on success.

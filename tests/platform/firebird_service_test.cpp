@@ -75,19 +75,32 @@ TEST(FirebirdService, TheServerCopiesADatabaseIntoAFileOfItsOwnLeavingNoBackupBe
     QStringList teraz = names(tdb.folder()) + names(server.folder());
     teraz.sort();
     EXPECT_EQ(teraz, po);
+    po = names(tdb.folder());
     EXPECT_FALSE(QFileInfo(cel).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther));
 
-    // Whether a file is there is found without touching it, and nothing is left where none was.
+    // What lies at a path is found without touching it, and nothing is left where none was.
     const QByteArray stare = bytes(cel);
-    for (const QString &plik : {cel, tdb.folder() + QStringLiteral("/brak.gdb")}) {
-        bool jest = false;
-        const QSqlError e = brym::fb::fileExists(server.connectionString(plik), TestDatabase::kUser,
-                                                 TestDatabase::kPassword, &jest);
+    const auto stan = [&](const QString &plik) {
+        brym::fb::PathState s = brym::fb::PathState::Free;
+        const QSqlError e = brym::fb::probePath(server.connectionString(plik), TestDatabase::kUser,
+                                                TestDatabase::kPassword, &s);
         EXPECT_FALSE(e.isValid()) << e.text().toStdString();
-        EXPECT_EQ(jest, plik == cel);
+        return s;
+    };
+    EXPECT_EQ(stan(cel), brym::fb::PathState::Taken);
+    EXPECT_EQ(stan(tdb.folder() + QStringLiteral("/brak.gdb")), brym::fb::PathState::Free);
+    {
+        QSqlDatabase otwarta = QSqlDatabase::addDatabase(QString::fromLatin1(brym::fb::kDriverName), "Otwarta");
+        otwarta.setDatabaseName(server.connectionString(tdb.path()));
+        otwarta.setUserName(TestDatabase::kUser);
+        otwarta.setPassword(TestDatabase::kPassword);
+        ASSERT_TRUE(otwarta.open()) << otwarta.lastError().text().toStdString();
+        EXPECT_EQ(stan(tdb.path()), brym::fb::PathState::OpenDatabase);
+        otwarta.close();
     }
+    QSqlDatabase::removeDatabase("Otwarta");
     EXPECT_EQ(bytes(cel), stare);
-    EXPECT_FALSE(QFile::exists(tdb.folder() + QStringLiteral("/brak.gdb")));
+    EXPECT_EQ(names(tdb.folder()), po);
 
     // An existing database is refused without replace and keeps its rows; with replace it is
     // made anew.

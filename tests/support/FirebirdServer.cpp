@@ -91,6 +91,14 @@ QStringList Peer::send(const QString &command)
 void Peer::post(const QString &command)
 {
     process_.write((command + QLatin1Char('\n')).toUtf8());
+    // On its way now, not only when the answer is waited for.
+    process_.waitForBytesWritten(10000);
+}
+
+void Peer::kill()
+{
+    process_.kill();
+    process_.waitForFinished(10000);
 }
 
 QStringList Peer::answer()

@@ -67,6 +67,8 @@ public:
     // Sends a command without waiting, so that two computers run theirs at the same time.
     void post(const QString &command);
     QStringList answer();
+    // Ends the program at once, as a computer switched off in the middle of its work.
+    void kill();
 
     // The first line: "ready", or "error <text>".
     QString greeting;
