@@ -16,7 +16,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using brym::test::FirebirdServer;
 using brym::test::Peer;
@@ -26,9 +30,9 @@ namespace {
 const QString kSetup = QStringLiteral(BRYM_SOURCE_DIR "/scripts/server-setup.sh");
 
 // Runs the set-up script on the test's server; returns its exit code (-1: did not end).
-int runSetup(const FirebirdServer &server, const QStringList &options, QString *output)
+int runSetup(const FirebirdServer &server, const QStringList &options, QString *output,
+             QProcessEnvironment env = QProcessEnvironment::systemEnvironment())
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
     env.insert(QStringLiteral("ISC_PASSWORD"), QString::fromLatin1(FirebirdServer::kSysdbaPassword));
     QProcess p;
@@ -85,7 +89,9 @@ QProcessEnvironment computer(const QString &settings, const QString &home, const
 TEST(ServerSetup, twoComputersWorkOnTheDatabaseTheScriptPrepared)
 {
     FirebirdServer server;
-    ASSERT_TRUE(server.start(FirebirdServer::SysdbaOnly)) << server.output.toStdString();
+    // Configured as a freshly installed Debian server: no remote access to its security database.
+    ASSERT_TRUE(server.start(FirebirdServer::SysdbaOnly, FirebirdServer::NoRemoteSecurity))
+        << server.output.toStdString();
     const QString data = server.folder() + QStringLiteral("/data");
     const QString settings = server.folder() + QStringLiteral("/settings");
     ASSERT_TRUE(QDir().mkpath(data));
@@ -221,6 +227,124 @@ TEST(ServerSetup, copiesAGivenDatabaseAndKeepsAnExistingOne)
               0);
     EXPECT_TRUE(output.contains(QStringLiteral("no database"))) << output.toStdString();
     EXPECT_FALSE(QFile::exists(server.folder() + QStringLiteral("/none/aliases.ini")));
+}
+
+// One statement as SYSDBA through the test's server, in a scratch database of its folder;
+// the value of its first column.
+QString asSysdba(const FirebirdServer &server, const QString &sql)
+{
+    const QString scratch = server.folder() + QStringLiteral("/scratch.fdb");
+    const QString connection = server.connectionString(scratch);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+    env.insert(QStringLiteral("ISC_PASSWORD"), QString::fromLatin1(FirebirdServer::kSysdbaPassword));
+    const auto isql = [&](const QStringList &args, const QString &input) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("isql-fb"), QStringList{QStringLiteral("-q")} + args);
+        p.write(input.toUtf8());
+        p.closeWriteChannel();
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    };
+    if (!QFile::exists(scratch))
+        isql({}, QStringLiteral("CREATE DATABASE '%1'; COMMIT;").arg(connection));
+    const QString out = isql({connection}, QStringLiteral("SET LIST ON; SET TERM ^; %1^").arg(sql));
+    return out.section(QLatin1Char('\n'), 0, -1, QString::SectionSkipEmpty).simplified().section(QLatin1Char(' '), 1, 1);
+}
+
+// What the set-up leaves on the server: the program's user, his right to create databases,
+// the files of the data folder and the settings written.
+QString serverState(const FirebirdServer &server, const QString &data, const QString &settings)
+{
+    return QStringLiteral("user %1, may create %2, data [%3], settings [%4]")
+        .arg(asSysdba(server, QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = 'OTVA'")),
+             asSysdba(server, QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN EXECUTE STATEMENT "
+                                             "'SELECT COUNT(*) FROM RDB$DB_CREATORS WHERE RDB$USER = ''OTVA''' "
+                                             "ON EXTERNAL 'security.db' INTO :N; SUSPEND; END")),
+             QDir(data).entryList(QDir::Files | QDir::Hidden).join(u' '),
+             QDir(settings).entryList(QDir::Files).join(u' '));
+}
+
+// A step that fails (forced through an isql-fb that fails on one statement) leaves the
+// server as it was; the next run succeeds and the program's user can then archive.
+TEST(ServerSetup, aFailedStepLeavesTheServerAsItWasAndTheNextRunSucceeds)
+{
+    FirebirdServer server;
+    ASSERT_TRUE(server.start(FirebirdServer::SysdbaOnly, FirebirdServer::NoRemoteSecurity))
+        << server.output.toStdString();
+    const QString data = server.folder() + QStringLiteral("/data");
+    const QString settings = server.folder() + QStringLiteral("/settings");
+    const QString tools = server.folder() + QStringLiteral("/tools");
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_TRUE(QDir().mkpath(tools));
+    {
+        QFile isql(tools + QStringLiteral("/isql-fb"));
+        ASSERT_TRUE(isql.open(QIODevice::WriteOnly));
+        isql.write("#!/usr/bin/env bash\n"
+                   "input=\"$(cat)\"\n"
+                   "if grep -q -- \"$FAIL_ON\" <<<\"$input\"; then echo \"forced failure\" >&2; exit 1; fi\n"
+                   "exec \"$REAL_ISQL\" \"$@\" <<<\"$input\"\n");
+        isql.close();
+        isql.setPermissions(isql.permissions() | QFileDevice::ExeOwner);
+    }
+    brym::test::TestDatabase made(brym::test::TestDatabase::Empty,
+                                  QStringLiteral("CREATE TABLE ADostep (Dostep INTEGER, Wersja VARCHAR(10));\n"
+                                                 "INSERT INTO ADostep VALUES (1, 'brym85');"));
+    ASSERT_TRUE(made.isValid());
+    made.closeAll();
+    const QStringList options{QStringLiteral("--from"), made.path(), QStringLiteral("--out"), settings};
+    const QString before = serverState(server, data, settings);
+    EXPECT_EQ(before.toStdString(), "user 0, may create 0, data [], settings []");
+
+    // The right to create databases, then the last check as the program's user.
+    for (const char *step : {"GRANT CREATE DATABASE", "SELECT Wersja"}) {
+        SCOPED_TRACE(step);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), tools + u':' + env.value(QStringLiteral("PATH")));
+        env.insert(QStringLiteral("REAL_ISQL"), QStandardPaths::findExecutable(QStringLiteral("isql-fb")));
+        env.insert(QStringLiteral("FAIL_ON"), QString::fromLatin1(step));
+        QString output;
+        EXPECT_EQ(runSetup(server, options, &output, env), 1) << output.toStdString();
+        EXPECT_TRUE(output.contains(QStringLiteral("undone"))) << output.toStdString();
+        EXPECT_EQ(serverState(server, data, settings).toStdString(), before.toStdString());
+    }
+
+    QString output;
+    ASSERT_EQ(runSetup(server, options, &output), 0) << output.toStdString();
+    EXPECT_EQ(serverState(server, data, settings).toStdString(),
+              "user 1, may create 1, data [brym.fdb], settings [aliases.ini otva.ini]");
+    const QString archiwum = data + QStringLiteral("/ryzarch.gdb");
+    const QSqlError kopia = brym::fb::copyThroughServer(QStringLiteral("127.0.0.1/%1").arg(server.port()),
+                                                        brym::test::TestDatabase::kUser,
+                                                        brym::test::TestDatabase::kPassword,
+                                                        data + QStringLiteral("/brym.fdb"), archiwum, false);
+    EXPECT_FALSE(kopia.isValid()) << kopia.text().toStdString();
+    EXPECT_EQ(scalarThroughServer(server.connectionString(archiwum), QStringLiteral("SELECT Wersja FROM ADostep"))
+                  .toString(),
+              QStringLiteral("brym85"));
+
+    // One more computer, by an ordinary user who may not enter the server's data folder.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the run of an ordinary user needs root to start it";
+    QTemporaryDir wspolny;
+    QFile::setPermissions(wspolny.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadOther | QFileDevice::WriteOther
+                                              | QFileDevice::ExeOther);
+    const QString script = wspolny.filePath(QStringLiteral("server-setup.sh"));
+    ASSERT_TRUE(QFile::copy(kSetup, script));
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QProcess p;
+    p.start(QStringLiteral("runuser"), {QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+                                        QStringLiteral("bash"), script, QStringLiteral("--files-only"),
+                                        QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                                        QString::number(server.port()), QStringLiteral("--data"), data,
+                                        QStringLiteral("--out"), wspolny.filePath(QStringLiteral("pc"))});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
+    EXPECT_EQ(brym::AliasRegistry(wspolny.filePath(QStringLiteral("pc/aliases.ini"))).serverName(QStringLiteral("BRYM")),
+              server.connectionString(data + QStringLiteral("/brym.fdb")));
 }
 
 } // namespace

@@ -28,7 +28,7 @@ int freeLoopbackPort()
     return port;
 }
 
-bool FirebirdServer::start(Users users)
+bool FirebirdServer::start(Users users, SecurityAccess security)
 {
     if (port_ == 0) // a start after stop() keeps the port and the users
         port_ = freeLoopbackPort();
@@ -39,6 +39,8 @@ bool FirebirdServer::start(Users users)
     QStringList args{kScript, QStringLiteral("start"), dir_.path(), QString::number(port_)};
     if (users == SysdbaOnly)
         args << QStringLiteral("bare");
+    if (security == NoRemoteSecurity)
+        args << QStringLiteral("stock");
     QProcess p;
     p.start(QStringLiteral("bash"), args);
     started_ = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;

@@ -26,6 +26,10 @@ public:
         WithProgramUser, // SYSDBA (password masterkey) and the program's user OTVA
         SysdbaOnly,      // SYSDBA alone: the program's user is left to the test
     };
+    enum SecurityAccess {
+        RemoteSecurity,   // the security database may be attached through the network
+        NoRemoteSecurity, // refused, as a freshly installed Debian server has it
+    };
     static constexpr const char *kSysdbaPassword = "masterkey";
 
     FirebirdServer() = default;
@@ -35,7 +39,7 @@ public:
 
     // Starts the server on a free port (after stop(), the same server again on its port);
     // false with the script's text in output.
-    bool start(Users users = WithProgramUser);
+    bool start(Users users = WithProgramUser, SecurityAccess security = RemoteSecurity);
     void stop();
 
     int port() const { return port_; }
