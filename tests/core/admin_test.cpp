@@ -662,7 +662,7 @@ uint uzytkownikProcesu(const QString &pid)
 // A database reached through a server: the server makes the archive (no database path is
 // set, none is needed), the file is the server's, it opens with "Odczyt z Archiwum" through
 // the server and the program returns from it; a name alone lies in the server's folder of
-// the working database, an absolute server path is taken as it is.
+// the working database, as does an absolute server path into that folder.
 TEST(AdministracjaSerwer, TheServerMakesTheArchiveWhichOpensThroughItAndIsLeftAgain)
 {
     brym::test::ensureApplication();
@@ -724,7 +724,8 @@ TEST(AdministracjaSerwer, TheServerMakesTheArchiveWhichOpensThroughItAndIsLeftAg
         EXPECT_EQ(messages.texts(), QStringList{kPowrotZakonczony});
         EXPECT_EQ(TestDatabase::scalar(brym::GlownaBazaDanych(), "SELECT COUNT(*) FROM PPrmJon").toInt(), 2);
 
-        // An absolute server path; a name that is no archive shows the engine's reason.
+        // An absolute server path into the folder; a name that is no archive shows the
+        // engine's reason.
         const QString inne = QDir(tdb.folder()).filePath("inne.gdb");
         messages.clear();
         dialogi.queueAnswers({inne, "brak.gdb"});

@@ -347,4 +347,98 @@ TEST(ServerSetup, aFailedStepLeavesTheServerAsItWasAndTheNextRunSucceeds)
               server.connectionString(data + QStringLiteral("/brym.fdb")));
 }
 
+// The README's backup and restore recipes, as written there (only the server's address,
+// folders and SYSDBA's password file are the test's): the backup only its owner may read,
+// the restored database one the program opens and archives.
+TEST(ServerSetup, theReadmesBackupAndRestoreGiveADatabaseTheProgramArchives)
+{
+    QFile readme(QStringLiteral(BRYM_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype section = text.indexOf(QStringLiteral("### Backup of the server database"));
+    ASSERT_GE(section, 0);
+    QStringList recipes; // the fenced blocks of the section that run gbak
+    for (qsizetype at = section; recipes.size() < 2;) {
+        const qsizetype open = text.indexOf(QStringLiteral("\n```\n"), at);
+        ASSERT_GE(open, 0) << "two gbak blocks in the section";
+        const qsizetype close = text.indexOf(QStringLiteral("\n```\n"), open + 5);
+        ASSERT_GE(close, 0);
+        const QString block = text.mid(open + 5, close - open - 4);
+        if (block.contains(QStringLiteral("gbak")))
+            recipes << block;
+        at = close + 4;
+    }
+    ASSERT_TRUE(recipes[0].contains(QStringLiteral("gbak -b"))) << recipes[0].toStdString();
+    ASSERT_TRUE(recipes[1].contains(QStringLiteral("gbak -c"))) << recipes[1].toStdString();
+
+    FirebirdServer server;
+    ASSERT_TRUE(server.start(FirebirdServer::SysdbaOnly, FirebirdServer::NoRemoteSecurity))
+        << server.output.toStdString();
+    const QString data = server.folder() + QStringLiteral("/data");
+    const QString backups = server.folder() + QStringLiteral("/backups");
+    const QString settings = server.folder() + QStringLiteral("/settings");
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_TRUE(QDir().mkpath(backups));
+    brym::test::TestDatabase made;
+    ASSERT_TRUE(made.isValid());
+    ASSERT_TRUE(made.exec("INSERT INTO PPrmJon (Id) VALUES (7)"));
+    made.closeAll();
+    QString output;
+    ASSERT_EQ(runSetup(server, {QStringLiteral("--from"), made.path(), QStringLiteral("--out"), settings}, &output), 0)
+        << output.toStdString();
+    const QString secret = server.folder() + QStringLiteral("/SYSDBA.password");
+    {
+        QFile f(secret);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ISC_USER=SYSDBA\nISC_PASSWORD=" + QByteArray(FirebirdServer::kSysdbaPassword) + "\n");
+    }
+    const auto run = [&](QString recipe) {
+        recipe.replace(QStringLiteral("sudo sh -c"), QStringLiteral("sh -c"))
+            .replace(QStringLiteral("/etc/firebird/3.0/SYSDBA.password"), secret)
+            .replace(QStringLiteral("localhost:"), QStringLiteral("127.0.0.1/%1:").arg(server.port()))
+            .replace(QStringLiteral("/var/lib/firebird/3.0/data"), data)
+            .replace(QStringLiteral("/var/backups"), backups);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("ISC_USER"));
+        env.remove(QStringLiteral("ISC_PASSWORD"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("bash"), {QStringLiteral("-c"), recipe});
+        const bool ended = p.waitForFinished(60000);
+        output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
+        return ended && p.exitCode() == 0;
+    };
+
+    ASSERT_TRUE(run(recipes[0])) << output.toStdString();
+    const QStringList made_backups = QDir(backups).entryList({QStringLiteral("brym-*.fbk")}, QDir::Files);
+    ASSERT_EQ(made_backups.size(), 1);
+    const QFileInfo backup(backups + u'/' + made_backups[0]);
+    EXPECT_EQ(backup.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                      | QFileDevice::WriteOther),
+              QFileDevice::Permissions()) << "only its owner reads the backup";
+
+    ASSERT_TRUE(run(QString(recipes[1]).replace(QStringLiteral("brym-2026-01-31.fbk"), backup.fileName())))
+        << output.toStdString();
+    const QString restored = data + QStringLiteral("/brym-restored.fdb");
+    ASSERT_TRUE(QFile::exists(restored));
+
+    // The program opens the restored database and archives it.
+    const QString home = server.folder() + QStringLiteral("/pc-a");
+    QProcessEnvironment env = computer(settings, home, QStringLiteral("PC-A"));
+    {
+        brym::AliasRegistry aliasy(home + QStringLiteral("/aliases.ini"));
+        aliasy.add(QStringLiteral("BRYM"), server.connectionString(restored));
+        ASSERT_TRUE(aliasy.save());
+    }
+    Peer a({QStringLiteral("--settings")}, env);
+    ASSERT_TRUE(a.ready) << a.greeting.toStdString();
+    EXPECT_EQ(a.send(QStringLiteral("count PPrmJon")), QStringList{"1"});
+    EXPECT_EQ(a.send(QStringLiteral("archive ryzarch.gdb")).join(u'/').toStdString(),
+              "message Kopiowanie zakończone pomyślnie/done");
+    EXPECT_EQ(scalarThroughServer(server.connectionString(data + QStringLiteral("/ryzarch.gdb")),
+                                  QStringLiteral("SELECT COUNT(*) FROM PPrmJon"))
+                  .toInt(),
+              1);
+}
+
 } // namespace

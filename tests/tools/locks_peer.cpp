@@ -7,12 +7,11 @@
 // Commands: "station <id>", "release-station <id>", "function <kind> <mask> <mode>",
 // "release-function <kind> <mask>", "quit". Each answers one line: "taken", "blocked",
 // "done" or "error <text>"; a refusal's message comes first as "message <text>" with its
-// line breaks written as "|". With --settings also the archive of a database reached
-// through a server: "archive <name> [yes|no]" ("Zapis do Archiwum" once the name is typed,
-// the answer to its question given, yes by default; its messages, then "done"),
-// "open-archive <name>"
-// (the connection put on it as "Odczyt z Archiwum" puts it, "done"), "working" (back on
-// the working alias, "done"), "count <table>" (its number of rows).
+// line breaks ("\n\r" or "\n") written as "|". With --settings also the archive of a
+// database reached through a server: "archive <name> [yes|no]" ("Zapis do Archiwum" once
+// the name is typed, its question answered yes unless told no; its messages, then "done"),
+// "open-archive <name>" (the connection put on it as "Odczyt z Archiwum" puts it, "done"),
+// "working" (back on the working alias, "done"), "count <table>" (its number of rows).
 
 #include "core/admin/TfrmAdministracja.h"
 #include "core/connection/ArchiwumBazy.h"
@@ -120,7 +119,8 @@ int main(int argc, char **argv)
             result = QStringLiteral("error ") + f.text().simplified();
         }
         for (const QString &m : messages.texts())
-            answer(QStringLiteral("message ") + QString(m).replace(QLatin1String("\n\r"), QLatin1String("|")));
+            answer(QStringLiteral("message ")
+                   + QString(m).replace(QLatin1String("\n\r"), QLatin1String("|")).replace(QLatin1Char('\n'), QLatin1Char('|')));
         answer(result);
     }
     brym::zamknijPolaczenie();
