@@ -146,13 +146,13 @@ fi
 # The database, made here by the embedded engine on the program's user (who then owns it),
 # or the given file.
 work="$(mktemp -d)"
-chmod 0700 "$work"
 if [ -z "$from" ]; then
   from="$work/$file"
   load="INPUT '$root/db/schema.sql';"
   if [ "$demo" = 1 ]; then load="$load
 INPUT '$root/db/demo.sql';"; fi
   export FIREBIRD_LOCK="$work"
+  # schema.sql makes the Polish collation the default of UTF8 before its first table.
   isql-fb -q -bail -ch UTF8 -user "$db_user" <<SQL >/dev/null || { rm -rf "$work"; fail "creating the database failed"; }
 CREATE DATABASE '$from' DEFAULT CHARACTER SET UTF8;
 COMMIT;
@@ -168,7 +168,7 @@ SQL
 fi
 
 # --- Changes, each undone when a later step fails. ---
-made_file=0 made_user=0 made_grant=0 done=0
+made_file=0 made_user=0 made_grant=0 made_settings=0 done=0
 undo() {
   local status=$?
   if [ "$done" != 1 ]; then
@@ -181,7 +181,7 @@ undo() {
         || echo "server-setup: could not remove the user $db_user again" >&2
     fi
     if [ "$made_file" = 1 ]; then rm -f "$path"; fi
-    if [ -n "$out" ]; then rm -f "$out/otva.ini" "$out/aliases.ini"; fi
+    if [ "$made_settings" = 1 ]; then rm -f "$out/otva.ini" "$out/aliases.ini"; fi
     [ "$made_file$made_user$made_grant" = 000 ] || echo "server-setup: undone what this run changed on the server" >&2
   fi
   rm -rf "$work"
@@ -236,6 +236,7 @@ version="$(database_version)"
 echo "database $path ready (version $version)"
 
 # 4. The settings of every computer.
+[ -z "$out" ] || made_settings=1
 write_settings
 done=1
 

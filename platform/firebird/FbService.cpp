@@ -164,8 +164,8 @@ private:
     bool ended_ = false;
 };
 
-// Feeds the restore from the backup until the restore ends. The restore's error comes first;
-// a backup that failed gives its own (the restore then got the end of its input early).
+// Feeds the restore from the backup until both end. A backup that failed gives its error
+// (the restore got the end of its input early then); otherwise the restore's, if any.
 QSqlError pump(Service &restore, BackupStream &backup)
 {
     QByteArray items;
@@ -187,9 +187,15 @@ QSqlError pump(Service &restore, BackupStream &backup)
         if (const QSqlError error = restore.query(send, items, &answer); error.isValid())
             return backupError.isValid() ? backupError : error;
         if (answer.ended())
-            return backupError;
+            break;
         wanted = answer.stdinWanted;
     }
+    // The backup's own end, so that a failure of its last steps is not missed.
+    while (!backupError.isValid() && !backup.ended()) {
+        QByteArray rest;
+        backupError = backup.take(kStdinPiece, &rest);
+    }
+    return backupError;
 }
 
 } // namespace
