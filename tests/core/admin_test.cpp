@@ -739,6 +739,12 @@ TEST(AdministracjaSerwer, TheServerMakesTheArchiveWhichOpensThroughItAndIsLeftAg
             << messages.last().toStdString();
         EXPECT_TRUE(messages.last().contains("brak.gdb")) << messages.last().toStdString();
         EXPECT_EQ(brym::aliasPolaczenia(), "BRYM");
+        // Nothing outside the working database's folder is opened either.
+        messages.clear();
+        dialogi.queueAnswers({"../ryzarch.gdb"});
+        okno.bZArchClick();
+        EXPECT_EQ(messages.texts(), QStringList{kZlaLokalizacja + tdb.folder()});
+        EXPECT_EQ(brym::aliasPolaczenia(), "BRYM");
         TfrmAdministracja::uruchomOkno() = [](QDialog *o) { return o->exec(); };
         frmStanowiska = nullptr;
     }
