@@ -15,10 +15,14 @@
 #     --demo          load the demo enterprise into the new database
 #     --out DIR       write otva.ini and aliases.ini there (default: only print them)
 #     --files-only    one more computer: only the two files, for the database that is
-#                     already there (checked through the server; nothing is changed)
+#                     already there (checked through the server; nothing is changed, no
+#                     SYSDBA password and no root needed)
 #
 # SYSDBA's name and password come from ISC_USER / ISC_PASSWORD when set, else from
 # /etc/firebird/3.0/SYSDBA.password (the Debian server's); --files-only needs neither.
+# Everything is checked before the server is changed; when a later step fails, what the
+# run did is undone (the database file, the program's user if it added it, its right to
+# create databases, the settings files).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -49,7 +53,7 @@ while [ $# -gt 0 ]; do
     --demo) demo=1; shift ;;
     --out) out="$2"; shift 2 ;;
     --files-only) files_only=1; shift ;;
-    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) fail "unknown option $1 (see --help)" ;;
   esac
 done
@@ -60,8 +64,10 @@ done
 [[ "$alias" =~ ^[A-Za-z0-9_]+$ ]] || fail "--alias takes letters, digits and _ only"
 [[ "$file" =~ ^[A-Za-z0-9_.-]+$ ]] || fail "--file takes a plain file name"
 command -v isql-fb >/dev/null || fail "isql-fb is missing (scripts/deps.sh installs it)"
-[ -d "$data" ] || fail "no database folder $data"
-data="$(cd "$data" && pwd)"
+# The folder's name as given, made absolute without entering it: only the server's user
+# and root may enter Debian's data folder, and --files-only needs neither.
+case "$data" in /*) ;; *) data="$PWD/$data" ;; esac
+data="${data%/}"
 [[ "$data$root" != *"'"* ]] || fail "folder names with ' are not supported"
 path="$data/$file"
 # The script talks to the server on this machine; the computers use --host.
@@ -90,21 +96,31 @@ SERVER NAME=$server_name"
 # The version the program's user reads through the server, empty when it cannot.
 database_version() {
   isql-fb -q -user "$db_user" -password "$db_password" "$local_server:$path" <<<"SET LIST ON; SELECT Wersja FROM ADostep;" \
-    2>/dev/null | awk '$1 == "WERSJA" { print $2 }'
+    2>/dev/null | awk '$1 == "WERSJA" { print $2 }' || true
 }
 
 if [ "$files_only" = 1 ]; then
-  [ -e "$path" ] || fail "no database $path (made by a first run of this script)"
   version="$(database_version)"
-  [ -n "$version" ] || fail "$db_user cannot read $path through the server on port $port"
+  [ -n "$version" ] || fail "no database $path that $db_user can read through the server on port $port"
   echo "database $path answers (version $version)"
   write_settings
   exit 0
 fi
 
+# --- Checks: nothing on the server changes before all of them pass. ---
+[ -d "$data" ] || fail "no database folder $data (or no right to enter it: run as root)"
+[ -w "$data" ] && [ -x "$data" ] || fail "cannot write into $data (run as root: sudo $0 ...)"
 # Nothing is changed on the server when the database is there already.
 [ -e "$path" ] && fail "$path exists already; remove it, choose another --file, or use --files-only for one more computer"
 command -v gsec >/dev/null || fail "gsec is missing (scripts/deps.sh installs it)"
+for tool in gfix fbsvcmgr; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh installs it)"
+done
+[ -z "$from" ] || [ -r "$from" ] || fail "cannot read $from"
+if [ -n "$out" ]; then
+  [ -d "$out" ] || [ -w "$(dirname "$out")" ] || fail "cannot make the folder $out"
+  [ ! -d "$out" ] || [ -w "$out" ] || fail "cannot write into $out"
+fi
 
 if [ -z "${ISC_PASSWORD:-}" ]; then
   secret=/etc/firebird/3.0/SYSDBA.password
@@ -114,24 +130,22 @@ if [ -z "${ISC_PASSWORD:-}" ]; then
 fi
 export ISC_USER="${ISC_USER:-SYSDBA}" ISC_PASSWORD
 
-# 1. The program's user, created or given its password again.
-if gsec -database "$local_server:security.db" -display "$db_user" 2>/dev/null | grep -qi "^$db_user "; then
-  gsec -database "$local_server:security.db" -modify "$db_user" -pw "$db_password" \
-    || fail "cannot set the password of $db_user"
-else
-  gsec -database "$local_server:security.db" -add "$db_user" -pw "$db_password" \
-    || fail "cannot add $db_user (is the server running on port $port, is SYSDBA's password right?)"
+# The server answers, SYSDBA's password is right, and whether the program's user is there
+# (gsec goes through the server's services, which the stock configuration allows).
+users="$(gsec -database "$local_server:security.db" -display 2>&1)" \
+  || fail "the server on port $port does not let SYSDBA in (is it running, is the password right?): $users"
+user_there=0
+if grep -qi "^$db_user " <<<"$users"; then user_there=1; fi
+# A user who is there already keeps his password when the program's one lets him in.
+password_right=0
+if [ "$user_there" = 1 ] && fbsvcmgr "$local_server:service_mgr" user "$db_user" password "$db_password" \
+     info_server_version >/dev/null 2>&1; then
+  password_right=1
 fi
-# The archive copy is made by the server itself (a backup restored into a new database of
-# the program's user), which needs the right to create databases.
-isql-fb -q -bail "$local_server:security.db" <<<"GRANT CREATE DATABASE TO USER $db_user;" >/dev/null \
-  || fail "cannot let $db_user create databases"
-echo "user $db_user ready"
 
-# 2. The database: made here by the embedded engine on the program's user (who then owns
-#    it), or the given file; copied into the server's folder.
+# The database, made here by the embedded engine on the program's user (who then owns it),
+# or the given file.
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 if [ -z "$from" ]; then
   from="$work/$file"
   load="INPUT '$root/db/schema.sql';"
@@ -139,30 +153,92 @@ if [ -z "$from" ]; then
 INPUT '$root/db/demo.sql';"; fi
   export FIREBIRD_LOCK="$work"
   # schema.sql makes the Polish collation the default of UTF8 before its first table.
-  isql-fb -q -bail -ch UTF8 -user "$db_user" <<SQL >/dev/null || fail "creating the database failed"
+  isql-fb -q -bail -ch UTF8 -user "$db_user" <<SQL >/dev/null || { rm -rf "$work"; fail "creating the database failed"; }
 CREATE DATABASE '$from' DEFAULT CHARACTER SET UTF8;
 COMMIT;
 SQL
   # Loaded without waiting for the disk at every commit; the server's copy writes safely.
   gfix -user "$db_user" -write async "$from"
-  isql-fb -q -bail -ch UTF8 -user "$db_user" "$from" <<SQL >/dev/null || fail "loading the database failed"
+  isql-fb -q -bail -ch UTF8 -user "$db_user" "$from" <<SQL >/dev/null || { rm -rf "$work"; fail "loading the database failed"; }
 $load
 COMMIT;
 SQL
   gfix -user "$db_user" -write sync "$from"
   unset FIREBIRD_LOCK
 fi
-[ -r "$from" ] || fail "cannot read $from"
-cp "$from" "$path"
+
+# --- Changes, each undone when a later step fails. ---
+made_file=0 made_user=0 made_grant=0 made_settings=0 done=0
+undo() {
+  local status=$?
+  if [ "$done" != 1 ]; then
+    if [ "$made_grant" = 1 ]; then
+      sysdba_sql "EXECUTE STATEMENT 'REVOKE CREATE DATABASE FROM USER $db_user' ON EXTERNAL 'security.db';" \
+        >/dev/null 2>&1 || echo "server-setup: could not take back the right of $db_user to create databases" >&2
+    fi
+    if [ "$made_user" = 1 ]; then
+      gsec -database "$local_server:security.db" -delete "$db_user" >/dev/null 2>&1 \
+        || echo "server-setup: could not remove the user $db_user again" >&2
+    fi
+    if [ "$made_file" = 1 ]; then rm -f "$path"; fi
+    if [ "$made_settings" = 1 ]; then rm -f "$out/otva.ini" "$out/aliases.ini"; fi
+    [ "$made_file$made_user$made_grant" = 000 ] || echo "server-setup: undone what this run changed on the server" >&2
+  fi
+  rm -rf "$work"
+  exit "$status"
+}
+trap undo EXIT
+
+# Runs a block of PSQL as SYSDBA in the new database through the server. The security
+# database is reached from inside the server (EXECUTE STATEMENT ... ON EXTERNAL): Debian's
+# server refuses remote attachments to it (RemoteAccess = false in databases.conf).
+sysdba_sql() {
+  isql-fb -q -bail "$local_server:$path" <<SQL
+SET LIST ON;
+SET TERM ^;
+EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN
+  N = 0;
+  $1
+  SUSPEND;
+END^
+SQL
+}
+
+# 1. The database in the server's folder, owned like the folder (the firebird user for
+#    the Debian server).
+cp "$from" "$path" && made_file=1 || fail "cannot copy the database to $path"
 chmod 0660 "$path"
-# Owned like the folder: the firebird user for the Debian server.
 if [ "$(id -u)" -eq 0 ]; then chown --reference="$data" "$path"; fi
+
+# 2. The program's user may create databases: the archive copy is made by the server itself
+#    (a backup restored into a new database of the program's user).
+granted="$(sysdba_sql "EXECUTE STATEMENT 'SELECT COUNT(*) FROM RDB\$DB_CREATORS WHERE RDB\$USER = ''$db_user'' AND RDB\$USER_TYPE = 8' ON EXTERNAL 'security.db' INTO :N;" 2>&1)" \
+  || fail "the server cannot reach its security database from $path: $granted"
+if ! awk '$1 == "N" && $2 > 0 { found = 1 } END { exit !found }' <<<"$granted"; then
+  sysdba_sql "EXECUTE STATEMENT 'GRANT CREATE DATABASE TO USER $db_user' ON EXTERNAL 'security.db';" >/dev/null \
+    || fail "cannot let $db_user create databases"
+  made_grant=1
+fi
+
+# 3. The program's user, added or given its password again.
+if [ "$user_there" = 0 ]; then
+  gsec -database "$local_server:security.db" -add "$db_user" -pw "$db_password" \
+    || fail "cannot add $db_user"
+  made_user=1
+elif [ "$password_right" = 0 ]; then
+  gsec -database "$local_server:security.db" -modify "$db_user" -pw "$db_password" \
+    || fail "cannot set the password of $db_user"
+fi
+echo "user $db_user ready"
+
 version="$(database_version)"
 [ -n "$version" ] || fail "$db_user cannot read $path through the server"
 echo "database $path ready (version $version)"
 
-# 3. The settings of every computer.
+# 4. The settings of every computer.
+[ -z "$out" ] || made_settings=1
 write_settings
+done=1
 
 conf=/etc/firebird/3.0/firebird.conf
 if [ "$host" != 127.0.0.1 ] && [ "$host" != localhost ] && [ -r "$conf" ] \

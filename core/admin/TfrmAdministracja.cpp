@@ -262,19 +262,43 @@ void TfrmAdministracja::kopiujNaSerwerze(const QString &serwer)
 {
     const QString nazwa = brym::Dialogs::text(this, m_ui->bDoArch->text().remove(QLatin1Char('&')),
                                               kNazwaNaSerwerze, kNazwaArchiwum);
-    if (nazwa.isEmpty())
-        return;
+    if (!nazwa.isEmpty())
+        ZapiszNaSerwerze(serwer, nazwa);
+}
+
+void TfrmAdministracja::ZapiszNaSerwerze(const QString &serwer, const QString &nazwa)
+{
     const QString cel = brym::plikNaSerwerze(serwer, nazwa);
+    if (cel.isEmpty()) {
+        brym::Messages::information(kZlaLokalizacja + brym::KatalogPliku(brym::plikPolaczenia(serwer)));
+        return;
+    }
+    const QString otwarta = kBladZapisu + QStringLiteral("plik docelowy jest otwartą bazą danych");
     // Neither the working database nor the archive in use is ever replaced under the engine.
-    for (const QString &otwarta : {brym::plikPolaczenia(serwer), brym::plikPolaczenia(brym::serwerPolaczenia())})
-        if (QDir::cleanPath(cel) == QDir::cleanPath(otwarta)) {
-            brym::Messages::information(kBladZapisu + QStringLiteral("plik docelowy jest otwartą bazą danych"));
+    for (const QString &plik : {brym::plikPolaczenia(serwer), brym::plikPolaczenia(brym::serwerPolaczenia())})
+        if (QDir::cleanPath(cel) == QDir::cleanPath(plik)) {
+            brym::Messages::information(otwarta);
             return;
         }
+    // One copy at a time: no other computer makes or replaces this file meanwhile.
     const brym::BlokadaFunkcji blokada(brym::kRodzajModulu, brym::kBlokKopiaArchiwum, 0);
     if (blokada.zablokowana())
         return;
-    const QString blad = brym::KopiujBazeNaSerwerze(serwer, cel);
+    QString blad;
+    const int jest = brym::stanPlikuNaSerwerze(serwer, cel, &blad);
+    if (jest < 0) {
+        brym::Messages::error(kBladZapisu + blad);
+        return;
+    }
+    if (jest == 2) {
+        brym::Messages::information(otwarta);
+        return;
+    }
+    // Asked before the file is opened at all: "no" leaves it exactly as it was.
+    const bool zastap = jest == 1;
+    if (zastap && brym::Messages::question(kZapisacNaIstniejacy, QString(), true) != brym::Answer::Yes)
+        return;
+    blad = brym::KopiujBazeNaSerwerze(serwer, cel, zastap);
     if (blad.isEmpty())
         brym::Messages::information(kKopiowanieZakonczone);
     else
@@ -347,7 +371,12 @@ QString TfrmAdministracja::wybierzArchiwum(QString *katalog)
         // A name on the server: the archive the server made there.
         *katalog = brym::KatalogPliku(brym::plikPolaczenia(serwer));
         const QString nazwa = brym::Dialogs::text(this, kTytulOdczytu, kNazwaNaSerwerze, kNazwaArchiwum);
-        return nazwa.isEmpty() ? QString() : brym::plikNaSerwerze(serwer, nazwa);
+        if (nazwa.isEmpty())
+            return QString();
+        const QString plik = brym::plikNaSerwerze(serwer, nazwa);
+        if (plik.isEmpty())
+            brym::Messages::information(kZlaLokalizacja + *katalog);
+        return plik;
     }
     const QString sciezka = brym::SciezkaBazy();
     if (sciezka.isEmpty()) {

@@ -74,6 +74,13 @@ public:
     void bPowrotClick();
     void bAbiClick();
 
+    // "Zapis do Archiwum" of a database reached through a server (serwer: its connection
+    // string) once the name of the archive is typed: a name in the working database's folder
+    // only; never the working database, the archive in use or a database another connection
+    // has open; an existing database replaced only when the user says so; made by the
+    // server. Every refusal and the result are shown.
+    static void ZapiszNaSerwerze(const QString &serwer, const QString &nazwa);
+
     // The staffing recount for a person (0: all) and the alignment of the enterprise
     // periods, on the shared connection with the progress window.
     void WeryfikujZatrudn(int idPrac);

@@ -9,6 +9,7 @@
 #include "platform/firebird/FbApi.h"
 #include "platform/firebird/FbService.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QSqlDatabase>
@@ -186,21 +187,42 @@ QString KopiujBazeDanych(const QString &serwer, const QString &cel)
 QString plikNaSerwerze(const QString &serwer, const QString &nazwa)
 {
     const QString n = nazwa.trimmed();
+    const QString plik = plikPolaczenia(serwer);
+    // A server path with backslashes only, or a drive letter, is a Windows one (its names
+    // without regard to case).
+    const bool windows = (plik.contains(QLatin1Char('\\')) && !plik.contains(QLatin1Char('/')))
+        || (plik.size() > 2 && plik.at(1) == QLatin1Char(':'));
+    const auto ukosniki = [](QString s) { return s.replace(QLatin1Char('\\'), QLatin1Char('/')); };
+    const QString katalog = QDir::cleanPath(ukosniki(KatalogPliku(plik)));
+    if (n.isEmpty() || katalog.isEmpty())
+        return QString();
     const bool absolutna = n.startsWith(QLatin1Char('/')) || n.startsWith(QLatin1Char('\\'))
         || (n.size() > 2 && n.at(1) == QLatin1Char(':') && n.at(0).isLetter());
-    if (absolutna)
-        return n;
-    const QString plik = plikPolaczenia(serwer);
-    const QChar separator = plik.contains(QLatin1Char('\\')) && !plik.contains(QLatin1Char('/'))
-        ? QLatin1Char('\\') : QLatin1Char('/');
-    return KatalogPliku(plik) + separator + n;
+    const QString sciezka = QDir::cleanPath(absolutna ? ukosniki(n) : katalog + QLatin1Char('/') + ukosniki(n));
+    const QString nazwaPliku = NazwaPliku(sciezka);
+    if (KatalogPliku(sciezka).compare(katalog, windows ? Qt::CaseInsensitive : Qt::CaseSensitive) != 0
+        || nazwaPliku.isEmpty() || nazwaPliku == QLatin1String("..") || nazwaPliku == QLatin1String("."))
+        return QString();
+    const QString wynik = KatalogPliku(plik) + (windows ? QLatin1Char('\\') : QLatin1Char('/')) + nazwaPliku;
+    return wynik;
 }
 
-QString KopiujBazeNaSerwerze(const QString &serwer, const QString &cel)
+int stanPlikuNaSerwerze(const QString &serwer, const QString &cel, QString *blad)
+{
+    fb::PathState stan = fb::PathState::Free;
+    const QSqlError e = fb::probePath(zmienPlikPolaczenia(serwer, cel), QLatin1String(kUzytkownikBazy),
+                                      QLatin1String(kHasloBazy), &stan);
+    if (e.isValid()) {
+        *blad = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        return -1;
+    }
+    return stan == fb::PathState::Free ? 0 : stan == fb::PathState::Taken ? 1 : 2;
+}
+
+QString KopiujBazeNaSerwerze(const QString &serwer, const QString &cel, bool zastap)
 {
     const QSqlError blad = fb::copyThroughServer(hostPolaczenia(serwer), QLatin1String(kUzytkownikBazy),
-                                                 QLatin1String(kHasloBazy), plikPolaczenia(serwer),
-                                                 cel + QStringLiteral(".fbk"), cel);
+                                                 QLatin1String(kHasloBazy), plikPolaczenia(serwer), cel, zastap);
     if (!blad.isValid())
         return QString();
     return blad.databaseText().isEmpty() ? blad.text() : blad.databaseText();

@@ -34,15 +34,23 @@ QString nazwaPlikuSciezki(const QString &sciezka);
 // and it is let go first.
 QString KopiujBazeDanych(const QString &serwer, const QString &cel);
 
-// A file named by the user for the server of the connection string: a name alone (or a
-// relative path) lies in the server's folder of the working database, an absolute server
-// path ("/..." or "C:\...") is taken as it is.
+// The archive file named by the user for a database reached through a server (serwer: its
+// connection string): a bare name lies in the server's folder of the working database; a
+// path ("../x", "/elsewhere/x") must lead into that very folder. The empty text when it
+// leads anywhere else.
 QString plikNaSerwerze(const QString &serwer, const QString &nazwa);
-// The archive of a database reached through a server, made by the server itself (a backup
-// into cel + ".fbk" restored into cel, both server paths, cel replaced): the file is the
-// server's, so every computer can make it and open it again. The empty text on success,
-// else the engine's reason.
-QString KopiujBazeNaSerwerze(const QString &serwer, const QString &cel);
+
+// What lies at the server path cel of the server of the connection string, found without
+// opening it (a file there stays byte for byte as it was): 0 nothing, 1 a file, 2 a database
+// some connection has open; -1 with the engine's reason in blad when the server could not tell.
+int stanPlikuNaSerwerze(const QString &serwer, const QString &cel, QString *blad);
+
+// The archive of a database reached through a server, made by the server itself: a backup of
+// the database restored into cel (a server path), streamed through this program, so no
+// backup file is left anywhere; the file is the server's and belongs to the program's user,
+// so every computer can make it and open it again. An existing cel is replaced only with
+// zastap. The empty text on success, else the engine's reason.
+QString KopiujBazeNaSerwerze(const QString &serwer, const QString &cel, bool zastap);
 
 // The database frozen for a file copy (ALTER DATABASE BEGIN BACKUP) for the lifetime of
 // the object, and let go (END BACKUP) on every path, a failed copy included.

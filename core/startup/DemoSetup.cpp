@@ -17,6 +17,9 @@ const char *const kAlias = "BRYMDEMO";
 const char *const kUser = "otva";
 const char *const kPassword = "wqzd";
 const char *const kConnection = "brym_demo_setup";
+// The saved database path (group GLOBAL, key path) that "Zapis do Archiwum" and "Odczyt z
+// Archiwum" need; the paths window keeps it for a real database.
+const char *const kSciezkaBazy = "GLOBAL.path.Str";
 
 QString errorText(const QSqlError &e)
 {
@@ -87,8 +90,9 @@ QString createDemo(const QString &folder, const QString &dbDir)
 
     const QString alias = QString::fromLatin1(kAlias);
     if (const QString error = writeText(QDir(folder).filePath(QStringLiteral("otva.ini")),
-                                        QStringLiteral("[Database]\nAliasName=%1\n\n[SavedSettings]\n\n[Operacyjni]\n")
-                                            .arg(alias));
+                                        QStringLiteral("[Database]\nAliasName=%1\n\n[SavedSettings]\n%2=%3\n\n"
+                                                       "[Operacyjni]\n")
+                                            .arg(alias, QString::fromLatin1(kSciezkaBazy), dbPath));
         !error.isEmpty())
         return error;
     AliasRegistry aliasy(QDir(folder).filePath(QStringLiteral("aliases.ini")));

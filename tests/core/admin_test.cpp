@@ -10,6 +10,7 @@
 #include "core/settings/ProgramState.h"
 #include "core/structure/StrukturaDrzewa.h"
 #include "core/settings/TMyIniFile.h"
+#include "core/startup/DemoSetup.h"
 #include "core/login/TPrawaDostepu.h"
 #include "core/admin/TfrmAdministracja.h"
 #include "core/admin/TfrmDatyDialogi.h"
@@ -661,7 +662,7 @@ uint uzytkownikProcesu(const QString &pid)
 // A database reached through a server: the server makes the archive (no database path is
 // set, none is needed), the file is the server's, it opens with "Odczyt z Archiwum" through
 // the server and the program returns from it; a name alone lies in the server's folder of
-// the working database, an absolute server path is taken as it is.
+// the working database, as does an absolute server path into that folder.
 TEST(AdministracjaSerwer, TheServerMakesTheArchiveWhichOpensThroughItAndIsLeftAgain)
 {
     brym::test::ensureApplication();
@@ -723,7 +724,8 @@ TEST(AdministracjaSerwer, TheServerMakesTheArchiveWhichOpensThroughItAndIsLeftAg
         EXPECT_EQ(messages.texts(), QStringList{kPowrotZakonczony});
         EXPECT_EQ(TestDatabase::scalar(brym::GlownaBazaDanych(), "SELECT COUNT(*) FROM PPrmJon").toInt(), 2);
 
-        // An absolute server path; a name that is no archive shows the engine's reason.
+        // An absolute server path into the folder; a name that is no archive shows the
+        // engine's reason.
         const QString inne = QDir(tdb.folder()).filePath("inne.gdb");
         messages.clear();
         dialogi.queueAnswers({inne, "brak.gdb"});
@@ -737,6 +739,66 @@ TEST(AdministracjaSerwer, TheServerMakesTheArchiveWhichOpensThroughItAndIsLeftAg
             << messages.last().toStdString();
         EXPECT_TRUE(messages.last().contains("brak.gdb")) << messages.last().toStdString();
         EXPECT_EQ(brym::aliasPolaczenia(), "BRYM");
+        // Nothing outside the working database's folder is opened either.
+        messages.clear();
+        dialogi.queueAnswers({"../ryzarch.gdb"});
+        okno.bZArchClick();
+        EXPECT_EQ(messages.texts(), QStringList{kZlaLokalizacja + tdb.folder()});
+        EXPECT_EQ(brym::aliasPolaczenia(), "BRYM");
+        TfrmAdministracja::uruchomOkno() = [](QDialog *o) { return o->exec(); };
+        frmStanowiska = nullptr;
+    }
+    MyIniFile = nullptr;
+    brym::zamknijPolaczenie();
+    StrukturaDrzewa::reset();
+    brym::ProgramState::reset();
+    brym::ustawPominUklad(false);
+    qunsetenv("BRYM_HOME");
+}
+
+// A fresh demo archives out of the box: "Zapis do Archiwum", "Odczyt z Archiwum" and back,
+// with nothing set up by hand.
+TEST(AdministracjaDemo, AFreshDemoSavesAndOpensAnArchiveAndReturns)
+{
+    brym::test::ensureApplication();
+    TestDatabase::lockFolder();
+    QTemporaryDir dir;
+    const QString demo = dir.filePath("demo");
+    ASSERT_EQ(brym::createDemo(demo, QStringLiteral(BRYM_SOURCE_DIR "/db")), QString());
+    qputenv("BRYM_HOME", demo.toUtf8());
+    brym::ustawPominUklad(true);
+    brym::ProgramState::reset();
+    brym::ProgramState::setComputerName(QStringLiteral("PC-A"));
+    TMyIniFile ini(QDir(demo).filePath("otva.ini"));
+    MyIniFile = &ini;
+    ASSERT_EQ(brym::przelaczPolaczenie(ini.PobierzAlias(true)), QString());
+    {
+        TfrmStanowiska glowne;
+        frmStanowiska = &glowne;
+        TfrmAdministracja okno;
+        TfrmAdministracja::uruchomOkno() = [](QDialog *) { return int(QDialog::Accepted); };
+        brym::MessageRecorder messages;
+        brym::DialogRecorder dialogi;
+        const QString archiwum = QDir(demo).filePath(kNazwaArchiwum);
+
+        dialogi.queueAnswers({archiwum});
+        okno.bDoArchClick();
+        EXPECT_EQ(messages.texts(), QStringList{kKopiowanieZakonczone});
+        ASSERT_TRUE(QFile::exists(archiwum));
+        // Changed after the copy: only in the working database.
+        const int wiersze = TestDatabase::scalar(brym::GlownaBazaDanych(), "SELECT COUNT(*) FROM PPrmJon").toInt();
+        ASSERT_TRUE(TestDatabase::exec(brym::GlownaBazaDanych(),
+                                       "INSERT INTO PPrmJon (Id) SELECT COALESCE(MAX(Id), 0) + 1 FROM PPrmJon"));
+
+        messages.clear();
+        dialogi.queueAnswers({archiwum});
+        okno.bZArchClick();
+        EXPECT_EQ(messages.texts(), QStringList{kPracaNaArchiwum});
+        EXPECT_EQ(TestDatabase::scalar(brym::GlownaBazaDanych(), "SELECT COUNT(*) FROM PPrmJon").toInt(), wiersze);
+        messages.clear();
+        okno.bPowrotClick();
+        EXPECT_EQ(messages.texts(), QStringList{kPowrotZakonczony});
+        EXPECT_EQ(TestDatabase::scalar(brym::GlownaBazaDanych(), "SELECT COUNT(*) FROM PPrmJon").toInt(), wiersze + 1);
         TfrmAdministracja::uruchomOkno() = [](QDialog *o) { return o->exec(); };
         frmStanowiska = nullptr;
     }

@@ -81,7 +81,8 @@ protected:
 TEST_F(DemoSetup, WritesSettingsPointingAtTheDatabase)
 {
     EXPECT_EQ(readFile(QDir(folder()).filePath(QStringLiteral("otva.ini"))),
-              QStringLiteral("[Database]\nAliasName=BRYMDEMO\n\n[SavedSettings]\n\n[Operacyjni]\n"));
+              QStringLiteral("[Database]\nAliasName=BRYMDEMO\n\n[SavedSettings]\nGLOBAL.path.Str=%1\n\n"
+                             "[Operacyjni]\n").arg(dbPath()));
     const QString aliases = readFile(QDir(folder()).filePath(QStringLiteral("aliases.ini")));
     EXPECT_EQ(aliases, QStringLiteral("[BRYMDEMO]\nSERVER NAME=%1\n").arg(dbPath()));
     EXPECT_TRUE(QFileInfo(dbPath()).isAbsolute());

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # A private Firebird server on the loopback interface for tests that run several
 # processes against one database.
-#   firebird_server.sh start <folder> <port> [bare]
+#   firebird_server.sh start <folder> <port> [bare] [stock]
 #                                              prepares <folder> (its own configuration,
 #                                              lock folder and security database with the
 #                                              users SYSDBA, password masterkey, and OTVA, or
-#                                              SYSDBA alone when "bare") and starts the
+#                                              SYSDBA alone when "bare"; with "stock" the
+#                                              security database refuses remote access, as
+#                                              Debian's server has it) and starts the
 #                                              server; prints its pid. Again after stop: the
 #                                              same server starts anew with its users
 #   firebird_server.sh stop <folder>           stops the server started there
@@ -16,7 +18,14 @@ system_root=/usr/lib/x86_64-linux-gnu/firebird/3.0
 server=/usr/sbin/firebird
 
 start() {
-  local dir="$1" port="$2" bare="${3:-}"
+  local dir="$1" port="$2" bare="" stock=""
+  for flag in "${@:3}"; do
+    case "$flag" in
+      bare) bare=bare ;;
+      stock) stock=stock ;;
+      *) echo "unknown option $flag" >&2; return 2 ;;
+    esac
+  done
   local root="$dir/root"
   mkdir -p "$root" "$dir/lock"
   for item in firebird.msg intl lib plugins UDF plugins.conf fbtrace.conf; do
@@ -34,6 +43,7 @@ ServerMode = Super
 UdfAccess = None
 CONF
   printf 'security.db = %s/security3.fdb\n' "$dir" >"$root/databases.conf"
+  [ "$stock" = stock ] && printf '{\n\tRemoteAccess = false\n}\n' >>"$root/databases.conf"
 
   # A security database of our own holding the program's user (kept when the server of
   # the folder is started again).
@@ -86,7 +96,7 @@ stop() {
 }
 
 case "${1:-}" in
-  start) start "$2" "$3" "${4:-}" ;;
+  start) start "${@:2}" ;;
   stop) stop "$2" ;;
-  *) echo "usage: $0 start <folder> <port> [bare] | stop <folder>" >&2; exit 2 ;;
+  *) echo "usage: $0 start <folder> <port> [bare] [stock] | stop <folder>" >&2; exit 2 ;;
 esac

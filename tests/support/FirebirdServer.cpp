@@ -28,7 +28,7 @@ int freeLoopbackPort()
     return port;
 }
 
-bool FirebirdServer::start(Users users)
+bool FirebirdServer::start(Users users, SecurityAccess security)
 {
     if (port_ == 0) // a start after stop() keeps the port and the users
         port_ = freeLoopbackPort();
@@ -39,6 +39,8 @@ bool FirebirdServer::start(Users users)
     QStringList args{kScript, QStringLiteral("start"), dir_.path(), QString::number(port_)};
     if (users == SysdbaOnly)
         args << QStringLiteral("bare");
+    if (security == NoRemoteSecurity)
+        args << QStringLiteral("stock");
     QProcess p;
     p.start(QStringLiteral("bash"), args);
     started_ = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
@@ -91,6 +93,14 @@ QStringList Peer::send(const QString &command)
 void Peer::post(const QString &command)
 {
     process_.write((command + QLatin1Char('\n')).toUtf8());
+    // On its way now, not only when the answer is waited for.
+    process_.waitForBytesWritten(10000);
+}
+
+void Peer::kill()
+{
+    process_.kill();
+    process_.waitForFinished(10000);
 }
 
 QStringList Peer::answer()

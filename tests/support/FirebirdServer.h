@@ -26,6 +26,10 @@ public:
         WithProgramUser, // SYSDBA (password masterkey) and the program's user OTVA
         SysdbaOnly,      // SYSDBA alone: the program's user is left to the test
     };
+    enum SecurityAccess {
+        RemoteSecurity,   // the security database may be attached through the network
+        NoRemoteSecurity, // refused, as a freshly installed Debian server has it
+    };
     static constexpr const char *kSysdbaPassword = "masterkey";
 
     FirebirdServer() = default;
@@ -35,7 +39,7 @@ public:
 
     // Starts the server on a free port (after stop(), the same server again on its port);
     // false with the script's text in output.
-    bool start(Users users = WithProgramUser);
+    bool start(Users users = WithProgramUser, SecurityAccess security = RemoteSecurity);
     void stop();
 
     int port() const { return port_; }
@@ -67,6 +71,8 @@ public:
     // Sends a command without waiting, so that two computers run theirs at the same time.
     void post(const QString &command);
     QStringList answer();
+    // Ends the program at once, as a computer switched off in the middle of its work.
+    void kill();
 
     // The first line: "ready", or "error <text>".
     QString greeting;

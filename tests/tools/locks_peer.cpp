@@ -7,16 +7,19 @@
 // Commands: "station <id>", "release-station <id>", "function <kind> <mask> <mode>",
 // "release-function <kind> <mask>", "quit". Each answers one line: "taken", "blocked",
 // "done" or "error <text>"; a refusal's message comes first as "message <text>" with its
-// line breaks written as "|". With --settings also the archive of a database reached
-// through a server: "archive <name>" (made by the server, "done"), "open-archive <name>"
-// (the connection put on it as "Odczyt z Archiwum" puts it, "done"), "working" (back on
-// the working alias, "done"), "count <table>" (its number of rows).
+// line breaks ("\n\r" or "\n") written as "|". With --settings also the archive of a
+// database reached through a server: "archive <name> [yes|no]" ("Zapis do Archiwum" once
+// the name is typed, its question answered yes unless told no; its messages, then "done"),
+// "open-archive <name>" (the connection put on it as "Odczyt z Archiwum" puts it, "done"),
+// "working" (back on the working alias, "done"), "count <table>" (its number of rows).
 
+#include "core/admin/TfrmAdministracja.h"
 #include "core/connection/ArchiwumBazy.h"
 #include "core/connection/Blokady.h"
 #include "core/connection/GlownaBazaDanych.h"
 #include "core/settings/ProgramState.h"
 #include "core/settings/TMyIniFile.h"
+#include "platform/AliasRegistry.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 #include "platform/SystemInfo.h"
@@ -34,7 +37,7 @@ void answer(const QString &line)
     std::cout << line.toStdString() << std::endl;
 }
 
-QString run(const QStringList &cmd)
+QString run(const QStringList &cmd, brym::MessageRecorder &messages)
 {
     auto arg = [&](int i) { return cmd.value(i).toInt(); };
     if (cmd.value(0) == QLatin1String("station"))
@@ -50,13 +53,17 @@ QString run(const QStringList &cmd)
         brym::OdblokujFunkcje(arg(1), arg(2));
         return QStringLiteral("done");
     }
-    if (cmd.value(0) == QLatin1String("archive") || cmd.value(0) == QLatin1String("open-archive")) {
+    if (cmd.value(0) == QLatin1String("archive")) {
+        messages.scriptAnswers({cmd.value(2) == QLatin1String("no") ? brym::Answer::No : brym::Answer::Yes});
+        const QString alias = MyIniFile ? MyIniFile->PobierzAlias(true) : QString();
+        TfrmAdministracja::ZapiszNaSerwerze(brym::AliasRegistry().serverName(alias), cmd.value(1));
+        return QStringLiteral("done");
+    }
+    if (cmd.value(0) == QLatin1String("open-archive")) {
         const QString alias = MyIniFile ? MyIniFile->PobierzAlias(true) : QString();
         const QString plik = brym::plikNaSerwerze(brym::serwerPolaczenia(), cmd.value(1));
-        QString blad = cmd.value(0) == QLatin1String("archive")
-            ? brym::KopiujBazeNaSerwerze(brym::serwerPolaczenia(), plik)
-            : brym::ZapiszAliasArchiwum(alias, plik);
-        if (blad.isEmpty() && cmd.value(0) == QLatin1String("open-archive"))
+        QString blad = brym::ZapiszAliasArchiwum(alias, plik);
+        if (blad.isEmpty())
             blad = brym::przelaczPolaczenie(QString::fromLatin1(TMyIniFile::kAliasArchiwum));
         return blad.isEmpty() ? QStringLiteral("done") : QStringLiteral("error ") + blad.simplified();
     }
@@ -107,12 +114,13 @@ int main(int argc, char **argv)
         messages.clear();
         QString result;
         try {
-            result = run(cmd);
+            result = run(cmd, messages);
         } catch (const brym::SqlFailure &f) {
             result = QStringLiteral("error ") + f.text().simplified();
         }
         for (const QString &m : messages.texts())
-            answer(QStringLiteral("message ") + QString(m).replace(QLatin1String("\n\r"), QLatin1String("|")));
+            answer(QStringLiteral("message ")
+                   + QString(m).replace(QLatin1String("\n\r"), QLatin1String("|")).replace(QLatin1Char('\n'), QLatin1Char('|')));
         answer(result);
     }
     brym::zamknijPolaczenie();
