@@ -2,10 +2,12 @@
 // (new persons on the demo's work stations, the demo's own staff released) and of its first
 // 100 and 1 000 lines, each beside its floor: the same inserts (key, person, period in the
 // enterprise, assignment) by statements prepared once and bound per line, in one
-// transaction. Limit: the import at most twice its floor (counter `ratio`), its time linear
-// in the lines. The same import through the test support's Firebird server on loopback
-// beside the import embedded: at most 1.8 times the embedded time (counter `ratio`) and at
-// most 10 client messages per line (counter `msgs/line`). And the export of the 10 000
+// transaction. Limit: the import of 10 000 lines at most 1.6 times its floor (counter
+// `ratio`, medians side by side in one process), its time linear in the lines. The same
+// import through the test support's Firebird server on loopback beside the import embedded:
+// at most 1.8 times the embedded time at 10 000 lines (counter `ratio`) and at most 10 client
+// messages per line (counter `msgs/line`); a re-import of the file whose persons all exist,
+// through the server: at most 3 client messages per line. And the export of the 10 000
 // persons against its own queries read to the end: at most twice its queries.
 
 #include "core/formats/FormatyProgramu.h"
@@ -175,7 +177,7 @@ void importKompletny(benchmark::State &state, const QByteArray &plik)
 }
 
 // The complete import of n lines beside its floor, each rolled back after its run. The
-// import may take at most twice its floor at 10 000 lines, and grows linearly with the file.
+// import may take at most 1.6 times its floor at 10 000 lines, and grows linearly with the file.
 void BM_ImportKompletny(benchmark::State &state)
 {
     Srodowisko &s = srodowisko();
@@ -250,6 +252,12 @@ struct PrzezSerwer {
     }
 };
 
+PrzezSerwer &przezSerwer()
+{
+    static PrzezSerwer serwer;
+    return serwer;
+}
+
 // The complete import of n lines through the server beside the same import embedded, each
 // rolled back. Limits: at most 1.8 times the embedded time (counter `ratio`) and at most
 // 10 client messages per line (counter `msgs/line`: the data segments the client sent
@@ -257,7 +265,7 @@ struct PrzezSerwer {
 void BM_ImportPrzezSerwer(benchmark::State &state)
 {
     Srodowisko &s = srodowisko();
-    static PrzezSerwer serwer;
+    PrzezSerwer &serwer = przezSerwer();
     const int n = int(state.range(0));
     const QByteArray plik = s.pierwsze(n);
     QSqlDatabase wbudowana = s.tdb->db();
@@ -284,6 +292,11 @@ void BM_ImportPrzezSerwer(benchmark::State &state)
         });
     state.counters["msgs/line"] = double(segmenty) / n;
 }
+
+// The file imported again through the server, every person of it there already (committed
+// once), beside the same re-import embedded, each rolled back. Limit: at most 3 client
+// messages per line (counter `msgs/line`).
+void BM_PonownyImportPrzezSerwer(benchmark::State &state);
 
 // The export's data committed once: the file imported.
 void przygotujEksport()
@@ -349,10 +362,54 @@ void BM_Eksport(benchmark::State &state)
     }
 }
 
+void BM_PonownyImportPrzezSerwer(benchmark::State &state)
+{
+    Srodowisko &s = srodowisko();
+    przygotujEksport();
+    PrzezSerwer &serwer = przezSerwer();
+    static bool zapisane = false;
+    brym::UstawieniaImportu zdalne = s.ustawienia();
+    zdalne.db = serwer.db;
+    if (!zapisane) {
+        serwer.db.transaction();
+        brym::ImportZatrudn import(zdalne);
+        QBuffer bledy;
+        bledy.open(QIODevice::WriteOnly);
+        if (!import.ImportujPlik(s.plik, bledy)) {
+            std::fprintf(stderr, "import through the server failed\n");
+            std::exit(1);
+        }
+        serwer.db.commit();
+        zapisane = true;
+    }
+    QSqlDatabase wbudowana = s.tdb->db();
+    quint64 segmenty = 0;
+    brym::bench::againstFloor(
+        state,
+        [&] {
+            wbudowana.transaction();
+            importKompletny(state, s.plik);
+            wbudowana.rollback();
+        },
+        [&] {
+            serwer.db.transaction();
+            const quint64 przed = segmentyDoSerwera(serwer.serwer.port());
+            brym::ImportZatrudn import(zdalne);
+            QBuffer bledy;
+            bledy.open(QIODevice::WriteOnly);
+            if (!import.ImportujPlik(s.plik, bledy))
+                state.SkipWithError(bledy.data().left(300).constData());
+            segmenty = segmentyDoSerwera(serwer.serwer.port()) - przed;
+            serwer.db.rollback();
+        });
+    state.counters["msgs/line"] = double(segmenty) / kLinie;
+}
+
 BENCHMARK(BM_ImportKompletny)->ArgName("lines")->Arg(kLinie / 100)->Arg(kLinie / 10)->Arg(kLinie)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ImportPrzezSerwer)->ArgName("lines")->Arg(kLinie / 10)->Arg(kLinie)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_PonownyImportPrzezSerwer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ZapytaniaEksportu)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Eksport)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -95,6 +95,38 @@ bool ImportZatrudn::przerwij(Przerwanie przyczyna, const QString &tekst)
     return false;
 }
 
+bool ImportZatrudn::zerwanie(const SqlFailure &e) const
+{
+    return fb::isConnectionLost(e.error()) || fb::isConnectionBroken(m_u.db);
+}
+
+void ImportZatrudn::zerwane(const SqlFailure &e) const
+{
+    throw Zerwanie{fb::isConnectionLost(e.error()) ? e.text()
+                                                   : connectionLostText() + QStringLiteral("\n\r") + e.text()};
+}
+
+void ImportZatrudn::krok(int n, const QString &linia, const std::function<bool(QString &komunikat)> &f)
+{
+    QString komunikat;
+    bool przyjety = false;
+    try {
+        przyjety = f(komunikat);
+    } catch (const SqlFailure &e) {
+        // With the link gone the transaction is gone too: no later line can be written,
+        // and each would only try to attach again.
+        if (zerwanie(e))
+            zerwane(e);
+        komunikat = prefiks(n) + QStringLiteral(" - ") + e.text();
+    } catch (const std::exception &e) {
+        komunikat = prefiks(n) + QStringLiteral(" - ") + QString::fromUtf8(e.what());
+    }
+    if (!przyjety) {
+        ++m_odrzucone;
+        m_bledy->write(wpisBledu(komunikat, linia));
+    }
+}
+
 bool ImportZatrudn::importujWiersze(const QList<WierszTekstu> &linie, QIODevice &bledy)
 {
     m_stanowiska.clear();
@@ -102,6 +134,8 @@ bool ImportZatrudn::importujWiersze(const QList<WierszTekstu> &linie, QIODevice 
     m_sesje.clear();
     m_oznaczone.clear();
     m_obsada.clear();
+    m_blok.clear();
+    m_bledy = &bledy;
 
     // A complete file that names nobody would release every employee.
     if (m_u.komplet && std::all_of(linie.begin(), linie.end(), [](const WierszTekstu &w) { return w.pusty(); }))
@@ -114,37 +148,46 @@ bool ImportZatrudn::importujWiersze(const QList<WierszTekstu> &linie, QIODevice 
     if (m_obserwator)
         m_obserwator->czytanieWierszy();
 
-    int n = 0;
-    for (const WierszTekstu &wiersz : linie) {
-        ++n;
-        if (wiersz.pusty())
-            continue;
-        const QString &linia = wiersz.tekst;
-        if (m_obserwator)
-            m_obserwator->wiersz(n);
-        QString komunikat;
-        bool przyjety = false;
-        try {
-            if (!wiersz.blad.isEmpty())
-                komunikat = prefiks(n) + QStringLiteral(" - ") + wiersz.blad;
-            else
-                przyjety = Rozbior(linia, komunikat, n);
-        } catch (const SqlFailure &e) {
-            // With the link gone the transaction is gone too: no later line can be written,
-            // and each would only try to attach again.
-            if (fb::isConnectionLost(e.error()) || fb::isConnectionBroken(m_u.db))
-                return przerwij(Przerwanie::UtrataPolaczenia,
-                                fb::isConnectionLost(e.error())
-                                    ? e.text()
-                                    : connectionLostText() + QStringLiteral("\n\r") + e.text());
-            komunikat = prefiks(n) + QStringLiteral(" - ") + e.text();
-        } catch (const std::exception &e) {
-            komunikat = prefiks(n) + QStringLiteral(" - ") + QString::fromUtf8(e.what());
+    try {
+        int n = 0;
+        for (const WierszTekstu &wiersz : linie) {
+            ++n;
+            if (wiersz.pusty())
+                continue;
+            const QString &linia = wiersz.tekst;
+            if (m_obserwator)
+                m_obserwator->wiersz(n);
+            LiniaImportu l;
+            bool przeczytany = false;
+            const auto czytanie = [&](QString &komunikat) {
+                if (!wiersz.blad.isEmpty()) {
+                    komunikat = prefiks(n) + QStringLiteral(" - ") + wiersz.blad;
+                    return false;
+                }
+                przeczytany = czytaj(linia, n, l, komunikat);
+                return przeczytany;
+            };
+            QString komunikat;
+            bool przyjety = false;
+            try {
+                przyjety = czytanie(komunikat);
+            } catch (const std::exception &) {
+                przyjety = false;
+            }
+            if (przyjety) {
+                dolacz({std::move(l)});
+                continue;
+            }
+            // A refused line is listed after the lines before it.
+            while (!m_blok.isEmpty())
+                dolacz(wyslij());
+            krok(n, linia, [&](QString &k) { return czytanie(k); });
         }
-        if (!przyjety) {
-            ++m_odrzucone;
-            bledy.write(wpisBledu(komunikat, linia));
-        }
+        while (!m_blok.isEmpty())
+            dolacz(wyslij());
+    } catch (const Zerwanie &z) {
+        m_blok.clear();
+        return przerwij(Przerwanie::UtrataPolaczenia, z.tekst);
     }
     if (m_odrzucone > 0)
         return false;
@@ -164,23 +207,167 @@ bool ImportZatrudn::importujWiersze(const QList<WierszTekstu> &linie, QIODevice 
     return true;
 }
 
+void ImportZatrudn::dolacz(QList<LiniaImportu> kolejka)
+{
+    while (!kolejka.isEmpty()) {
+        LiniaImportu l = kolejka.takeFirst();
+        // Lines of one statement share its columns.
+        if (!m_blok.isEmpty() && m_blok.first().dane.kolumny != l.dane.kolumny) {
+            kolejka = wyslij() + (QList<LiniaImportu>{std::move(l)} + kolejka);
+            continue;
+        }
+        stanowiskoLinii(l);
+        if (l.doBloku && !l.sam) {
+            m_blok.append(std::move(l));
+            if (m_blok.size() >= kWierszeBloku)
+                kolejka = wyslij() + kolejka;
+            continue;
+        }
+        // A line alone goes after the lines gathered before it.
+        if (!m_blok.isEmpty()) {
+            zapomnijOdczyty(l);
+            kolejka = wyslij() + (QList<LiniaImportu>{std::move(l)} + kolejka);
+            continue;
+        }
+        krok(l.n, l.tekst, [&](QString &k) {
+            if (!l.doBloku)
+                return dokoncz(l, std::nullopt, k);
+            return pojedynczo(l, k);
+        });
+    }
+}
+
+QList<ImportZatrudn::LiniaImportu> ImportZatrudn::wyslij()
+{
+    QList<LiniaImportu> blok = std::move(m_blok);
+    m_blok.clear();
+    if (blok.isEmpty())
+        return {};
+    QList<NowaOsoba> wyniki;
+    try {
+        wyniki = blokOsob(blok);
+    } catch (const SqlFailure &e) {
+        if (zerwanie(e))
+            zerwane(e);
+        // Each line again alone, as if the statement had not run: its failure undid it.
+        for (qsizetype i = blok.size() - 1; i >= 0; --i) {
+            zapomnijOdczyty(blok[i]);
+            blok[i].sam = true;
+        }
+        return blok;
+    }
+    const qsizetype doszedl = wyniki.size();
+    // The lines after the one it stopped at are read again when their turn comes.
+    for (qsizetype i = blok.size() - 1; i >= doszedl; --i)
+        zapomnijOdczyty(blok[i]);
+    // Counts and marks in line order.
+    for (qsizetype i = 0; i < doszedl; ++i) {
+        LiniaImportu &l = blok[i];
+        const NowaOsoba &nowa = wyniki[i];
+        krok(l.n, l.tekst, [&](QString &k) { return dokoncz(l, nowa, k); });
+    }
+    return blok.mid(doszedl);
+}
+
 bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
 {
-    WierszDanych w;
+    LiniaImportu l;
+    if (!czytaj(linia, n, l, komunikat))
+        return false;
+    stanowiskoLinii(l);
+    return pojedynczo(l, komunikat);
+}
+
+bool ImportZatrudn::czytaj(const QString &linia, int n, LiniaImportu &l, QString &komunikat)
+{
+    l.n = n;
+    l.tekst = linia;
+    WierszDanych &w = l.w;
     komunikat = czytajWiersz(linia, n, m_u.uklad, w);
-    if (const QString odmowa = komunikat.isEmpty() ? odmowaDanychOsoby(polaOsoby(w)) : QString(); !odmowa.isEmpty())
+    if (komunikat.isEmpty())
+        l.dane = polaOsoby(w);
+    if (const QString odmowa = komunikat.isEmpty() ? odmowaDanychOsoby(l.dane) : QString(); !odmowa.isEmpty())
         komunikat = prefiks(n) + QStringLiteral(" - ") + odmowa;
     if (!komunikat.isEmpty())
         return false;
 
     // The person, by the identifier of persons.
     const int poleId = m_u.uklad.poleIdentyfikatora();
-    const QString kolumna = kolumnaIdentyfikatora(poleId);
-    if (kolumna.isEmpty() || w.tekst(poleId).isEmpty()) {
+    if (kolumnaIdentyfikatora(poleId).isEmpty() || w.tekst(poleId).isEmpty()) {
         komunikat = prefiks(n) + QStringLiteral(" na pozycji : ") + QString::number(poleId) + QStringLiteral(" (")
             + nazwaPola(poleId) + QLatin1Char(')');
         return false;
     }
+    return true;
+}
+
+void ImportZatrudn::stanowiskoLinii(LiniaImportu &l)
+{
+    // A person on a station: the look-up and the line's writes of the person go in the
+    // statement of persons. What it needs of the station is read before, as the statements
+    // one by one read it before they write.
+    l.doBloku = false;
+    l.czytanoZnacznik = l.czytanoSesje = l.czytanoObsade = false;
+    const WierszDanych &w = l.w;
+    if (w.kody.isEmpty() || !w.dataZatr.isValid())
+        return;
+    try {
+        l.idStan = ZnajdzStanowisko(w.kody);
+        if (l.idStan == 0 || (m_u.aOsobWysw == 0 && m_u.dostepDoElem && !m_u.dostepDoElem(l.idStan)))
+            return;
+        l.idZawod = idZawodu(w.tekst(pole::KodZawodu));
+        const bool znacznik = m_oznaczone.contains(l.idStan);
+        const bool sesja = m_sesje.contains(l.idStan);
+        const bool obsada = m_obsada.contains(l.idStan);
+        try {
+            liczPrzed(l.idStan, 0);
+        } catch (...) {
+            l.czytanoZnacznik = !znacznik && m_oznaczone.contains(l.idStan);
+            l.czytanoSesje = !sesja && m_sesje.contains(l.idStan);
+            l.czytanoObsade = !obsada && m_obsada.contains(l.idStan);
+            throw;
+        }
+        l.czytanoZnacznik = !znacznik && m_oznaczone.contains(l.idStan);
+        l.czytanoSesje = !sesja && m_sesje.contains(l.idStan);
+        l.czytanoObsade = !obsada && m_obsada.contains(l.idStan);
+        l.doBloku = true;
+    } catch (const std::exception &) {
+        // The statements one by one meet the failure where they did.
+        zapomnijOdczyty(l);
+    }
+}
+
+void ImportZatrudn::zapomnijOdczyty(const LiniaImportu &l)
+{
+    if (l.czytanoZnacznik)
+        m_oznaczone.remove(l.idStan);
+    if (l.czytanoSesje)
+        m_sesje.remove(l.idStan);
+    if (l.czytanoObsade)
+        m_obsada.remove(l.idStan);
+}
+
+bool ImportZatrudn::pojedynczo(LiniaImportu &l, QString &komunikat)
+{
+    std::optional<NowaOsoba> nowa;
+    if (l.doBloku) {
+        try {
+            const QList<NowaOsoba> wynik = blokOsob({l});
+            if (!wynik.isEmpty())
+                nowa = wynik.first();
+        } catch (const SqlFailure &) {
+            // Nothing written: the statements one by one say what is wrong.
+        }
+    }
+    return dokoncz(l, nowa, komunikat);
+}
+
+bool ImportZatrudn::dokoncz(LiniaImportu &l, const std::optional<NowaOsoba> &nowa, QString &komunikat)
+{
+    const WierszDanych &w = l.w;
+    const int n = l.n;
+    const int poleId = m_u.uklad.poleIdentyfikatora();
+    const QString kolumna = kolumnaIdentyfikatora(poleId);
     // A person just added has on the station only the row of this line: what the person adds
     // to the counts is known without reading it back.
     auto liczPoNowej = [&](int idStan, const std::optional<Obsada> &przed) {
@@ -190,52 +377,26 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
         const bool wDniuSesji = w.dataZatr <= sesja && (!w.dataZak.isValid() || w.dataZak >= sesja);
         liczPo(idStan, przed, wDniuSesji ? klasyPlci(w.plec) : LiczbyPlci{});
     };
-    Osoba osoba;
-    int ile = -1;  // not looked up yet
-    int klucz = 0;    // drawn by the statement below for a new person
-    int zapisane = 0; // the writes of the new person it made before the database refused one
-    // A new person on a station: the look-up and every write of the line in one statement,
-    // one round trip through a server. What it needs of the station is read before, as the
-    // statements one by one read it before they write; the counts kept are put back as they
-    // were when the line is refused after all, as if they had not been read.
-    if (!w.kody.isEmpty() && w.dataZatr.isValid()) {
-        const auto oznaczone = m_oznaczone;
-        const auto sesje = m_sesje;
-        const auto obsada = m_obsada;
-        auto przywroc = [&] {
-            m_oznaczone = oznaczone;
-            m_sesje = sesje;
-            m_obsada = obsada;
-        };
-        int idStan = 0;
-        int idZawod = 0;
-        std::optional<Obsada> przed;
-        bool gotowe = false;
-        try {
-            idStan = ZnajdzStanowisko(w.kody);
-            if (idStan != 0 && !(m_u.aOsobWysw == 0 && m_u.dostepDoElem && !m_u.dostepDoElem(idStan))) {
-                idZawod = idZawodu(w.tekst(pole::KodZawodu));
-                przed = liczPrzed(idStan, 0);
-                gotowe = true;
-            }
-        } catch (const std::exception &) {
-            gotowe = false; // the statements one by one meet the failure where they did
-        }
-        const std::optional<NowaOsoba> nowa =
-            gotowe ? nowaOsobaNaStanowisku(w, kolumna, idStan, idZawod) : std::nullopt;
-        if (nowa && nowa->zapisane == NowaOsoba::kWszystkie) {
-            liczPoNowej(idStan, przed);
-            return true;
-        }
-        if (nowa) {
-            ile = nowa->ile;
-            osoba = ile > 0 ? nowa->osoba : Osoba{};
-            klucz = ile == 0 ? nowa->osoba.id : 0;
-            zapisane = nowa->zapisane;
-        }
-        if (!nowa || ile > 1)
-            przywroc();
+    if (nowa && nowa->gotowa()) {
+        liczPoNowej(l.idStan, liczPrzed(l.idStan, 0));
+        return true;
     }
+    Osoba osoba;
+    int ile = -1;     // not looked up yet
+    int klucz = 0;    // drawn by the statement for a new person
+    int zapisane = 0; // the writes of the line it made before the database refused one
+    std::optional<QList<WierszStanowiska>> wiersze; // the person's rows on the station, read by it
+    if (nowa) {
+        ile = nowa->ile;
+        osoba = ile > 0 ? nowa->osoba : Osoba{};
+        klucz = ile == 0 ? nowa->osoba.id : 0;
+        zapisane = ile <= 1 ? nowa->zapisane : 0;
+        wiersze = nowa->wiersze;
+    }
+    // What was read of the station for a line the statement did not take is put back as it
+    // was, as if it had not been read.
+    if (l.doBloku && (!nowa || ile > 1))
+        zapomnijOdczyty(l);
     {
         if (ile < 0) {
             QSqlQuery &q = m_sql.run(QStringLiteral("SELECT IdOsoby, Plec FROM ODanOs WHERE ") + kolumna
@@ -286,11 +447,20 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
     }
 
     const int idZawod = idZawodu(w.tekst(pole::KodZawodu));
-    const std::optional<Obsada> przed = idStan != 0 ? liczPrzed(idStan, osoba.id) : std::nullopt;
+    std::optional<Obsada> przed;
+    if (idStan != 0) {
+        // The person's part before the change, from the rows the statement read before it
+        // wrote the person (the sex stored then).
+        std::optional<LiczbyPlci> czesc;
+        const auto sesja = m_sesje.constFind(idStan);
+        if (wiersze && osoba.id != 0 && sesja != m_sesje.constEnd() && sesja.value())
+            czesc = czescOsoby(*wiersze, *sesja.value(), osoba.plec);
+        przed = liczPrzed(idStan, osoba.id, czesc);
+    }
 
-    // The writes the statement above did not make are made one by one, and the one refused
-    // there is refused here with the text it has when made alone.
-    const int idOsoby = zapisane >= 1 ? klucz : zapiszOsobe(w, osoba, klucz);
+    // The writes the statement did not make are made one by one, and the one refused there
+    // is refused here with the text it has when made alone.
+    const int idOsoby = zapisane >= 1 ? (osoba.id != 0 ? osoba.id : klucz) : zapiszOsobe(l.dane, osoba, klucz);
     if (zapisane < 2)
         zapiszOkresPrzedsiebiorstwa(idOsoby, w.dataZatr, osoba.id == 0);
     // A changed sex changes the counts of every station of the person; a line without a
@@ -314,12 +484,13 @@ bool ImportZatrudn::Rozbior(const QString &linia, QString &komunikat, int n)
         return true;
     }
 
-    if (!zapiszStanowisko(w, idOsoby, osoba.id == 0, idStan, idZawod, komunikat, n))
+    QList<WierszStanowiska> po;
+    if (!zapiszStanowisko(w, idOsoby, osoba.id == 0, idStan, idZawod, komunikat, n, wiersze, po))
         return false;
     if (osoba.id == 0)
         liczPoNowej(idStan, przed);
-    else
-        liczPo(idStan, idOsoby, przed);
+    else if (przed)
+        liczPo(idStan, przed, czescOsoby(po, *m_sesje.value(idStan), w.plec));
     return true;
 }
 
@@ -359,9 +530,8 @@ DaneOsoby ImportZatrudn::polaOsoby(const WierszDanych &w) const
     return d;
 }
 
-int ImportZatrudn::zapiszOsobe(const WierszDanych &w, const Osoba &istniejaca, int klucz)
+int ImportZatrudn::zapiszOsobe(const DaneOsoby &dane, const Osoba &istniejaca, int klucz)
 {
-    const DaneOsoby dane = polaOsoby(w);
     const QDateTime teraz = ProgramState::now();
     if (istniejaca.id == 0)
         return m_osoby.wstaw(dane, teraz, m_u.uzytkownik, klucz);
@@ -370,26 +540,64 @@ int ImportZatrudn::zapiszOsobe(const WierszDanych &w, const Osoba &istniejaca, i
     return istniejaca.id;
 }
 
-std::optional<ImportZatrudn::NowaOsoba> ImportZatrudn::nowaOsobaNaStanowisku(const WierszDanych &w,
-                                                                             const QString &kolumna, int idStan,
-                                                                             int idZawod)
+const QString &ImportZatrudn::tekstBloku(const DaneOsoby &dane, int wierszy)
 {
-    const DaneOsoby dane = polaOsoby(w);
-    const QStringList &kolumny = dane.kolumny;
-    // The statement's own names start with W_ (in) and O_ (out), so none of them is taken for a
-    // column. In its statements they are written as :"NAME", which the toolkit does not take
-    // for a named placeholder.
-    auto zmienna = [](const QString &nazwa) { return QStringLiteral(":\"") + nazwa.toUpper() + QLatin1Char('"'); };
-    QString parametry = QStringLiteral("W_KLUCZ TYPE OF COLUMN ODanOs.") + kolumna + QStringLiteral(" = ?");
-    QString wstawiane;
-    for (const QString &k : kolumny) {
-        parametry += QStringLiteral(", W_") + k + QStringLiteral(" TYPE OF COLUMN ODanOs.") + k + QStringLiteral(" = ?");
-        wstawiane += QStringLiteral(", ") + zmienna(QStringLiteral("W_") + k);
+    const QString kolumna = kolumnaIdentyfikatora(m_u.uklad.poleIdentyfikatora());
+    if (dane.kolumny != m_kolumnyBloku || kolumna != m_identyfikatorBloku) {
+        m_kolumnyBloku = dane.kolumny;
+        m_identyfikatorBloku = kolumna;
+        m_tekstyBloku.clear();
     }
-    const QString sql = QStringLiteral("EXECUTE BLOCK (") + parametry
-        + QStringLiteral(", W_DATAINSERT TYPE OF COLUMN ODanOs.DataINSERT = ?, W_UZYTKINSERT TYPE OF COLUMN ODanOs.UzytkINSERT = ?"
-                         ", W_IDSTAN TYPE OF COLUMN OPracow.IdStan = ?, W_DATAZATR TYPE OF COLUMN OPracow.DataZatr = ?"
-                         ", W_DATAZAK TYPE OF COLUMN OPracow.DataZak = ?, W_IDZAWOD TYPE OF COLUMN OPracow.IdZawod = ?)"
+    auto it = m_tekstyBloku.constFind(wierszy);
+    if (it != m_tekstyBloku.constEnd())
+        return it.value();
+
+    const QStringList &kolumny = dane.kolumny;
+    // The statement's own names start with W (in), O_ (out) and V_, so none of them is taken
+    // for a column. In its statements they are written as :"NAME", which the toolkit does not
+    // take for a named placeholder.
+    auto zmienna = [](const QString &nazwa) { return QStringLiteral(":\"") + nazwa.toUpper() + QLatin1Char('"'); };
+    // The columns of a line: the identifier, the person's, the station's.
+    struct Pole {
+        QString nazwa;
+        QString typ;
+    };
+    QList<Pole> pola{{QStringLiteral("KLUCZ"), QStringLiteral("ODanOs.") + kolumna}};
+    for (const QString &k : kolumny)
+        pola.append({k, QStringLiteral("ODanOs.") + k});
+    pola.append({{QStringLiteral("IDSTAN"), QStringLiteral("OPracow.IdStan")},
+                 {QStringLiteral("DATAZATR"), QStringLiteral("OPracow.DataZatr")},
+                 {QStringLiteral("DATAZAK"), QStringLiteral("OPracow.DataZak")},
+                 {QStringLiteral("IDZAWOD"), QStringLiteral("OPracow.IdZawod")}});
+
+    QString parametry;
+    for (int i = 1; i <= wierszy; ++i)
+        for (const Pole &p : pola)
+            parametry += QStringLiteral("W%1_").arg(i) + p.nazwa + QStringLiteral(" TYPE OF COLUMN ") + p.typ
+                + QStringLiteral(" = ?, ");
+    QString deklaracje;
+    for (const Pole &p : pola)
+        deklaracje += QStringLiteral("W_") + p.nazwa + QStringLiteral(" TYPE OF COLUMN ") + p.typ + QStringLiteral(", ");
+    QString wstawiane;
+    QString zmieniane;
+    for (const QString &k : kolumny) {
+        wstawiane += QStringLiteral(", ") + zmienna(QStringLiteral("W_") + k);
+        zmieniane += k + QStringLiteral(" = ") + zmienna(QStringLiteral("W_") + k) + QStringLiteral(", ");
+    }
+
+    // One line: the look-up, and when nobody has the identifier the key and the writes of the
+    // person, the enterprise period and the assignment; when one person has it, the writes of
+    // the person's values and the enterprise period. Each write in a block of its own: one
+    // the database refuses is undone alone, those before it stay, as when they are made one
+    // by one, and O_ZAPISANE tells how many were made.
+    QString sql = QStringLiteral("EXECUTE BLOCK (") + parametry
+        + QStringLiteral("W_DATAINSERT TYPE OF COLUMN ODanOs.DataINSERT = ?, W_UZYTKINSERT TYPE OF COLUMN ODanOs.UzytkINSERT = ?)"
+                         " RETURNS (O_NR SMALLINT, O_ILE INTEGER, O_ID INTEGER, O_PLEC INTEGER, O_ZAPISANE SMALLINT,"
+                         " O_OD TIMESTAMP, O_DO TIMESTAMP) AS"
+                         " DECLARE VARIABLE V_STAN INTEGER;"
+                         " DECLARE PROCEDURE WIERSZ (")
+        + deklaracje
+        + QStringLiteral("W_DATAINSERT TYPE OF COLUMN ODanOs.DataINSERT, W_UZYTKINSERT TYPE OF COLUMN ODanOs.UzytkINSERT)"
                          " RETURNS (O_ILE INTEGER, O_ID INTEGER, O_PLEC INTEGER, O_ZAPISANE SMALLINT) AS BEGIN"
                          " O_ILE = 0; O_ZAPISANE = 0;"
                          " FOR SELECT IdOsoby, Plec FROM ODanOs WHERE ")
@@ -397,9 +605,6 @@ std::optional<ImportZatrudn::NowaOsoba> ImportZatrudn::nowaOsobaNaStanowisku(con
         + QStringLiteral(" = :\"W_KLUCZ\" INTO :\"O_ID\", :\"O_PLEC\" DO O_ILE = O_ILE + 1;"
                          " IF (O_ILE = 0) THEN BEGIN"
                          " O_ID = GEN_ID(GenIdOsoby, 1);"
-                         // Each write in a block of its own: one the database refuses is undone
-                         // alone, those before it stay, as when they are made one by one, and
-                         // O_ZAPISANE tells how many were made.
                          " BEGIN INSERT INTO ODanOs (IdOsoby, ")
         + kolumny.join(QStringLiteral(", "))
         + QStringLiteral(", DataINSERT, UzytkINSERT) VALUES (:\"O_ID\"") + wstawiane
@@ -413,28 +618,77 @@ std::optional<ImportZatrudn::NowaOsoba> ImportZatrudn::nowaOsobaNaStanowisku(con
                          "SzkOkres,IdUmowy,Stat) VALUES (:\"O_ID\", :\"W_IDSTAN\", :\"W_DATAZATR\", :\"W_DATAZAK\","
                          " :\"W_IDZAWOD\", 'n', 'n', 'n', 'n',1,1 );"
                          " O_ZAPISANE = 3; WHEN ANY DO BEGIN END END"
+                         " END ELSE IF (O_ILE = 1) THEN BEGIN"
+                         " BEGIN UPDATE ODanOs SET ")
+        + zmieniane
+        + QStringLiteral("DataUPDATE = :\"W_DATAINSERT\", UzytkUPDATE = :\"W_UZYTKINSERT\" WHERE IdOsoby = :\"O_ID\";"
+                         " IF (ROW_COUNT = 1) THEN O_ZAPISANE = 1; WHEN ANY DO BEGIN END END"
+                         " IF (O_ZAPISANE = 1) THEN BEGIN"
+                         " UPDATE OStanZatr SET Stat = 1, DataZatr = CASE WHEN :\"W_DATAZATR\" < DataZatr"
+                         " THEN :\"W_DATAZATR\" ELSE DataZatr END WHERE IdPrac = :\"O_ID\" AND DataZwol IS NULL;"
+                         " IF (ROW_COUNT = 0) THEN INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (:\"O_ID\", :\"W_DATAZATR\", 1);"
+                         " O_ZAPISANE = 2; WHEN ANY DO BEGIN END END"
                          " END"
-                         " SUSPEND; END");
-    const int poleId = m_u.uklad.poleIdentyfikatora();
-    QSqlQuery *q = nullptr;
-    try {
-        q = &m_sql.run(sql, QVariantList{w.tekst(poleId)} + dane.wartosci
-                                + QVariantList{ProgramState::now(), m_u.uzytkownik, idStan, wartoscDaty(w.dataZatr),
-                                               wartoscDaty(w.dataZak), idZawod});
-    } catch (const SqlFailure &) {
-        q = nullptr;
+                         " END"
+                         " BEGIN"
+                         // The lines in order, up to the first that is not a new person written
+                         // whole; after an existing person written, the person's rows on the
+                         // station (O_NR 0).
+                         " WHILE (1 = 1) DO BEGIN");
+    for (int i = 1; i <= wierszy; ++i) {
+        QString argumenty;
+        for (const Pole &p : pola)
+            argumenty += zmienna(QStringLiteral("W%1_").arg(i) + p.nazwa) + QStringLiteral(", ");
+        sql += QStringLiteral(" O_NR = %1; V_STAN = ").arg(i) + zmienna(QStringLiteral("W%1_IDSTAN").arg(i))
+            + QStringLiteral("; EXECUTE PROCEDURE WIERSZ(") + argumenty
+            + QStringLiteral(":\"W_DATAINSERT\", :\"W_UZYTKINSERT\") RETURNING_VALUES :\"O_ILE\", :\"O_ID\", :\"O_PLEC\","
+                             " :\"O_ZAPISANE\"; SUSPEND; IF (O_ILE <> 0 OR O_ZAPISANE <> 3) THEN LEAVE;");
     }
-    // Only what comes before its writes can fail it as a whole (a value that does not fit a
-    // parameter, the look-up; through a server the failure may come with the row): nothing
-    // is written then and no key drawn, and the statements one by one say what is wrong.
-    if (!q || !q->next())
-        return std::nullopt;
-    NowaOsoba wynik;
-    wynik.ile = q->value(0).toInt();
-    wynik.osoba = {q->value(1).toInt(), q->value(2).toInt()};
-    wynik.zapisane = wynik.ile == 0 ? q->value(3).toInt() : 0;
-    q->next(); // to its end: the statement finished, its cursor closed
-    return wynik;
+    sql += QStringLiteral(" LEAVE; END"
+                          " IF (O_ILE = 1 AND O_ZAPISANE = 2) THEN"
+                          " FOR SELECT DataZatr, DataZak FROM OPracow WHERE IdPrac = :\"O_ID\" AND IdStan = :\"V_STAN\""
+                          " ORDER BY DataZatr INTO :\"O_OD\", :\"O_DO\" DO BEGIN O_NR = 0; SUSPEND; END"
+                          " END");
+    return m_tekstyBloku.insert(wierszy, sql).value();
+}
+
+QList<ImportZatrudn::NowaOsoba> ImportZatrudn::blokOsob(const QList<LiniaImportu> &linie)
+{
+    if (linie.isEmpty())
+        return {};
+    const int poleId = m_u.uklad.poleIdentyfikatora();
+    QVariantList wartosci;
+    for (const LiniaImportu &l : linie) {
+        wartosci << l.w.tekst(poleId);
+        wartosci += l.dane.wartosci;
+        wartosci << l.idStan << wartoscDaty(l.w.dataZatr) << wartoscDaty(l.w.dataZak) << l.idZawod;
+    }
+    wartosci << ProgramState::now() << m_u.uzytkownik;
+    QSqlQuery &q = m_sql.run(tekstBloku(linie.first().dane, int(linie.size())), wartosci);
+    // Through a server a failure of the statement may come with its first row: nothing of
+    // it is written then.
+    QList<NowaOsoba> wyniki;
+    while (sqlNext(q)) {
+        const int nr = q.value(0).toInt();
+        if (nr == 0) { // a row of the person on the station, after the last line's status
+            if (wyniki.isEmpty())
+                break;
+            NowaOsoba &o = wyniki.last();
+            if (!o.wiersze)
+                o.wiersze.emplace();
+            o.wiersze->append({jakoData(q.value(5)), jakoData(q.value(6))});
+            continue;
+        }
+        NowaOsoba o;
+        o.ile = q.value(1).toInt();
+        o.osoba = {q.value(2).toInt(), q.value(3).toInt()};
+        o.zapisane = o.ile <= 1 ? q.value(4).toInt() : 0;
+        // One person written whole has rows on the station (none when it had none).
+        if (o.ile == 1 && o.zapisane == NowaOsoba::kWszystkieIstniejacej)
+            o.wiersze.emplace();
+        wyniki.append(o);
+    }
+    return wyniki;
 }
 
 void ImportZatrudn::zapiszOkresPrzedsiebiorstwa(int idOsoby, const QDate &poczatek, bool nowaOsoba)
@@ -452,23 +706,27 @@ void ImportZatrudn::zapiszOkresPrzedsiebiorstwa(int idOsoby, const QDate &poczat
 }
 
 bool ImportZatrudn::zapiszStanowisko(const WierszDanych &w, int idOsoby, bool nowaOsoba, int idStan, int idZawod,
-                                     QString &komunikat, int n)
+                                     QString &komunikat, int n, std::optional<QList<WierszStanowiska>> znane,
+                                     QList<WierszStanowiska> &po)
 {
     const QDate a = w.dataZatr;
     const QDate r = w.dataZak;
-    struct Wiersz {
-        QDate od;
-        QDate doDnia; // invalid: open
-    };
-    QList<Wiersz> wiersze;
-    if (!nowaOsoba) { // a key just drawn from the generator has no rows yet
+    using Wiersz = WierszStanowiska;
+    QList<Wiersz> wiersze = znane.value_or(QList<Wiersz>{});
+    if (!nowaOsoba && !znane) { // a key just drawn from the generator has no rows yet
         QSqlQuery &q = m_sql.run(QStringLiteral("SELECT DataZatr, DataZak FROM OPracow WHERE IdPrac = ? AND IdStan = ?"
                                                 " ORDER BY DataZatr"),
                                  {idOsoby, idStan});
         while (sqlNext(q))
             wiersze.append({jakoData(q.value(0)), jakoData(q.value(1))});
     }
+    // The rows as the statements below leave them.
+    po = wiersze;
     auto zmien = [&](const QDate &klucz, const QVariant &koniec, bool zKoncem) {
+        if (zKoncem)
+            for (Wiersz &p : po)
+                if (p.od == klucz)
+                    p.doDnia = jakoData(koniec);
         if (zKoncem)
             m_sql.run(QStringLiteral("UPDATE OPracow SET DataZak = ?, IdZawod = ?, Stat = 1"
                                      " WHERE IdPrac = ? AND IdStan = ? AND DataZatr = ?"),
@@ -515,6 +773,7 @@ bool ImportZatrudn::zapiszStanowisko(const WierszDanych &w, int idOsoby, bool no
         m_sql.run(QStringLiteral("INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,"
                                  "SzkPodst,SzkOkres,IdUmowy,Stat) VALUES (?,?,?,?,?, 'n', 'n', 'n', 'n',1,1 )"),
                   {idOsoby, idStan, wartoscDaty(a), wartoscDaty(r), idZawod});
+        po.append({a, r});
     }
     if (a.isValid()) {
         // Rows that start inside the line's period give way to it.
@@ -522,6 +781,9 @@ bool ImportZatrudn::zapiszStanowisko(const WierszDanych &w, int idOsoby, bool no
         for (const Wiersz &wiersz : wiersze)
             wewnatrz = wewnatrz || (wiersz.od > a && (!r.isValid() || wiersz.od < r));
         if (wewnatrz) {
+            po.erase(std::remove_if(po.begin(), po.end(),
+                                    [&](const Wiersz &p) { return p.od > a && (!r.isValid() || p.od < r); }),
+                     po.end());
             if (r.isValid())
                 m_sql.run(QStringLiteral("DELETE FROM OPracow WHERE IdPrac = ? AND IdStan = ? AND DataZatr > ?"
                                          " AND DataZatr < ?"),
@@ -611,7 +873,20 @@ int ImportZatrudn::idZawodu(const QString &kod)
     return id;
 }
 
-std::optional<ImportZatrudn::Obsada> ImportZatrudn::liczPrzed(int idStan, int idOsoby)
+LiczbyPlci ImportZatrudn::czescOsoby(const QList<WierszStanowiska> &wiersze, const QDate &data, int plec)
+{
+    // As the counts' statement: each row valid at the date counts once.
+    LiczbyPlci razem{};
+    const LiczbyPlci klasy = klasyPlci(plec);
+    for (const WierszStanowiska &w : wiersze)
+        if (w.od <= data && (!w.doDnia.isValid() || w.doDnia >= data))
+            for (std::size_t i = 0; i < razem.size(); ++i)
+                razem[i] += klasy[i];
+    return razem;
+}
+
+std::optional<ImportZatrudn::Obsada> ImportZatrudn::liczPrzed(int idStan, int idOsoby,
+                                                             const std::optional<LiczbyPlci> &osoby)
 {
     auto oznaczony = m_oznaczone.constFind(idStan);
     if (oznaczony == m_oznaczone.constEnd())
@@ -630,6 +905,8 @@ std::optional<ImportZatrudn::Obsada> ImportZatrudn::liczPrzed(int idStan, int id
     auto razem = m_obsada.constFind(idStan);
     if (razem == m_obsada.constEnd())
         razem = m_obsada.insert(idStan, LiczZatrPlec(m_u.db, idStan, data));
+    if (osoby)
+        return Obsada{razem.value(), *osoby};
     return Obsada{razem.value(), idOsoby != 0 ? LiczZatrPlecOsoby(m_sql, idStan, data, idOsoby) : LiczbyPlci{}};
 }
 

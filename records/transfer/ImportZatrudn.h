@@ -93,6 +93,9 @@ public:
     // The error listing's entry of a refused line (three lines, CRLF).
     static QByteArray wpisBledu(const QString &komunikat, const QString &linia);
 
+    // New persons' lines sent to the database in one statement.
+    static constexpr int kWierszeBloku = 16;
+
 private:
     bool importujWiersze(const QList<WierszTekstu> &linie, QIODevice &bledy);
     bool przerwij(Przerwanie przyczyna, const QString &tekst);
@@ -101,45 +104,96 @@ private:
         int id = 0;
         int plec = 0;
     };
+    // A person's row on a station.
     struct WierszStanowiska {
-        QDateTime od;
-        QDateTime doDnia; // invalid: open
+        QDate od;
+        QDate doDnia; // invalid: open
+    };
+    // A line read and checked, and what the statement of persons needs of it.
+    struct LiniaImportu {
+        int n = 0;
+        QString tekst;
+        WierszDanych w;
+        DaneOsoby dane;
+        int idStan = 0;
+        int idZawod = 0;
+        bool doBloku = false; // on a station of the user's, whose counts were read: the statement may take it
+        bool sam = false;     // to be sent alone (a statement of several lines failed)
+        // What of the station was read for this line (flag, session, counts): forgotten
+        // again when the line goes the one-by-one way, as if it had not been read.
+        bool czytanoZnacznik = false;
+        bool czytanoSesje = false;
+        bool czytanoObsade = false;
     };
 
     bool znajdz(const QStringList &kody, int poziom, int rodzic, int &stanowisko);
     int idZawodu(const QString &kod);
     // The station's counts at its last session before a change of one person's rows there,
-    // with the person's own part; nothing when the station is flagged already or has no
-    // session.
+    // with the person's own part (read, or given in osoby); nothing when the station is
+    // flagged already or has no session.
     struct Obsada {
         LiczbyPlci razem;
         LiczbyPlci osoby;
     };
-    std::optional<Obsada> liczPrzed(int idStan, int idOsoby);
+    std::optional<Obsada> liczPrzed(int idStan, int idOsoby, const std::optional<LiczbyPlci> &osoby = {});
     // The counts after the change (the person's part counted again) and the flag.
     void liczPo(int idStan, int idOsoby, const std::optional<Obsada> &przed);
     // The same with the person's part after the change known (osoby).
     void liczPo(int idStan, const std::optional<Obsada> &przed, const LiczbyPlci &osoby);
+    // The part of a person of sex plec in a station's counts at the date, from the rows.
+    static LiczbyPlci czescOsoby(const QList<WierszStanowiska> &wiersze, const QDate &data, int plec);
     DaneOsoby polaOsoby(const WierszDanych &w) const;
     // klucz: a key drawn already for a new person (0: drawn here).
-    int zapiszOsobe(const WierszDanych &w, const Osoba &istniejaca, int klucz = 0);
-    // A new person's line on a station in one statement: the look-up, and when nobody has
-    // the identifier the key and the writes of the person, the enterprise period and the
-    // assignment. Nothing when the statement failed before it wrote; otherwise how many
-    // persons have the identifier (the last of them in osoba) and, when nobody, the key
-    // drawn in osoba.id and how many of the three writes were made (fewer than all when
-    // the database refused one).
+    int zapiszOsobe(const DaneOsoby &dane, const Osoba &istniejaca, int klucz = 0);
+
+    // The steps of a line: read and checked (false with the message when refused); its
+    // station found and read (doBloku); the rest after the statement of persons told what it
+    // did (nothing: it did not run), one by one.
+    bool czytaj(const QString &linia, int n, LiniaImportu &l, QString &komunikat);
+    void stanowiskoLinii(LiniaImportu &l);
+    void zapomnijOdczyty(const LiniaImportu &l);
+    // What the statement of persons did for a line: how many persons have the identifier
+    // (the last of them in osoba); for nobody the key drawn in osoba.id and how many of the
+    // three writes (person, enterprise period, assignment) were made; for one person how
+    // many of the two writes (the person's values, the enterprise period) were made, and
+    // when both were, the person's rows on the station. Fewer writes than all: the database
+    // refused the next one.
     struct NowaOsoba {
         static constexpr int kWszystkie = 3;
+        static constexpr int kWszystkieIstniejacej = 2;
         int ile = 0;
         Osoba osoba;
         int zapisane = 0;
+        std::optional<QList<WierszStanowiska>> wiersze;
+        bool gotowa() const { return ile == 0 && zapisane == kWszystkie; }
     };
-    std::optional<NowaOsoba> nowaOsobaNaStanowisku(const WierszDanych &w, const QString &kolumna, int idStan,
-                                                   int idZawod);
+    // The statement over lines in order (each sees the writes of those before it), stopped
+    // after the first line that is not a new person written whole: what it did for each line
+    // it reached. A failure before its writes throws SqlFailure; nothing is written then.
+    QList<NowaOsoba> blokOsob(const QList<LiniaImportu> &linie);
+    const QString &tekstBloku(const DaneOsoby &dane, int wierszy);
+    bool dokoncz(LiniaImportu &l, const std::optional<NowaOsoba> &nowa, QString &komunikat);
+    // A line alone: the statement of one line, then the rest one by one.
+    bool pojedynczo(LiniaImportu &l, QString &komunikat);
+    // Parsed lines in order: new persons gathered into blocks, any other line alone.
+    void dolacz(QList<LiniaImportu> kolejka);
+    // Sends the gathered lines; returns those after the line the statement stopped at.
+    QList<LiniaImportu> wyslij();
+    // A step of line n; its refusal (false, or an error) goes to the listing. A lost link
+    // ends the run (thrown as Zerwanie).
+    void krok(int n, const QString &linia, const std::function<bool(QString &komunikat)> &f);
+    struct Zerwanie {
+        QString tekst;
+    };
+    [[noreturn]] void zerwane(const SqlFailure &e) const;
+    bool zerwanie(const SqlFailure &e) const;
+
     void zapiszOkresPrzedsiebiorstwa(int idOsoby, const QDate &poczatek, bool nowaOsoba);
+    // The person's rows on the station (znane: read already, else read here) brought to the
+    // line; the rows after it in po.
     bool zapiszStanowisko(const WierszDanych &w, int idOsoby, bool nowaOsoba, int idStan, int idZawod,
-                          QString &komunikat, int n);
+                          QString &komunikat, int n, std::optional<QList<WierszStanowiska>> znane,
+                          QList<WierszStanowiska> &po);
     QString prefiks(int n) const;
 
     UstawieniaImportu m_u;
@@ -153,6 +207,12 @@ private:
     QHash<int, bool> m_oznaczone;       // stations whose staffing flag is set
     QHash<int, LiczbyPlci> m_obsada;    // counts at the last session after the latest change
     int m_odrzucone = 0;
+    QIODevice *m_bledy = nullptr;
+    QList<LiniaImportu> m_blok;         // new persons' lines not sent yet
+    // The statement's texts by its number of lines, for one set of columns.
+    QStringList m_kolumnyBloku;
+    QString m_identyfikatorBloku;
+    QHash<int, QString> m_tekstyBloku;
     Przerwanie m_przerwanie = Przerwanie::Brak;
     QString m_tekstPrzerwania;
 };

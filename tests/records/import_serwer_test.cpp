@@ -1,6 +1,7 @@
 // The import through a Firebird server that stops while the lines are read: the run ends at
-// the first line that meets the lost link, with the lost-link text once, tries no later
-// line, and leaves nothing written; the import's function lock goes once the server is back.
+// the first statement that meets the lost link (the block of new persons holding the line
+// the server stopped at), with the lost-link text once, tries no later line, and leaves
+// nothing written; the import's function lock goes once the server is back.
 
 #include "OsobyFixture.h"
 
@@ -48,7 +49,8 @@ TEST(ImportSerwer, UtrataPolaczeniaKonczyImportNaPierwszymWierszu)
     ASSERT_EQ(otworzPolaczenie(server.connectionString(tdb.path())), QString());
     MessageRecorder komunikaty;
     QString dane;
-    for (int i = 1; i <= 20; ++i)
+    const int linii = 2 * ImportZatrudn::kWierszeBloku;
+    for (int i = 1; i <= linii; ++i)
         dane += QStringLiteral("S1,|,Osoba%1,Jan,9%2,1,,,,2023-01-01,,,,,,,,,,\r\n").arg(i).arg(i, 10, 10, QLatin1Char('0'));
     {
         // As the main window runs the import: its lock, and the window's transaction.
@@ -72,7 +74,10 @@ TEST(ImportSerwer, UtrataPolaczeniaKonczyImportNaPierwszymWierszu)
         EXPECT_EQ(import.przerwanie(), ImportZatrudn::Przerwanie::UtrataPolaczenia);
         EXPECT_TRUE(import.tekstPrzerwania().startsWith(connectionLostText() + QStringLiteral("\n\r")))
             << import.tekstPrzerwania().toStdString();
-        EXPECT_EQ(zatrzymanie.wiersze, (QList<int>{1, 2, 3, 4, 5}));
+        QList<int> doKoncaBloku;
+        for (int n = 1; n <= ImportZatrudn::kWierszeBloku; ++n)
+            doKoncaBloku << n;
+        EXPECT_EQ(zatrzymanie.wiersze, doKoncaBloku);
         EXPECT_TRUE(bledy.data().isEmpty()) << bledy.data().toStdString();
         EXPECT_EQ(import.odrzucone(), 0);
 
