@@ -136,8 +136,9 @@ TEST_F(Osoba, GridEditorAndImportApplyTheSameRules)
         const QVariant przed = m->value(w, pole);
         EXPECT_EQ(m->setData(m->index(w, p.indeks - 1), p.tekst), p.przyjety);
         EXPECT_EQ(wiadomosci.texts(), oczekiwane);
-        if (p.indeks != pola::DataUr)
+        if (p.indeks != pola::DataUr) {
             EXPECT_EQ(m->value(w, pole), p.przyjety ? QVariant(p.tekst) : przed);
+        }
         siatka.tbDanOsCancel();
 
         srodowisko(0);
