@@ -31,14 +31,19 @@
 #include <QTemporaryDir>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QHash>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <linux/tcp.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 using brym::test::TestDatabase;
 
@@ -67,6 +72,8 @@ struct Srodowisko {
     std::unique_ptr<TestDatabase> tdb;
     QList<Linia> linie;
     QStringList wiersze;   // the file's lines, CRLF ended
+    QList<int> stanowiska; // the demo's work stations, the lines' in turn
+    QHash<int, QStringList> sciezki;
     QByteArray plik;
     QTemporaryDir katalog;
 
@@ -78,19 +85,30 @@ struct Srodowisko {
             std::exit(1);
         }
         QSqlDatabase db = tdb->db();
-        QList<int> stanowiska;
         {
             QSqlQuery q = brym::sqlRun(db, QStringLiteral("SELECT Id FROM OStrukt WHERE TypStrukt = 1 AND Usuniety = 0 ORDER BY Id"));
             while (q.next())
                 stanowiska << q.value(0).toInt();
         }
-        brym::UkladPliku uklad;
-        for (int i = 0; i < kLinie; ++i) {
-            const Linia l{stanowiska.at(i % stanowiska.size()), QStringLiteral("7%1").arg(i, 10, 10, QLatin1Char('0')),
+        dolozLinie(kLinie);
+        plik = pierwsze(kLinie);
+    }
+
+    // The file's first n lines made (the lines are the same whatever n is asked first).
+    void dolozLinie(int n)
+    {
+        QSqlDatabase db = tdb->db();
+        const brym::UkladPliku uklad;
+        for (int i = int(linie.size()); i < n; ++i) {
+            const int stanowisko = stanowiska.at(i % stanowiska.size());
+            const Linia l{stanowisko, QStringLiteral("7%1").arg(i, 10, 10, QLatin1Char('0')),
                           QStringLiteral("Nazwisko%1").arg(i), 1 + i % 5, QDate(2000 + i % 24, 1 + i % 12, 1)};
             linie << l;
             brym::WierszDanych w;
-            w.kody = brym::SciezkaKodow(db, l.stanowisko);
+            auto kody = sciezki.find(stanowisko);
+            if (kody == sciezki.end())
+                kody = sciezki.insert(stanowisko, brym::SciezkaKodow(db, stanowisko));
+            w.kody = kody.value();
             w.ustaw(brym::pole::Nazwisko, l.nazwisko);
             w.ustaw(brym::pole::Imie, QStringLiteral("Jan"));
             w.ustaw(brym::pole::Pesel, l.pesel);
@@ -100,7 +118,6 @@ struct Srodowisko {
             w.ustaw(brym::pole::TypDok, QStringLiteral("1"));
             wiersze << brym::zapiszWiersz(w, uklad) + QStringLiteral("\r\n");
         }
-        plik = pierwsze(kLinie);
     }
 
     QByteArray pierwsze(int n) const
@@ -183,8 +200,10 @@ void BM_ImportKompletny(benchmark::State &state)
     Srodowisko &s = srodowisko();
     QSqlDatabase db = s.tdb->db();
     const int n = int(state.range(0));
+    s.dolozLinie(n);
     const QList<Linia> linie = s.linie.mid(0, n);
     const QByteArray plik = s.pierwsze(n);
+    std::vector<double> czasy;
     brym::bench::againstFloor(
         state,
         [&] {
@@ -193,9 +212,13 @@ void BM_ImportKompletny(benchmark::State &state)
         },
         [&] {
             db.transaction();
+            QElapsedTimer t;
+            t.start();
             importKompletny(state, plik);
+            czasy.push_back(double(t.nsecsElapsed()) / 1e3);
         },
         [&] { db.rollback(); });
+    state.counters["us/line"] = brym::bench::median(czasy) / n;
 }
 
 // The data segments this process has sent to the server on its connections to port (the
@@ -407,6 +430,12 @@ void BM_PonownyImportPrzezSerwer(benchmark::State &state)
 
 BENCHMARK(BM_ImportKompletny)->ArgName("lines")->Arg(kLinie / 100)->Arg(kLinie / 10)->Arg(kLinie)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+// The import of 100 000 lines, with --100k only (it takes minutes).
+void zDuzymPlikiem()
+{
+    benchmark::RegisterBenchmark("BM_ImportKompletny", BM_ImportKompletny)
+        ->ArgName("lines")->Arg(kLinie * 10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+}
 BENCHMARK(BM_ImportPrzezSerwer)->ArgName("lines")->Arg(kLinie / 10)->Arg(kLinie)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_PonownyImportPrzezSerwer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -422,6 +451,11 @@ int main(int argc, char **argv)
     qputenv("BRYM_HOME", home.path().toUtf8());
     brym::FormatyProgramu::reset();
     srodowisko();
+    if (std::find(argv + 1, argv + argc, std::string_view("--100k")) != argv + argc) {
+        argv[std::remove(argv + 1, argv + argc, std::string_view("--100k")) - argv] = nullptr;
+        --argc;
+        zDuzymPlikiem();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
