@@ -40,6 +40,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -141,10 +142,27 @@ Srodowisko &srodowisko()
     return s;
 }
 
-// The floor of an import of n lines: for every line the key, the person, the period in the
-// enterprise and the assignment, inserted by statements prepared once and bound per line,
-// in one transaction.
-void wstawieniaBezposrednie(QSqlDatabase db, const QList<Linia> &linie)
+// The elements of the structure existing on the reference date: each gets its staffing row
+// of the year.
+QList<int> elementyNaDzien(QSqlDatabase db)
+{
+    const QDateTime d(kData, QTime(0, 0));
+    QList<int> elementy;
+    QSqlQuery q = brym::sqlRun(db, QStringLiteral("SELECT Id FROM OStrukt WHERE (Usuniety = 0 AND DataUtw <= ?)"
+                                                  " OR (Usuniety = 1 AND DataUtw <= ? AND DataUsun >= ?)"),
+                               {d, d, d});
+    while (q.next())
+        elementy << q.value(0).toInt();
+    return elementy;
+}
+
+// The floor of a complete import of n lines: what its result holds beyond the database
+// before it, written the shortest way. The demo's staff, whom the file does not name,
+// released on the reference date; for every line the key, the person, the period in the
+// enterprise and the assignment; the staffing row of the year of every element, its counts
+// taken from the lines; the staffing change flag of the stations the import flags. Statements prepared once and bound per line, in one transaction.
+void wstawieniaBezposrednie(QSqlDatabase db, const QList<Linia> &linie, const QList<int> &elementy,
+                            const QList<int> &oznaczone)
 {
     auto przygotuj = [&](const char *sql) {
         QSqlQuery q(db);
@@ -155,13 +173,6 @@ void wstawieniaBezposrednie(QSqlDatabase db, const QList<Linia> &linie)
         }
         return q;
     };
-    QSqlQuery klucz = przygotuj("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE");
-    QSqlQuery osoba = przygotuj("INSERT INTO ODanOs (IdOsoby, Nazwisko, Imie, Plec, ImOjca, DataUr, MiejsceUr,"
-                                " KodPocz, Miejscow, Wojew, Ulica, NrUl, NrMiesz, TypDok, NrDok, Pesel,"
-                                " DataINSERT, UzytkINSERT) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    QSqlQuery okres = przygotuj("INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (?,?,1)");
-    QSqlQuery przydzial = przygotuj("INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,"
-                                    "SzkPodst,SzkOkres,IdUmowy,Stat) VALUES (?,?,?,?,?, 'n', 'n', 'n', 'n',1,1 )");
     auto wykonaj = [](QSqlQuery &q, const QVariantList &wartosci) {
         for (int i = 0; i < wartosci.size(); ++i)
             q.bindValue(i, wartosci.at(i));
@@ -170,8 +181,23 @@ void wstawieniaBezposrednie(QSqlDatabase db, const QList<Linia> &linie)
             std::exit(1);
         }
     };
+    const QVariant dzien = QDateTime(kData, QTime(0, 0));
+    QSqlQuery zwolnienie = przygotuj("UPDATE OPracow SET DataZak = ? WHERE DataZak IS NULL");
+    wykonaj(zwolnienie, {dzien});
+    QSqlQuery zwolnienieZPrzedsiebiorstwa = przygotuj("UPDATE OStanZatr SET DataZwol = ? WHERE DataZwol IS NULL");
+    wykonaj(zwolnienieZPrzedsiebiorstwa, {dzien});
+
+    QSqlQuery klucz = przygotuj("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE");
+    QSqlQuery osoba = przygotuj("INSERT INTO ODanOs (IdOsoby, Nazwisko, Imie, Plec, ImOjca, DataUr, MiejsceUr,"
+                                " KodPocz, Miejscow, Wojew, Ulica, NrUl, NrMiesz, TypDok, NrDok, Pesel,"
+                                " DataINSERT, UzytkINSERT) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    QSqlQuery okres = przygotuj("INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (?,?,0)");
+    QSqlQuery przydzial = przygotuj("INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,"
+                                    "SzkPodst,SzkOkres,IdUmowy,Stat) VALUES (?,?,?,?,?, 'n', 'n', 'n', 'n',1,0 )");
     const QDateTime teraz = QDateTime::currentDateTime();
     const QVariant brakDaty(QMetaType(QMetaType::QDateTime));
+    // Men, women, juveniles on each station.
+    QHash<int, std::array<int, 3>> obsada;
     for (const Linia &l : linie) {
         wykonaj(klucz, {});
         klucz.next();
@@ -180,7 +206,17 @@ void wstawieniaBezposrednie(QSqlDatabase db, const QList<Linia> &linie)
                         teraz, "ADMIN"});
         wykonaj(okres, {id, QDateTime(l.od, QTime(0, 0))});
         wykonaj(przydzial, {id, l.stanowisko, QDateTime(l.od, QTime(0, 0)), brakDaty, 0});
+        ++obsada[l.stanowisko][l.plec == 1 ? 0 : l.plec <= 3 ? 1 : 2];
     }
+    QSqlQuery zatrudnienie = przygotuj("UPDATE OR INSERT INTO OZatrudn (IDStan, Rok, Mezczyzni, Kobiety, Mlodociani)"
+                                       " VALUES (?,?,?,?,?) MATCHING (IDStan, Rok)");
+    for (int e : elementy) {
+        const std::array<int, 3> l = obsada.value(e);
+        wykonaj(zatrudnienie, {e, kData.year(), l[0], l[1], l[2]});
+    }
+    QSqlQuery znacznik = przygotuj("UPDATE OStanow SET ZmStrZatr = 1 WHERE Id = ?");
+    for (int stanowisko : oznaczone)
+        wykonaj(znacznik, {stanowisko});
 }
 
 // The complete import of the first n lines of the file.
@@ -193,6 +229,27 @@ void importKompletny(benchmark::State &state, const QByteArray &plik)
         state.SkipWithError(bledy.data().left(300).constData());
 }
 
+// The stations whose staffing change flag the import of the file sets (read from a run
+// rolled back).
+QList<int> oznaczonePoImporcie(benchmark::State &state, const QByteArray &plik)
+{
+    QSqlDatabase db = srodowisko().tdb->db();
+    auto oznaczone = [&] {
+        QList<int> id;
+        QSqlQuery q = brym::sqlRun(db, QStringLiteral("SELECT Id FROM OStanow WHERE ZmStrZatr = 1"));
+        while (q.next())
+            id << q.value(0).toInt();
+        return id;
+    };
+    db.transaction();
+    const QList<int> przed = oznaczone();
+    importKompletny(state, plik);
+    QList<int> po = oznaczone();
+    db.rollback();
+    po.removeIf([&](int id) { return przed.contains(id); });
+    return po;
+}
+
 // The complete import of n lines beside its floor, each rolled back after its run. The
 // import may take at most 1.6 times its floor at 10 000 lines, and grows linearly with the file.
 void BM_ImportKompletny(benchmark::State &state)
@@ -203,12 +260,14 @@ void BM_ImportKompletny(benchmark::State &state)
     s.dolozLinie(n);
     const QList<Linia> linie = s.linie.mid(0, n);
     const QByteArray plik = s.pierwsze(n);
+    const QList<int> elementy = elementyNaDzien(db);
+    const QList<int> oznaczone = oznaczonePoImporcie(state, plik);
     std::vector<double> czasy;
     brym::bench::againstFloor(
         state,
         [&] {
             db.transaction();
-            wstawieniaBezposrednie(db, linie);
+            wstawieniaBezposrednie(db, linie, elementy, oznaczone);
         },
         [&] {
             db.transaction();

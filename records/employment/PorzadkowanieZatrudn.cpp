@@ -300,10 +300,24 @@ void ModyfZatrudn(const QSqlDatabase &db, const QDate &dataOdniesienia, const Po
             while (q.next())
                 elementy.append({q.value(0).toInt(), q.value(1).toString()});
         }
+        // The rows of the year as they are: one already holding its counts is not written again.
+        QHash<int, Liczby> zapisane;
+        {
+            QSqlQuery q = sqlRun(db, QStringLiteral("SELECT IDStan, Mezczyzni, Kobiety, Mlodociani FROM OZatrudn"
+                                                    " WHERE Rok = ? AND Mezczyzni IS NOT NULL AND Kobiety IS NOT NULL"
+                                                    " AND Mlodociani IS NOT NULL"),
+                                 {rok});
+            while (q.next())
+                zapisane.insert(q.value(0).toInt(), {q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
+        }
         for (const auto &[id, kod] : elementy) {
             if (postep)
                 postep(etykieta, kod);
             const Liczby l = liczby.value(id);
+            const auto z = zapisane.constFind(id);
+            if (z != zapisane.constEnd() && z->mezczyzni == l.mezczyzni && z->kobiety == l.kobiety
+                && z->mlodociani == l.mlodociani)
+                continue;
             zapiszZatrudnRoczne(db, {id, rok, l.mezczyzni, l.kobiety, l.mlodociani});
         }
     });
