@@ -1,14 +1,18 @@
 // The employment data file over the demo enterprise: a complete import of 10 000 lines
 // (new persons on the demo's work stations, the demo's own staff released) and of its first
-// 100 and 1 000 lines, each beside its floor: the same inserts (key, person, period in the
-// enterprise, assignment) by statements prepared once and bound per line, in one
-// transaction. Limit: the import of 10 000 lines at most 1.6 times its floor (counter
-// `ratio`, medians side by side in one process), its time linear in the lines. The same
-// import through the test support's Firebird server on loopback beside the import embedded:
-// at most 1.8 times the embedded time at 10 000 lines (counter `ratio`) and at most 10 client
-// messages per line (counter `msgs/line`); a re-import of the file whose persons all exist,
-// through the server: at most 3 client messages per line. And the export of the 10 000
-// persons against its own queries read to the end: at most twice its queries.
+// 100 and 1 000 lines, each beside its floor: the import's result written the shortest way
+// (the demo's staff released by two statements; the key, person, period in the enterprise
+// and assignment of each line by statements prepared once and bound per line; the year's
+// staffing row of every element and the change flags of the stations the import flags), in
+// one transaction. Limits: the import of 10 000 lines at most 1.6 times its floor (counter
+// `ratio`, medians side by side in one process); its time per line (counter `us/line`) at
+// 100 000 lines within 1.2 times that at 10 000 (that case runs only with --100k, some
+// minutes: bench_import_zatrudn --100k --benchmark_filter='BM_ImportKompletny/lines:(10000|100000)/').
+// The same import through the test support's Firebird server on loopback beside the import
+// embedded: at most 1.8 times the embedded time at 10 000 lines (counter `ratio`) and at most
+// 10 client messages per line (counter `msgs/line`); a re-import of the file whose persons
+// all exist, through the server: at most 3 client messages per line. And the export of the
+// 10 000 persons against its own queries read to the end: at most twice its queries.
 
 #include "core/formats/FormatyProgramu.h"
 #include "platform/SqlRun.h"
