@@ -1,14 +1,18 @@
 // The employment data file over the demo enterprise: a complete import of 10 000 lines
 // (new persons on the demo's work stations, the demo's own staff released) and of its first
-// 100 and 1 000 lines, each beside its floor: the same inserts (key, person, period in the
-// enterprise, assignment) by statements prepared once and bound per line, in one
-// transaction. Limit: the import of 10 000 lines at most 1.6 times its floor (counter
-// `ratio`, medians side by side in one process), its time linear in the lines. The same
-// import through the test support's Firebird server on loopback beside the import embedded:
-// at most 1.8 times the embedded time at 10 000 lines (counter `ratio`) and at most 10 client
-// messages per line (counter `msgs/line`); a re-import of the file whose persons all exist,
-// through the server: at most 3 client messages per line. And the export of the 10 000
-// persons against its own queries read to the end: at most twice its queries.
+// 100 and 1 000 lines, each beside its floor: the import's result written the shortest way
+// (the demo's staff released by two statements; the key, person, period in the enterprise
+// and assignment of each line by statements prepared once and bound per line; the year's
+// staffing row of every element and the change flags of the stations the import flags), in
+// one transaction. Limits: the import of 10 000 lines at most 1.6 times its floor (counter
+// `ratio`, medians side by side in one process); its time per line (counter `us/line`) at
+// 100 000 lines within 1.2 times that at 10 000 (that case runs only with --100k, some
+// minutes: bench_import_zatrudn --100k --benchmark_filter='BM_ImportKompletny/lines:(10000|100000)/').
+// The same import through the test support's Firebird server on loopback beside the import
+// embedded: at most 1.8 times the embedded time at 10 000 lines (counter `ratio`) and at most
+// 10 client messages per line (counter `msgs/line`); a re-import of the file whose persons
+// all exist, through the server: at most 3 client messages per line. And the export of the
+// 10 000 persons against its own queries read to the end: at most twice its queries.
 
 #include "core/formats/FormatyProgramu.h"
 #include "platform/SqlRun.h"
@@ -31,14 +35,20 @@
 #include <QTemporaryDir>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QHash>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <linux/tcp.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 using brym::test::TestDatabase;
 
@@ -67,6 +77,8 @@ struct Srodowisko {
     std::unique_ptr<TestDatabase> tdb;
     QList<Linia> linie;
     QStringList wiersze;   // the file's lines, CRLF ended
+    QList<int> stanowiska; // the demo's work stations, the lines' in turn
+    QHash<int, QStringList> sciezki;
     QByteArray plik;
     QTemporaryDir katalog;
 
@@ -78,19 +90,30 @@ struct Srodowisko {
             std::exit(1);
         }
         QSqlDatabase db = tdb->db();
-        QList<int> stanowiska;
         {
             QSqlQuery q = brym::sqlRun(db, QStringLiteral("SELECT Id FROM OStrukt WHERE TypStrukt = 1 AND Usuniety = 0 ORDER BY Id"));
             while (q.next())
                 stanowiska << q.value(0).toInt();
         }
-        brym::UkladPliku uklad;
-        for (int i = 0; i < kLinie; ++i) {
-            const Linia l{stanowiska.at(i % stanowiska.size()), QStringLiteral("7%1").arg(i, 10, 10, QLatin1Char('0')),
+        dolozLinie(kLinie);
+        plik = pierwsze(kLinie);
+    }
+
+    // The file's first n lines made (the lines are the same whatever n is asked first).
+    void dolozLinie(int n)
+    {
+        QSqlDatabase db = tdb->db();
+        const brym::UkladPliku uklad;
+        for (int i = int(linie.size()); i < n; ++i) {
+            const int stanowisko = stanowiska.at(i % stanowiska.size());
+            const Linia l{stanowisko, QStringLiteral("7%1").arg(i, 10, 10, QLatin1Char('0')),
                           QStringLiteral("Nazwisko%1").arg(i), 1 + i % 5, QDate(2000 + i % 24, 1 + i % 12, 1)};
             linie << l;
             brym::WierszDanych w;
-            w.kody = brym::SciezkaKodow(db, l.stanowisko);
+            auto kody = sciezki.find(stanowisko);
+            if (kody == sciezki.end())
+                kody = sciezki.insert(stanowisko, brym::SciezkaKodow(db, stanowisko));
+            w.kody = kody.value();
             w.ustaw(brym::pole::Nazwisko, l.nazwisko);
             w.ustaw(brym::pole::Imie, QStringLiteral("Jan"));
             w.ustaw(brym::pole::Pesel, l.pesel);
@@ -100,7 +123,6 @@ struct Srodowisko {
             w.ustaw(brym::pole::TypDok, QStringLiteral("1"));
             wiersze << brym::zapiszWiersz(w, uklad) + QStringLiteral("\r\n");
         }
-        plik = pierwsze(kLinie);
     }
 
     QByteArray pierwsze(int n) const
@@ -124,10 +146,27 @@ Srodowisko &srodowisko()
     return s;
 }
 
-// The floor of an import of n lines: for every line the key, the person, the period in the
-// enterprise and the assignment, inserted by statements prepared once and bound per line,
-// in one transaction.
-void wstawieniaBezposrednie(QSqlDatabase db, const QList<Linia> &linie)
+// The elements of the structure existing on the reference date: each gets its staffing row
+// of the year.
+QList<int> elementyNaDzien(QSqlDatabase db)
+{
+    const QDateTime d(kData, QTime(0, 0));
+    QList<int> elementy;
+    QSqlQuery q = brym::sqlRun(db, QStringLiteral("SELECT Id FROM OStrukt WHERE (Usuniety = 0 AND DataUtw <= ?)"
+                                                  " OR (Usuniety = 1 AND DataUtw <= ? AND DataUsun >= ?)"),
+                               {d, d, d});
+    while (q.next())
+        elementy << q.value(0).toInt();
+    return elementy;
+}
+
+// The floor of a complete import of n lines: what its result holds beyond the database
+// before it, written the shortest way. The demo's staff, whom the file does not name,
+// released on the reference date; for every line the key, the person, the period in the
+// enterprise and the assignment; the staffing row of the year of every element, its counts
+// taken from the lines; the staffing change flag of the stations the import flags. Statements prepared once and bound per line, in one transaction.
+void wstawieniaBezposrednie(QSqlDatabase db, const QList<Linia> &linie, const QList<int> &elementy,
+                            const QList<int> &oznaczone)
 {
     auto przygotuj = [&](const char *sql) {
         QSqlQuery q(db);
@@ -138,13 +177,6 @@ void wstawieniaBezposrednie(QSqlDatabase db, const QList<Linia> &linie)
         }
         return q;
     };
-    QSqlQuery klucz = przygotuj("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE");
-    QSqlQuery osoba = przygotuj("INSERT INTO ODanOs (IdOsoby, Nazwisko, Imie, Plec, ImOjca, DataUr, MiejsceUr,"
-                                " KodPocz, Miejscow, Wojew, Ulica, NrUl, NrMiesz, TypDok, NrDok, Pesel,"
-                                " DataINSERT, UzytkINSERT) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    QSqlQuery okres = przygotuj("INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (?,?,1)");
-    QSqlQuery przydzial = przygotuj("INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,"
-                                    "SzkPodst,SzkOkres,IdUmowy,Stat) VALUES (?,?,?,?,?, 'n', 'n', 'n', 'n',1,1 )");
     auto wykonaj = [](QSqlQuery &q, const QVariantList &wartosci) {
         for (int i = 0; i < wartosci.size(); ++i)
             q.bindValue(i, wartosci.at(i));
@@ -153,8 +185,23 @@ void wstawieniaBezposrednie(QSqlDatabase db, const QList<Linia> &linie)
             std::exit(1);
         }
     };
+    const QVariant dzien = QDateTime(kData, QTime(0, 0));
+    QSqlQuery zwolnienie = przygotuj("UPDATE OPracow SET DataZak = ? WHERE DataZak IS NULL");
+    wykonaj(zwolnienie, {dzien});
+    QSqlQuery zwolnienieZPrzedsiebiorstwa = przygotuj("UPDATE OStanZatr SET DataZwol = ? WHERE DataZwol IS NULL");
+    wykonaj(zwolnienieZPrzedsiebiorstwa, {dzien});
+
+    QSqlQuery klucz = przygotuj("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE");
+    QSqlQuery osoba = przygotuj("INSERT INTO ODanOs (IdOsoby, Nazwisko, Imie, Plec, ImOjca, DataUr, MiejsceUr,"
+                                " KodPocz, Miejscow, Wojew, Ulica, NrUl, NrMiesz, TypDok, NrDok, Pesel,"
+                                " DataINSERT, UzytkINSERT) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    QSqlQuery okres = przygotuj("INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (?,?,0)");
+    QSqlQuery przydzial = przygotuj("INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,"
+                                    "SzkPodst,SzkOkres,IdUmowy,Stat) VALUES (?,?,?,?,?, 'n', 'n', 'n', 'n',1,0 )");
     const QDateTime teraz = QDateTime::currentDateTime();
     const QVariant brakDaty(QMetaType(QMetaType::QDateTime));
+    // Men, women, juveniles on each station.
+    QHash<int, std::array<int, 3>> obsada;
     for (const Linia &l : linie) {
         wykonaj(klucz, {});
         klucz.next();
@@ -163,7 +210,17 @@ void wstawieniaBezposrednie(QSqlDatabase db, const QList<Linia> &linie)
                         teraz, "ADMIN"});
         wykonaj(okres, {id, QDateTime(l.od, QTime(0, 0))});
         wykonaj(przydzial, {id, l.stanowisko, QDateTime(l.od, QTime(0, 0)), brakDaty, 0});
+        ++obsada[l.stanowisko][l.plec == 1 ? 0 : l.plec <= 3 ? 1 : 2];
     }
+    QSqlQuery zatrudnienie = przygotuj("UPDATE OR INSERT INTO OZatrudn (IDStan, Rok, Mezczyzni, Kobiety, Mlodociani)"
+                                       " VALUES (?,?,?,?,?) MATCHING (IDStan, Rok)");
+    for (int e : elementy) {
+        const std::array<int, 3> l = obsada.value(e);
+        wykonaj(zatrudnienie, {e, kData.year(), l[0], l[1], l[2]});
+    }
+    QSqlQuery znacznik = przygotuj("UPDATE OStanow SET ZmStrZatr = 1 WHERE Id = ?");
+    for (int stanowisko : oznaczone)
+        wykonaj(znacznik, {stanowisko});
 }
 
 // The complete import of the first n lines of the file.
@@ -176,6 +233,27 @@ void importKompletny(benchmark::State &state, const QByteArray &plik)
         state.SkipWithError(bledy.data().left(300).constData());
 }
 
+// The stations whose staffing change flag the import of the file sets (read from a run
+// rolled back).
+QList<int> oznaczonePoImporcie(benchmark::State &state, const QByteArray &plik)
+{
+    QSqlDatabase db = srodowisko().tdb->db();
+    auto oznaczone = [&] {
+        QList<int> id;
+        QSqlQuery q = brym::sqlRun(db, QStringLiteral("SELECT Id FROM OStanow WHERE ZmStrZatr = 1"));
+        while (q.next())
+            id << q.value(0).toInt();
+        return id;
+    };
+    db.transaction();
+    const QList<int> przed = oznaczone();
+    importKompletny(state, plik);
+    QList<int> po = oznaczone();
+    db.rollback();
+    po.removeIf([&](int id) { return przed.contains(id); });
+    return po;
+}
+
 // The complete import of n lines beside its floor, each rolled back after its run. The
 // import may take at most 1.6 times its floor at 10 000 lines, and grows linearly with the file.
 void BM_ImportKompletny(benchmark::State &state)
@@ -183,19 +261,27 @@ void BM_ImportKompletny(benchmark::State &state)
     Srodowisko &s = srodowisko();
     QSqlDatabase db = s.tdb->db();
     const int n = int(state.range(0));
+    s.dolozLinie(n);
     const QList<Linia> linie = s.linie.mid(0, n);
     const QByteArray plik = s.pierwsze(n);
+    const QList<int> elementy = elementyNaDzien(db);
+    const QList<int> oznaczone = oznaczonePoImporcie(state, plik);
+    std::vector<double> czasy;
     brym::bench::againstFloor(
         state,
         [&] {
             db.transaction();
-            wstawieniaBezposrednie(db, linie);
+            wstawieniaBezposrednie(db, linie, elementy, oznaczone);
         },
         [&] {
             db.transaction();
+            QElapsedTimer t;
+            t.start();
             importKompletny(state, plik);
+            czasy.push_back(double(t.nsecsElapsed()) / 1e3);
         },
         [&] { db.rollback(); });
+    state.counters["us/line"] = brym::bench::median(czasy) / n;
 }
 
 // The data segments this process has sent to the server on its connections to port (the
@@ -407,6 +493,12 @@ void BM_PonownyImportPrzezSerwer(benchmark::State &state)
 
 BENCHMARK(BM_ImportKompletny)->ArgName("lines")->Arg(kLinie / 100)->Arg(kLinie / 10)->Arg(kLinie)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+// The import of 100 000 lines, with --100k only (it takes minutes).
+void zDuzymPlikiem()
+{
+    benchmark::RegisterBenchmark("BM_ImportKompletny", BM_ImportKompletny)
+        ->ArgName("lines")->Arg(kLinie * 10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+}
 BENCHMARK(BM_ImportPrzezSerwer)->ArgName("lines")->Arg(kLinie / 10)->Arg(kLinie)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_PonownyImportPrzezSerwer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -422,6 +514,11 @@ int main(int argc, char **argv)
     qputenv("BRYM_HOME", home.path().toUtf8());
     brym::FormatyProgramu::reset();
     srodowisko();
+    if (std::find(argv + 1, argv + argc, std::string_view("--100k")) != argv + argc) {
+        argv[std::remove(argv + 1, argv + argc, std::string_view("--100k")) - argv] = nullptr;
+        --argc;
+        zDuzymPlikiem();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

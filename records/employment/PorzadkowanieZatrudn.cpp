@@ -181,8 +181,9 @@ void PorzadkujZatrudn(const QSqlDatabase &db)
     inTransaction(db, [&] {
         porzadkujStanowiska(db);
         porzadkujPrzedsiebiorstwo(db);
-        sqlRun(db, QStringLiteral("UPDATE OStanZatr SET Stat = 0"));
-        sqlRun(db, QStringLiteral("UPDATE OPracow SET Stat = 0"));
+        // Only the marked rows: a row written again without a change is a new version all the same.
+        sqlRun(db, QStringLiteral("UPDATE OStanZatr SET Stat = 0 WHERE Stat IS DISTINCT FROM 0"));
+        sqlRun(db, QStringLiteral("UPDATE OPracow SET Stat = 0 WHERE Stat IS DISTINCT FROM 0"));
     });
 }
 
@@ -198,7 +199,10 @@ void UzgodnijOStanZatr(const QSqlDatabase &db)
         QList<std::pair<int, Wiersz>> wiersze;
         QHash<int, QList<Wiersz>> stan;
         {
-            QSqlQuery q = sqlRun(db, QStringLiteral("SELECT IdPrac, DataZatr, DataZwol FROM OStanZatr ORDER BY IdPrac"));
+            // A person with a single row has nothing to normalise.
+            QSqlQuery q = sqlRun(db, QStringLiteral("SELECT z.IdPrac, z.DataZatr, z.DataZwol FROM"
+                                                    " (SELECT IdPrac FROM OStanZatr GROUP BY IdPrac HAVING COUNT(*) > 1) w"
+                                                    " JOIN OStanZatr z ON z.IdPrac = w.IdPrac ORDER BY z.IdPrac"));
             while (q.next()) {
                 const Wiersz w{q.value(1), q.value(2)};
                 wiersze.append({q.value(0).toInt(), w});
@@ -296,10 +300,24 @@ void ModyfZatrudn(const QSqlDatabase &db, const QDate &dataOdniesienia, const Po
             while (q.next())
                 elementy.append({q.value(0).toInt(), q.value(1).toString()});
         }
+        // The rows of the year as they are: one already holding its counts is not written again.
+        QHash<int, Liczby> zapisane;
+        {
+            QSqlQuery q = sqlRun(db, QStringLiteral("SELECT IDStan, Mezczyzni, Kobiety, Mlodociani FROM OZatrudn"
+                                                    " WHERE Rok = ? AND Mezczyzni IS NOT NULL AND Kobiety IS NOT NULL"
+                                                    " AND Mlodociani IS NOT NULL"),
+                                 {rok});
+            while (q.next())
+                zapisane.insert(q.value(0).toInt(), {q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
+        }
         for (const auto &[id, kod] : elementy) {
             if (postep)
                 postep(etykieta, kod);
             const Liczby l = liczby.value(id);
+            const auto z = zapisane.constFind(id);
+            if (z != zapisane.constEnd() && z->mezczyzni == l.mezczyzni && z->kobiety == l.kobiety
+                && z->mlodociani == l.mlodociani)
+                continue;
             zapiszZatrudnRoczne(db, {id, rok, l.mezczyzni, l.kobiety, l.mlodociani});
         }
     });

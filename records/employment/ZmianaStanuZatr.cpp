@@ -36,7 +36,13 @@ LiczbyPlci zlicz(QSqlQuery &q)
 
 LiczbyPlci LiczZatrPlec(const QSqlDatabase &db, int idStan, const QDate &data)
 {
-    QSqlQuery q = sqlRunNamed(db,
+    PreparedStatements sql(db);
+    return LiczZatrPlec(sql, idStan, data);
+}
+
+LiczbyPlci LiczZatrPlec(PreparedStatements &sql, int idStan, const QDate &data)
+{
+    QSqlQuery &q = sql.runNamed(
         QStringLiteral("SELECT Plec FROM Opracow,Odanos  WHERE IDStan = :IdStan"
                        " AND IdPrac = IdOsoby AND DataZatr <= :DataSes "
                        " AND (DataZak is null  or ((DataZak is not null) and (DataZak >= :DataSes)))"),
@@ -62,11 +68,16 @@ LiczbyPlci LiczZatrPlecOsoby(PreparedStatements &sql, int idStan, const QDate &d
 
 SesjaOceny DataOstSesji(const QSqlDatabase &db, int idStan)
 {
-    const int id = sqlScalar(db, QStringLiteral(" SELECT MAX(Id) FROM OSesPom WHERE OSesPom.IdStan = ?"),
-                             {idStan}).toInt();
+    PreparedStatements sql(db);
+    return DataOstSesji(sql, idStan);
+}
+
+SesjaOceny DataOstSesji(PreparedStatements &sql, int idStan)
+{
+    const int id = sql.scalar(QStringLiteral(" SELECT MAX(Id) FROM OSesPom WHERE OSesPom.IdStan = ?"), {idStan}).toInt();
     if (id == 0)
         return {};
-    const QVariant data = sqlScalar(db,
+    const QVariant data = sql.scalar(
         QStringLiteral(" SELECT OSesPom.Data FROM OSesPom, PCzynSes   WHERE OSesPom.Id= ?"
                        "    AND OSesPom.Id = PCzynSes.IdSesjaPom "
                        "    AND PCzynSes.DataPom is not null "),
@@ -79,11 +90,17 @@ SesjaOceny DataOstSesji(const QSqlDatabase &db, int idStan)
 bool UstawZmStrZatr(const QSqlDatabase &db, int idStan, const LiczbyPlci &przed,
                     const LiczbyPlci &po)
 {
+    PreparedStatements sql(db);
+    return UstawZmStrZatr(sql, idStan, przed, po);
+}
+
+bool UstawZmStrZatr(PreparedStatements &sql, int idStan, const LiczbyPlci &przed, const LiczbyPlci &po)
+{
     bool zmiana = false;
     for (size_t i = 0; i < przed.size(); ++i)
         zmiana = zmiana || ((przed[i] == 0) != (po[i] == 0));
     if (zmiana)
-        sqlRun(db, QStringLiteral(" UPDATE OStanow SET ZmStrZatr = 1 WHERE Id= ?"), {idStan});
+        sql.run(QStringLiteral(" UPDATE OStanow SET ZmStrZatr = 1 WHERE Id= ?"), {idStan});
     return zmiana;
 }
 

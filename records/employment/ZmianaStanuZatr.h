@@ -29,6 +29,7 @@ struct SesjaOceny {
 
 // Counts of the persons employed on the station at the date (each open row counts).
 LiczbyPlci LiczZatrPlec(const QSqlDatabase &db, int idStan, const QDate &data);
+LiczbyPlci LiczZatrPlec(PreparedStatements &sql, int idStan, const QDate &data);
 // The same counted over the rows of one person only (what the person adds to the station's
 // counts).
 LiczbyPlci LiczZatrPlecOsoby(const QSqlDatabase &db, int idStan, const QDate &data, int idOsoby);
@@ -37,10 +38,12 @@ LiczbyPlci LiczZatrPlecOsoby(PreparedStatements &sql, int idStan, const QDate &d
 
 // The station's last assessment session, when it has at least one assessed factor.
 SesjaOceny DataOstSesji(const QSqlDatabase &db, int idStan);
+SesjaOceny DataOstSesji(PreparedStatements &sql, int idStan);
 
 // Sets the flag when any class changed between zero and non-zero. Returns true when set.
 bool UstawZmStrZatr(const QSqlDatabase &db, int idStan, const LiczbyPlci &przed,
                     const LiczbyPlci &po);
+bool UstawZmStrZatr(PreparedStatements &sql, int idStan, const LiczbyPlci &przed, const LiczbyPlci &po);
 
 // After a change of a person's sex code from plecPrzed to the code now stored: flags every
 // present work station of the person whose counts at its last session changed between

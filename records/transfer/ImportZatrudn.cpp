@@ -896,7 +896,7 @@ std::optional<ImportZatrudn::Obsada> ImportZatrudn::liczPrzed(int idStan, int id
         return std::nullopt;
     auto sesja = m_sesje.constFind(idStan);
     if (sesja == m_sesje.constEnd()) {
-        const SesjaOceny s = DataOstSesji(m_u.db, idStan);
+        const SesjaOceny s = DataOstSesji(m_sql, idStan);
         sesja = m_sesje.insert(idStan, s.istnieje() ? std::optional<QDate>(s.data) : std::nullopt);
     }
     if (!sesja.value())
@@ -904,7 +904,7 @@ std::optional<ImportZatrudn::Obsada> ImportZatrudn::liczPrzed(int idStan, int id
     const QDate data = *sesja.value();
     auto razem = m_obsada.constFind(idStan);
     if (razem == m_obsada.constEnd())
-        razem = m_obsada.insert(idStan, LiczZatrPlec(m_u.db, idStan, data));
+        razem = m_obsada.insert(idStan, LiczZatrPlec(m_sql, idStan, data));
     if (osoby)
         return Obsada{razem.value(), *osoby};
     return Obsada{razem.value(), idOsoby != 0 ? LiczZatrPlecOsoby(m_sql, idStan, data, idOsoby) : LiczbyPlci{}};
@@ -925,7 +925,7 @@ void ImportZatrudn::liczPo(int idStan, const std::optional<Obsada> &przed, const
     for (std::size_t i = 0; i < po.size(); ++i)
         po[i] += osoby[i] - przed->osoby[i];
     m_obsada.insert(idStan, po);
-    if (UstawZmStrZatr(m_u.db, idStan, przed->razem, po))
+    if (UstawZmStrZatr(m_sql, idStan, przed->razem, po))
         m_oznaczone.insert(idStan, true);
 }
 
