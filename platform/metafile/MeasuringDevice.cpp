@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <array>
 #include <vector>
 
 namespace brym {
@@ -34,21 +35,99 @@ QFont MeasuringDevice::qfont(const TRpMetaFont &font, int dpi)
     return f;
 }
 
+TextWidths::Key::Key(const QString &t) : text(t)
+{
+    // FNV-1a over the UTF-16 units (short texts hash in a few steps), its bits mixed at the
+    // end so that the low ones a table takes depend on every unit.
+    quint64 h = 14695981039346656037ull;
+    for (const QChar c : t) {
+        h ^= c.unicode();
+        h *= 1099511628211ull;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    hash = size_t(h);
+}
+
+namespace {
+
+constexpr char16_t kNumericCharacters[] = u"0123456789 .,-:/";
+
+bool numericCharacter(char16_t c)
+{
+    static const auto table = [] {
+        std::array<bool, 128> t{};
+        for (const char16_t *p = kNumericCharacters; *p; ++p)
+            t[*p] = true;
+        return t;
+    }();
+    return c < 128 && table[c];
+}
+
+} // namespace
+
+bool TextWidths::numeric(const QString &text)
+{
+    for (const QChar c : text)
+        if (!numericCharacter(c.unicode()))
+            return false;
+    return true;
+}
+
+void TextWidths::measureNumericCharacters()
+{
+    // Shaping may join or move characters (ligatures, kerning pairs): the sums are used only
+    // when every single width and every pair measures exactly as their sum.
+    m_sums = Sums::AddUp;
+    for (const char16_t *p = kNumericCharacters; *p; ++p)
+        m_numericWidths[*p] = m_metrics.horizontalAdvance(QString(QChar(*p)));
+    for (const char16_t *a = kNumericCharacters; *a; ++a)
+        for (const char16_t *b = kNumericCharacters; *b; ++b) {
+            const QString pair = QString(QChar(*a)) + QChar(*b);
+            if (m_metrics.horizontalAdvance(pair) != m_numericWidths[*a] + m_numericWidths[*b]) {
+                m_sums = Sums::Shaped;
+                return;
+            }
+        }
+}
+
+bool TextWidths::numericWidthsAddUp()
+{
+    if (m_sums == Sums::Unknown)
+        measureNumericCharacters();
+    return m_sums == Sums::AddUp;
+}
+
 double TextWidths::operator()(const QString &text)
 {
-    // Bounded: only short texts (the fields of a line) are kept, and a run of many distinct
-    // texts starts afresh rather than growing without end.
-    constexpr qsizetype kLongest = 200;
-    constexpr qsizetype kKept = 1 << 17;
+    // Only short texts (the fields of a line) are kept.
     if (text.size() > kLongest)
         return m_metrics.horizontalAdvance(text);
-    const auto it = m_widths.constFind(text);
-    if (it != m_widths.constEnd())
-        return it.value();
-    if (m_widths.size() >= kKept)
-        m_widths.clear();
-    const double width = m_metrics.horizontalAdvance(text);
-    m_widths.insert(text, width);
+    // Numbers, dates and amounts are most of the distinct texts of a long run (a record
+    // number each): added up from their characters, they neither shape nor crowd the kept
+    // texts out.
+    if (numeric(text) && numericWidthsAddUp()) {
+        double width = 0;
+        for (const QChar c : text)
+            width += m_numericWidths[c.unicode()];
+        return width;
+    }
+    Key key(text);
+    const auto recent = m_recent.constFind(key);
+    if (recent != m_recent.constEnd())
+        return recent.value();
+    // Two generations: when the recent one is full it becomes the older one, and what the
+    // run still measures comes back from there. Texts met once (record numbers) go with
+    // their generation, the ones met again stay, and the kept texts stay bounded.
+    const auto older = m_older.constFind(key);
+    const double width = older != m_older.constEnd() ? older.value() : m_metrics.horizontalAdvance(text);
+    if (m_recent.size() >= m_generation) {
+        m_older.swap(m_recent);
+        m_recent.clear();
+        m_recent.reserve(m_generation);
+    }
+    m_recent.insert(std::move(key), width);
     return width;
 }
 

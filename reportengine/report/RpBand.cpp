@@ -65,12 +65,7 @@ void TRpCustomBand::SetLinkBand(TRpCustomBand *band)
 
 TRpChildBand *TRpCustomBand::ChildBand() const
 {
-    if (!m_report)
-        return nullptr;
-    for (TRpCustomBand *band : m_report->AllBands())
-        if (auto *child = qobject_cast<TRpChildBand *>(band); child && child->ParentBand() == this)
-            return child;
-    return nullptr;
+    return m_report ? m_report->ChildBandOf(this) : nullptr;
 }
 
 void TRpCustomBand::SetHasChild(bool on)
@@ -91,6 +86,8 @@ void TRpCustomBand::SetHasChild(bool on)
 
 int TRpCustomBand::FitHeight() const
 {
+    if (!LinkBand())
+        return NativeHeight();
     double h = NativeHeight();
     QSet<const TRpCustomBand *> seen{this};
     for (TRpCustomBand *b = LinkBand(); b && !seen.contains(b); b = b->LinkBand()) {
@@ -182,8 +179,64 @@ void TRpGroup::SetMaster(QObject *master)
         Report()->BandsChanged();
 }
 
+namespace {
+
+// Whether a field's value changed as RpGroupValueChanged sees the evaluator's results of
+// it; kinds that the evaluator reads as something else than their value are not compared
+// here.
+std::optional<bool> fieldValueChanged(brym::RpFieldKind kind, const QVariant &stored,
+                                      const QVariant &current)
+{
+    switch (kind) {
+    case brym::RpFieldKind::String:
+        return QStringView(stored.toString()).left(TRpEvResult::kMaxText)
+               != QStringView(current.toString()).left(TRpEvResult::kMaxText);
+    case brym::RpFieldKind::Integer: return stored.toInt() != current.toInt();
+    case brym::RpFieldKind::Float: return stored.toDouble() != current.toDouble();
+    case brym::RpFieldKind::Boolean: return stored.toBool() != current.toBool();
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+void TRpGroup::PrepareRun()
+{
+    m_field = nullptr;
+    const TRpFiFo *queue = m_evaluator.Prepared() ? m_evaluator.Queue() : nullptr;
+    if (!queue || queue->Elements().size() != 1)
+        return;
+    const auto *field = dynamic_cast<const TRpEvElementDataField *>(queue->Elements().front().get());
+    if (!field || !field->DataSet()
+        || !fieldValueChanged(field->DataSet()->fieldKind(field->Index()), {}, {}))
+        return;
+    m_field = field->DataSet();
+    m_fieldIndex = field->Index();
+}
+
+void TRpGroup::TakeValue()
+{
+    if (m_field)
+        m_fieldValue = m_field->fieldValue(m_fieldIndex);
+    Value = m_evaluator.Value();
+    HasValue = true;
+}
+
 bool TRpGroup::CheckChanged()
 {
+    if (m_field) {
+        QVariant current = m_field->fieldValue(m_fieldIndex);
+        const std::optional<bool> changed =
+            fieldValueChanged(m_field->fieldKind(m_fieldIndex), m_fieldValue, current);
+        m_fieldValue = std::move(current);
+        if (changed) {
+            if (HasValue && !*changed)
+                return false;
+            Value = m_evaluator.Value();
+            HasValue = true;
+            return true;
+        }
+    }
     const TRpEvResult current = m_evaluator.Value();
     if (HasValue && !RpGroupValueChanged(Value, current))
         return false;

@@ -31,7 +31,8 @@ public:
 
     // The report this panel belongs to (the report itself for a report).
     virtual TCustomRpReport *ParentReportPanel() const = 0;
-    // The printables placed on this panel, in the order of its controls.
+    // The printables placed on this panel, in the order of its controls (kept until a child
+    // comes or goes: a run asks for them on every band it prints).
     QList<TRpPrintable *> Printables() const;
     // Panels placed on this one (the report's bands).
     virtual QList<TRpBasePanel *> SubPanels() const { return {}; }
@@ -43,10 +44,14 @@ public:
 protected:
     // A zoom change for the panel's own size object.
     virtual void ZoomChanged() {}
+    // A child came or went: what is kept of the children is found again when next asked for.
+    void childEvent(QChildEvent *event) override;
 
 private:
     TRpFrame *m_frame;
     bool m_enabled = true;
     double m_fontSize = 12;
     int m_zoom = 100;
+    mutable QList<TRpPrintable *> m_printables;
+    mutable bool m_printablesKnown = false;
 };
