@@ -7,6 +7,7 @@
 #include "platform/metafile/MeasuringDevice.h"
 
 #include <QRect>
+#include <optional>
 
 using namespace brym;
 
@@ -139,14 +140,17 @@ void TRpCustomLabel::Print(int xOffset, int yOffset)
     if (!canvas)
         return;
     FetchText();
-    const QString fetched = m_printText;
+    // A text the handler changes prints this once; the fetched one stays.
+    std::optional<QString> fetched;
     if (OnPrint) {
+        fetched = m_printText;
         QString text = m_printText;
         OnPrint(this, text);
         m_printText = text;
     }
     if (printOneLine(*canvas, xOffset, yOffset)) {
-        m_printText = fetched;
+        if (fetched)
+            m_printText = *fetched;
         AfterPrint();
         return;
     }
@@ -192,7 +196,8 @@ void TRpCustomLabel::Print(int xOffset, int yOffset)
     if (Frame()->AnyFrame())
         Frame()->Paint(*canvas, QRect(box.left(), box.top(), box.width(), run.bottom - box.top()),
                        Printer()->HorizontalFactor(), Printer()->VerticalFactor());
-    m_printText = fetched;
+    if (fetched)
+        m_printText = *fetched;
     AfterPrint();
 }
 
@@ -209,10 +214,10 @@ bool TRpCustomLabel::printOneLine(TRpMetafileCanvas &canvas, int xOffset, int yO
     if (widths(m_printText) > size->NativeValue(TRpPrintableSize::WidthIndex))
         return false;
     const int lineHeight = qRound(widths.height());
-    if (!m_sizing && ParentReport()) // as UpdateLines sizes a caption
-        size->SetNativeValue(TRpPrintableSize::HeightIndex,
-                             RpMinimumTextHeight(size->NativeValue(TRpPrintableSize::HeightIndex),
-                                                 lineHeight));
+    const int height = size->NativeValue(TRpPrintableSize::HeightIndex);
+    if (const int minimum = RpMinimumTextHeight(height, lineHeight);
+        minimum != height && !m_sizing && ParentReport()) // as UpdateLines sizes a caption
+        size->SetNativeValue(TRpPrintableSize::HeightIndex, minimum);
     const QRect box = RpPrintableBox(xOffset, yOffset, NativeRect());
     const int y = box.top() + framePen(Frame(), Frame()->DrawTop);
     if (y + lineHeight > box.top() + box.height())

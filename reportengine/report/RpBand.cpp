@@ -187,8 +187,16 @@ namespace {
 std::optional<bool> fieldValueChanged(brym::RpFieldKind kind, const QVariant &stored,
                                       const QVariant &current)
 {
+    // Texts held as texts are compared where they lie, without copies.
+    const auto text = [](const QVariant &v) {
+        return v.metaType().id() == QMetaType::QString ? static_cast<const QString *>(v.constData())
+                                                       : nullptr;
+    };
     switch (kind) {
     case brym::RpFieldKind::String:
+        if (const QString *a = text(stored), *b = text(current); a && b)
+            return QStringView(*a).left(TRpEvResult::kMaxText)
+                   != QStringView(*b).left(TRpEvResult::kMaxText);
         return QStringView(stored.toString()).left(TRpEvResult::kMaxText)
                != QStringView(current.toString()).left(TRpEvResult::kMaxText);
     case brym::RpFieldKind::Integer: return stored.toInt() != current.toInt();
@@ -228,10 +236,10 @@ bool TRpGroup::CheckChanged()
         QVariant current = m_field->fieldValue(m_fieldIndex);
         const std::optional<bool> changed =
             fieldValueChanged(m_field->fieldKind(m_fieldIndex), m_fieldValue, current);
+        if (changed && HasValue && !*changed)
+            return false;
         m_fieldValue = std::move(current);
         if (changed) {
-            if (HasValue && !*changed)
-                return false;
             Value = m_evaluator.Value();
             HasValue = true;
             return true;
