@@ -1,7 +1,10 @@
-// A report run of 30 000 records (one group, five fields) beside its floor in the same
-// benchmark: the same texts recorded straight into the page store with the same measuring.
-// Limit: the run at most 1.5 times its floor (counter `ratio`). And the peak memory of a
-// run of about 5 000 pages.
+// A report run of 30 000 and of 300 000 records (one group, five fields) over records held
+// in memory, beside its floor in the same benchmark: the same texts recorded straight into
+// the page store with the same measuring; once the iterations are done the floor's pages are
+// held to the run's record by record. Limit: the run of 30 000 records at most 1.3 times its
+// floor (counter `ratio`, medians of the side-by-side iterations). The run of 300 000 records
+// beside the run of 30 000: its time per record at most 1.2 times (counter `per record`).
+// And the peak memory of a run of about 5 000 pages.
 
 #include "reportengine/controls/RpDBText.h"
 #include "reportengine/print/RpPrinter.h"
@@ -280,19 +283,29 @@ BENCHMARK(BM_ReportRunLinear)->Unit(benchmark::kMillisecond)->UseManualTime()->I
 
 } // namespace
 
+namespace {
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+} // namespace
+
 // A run of about 5 000 pages: the peak memory of the process (the page store keeps its pages
-// in a temporary file past its memory limit).
+// in a temporary file past its memory limit), and the peak's growth over the run (`run MB`,
+// without the records held in memory). Run it alone: the peak is the whole process's.
 void BM_ReportRunPeakMemory(benchmark::State &state)
 {
     brym::test::ensureApplication();
     Records data(275000);
     TRpReport report(nullptr, rpUnitNative);
     buildReport(report, data);
+    const double before = peakMegabytes();
     const int pages = runEachIteration(state, report);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     state.counters["pages"] = pages;
-    state.counters["peak MB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["peak MB"] = peakMegabytes();
+    state.counters["run MB"] = peakMegabytes() - before;
 }
 BENCHMARK(BM_ReportRunPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

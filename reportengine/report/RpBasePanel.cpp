@@ -8,11 +8,20 @@ TRpBasePanel::TRpBasePanel(QObject *owner) : QObject(owner), m_frame(new TRpFram
 
 QList<TRpPrintable *> TRpBasePanel::Printables() const
 {
+    if (!m_keepPrintables)
+        return findChildren<TRpPrintable *>(Qt::FindDirectChildrenOnly);
     if (!m_printablesKnown) {
         m_printables = findChildren<TRpPrintable *>(Qt::FindDirectChildrenOnly);
         m_printablesKnown = true;
     }
     return m_printables;
+}
+
+void TRpBasePanel::KeepPrintables(bool on)
+{
+    m_keepPrintables = on;
+    m_printablesKnown = false;
+    m_printables.clear();
 }
 
 void TRpBasePanel::childEvent(QChildEvent *event)

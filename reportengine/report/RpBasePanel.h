@@ -31,9 +31,11 @@ public:
 
     // The report this panel belongs to (the report itself for a report).
     virtual TCustomRpReport *ParentReportPanel() const = 0;
-    // The printables placed on this panel, in the order of its controls (kept until a child
-    // comes or goes: a run asks for them on every band it prints).
+    // The printables placed on this panel, in the order of its controls.
     QList<TRpPrintable *> Printables() const;
+    // While on (a run, which asks for them on every band it prints) the printables are found
+    // once and kept until a child comes or goes.
+    void KeepPrintables(bool on);
     // Panels placed on this one (the report's bands).
     virtual QList<TRpBasePanel *> SubPanels() const { return {}; }
 
@@ -52,6 +54,7 @@ private:
     bool m_enabled = true;
     double m_fontSize = 12;
     int m_zoom = 100;
+    bool m_keepPrintables = false;
     mutable QList<TRpPrintable *> m_printables;
     mutable bool m_printablesKnown = false;
 };

@@ -59,6 +59,8 @@ QList<TRpBasePanel *> TCustomRpReport::SubPanels() const
 
 QList<TRpCustomBand *> TCustomRpReport::AllBands() const
 {
+    if (!m_keepChildren)
+        return findChildren<TRpCustomBand *>(Qt::FindDirectChildrenOnly);
     if (!m_allBandsKnown) {
         m_allBands = findChildren<TRpCustomBand *>(Qt::FindDirectChildrenOnly);
         m_allBandsKnown = true;
@@ -66,8 +68,25 @@ QList<TRpCustomBand *> TCustomRpReport::AllBands() const
     return m_allBands;
 }
 
+void TCustomRpReport::KeepChildren(bool on)
+{
+    m_keepChildren = on;
+    m_allBandsKnown = m_childBandsKnown = false;
+    m_allBands.clear();
+    m_childBands.clear();
+    KeepPrintables(on);
+    for (TRpCustomBand *band : AllBands())
+        band->KeepPrintables(on);
+}
+
 TRpChildBand *TCustomRpReport::ChildBandOf(const TRpCustomBand *band) const
 {
+    if (!m_keepChildren) {
+        for (TRpCustomBand *b : AllBands())
+            if (auto *child = qobject_cast<TRpChildBand *>(b); child && child->ParentBand() == band)
+                return child;
+        return nullptr;
+    }
     if (!m_childBandsKnown) {
         m_childBands.clear();
         for (TRpCustomBand *b : AllBands())

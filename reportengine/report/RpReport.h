@@ -167,6 +167,9 @@ public:
     QList<TRpCustomBand *> AllBands() const;
     // The first child band (in that order) whose parent band is band; null for none.
     TRpChildBand *ChildBandOf(const TRpCustomBand *band) const;
+    // While on (a run) the bands, the child bands and every panel's printables are found
+    // once and kept until a band or printable comes or goes or a band changes its links.
+    void KeepChildren(bool on);
     // A new TRpBand of type with a name unique on the report ("RpBand1", "RpBand2", ...).
     TRpBand *CreateBand(TRpBandType type);
     // base followed by the first number from 1 that no object of the report is named.
@@ -262,7 +265,7 @@ private:
     TRpEvEnvironment m_functions;
     QList<TRpCustomBand *> m_bandList;
     bool m_bandListDirty = true;
-    // Kept until a band comes, goes or changes its links: a run asks on every band it prints.
+    bool m_keepChildren = false;
     mutable QList<TRpCustomBand *> m_allBands;
     mutable bool m_allBandsKnown = false;
     mutable QHash<const TRpCustomBand *, TRpChildBand *> m_childBands;
