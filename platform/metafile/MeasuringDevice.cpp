@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -75,28 +76,23 @@ bool TextWidths::numeric(const QString &text)
     return true;
 }
 
-void TextWidths::measureNumericCharacters()
+bool TextWidths::numericWidthsAddUp()
 {
     // Shaping may join or move characters (ligatures, kerning pairs): the sums are used only
     // when every single width and every pair measures exactly as their sum.
-    m_sums = Sums::AddUp;
-    for (const char16_t *p = kNumericCharacters; *p; ++p)
-        m_numericWidths[*p] = m_metrics.horizontalAdvance(QString(QChar(*p)));
-    for (const char16_t *a = kNumericCharacters; *a; ++a)
-        for (const char16_t *b = kNumericCharacters; *b; ++b) {
-            const QString pair = QString(QChar(*a)) + QChar(*b);
-            if (m_metrics.horizontalAdvance(pair) != m_numericWidths[*a] + m_numericWidths[*b]) {
-                m_sums = Sums::Shaped;
-                return;
-            }
-        }
-}
-
-bool TextWidths::numericWidthsAddUp()
-{
-    if (m_sums == Sums::Unknown)
-        measureNumericCharacters();
-    return m_sums == Sums::AddUp;
+    NumericWidths &n = *m_numeric;
+    if (n.sums == NumericWidths::Sums::Unknown) {
+        n.sums = NumericWidths::Sums::AddUp;
+        for (const char16_t *p = kNumericCharacters; *p; ++p)
+            n.widths[*p] = m_metrics.horizontalAdvance(QString(QChar(*p)));
+        for (const char16_t *a = kNumericCharacters; *a && n.sums == NumericWidths::Sums::AddUp; ++a)
+            for (const char16_t *b = kNumericCharacters; *b; ++b)
+                if (m_metrics.horizontalAdvance(QString(QChar(*a)) + QChar(*b)) != n.widths[*a] + n.widths[*b]) {
+                    n.sums = NumericWidths::Sums::Shaped;
+                    break;
+                }
+    }
+    return n.sums == NumericWidths::Sums::AddUp;
 }
 
 double TextWidths::operator()(const QString &text)
@@ -110,7 +106,7 @@ double TextWidths::operator()(const QString &text)
     if (numeric(text) && numericWidthsAddUp()) {
         double width = 0;
         for (const QChar c : text)
-            width += m_numericWidths[c.unicode()];
+            width += m_numeric->widths[c.unicode()];
         return width;
     }
     Key key(text);
@@ -154,7 +150,20 @@ std::shared_ptr<TextWidths> MeasuringDevice::widths(const TRpMetaFont &font)
     TRpMetaFont key = font;
     key.color = Qt::black;
     key.escapement = 0;
-    cache.push_back({key, std::make_shared<TextWidths>(QFontMetricsF(qfont(key), device()))});
+    // The numeric widths of a font outlive its measurer, which a run of more fonts than are
+    // kept makes again and again: they are found once per font.
+    thread_local std::vector<std::pair<TRpMetaFont, std::shared_ptr<NumericWidths>>> numeric;
+    auto known = std::find_if(numeric.begin(), numeric.end(),
+                              [&](const auto &e) { return sameShapes(e.first); });
+    if (known == numeric.end()) {
+        constexpr size_t kFonts = 64;
+        if (numeric.size() == kFonts)
+            numeric.erase(numeric.begin());
+        numeric.emplace_back(key, std::make_shared<NumericWidths>());
+        known = numeric.end() - 1;
+    }
+    cache.push_back({key, std::make_shared<TextWidths>(QFontMetricsF(qfont(key), device()),
+                                                       TextWidths::kGeneration, known->second)});
     return cache.back().widths;
 }
 

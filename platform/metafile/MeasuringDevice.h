@@ -17,14 +17,23 @@ namespace brym {
 
 // The widths of the texts measured in one font, each shaped once: a run measures the same
 // texts again and again (a counting run, then the run shown; a name on many lines).
+// The widths of the characters of numbers, dates and amounts ("0123456789 .,-:/") in one
+// font, and whether they add up: found once for the font, shared by its measurers.
+struct NumericWidths {
+    enum class Sums { Unknown, AddUp, Shaped } sums = Sums::Unknown;
+    double widths[128] = {};
+};
+
 class TextWidths {
 public:
     // Texts longer than this are measured each time; at most twice a generation are kept.
     static constexpr qsizetype kLongest = 200;
     static constexpr qsizetype kGeneration = 1 << 16;
 
-    explicit TextWidths(const QFontMetricsF &metrics, qsizetype generation = kGeneration)
-        : m_metrics(metrics), m_height(metrics.height()), m_generation(generation)
+    explicit TextWidths(const QFontMetricsF &metrics, qsizetype generation = kGeneration,
+                        std::shared_ptr<NumericWidths> numeric = std::make_shared<NumericWidths>())
+        : m_metrics(metrics), m_height(metrics.height()), m_generation(generation),
+          m_numeric(std::move(numeric))
     {
     }
     double operator()(const QString &text);
@@ -32,14 +41,13 @@ public:
     double height() const { return m_height; }
     qsizetype kept() const { return m_recent.size() + m_older.size(); }
 
-    // The characters of numbers, dates and amounts ("0123456789 .,-:/"): a text of only
-    // these is measured as the sum of their widths when the font's widths of them add up
-    // (each one alone and every pair checked once), and is not kept.
+    // A text of only the characters of numbers is measured as the sum of their widths when
+    // the font's widths of them add up (each one alone and every pair checked once for the
+    // font), and is not kept.
     static bool numeric(const QString &text);
     bool numericWidthsAddUp();
 
 private:
-    void measureNumericCharacters();
     // A text with its hash, taken once for the lookups in both generations and the insert
     // (the default string hash costs more than the rest of a lookup of a short text).
     struct Key {
@@ -54,8 +62,7 @@ private:
     qsizetype m_generation;
     QHash<Key, double> m_recent;
     QHash<Key, double> m_older;
-    enum class Sums { Unknown, AddUp, Shaped } m_sums = Sums::Unknown;
-    double m_numericWidths[128] = {};
+    std::shared_ptr<NumericWidths> m_numeric;
 };
 
 class MeasuringDevice {
