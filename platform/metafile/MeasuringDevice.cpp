@@ -130,8 +130,9 @@ double TextWidths::operator()(const QString &text)
 std::shared_ptr<TextWidths> MeasuringDevice::widths(const TRpMetaFont &font)
 {
     // A run measures line after line in a handful of fonts: the measurers of the fonts used
-    // last are kept, instead of resolving the font anew for every text. Colour and angle do
-    // not change the metrics.
+    // last are kept, instead of resolving the font anew for every text (and losing the widths
+    // it keeps), the one used least recently going first. Colour and angle do not change the
+    // metrics.
     struct Entry {
         TRpMetaFont font;
         std::shared_ptr<TextWidths> widths;
@@ -142,9 +143,12 @@ std::shared_ptr<TextWidths> MeasuringDevice::widths(const TRpMetaFont &font)
             && kept.underline == font.underline && kept.strikeOut == font.strikeOut && kept.family == font.family;
     };
     for (auto e = cache.rbegin(); e != cache.rend(); ++e)
-        if (sameShapes(e->font))
-            return e->widths;
-    constexpr size_t kKept = 8;
+        if (sameShapes(e->font)) {
+            if (e != cache.rbegin())
+                std::rotate(e.base() - 1, e.base(), cache.end());
+            return cache.back().widths;
+        }
+    constexpr size_t kKept = 32;
     if (cache.size() == kKept)
         cache.erase(cache.begin());
     TRpMetaFont key = font;

@@ -376,3 +376,19 @@ TEST(MeasuringDevice, KeptWidthsEvictTheTextsNotMeasuredAgain)
     EXPECT_DOUBLE_EQ(widths(QStringLiteral("2019-03-10")), metrics.horizontalAdvance(QStringLiteral("2019-03-10")));
     EXPECT_EQ(widths.kept(), before);
 }
+
+// A run in more fonts than a handful keeps the measurer (and the widths it keeps) of a font
+// it goes back to, however many fonts come between.
+TEST(MeasuringDevice, AFontInUseKeepsItsMeasurerAmongManyFonts)
+{
+    ensureApp();
+    TRpMetaFont used;
+    used.size = 9;
+    const std::shared_ptr<brym::TextWidths> first = brym::MeasuringDevice::widths(used);
+    for (int i = 0; i < 100; ++i) {
+        TRpMetaFont other;
+        other.size = 20 + i;
+        brym::MeasuringDevice::widths(other);
+        EXPECT_EQ(brym::MeasuringDevice::widths(used), first) << i;
+    }
+}
