@@ -12,7 +12,8 @@
 // embedded: at most 1.8 times the embedded time at 10 000 lines (counter `ratio`) and at most
 // 10 client messages per line (counter `msgs/line`); a re-import of the file whose persons
 // all exist, through the server: at most 3 client messages per line. And the export of the
-// 10 000 persons against its own queries read to the end: at most twice its queries.
+// 10 000 persons beside its floor in the same benchmark, its own queries read to the end: at
+// most twice its queries (counter `ratio`).
 
 #include "core/formats/FormatyProgramu.h"
 #include "platform/SqlRun.h"
@@ -412,26 +413,23 @@ void wszystkie(QSqlQuery &q)
             benchmark::DoNotOptimize(q.value(k));
 }
 
-// The export's own queries, read to the end.
-void BM_ZapytaniaEksportu(benchmark::State &state)
+// The export's own queries, read to the end: the export's floor.
+void zapytaniaEksportu(const QSqlDatabase &db)
 {
-    przygotujEksport();
-    QSqlDatabase db = srodowisko().tdb->db();
-    for (auto _ : state) {
-        for (const char *sql : {
-                 "SELECT Id,IdRodzStrukt,Kod FROM OStrukt", "SELECT Id, Kod FROM DNewZawody2010",
-                 "SELECT IdPrac,DataZatr,IdZawod,IdStan FROM OPracow,OStrukt WHERE DataZak IS NULL AND OStrukt.Id = OPracow.IdStan"
-                 " AND DataUsun IS NULL ORDER BY IdPrac, DataZatr, IdStan",
-                 "SELECT IdOsoby,Nazwisko,Imie,Pesel,Plec,ImOjca, DataUr, MiejsceUr, DataZatr,NIP, KodPocz, Miejscow, Wojew, "
-                 " Ulica, NrUl, NrMiesz, TypDok, NrDok, TypPrac, StopSl, KompSlBhp, TypSlBhp, NEP FROM ODanOs,OStanZatr"
-                 " WHERE ODanOs.IdOsoby=OStanZatr.IdPrac AND DataZwol IS NULL ORDER BY Nazwisko,Imie,IdOsoby"}) {
-            QSqlQuery q = brym::sqlRun(db, QString::fromUtf8(sql));
-            wszystkie(q);
-        }
+    for (const char *sql : {
+             "SELECT Id,IdRodzStrukt,Kod FROM OStrukt", "SELECT Id, Kod FROM DNewZawody2010",
+             "SELECT IdPrac,DataZatr,IdZawod,IdStan FROM OPracow,OStrukt WHERE DataZak IS NULL AND OStrukt.Id = OPracow.IdStan"
+             " AND DataUsun IS NULL ORDER BY IdPrac, DataZatr, IdStan",
+             "SELECT IdOsoby,Nazwisko,Imie,Pesel,Plec,ImOjca, DataUr, MiejsceUr, DataZatr,NIP, KodPocz, Miejscow, Wojew, "
+             " Ulica, NrUl, NrMiesz, TypDok, NrDok, TypPrac, StopSl, KompSlBhp, TypSlBhp, NEP FROM ODanOs,OStanZatr"
+             " WHERE ODanOs.IdOsoby=OStanZatr.IdPrac AND DataZwol IS NULL ORDER BY Nazwisko,Imie,IdOsoby"}) {
+        QSqlQuery q = brym::sqlRun(db, QString::fromUtf8(sql));
+        wszystkie(q);
     }
 }
 
-// The export: the lines built, checked and written to a file.
+// The export (the lines built, checked and written to a file) beside its queries alone
+// (counter `ratio`, at most 2).
 void BM_Eksport(benchmark::State &state)
 {
     przygotujEksport();
@@ -439,13 +437,11 @@ void BM_Eksport(benchmark::State &state)
     brym::UstawieniaEksportu u;
     u.db = s.tdb->db();
     const QString plik = s.katalog.filePath(QStringLiteral("DaneOsob.txt"));
-    for (auto _ : state) {
+    brym::bench::againstFloor(state, [&] { zapytaniaEksportu(u.db); }, [&] {
         const brym::EksportZatrudnionych e = brym::Zapis(u);
-        if (e.linie.size() < kLinie || !brym::zapiszLinie(plik, e.linie)) {
+        if (e.linie.size() < kLinie || !brym::zapiszLinie(plik, e.linie))
             state.SkipWithError("export failed");
-            break;
-        }
-    }
+    });
 }
 
 void BM_PonownyImportPrzezSerwer(benchmark::State &state)
@@ -502,8 +498,7 @@ void zDuzymPlikiem()
 BENCHMARK(BM_ImportPrzezSerwer)->ArgName("lines")->Arg(kLinie / 10)->Arg(kLinie)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_PonownyImportPrzezSerwer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_ZapytaniaEksportu)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Eksport)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Eksport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 } // namespace
 

@@ -1,7 +1,9 @@
-// Building the structure tree of a large enterprise next to running the tree's own
-// statements alone: 10 000 elements (7 000 structure elements on four levels and 3 000 work
+// Building the structure tree of a large enterprise beside its floor in the same benchmark,
+// the tree's own statements alone (the count and one statement per level, every row and
+// column read): 10 000 elements (7 000 structure elements on four levels and 3 000 work
 // stations below them), 30 000 persons employed on the stations, risk-assessment sessions on
-// half of the stations. The build may cost at most twice its statements.
+// half of the stations; without and with the risk colours. Limit: the build at most twice its
+// statements (counter `ratio`, medians of the side-by-side iterations).
 
 #include "core/settings/OpcjeModulu.h"
 #include "core/structure/StrukturaDrzewa.h"
@@ -9,6 +11,7 @@
 #include "platform/SqlRun.h"
 #include "support/TestDatabase.h"
 
+#include "AgainstFloor.h"
 #include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -117,7 +120,31 @@ struct Przedsiebiorstwo {
     }
 };
 
-// The main window's way: the tree under the progress window.
+// The same statements alone: the count and one statement per level, every row fetched and
+// every column read. Returns the rows read.
+qint64 zapytaniaDrzewa(QSqlDatabase db)
+{
+    const QVariantMap parametry = {{QStringLiteral("DataUtw"), QDateTime(QDate::currentDate(), QTime(0, 0))}};
+    qint64 wiersze = 0;
+    benchmark::DoNotOptimize(brym::sqlScalar(db, QStringLiteral(" SELECT COUNT(*) FROM OStrukt")));
+    for (int poziom = 0;; ++poziom) {
+        QSqlQuery q = brym::sqlRunNamed(db, StrukturaDrzewa::zapytaniePoziomu(poziom), parametry);
+        const int kolumny = q.record().count();
+        bool saWiersze = false;
+        while (q.next()) {
+            saWiersze = true;
+            ++wiersze;
+            for (int c = 0; c < kolumny; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+        }
+        if (!saWiersze)
+            break;
+    }
+    return wiersze;
+}
+
+// The main window's way, the tree under the progress window, beside its statements alone
+// (counter `ratio`, at most 2).
 void BM_BudujDrzewo(benchmark::State &state)
 {
     Przedsiebiorstwo &p = Przedsiebiorstwo::get();
@@ -125,48 +152,23 @@ void BM_BudujDrzewo(benchmark::State &state)
     TfrmProgres postep;
     StrukturaDrzewa::setPostep(postep.postepDrzewa());
     QTreeWidget tree;
-    for (auto _ : state)
-        StrukturaDrzewa::BudujDrzewoStruktury(&tree, p.db);
+    qint64 wiersze = 0;
+    brym::bench::againstFloor(
+        state, [&] { wiersze = zapytaniaDrzewa(p.db); },
+        [&] { StrukturaDrzewa::BudujDrzewoStruktury(&tree, p.db); });
     StrukturaDrzewa::setPostep(nullptr);
     int wezly = 0;
     for (QTreeWidgetItemIterator it(&tree); *it; ++it)
         ++wezly;
     state.counters["elements"] = p.elementy;
     state.counters["nodes"] = wezly;
-}
-
-// The same statements alone: the count and one statement per level, every row fetched and
-// every column read.
-void BM_ZapytaniaDrzewa(benchmark::State &state)
-{
-    Przedsiebiorstwo &p = Przedsiebiorstwo::get();
-    brym::opcjeModulu().OcenaRyzKol = state.range(0) != 0;
-    const QVariantMap parametry = {{QStringLiteral("DataUtw"), QDateTime(QDate::currentDate(), QTime(0, 0))}};
-    qint64 wiersze = 0;
-    for (auto _ : state) {
-        wiersze = 0;
-        benchmark::DoNotOptimize(brym::sqlScalar(p.db, QStringLiteral(" SELECT COUNT(*) FROM OStrukt")));
-        for (int poziom = 0;; ++poziom) {
-            QSqlQuery q = brym::sqlRunNamed(p.db, StrukturaDrzewa::zapytaniePoziomu(poziom), parametry);
-            const int kolumny = q.record().count();
-            bool saWiersze = false;
-            while (q.next()) {
-                saWiersze = true;
-                ++wiersze;
-                for (int c = 0; c < kolumny; ++c)
-                    benchmark::DoNotOptimize(q.value(c));
-            }
-            if (!saWiersze)
-                break;
-        }
-    }
     state.counters["rows"] = double(wiersze);
 }
 
 } // namespace
 
-BENCHMARK(BM_ZapytaniaDrzewa)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_BudujDrzewo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BudujDrzewo)->ArgName("colours")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()
+    ->Iterations(15);
 
 int main(int argc, char **argv)
 {

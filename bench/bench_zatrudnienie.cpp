@@ -1,7 +1,8 @@
 // The employment window of a station with 2 000 assignment rows over 35 years: opened, one
-// row's end date edited, and OK (every write, the yearly recount and the commit), against
-// the same statements run on their own in the same order. The window should take at most
-// twice the time of its statements.
+// row's end date edited, and OK (every write, the yearly recount and the commit), beside its
+// floor in the same benchmark: the window's own statements run on their own in its order,
+// over the years the window holds, writing what it writes. Limit: the window at most twice
+// its statements (counter `ratio`, medians of the side-by-side iterations).
 
 #include "core/connection/GlownaBazaDanych.h"
 #include "platform/Messages.h"
@@ -9,9 +10,11 @@
 #include "records/persons/SrodowiskoOsob.h"
 #include "records/employment/TfrmZatrudnienie.h"
 #include "records/employment/ZmianaStanuZatr.h"
+#include "core/staffing/ZapisZatrudnRoczne.h"
 #include "support/TestDatabase.h"
 #include "ui_TfrmZatrudnienie.h"
 
+#include "AgainstFloor.h"
 #include "BenchMain.h"
 
 #include <benchmark/benchmark.h>
@@ -21,6 +24,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 
@@ -109,89 +114,186 @@ void wszystkie(QSqlQuery &q)
             benchmark::DoNotOptimize(q.value(k));
 }
 
-// The window's statements on their own, in its order: the last session and its counts, the
-// occupations, the persons and years of the station, the count of the current year, the
-// recount of every year after the edit, the report of the rows, the update of the row, the
-// recount again, the report of the years, the update of the recounted years, the commit and
-// the counts after.
-void BM_InstrukcjeOkna(benchmark::State &state)
+// One year of the station's staffing as read, and as the recounts leave it.
+struct Rok {
+    int rok = 0;
+    QVariant mezczyzni, kobiety, mlodociani, nocni;
+    bool nowy = false;
+    bool zmieniony = false;
+};
+
+// The men, women and juveniles of the station employed at the year's end, as the window
+// counts them (its statement, every row read).
+std::array<int, 3> policzRok(const QSqlDatabase &db, int rok)
 {
-    Srodowisko &s = srodowisko();
-    QSqlDatabase db = brym::GlownaBazaDanych();
-    const QString liczRok = QStringLiteral(
-        "SELECT Plec, IdPrac,  IdStan, DataZatr, DataZak\nFROM ODanOs, OPracow\nWHERE ODanOs.IdOsoby = OPracow.IdPrac\n"
-        "AND IdStan = :IdStan\nAND (DataZatr <=  :DataZatr)\nAND (DataZak IS NULL  OR DataZak >= :DataZak)");
-    auto przeliczLata = [&] {
-        for (int rok = 1990; rok <= 2024; ++rok) {
-            QSqlQuery q = brym::sqlRunNamed(db, liczRok, {{"IdStan", kStan}, {"DataZatr", QDate(rok, 12, 31)},
-                                                          {"DataZak", QDate(rok + 1, 1, 1)}});
-            wszystkie(q);
-        }
-    };
-    for (auto _ : state) {
-        const brym::SesjaOceny sesja = brym::DataOstSesji(db, kStan);
-        const brym::LiczbyPlci przed = brym::LiczZatrPlec(db, kStan, sesja.data);
-        db.transaction();
-        QSqlQuery z = brym::sqlRun(db, " SELECT Id, Kod, Nazwa FROM DZawody ORDER BY Nazwa");
-        wszystkie(z);
-        QSqlQuery z2 = brym::sqlRun(db, " SELECT Id, Kod, Nazwa FROM DNewZawody2010 WHERE NrPoz=4 ORDER BY Nazwa");
-        wszystkie(z2);
-        QSqlQuery p = brym::sqlRunNamed(db,
-            "SELECT Nazwisko, Imie, PESEL, Plec, \n  IdPrac,  IdStan, DataZatr, DataZak, IDZawod,\n"
-            "  SzkWstepne, SzkInstr, SzkPodst, SzkOkres\nFROM ODanOs, OPracow\nWHERE ODanOs.IdOsoby = OPracow.IdPrac\n"
-            "AND IdStan = :IdStan\nAND (DataZatr <=  :Data)\nAND (DataZak IS NULL  OR DataZak >= :Data)\n"
-            "ORDER BY Nazwisko, Imie", {{"IdStan", kStan}, {"Data", kData}});
-        wszystkie(p);
-        QSqlQuery l = brym::sqlRunNamed(db,
-            "SELECT IDStan, Rok, Mezczyzni+Kobiety+Mlodociani as COLUMN3, Mezczyzni, Kobiety, Mlodociani, Nocni\n"
-            "FROM OZatrudn\nWHERE IDStan = :IDStan\nAND (Rok <=  :BiezRok)\nORDER BY Rok", {{"IDStan", kStan}, {"BiezRok", 2024}});
-        wszystkie(l);
-        QSqlQuery r = brym::sqlRunNamed(db, liczRok, {{"IdStan", kStan}, {"DataZatr", QDate(2024, 12, 31)},
-                                                      {"DataZak", QDate(2025, 1, 1)}});
-        wszystkie(r);
-        przeliczLata();
-        QSqlQuery okresy = brym::sqlRun(db, " SELECT DataZatr, DataZwol FROM OStanZatr WHERE IdPrac = ? ORDER BY DataZatr",
-                                        {s.idEdytowany});
-        wszystkie(okresy);
-        for (const char *sql : {"Select Id FROM OSTRUKT  WHERE Id= ?", "Select Id FROM OSTANOW  WHERE Id= ?",
-                                "Select IdStan, IdPrac, DATAZATR FROM OPRACOW WHERE IdStan= ?"}) {
-            QSqlQuery q = brym::sqlRun(db, QLatin1String(sql), {kStan});
-            wszystkie(q);
-        }
-        const QVariant koniec = brym::sqlScalar(db, "SELECT DataZak FROM OPracow WHERE IdPrac = ?", {s.idEdytowany});
-        brym::sqlRun(db, "update OPracow set IDPRAC = ?, IDSTAN = ?, DATAZATR = ?, DATAZAK = ?, IDZAWOD = ?, SZKWSTEPNE = ?,"
-                         " SZKINSTR = ?, SZKPODST = ?, SZKOKRES = ? where IDPRAC = ? and IDSTAN = ? and DATAZATR = ?",
-                     {s.idEdytowany, kStan, QDate(2000, 11, 1), nastepnyKoniec(koniec), 0, "n", "n", "n", "n",
-                      s.idEdytowany, kStan, QDate(2000, 11, 1)});
-        przeliczLata();
-        QSqlQuery y = brym::sqlRun(db, "Select IdStan, Rok FROM OZatrudn WHERE IdStan= ?", {kStan});
-        wszystkie(y);
-        brym::sqlRun(db, "UPDATE OZatrudn SET Mezczyzni = ?, Kobiety = ?, Mlodociani = ?, Nocni = ? WHERE Rok = ? AND IDStan = ?",
-                     {0, 0, 0, 0, 2024, kStan});
-        db.commit();
-        brym::UstawZmStrZatr(db, kStan, przed, brym::LiczZatrPlec(db, kStan, sesja.data));
+    QSqlQuery q = brym::sqlRunNamed(db,
+        QStringLiteral("SELECT Plec, IdPrac,  IdStan, DataZatr, DataZak\nFROM ODanOs, OPracow\n"
+                       "WHERE ODanOs.IdOsoby = OPracow.IdPrac\nAND IdStan = :IdStan\n"
+                       "AND (DataZatr <=  :DataZatr)\nAND (DataZak IS NULL  OR DataZak >= :DataZak)"),
+        {{"IdStan", kStan}, {"DataZatr", QDate(rok, 12, 31)}, {"DataZak", QDate(rok + 1, 1, 1)}});
+    std::array<int, 3> l{};
+    while (q.next()) {
+        const int plec = q.value(0).toInt();
+        if (plec == 1)
+            ++l[0];
+        else if (plec == 2 || plec == 3)
+            ++l[1];
+        else if (plec == 4 || plec == 5)
+            ++l[2];
+    }
+    return l;
+}
+
+// Every year recounted; a count that differs from the one held marks the year changed.
+void przeliczLata(const QSqlDatabase &db, QList<Rok> &lata)
+{
+    for (Rok &r : lata) {
+        const std::array<int, 3> l = policzRok(db, r.rok);
+        QVariant *pola[] = {&r.mezczyzni, &r.kobiety, &r.mlodociani};
+        for (int i = 0; i < 3; ++i)
+            if (pola[i]->isNull() || pola[i]->toInt() != l[size_t(i)]) {
+                *pola[i] = l[size_t(i)];
+                r.zmieniony = true;
+            }
     }
 }
 
-// The window opened, the end date of one row typed, OK.
+// The window's work without the window: its statements in its order, each row read, and
+// what it computes from them. The last session and the counts at it, the transaction, the
+// occupations, the station's persons and years (the current year counted and added when
+// missing), the recount of those years, the person's periods when the edit leaves the row
+// open, the checks before the write, the update of the row, the recount again, the years
+// read back, the years whose counts changed written, the commit, and the counts after.
+void instrukcjeOkna(const QSqlDatabase &db, int idEdytowany)
+{
+    const brym::SesjaOceny sesja = brym::DataOstSesji(db, kStan);
+    const brym::LiczbyPlci przed = brym::LiczZatrPlec(db, kStan, sesja.data);
+    QSqlDatabase(db).transaction();
+    QSqlQuery z = brym::sqlRun(db, " SELECT Id, Kod, Nazwa FROM DZawody ORDER BY Nazwa");
+    wszystkie(z);
+    QSqlQuery z2 = brym::sqlRun(db, " SELECT Id, Kod, Nazwa FROM DNewZawody2010 WHERE NrPoz=4 ORDER BY Nazwa");
+    wszystkie(z2);
+    QSqlQuery p = brym::sqlRunNamed(db,
+        "SELECT Nazwisko, Imie, PESEL, Plec, \n  IdPrac,  IdStan, DataZatr, DataZak, IDZawod,\n"
+        "  SzkWstepne, SzkInstr, SzkPodst, SzkOkres\nFROM ODanOs, OPracow\nWHERE ODanOs.IdOsoby = OPracow.IdPrac\n"
+        "AND IdStan = :IdStan\nAND (DataZatr <=  :Data)\nAND (DataZak IS NULL  OR DataZak >= :Data)\n"
+        "ORDER BY Nazwisko, Imie", {{"IdStan", kStan}, {"Data", kData}});
+    QVariantList wiersz; // IdPrac .. SzkOkres of the edited row
+    while (p.next()) {
+        for (int k = 0; k < 13; ++k)
+            benchmark::DoNotOptimize(p.value(k));
+        if (p.value(4).toInt() == idEdytowany)
+            for (int k = 4; k < 13; ++k)
+                wiersz << p.value(k);
+    }
+    QSqlQuery y = brym::sqlRunNamed(db,
+        "SELECT IDStan, Rok, Mezczyzni+Kobiety+Mlodociani as COLUMN3, Mezczyzni, Kobiety, Mlodociani, Nocni\n"
+        "FROM OZatrudn\nWHERE IDStan = :IDStan\nAND (Rok <=  :BiezRok)\nORDER BY Rok", {{"IDStan", kStan}, {"BiezRok", kData.year()}});
+    QList<Rok> lata;
+    while (y.next())
+        lata.append({y.value(1).toInt(), y.value(3), y.value(4), y.value(5), y.value(6)});
+    if (std::none_of(lata.begin(), lata.end(), [](const Rok &r) { return r.rok == kData.year(); })) {
+        const std::array<int, 3> l = policzRok(db, kData.year());
+        lata.append({kData.year(), l[0], l[1], l[2], 0, true});
+    }
+    przeliczLata(db, lata);
+    const QVariant koniec = nastepnyKoniec(wiersz.value(3));
+    if (koniec.isNull()) {
+        QSqlQuery okresy = brym::sqlRun(db, " SELECT DataZatr, DataZwol FROM OStanZatr WHERE IdPrac = ? ORDER BY DataZatr",
+                                        {idEdytowany});
+        wszystkie(okresy);
+    }
+    for (const char *sql : {"Select Id FROM OSTRUKT  WHERE Id= ?", "Select Id FROM OSTANOW  WHERE Id= ?",
+                            "Select IdStan, IdPrac, DATAZATR FROM OPRACOW WHERE IdStan= ?"}) {
+        QSqlQuery q = brym::sqlRun(db, QLatin1String(sql), {kStan});
+        wszystkie(q);
+    }
+    QVariantList nowe = wiersz;
+    nowe[3] = koniec;
+    brym::sqlRun(db, "update OPracow\nset\n  IDPRAC = ?,\n  IDSTAN = ?,\n  DATAZATR = ?,\n  DATAZAK = ?,\n  IDZAWOD = ?,\n"
+                     "  SZKWSTEPNE = ?,\n  SZKINSTR = ?,\n  SZKPODST = ?,\n  SZKOKRES = ?\nwhere\n"
+                     "  IDPRAC = ? and\n  IDSTAN = ? and\n  DATAZATR = ?",
+                 nowe + QVariantList{wiersz[0], wiersz[1], wiersz[2]});
+    przeliczLata(db, lata);
+    QSqlQuery zapisane = brym::sqlRun(db, "Select IdStan, Rok FROM OZatrudn WHERE IdStan= ?", {kStan});
+    wszystkie(zapisane);
+    for (const Rok &r : lata) {
+        const brym::ZatrudnRoczne zr{kStan, r.rok, r.mezczyzni, r.kobiety, r.mlodociani, r.nocni};
+        if (r.nowy)
+            brym::wstawZatrudnRoczne(db, zr);
+        else if (r.zmieniony)
+            brym::zmienZatrudnRoczne(db, zr);
+    }
+    QSqlDatabase(db).commit();
+    brym::UstawZmStrZatr(db, kStan, przed, brym::LiczZatrPlec(db, kStan, sesja.data));
+}
+
+// What an edit writes: the edited row's end date, the station's years and its flag.
+struct Zapisane {
+    QVariant koniec;
+    QList<QVariantList> lata;
+    QVariant flaga;
+};
+
+Zapisane zapisane(const QSqlDatabase &db, int idEdytowany)
+{
+    Zapisane z;
+    z.koniec = brym::sqlScalar(db, "SELECT DataZak FROM OPracow WHERE IdPrac = ?", {idEdytowany});
+    QSqlQuery q = brym::sqlRun(db, "SELECT Rok, Mezczyzni, Kobiety, Mlodociani, Nocni, Zagrozeni, Uciazliwi FROM OZatrudn"
+                                   " WHERE IDStan = ? ORDER BY Rok", {kStan});
+    while (q.next())
+        z.lata.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)});
+    z.flaga = brym::sqlScalar(db, "SELECT ZmStrZatr FROM OStanow WHERE Id = ?", {kStan});
+    return z;
+}
+
+// Writes back what differs from z, so that the next edit starts where the last one did.
+void przywroc(QSqlDatabase db, int idEdytowany, const Zapisane &z)
+{
+    const Zapisane teraz = zapisane(db, idEdytowany);
+    db.transaction();
+    brym::sqlRun(db, "UPDATE OPracow SET DataZak = ? WHERE IdPrac = ?", {z.koniec, idEdytowany});
+    for (const QVariantList &r : teraz.lata)
+        if (!z.lata.contains(r))
+            brym::sqlRun(db, "DELETE FROM OZatrudn WHERE IDStan = ? AND Rok = ?", {kStan, r[0]});
+    for (const QVariantList &r : z.lata)
+        if (!teraz.lata.contains(r))
+            brym::sqlRun(db, "INSERT INTO OZatrudn (IDStan, Rok, Mezczyzni, Kobiety, Mlodociani, Nocni, Zagrozeni,"
+                             " Uciazliwi) VALUES (?, ?, ?, ?, ?, ?, ?, ?)", QVariantList{kStan} + r);
+    brym::sqlRun(db, "UPDATE OStanow SET ZmStrZatr = ? WHERE Id = ?", {z.flaga, kStan});
+    db.commit();
+}
+
+// The window opened, the end date of one row typed, OK, beside the same statements alone
+// (counter `ratio`). Each iteration's floor and window make the same edit: what the floor
+// wrote is undone (untimed) before the window runs; the window's edit stays, so that the
+// edits alternate between closing the row and opening it again.
 void BM_OknoEdycjaJednegoWiersza(benchmark::State &state)
 {
     Srodowisko &s = srodowisko();
-    for (auto _ : state) {
-        s.okno->przygotuj(kStan);
-        brym::CachedRowsModel *m = s.okno->rpPracow();
-        const int w = m->findRow(QStringLiteral("IDPRAC"), s.idEdytowany);
-        if (w < 0 || !s.okno->ustawPole(w, QStringLiteral("DATAZAK"), nastepnyKoniec(m->value(w, QStringLiteral("DATAZAK"))))
-            || !s.okno->zatwierdz()) {
-            state.SkipWithError("the edit or OK failed");
-            break;
-        }
-        s.wiadomosci.clear();
-    }
+    const QSqlDatabase db = brym::GlownaBazaDanych();
+    Zapisane przed = zapisane(db, s.idEdytowany);
+    int wywolania = 0;
+    brym::bench::againstFloor(
+        state, [&] { instrukcjeOkna(db, s.idEdytowany); },
+        [&] {
+            s.okno->przygotuj(kStan);
+            brym::CachedRowsModel *m = s.okno->rpPracow();
+            const int w = m->findRow(QStringLiteral("IDPRAC"), s.idEdytowany);
+            if (w < 0 || !s.okno->ustawPole(w, QStringLiteral("DATAZAK"), nastepnyKoniec(m->value(w, QStringLiteral("DATAZAK"))))
+                || !s.okno->zatwierdz())
+                state.SkipWithError("the edit or OK failed");
+            s.wiadomosci.clear();
+        },
+        [&] {
+            if (++wywolania % 2)
+                przywroc(db, s.idEdytowany, przed);
+            else
+                przed = zapisane(db, s.idEdytowany);
+        });
 }
 
-BENCHMARK(BM_InstrukcjeOkna)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_OknoEdycjaJednegoWiersza)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_OknoEdycjaJednegoWiersza)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 } // namespace
 

@@ -17,17 +17,52 @@ namespace brym {
 
 // The widths of the texts measured in one font, each shaped once: a run measures the same
 // texts again and again (a counting run, then the run shown; a name on many lines).
+// The widths of the characters of numbers, dates and amounts ("0123456789 .,-:/") in one
+// font, and whether they add up: found once for the font, shared by its measurers.
+struct NumericWidths {
+    enum class Sums { Unknown, AddUp, Shaped } sums = Sums::Unknown;
+    double widths[128] = {};
+};
+
 class TextWidths {
 public:
-    explicit TextWidths(const QFontMetricsF &metrics) : m_metrics(metrics), m_height(metrics.height()) {}
+    // Texts longer than this are measured each time; at most twice a generation are kept.
+    static constexpr qsizetype kLongest = 200;
+    static constexpr qsizetype kGeneration = 1 << 16;
+
+    explicit TextWidths(const QFontMetricsF &metrics, qsizetype generation = kGeneration,
+                        std::shared_ptr<NumericWidths> numeric = std::make_shared<NumericWidths>())
+        : m_metrics(metrics), m_height(metrics.height()), m_generation(generation),
+          m_numeric(std::move(numeric))
+    {
+    }
     double operator()(const QString &text);
     const QFontMetricsF &metrics() const { return m_metrics; }
     double height() const { return m_height; }
+    qsizetype kept() const { return m_recent.size() + m_older.size(); }
+
+    // A text of only the characters of numbers is measured as the sum of their widths when
+    // the font's widths of them add up (each one alone and every pair checked once for the
+    // font), and is not kept.
+    static bool numeric(const QString &text);
+    bool numericWidthsAddUp();
 
 private:
+    // A text with its hash, taken once for the lookups in both generations and the insert
+    // (the default string hash costs more than the rest of a lookup of a short text).
+    struct Key {
+        QString text;
+        size_t hash = 0;
+        explicit Key(const QString &t);
+        bool operator==(const Key &o) const { return hash == o.hash && text == o.text; }
+        friend size_t qHash(const Key &k, size_t seed) { return k.hash ^ seed; }
+    };
     QFontMetricsF m_metrics;
     double m_height;
-    QHash<QString, double> m_widths;
+    qsizetype m_generation;
+    QHash<Key, double> m_recent;
+    QHash<Key, double> m_older;
+    std::shared_ptr<NumericWidths> m_numeric;
 };
 
 class MeasuringDevice {

@@ -43,6 +43,9 @@ QString TRpDBText::fieldText() const
         return QString();
     if (m_memoField)
         return DataSet->fieldValue(m_fieldIndex).toString();
+    // Only a mask reads the value; without one the display text is printed.
+    if (Mask.isEmpty())
+        return DataSet->fieldText(m_fieldIndex);
     return RpFieldText(DataSet->fieldKind(m_fieldIndex), DataSet->fieldValue(m_fieldIndex),
                        DataSet->fieldText(m_fieldIndex), Mask);
 }

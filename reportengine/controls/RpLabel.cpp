@@ -4,8 +4,10 @@
 #include "reportengine/print/RpPrinter.h"
 #include "reportengine/report/RpReport.h"
 #include "reportengine/controls/RpShapeGeometry.h"
+#include "platform/metafile/MeasuringDevice.h"
 
 #include <QRect>
+#include <optional>
 
 using namespace brym;
 
@@ -147,11 +149,19 @@ void TRpCustomLabel::Print(int xOffset, int yOffset)
     if (!canvas)
         return;
     FetchText();
-    const QString fetched = m_printText;
+    // A text the handler changes prints this once; the fetched one stays.
+    std::optional<QString> fetched;
     if (OnPrint) {
+        fetched = m_printText;
         QString text = m_printText;
         OnPrint(this, text);
         m_printText = text;
+    }
+    if (printOneLine(*canvas, xOffset, yOffset)) {
+        if (fetched)
+            m_printText = *fetched;
+        AfterPrint();
+        return;
     }
     // Formatting may resize the control (AutoSize): the box is taken afterwards, so the
     // text keeps the right edge or the centre the control had.
@@ -195,6 +205,43 @@ void TRpCustomLabel::Print(int xOffset, int yOffset)
     if (Frame()->AnyFrame())
         Frame()->Paint(*canvas, QRect(box.left(), box.top(), box.width(), run.bottom - box.top()),
                        Printer()->HorizontalFactor(), Printer()->VerticalFactor());
-    m_printText = fetched;
+    if (fetched)
+        m_printText = *fetched;
     AfterPrint();
+}
+
+bool TRpCustomLabel::printOneLine(TRpMetafileCanvas &canvas, int xOffset, int yOffset)
+{
+    // Most texts of a long run are one line that fits its fixed-size box: printed as the
+    // lines are, without breaking them and without the machinery of growing the band.
+    if (!m_captionSource || AutoSize || !Finished() || m_printText.contains(u'\r')
+        || m_printText.contains(u'\n'))
+        return false;
+    const TRpMetaFont &font = PrintFont();
+    TextWidths &widths = *MeasuringDevice::widths(font);
+    TRpPrintableSize *size = Size();
+    if (widths(m_printText) > size->NativeValue(TRpPrintableSize::WidthIndex))
+        return false;
+    const int lineHeight = qRound(widths.height());
+    const int height = size->NativeValue(TRpPrintableSize::HeightIndex);
+    if (const int minimum = RpMinimumTextHeight(height, lineHeight);
+        minimum != height && !m_sizing && ParentReport()) // as UpdateLines sizes a caption
+        size->SetNativeValue(TRpPrintableSize::HeightIndex, minimum);
+    const QRect box = RpPrintableBox(xOffset, yOffset, NativeRect());
+    const int y = box.top() + framePen(Frame(), Frame()->DrawTop);
+    if (y + lineHeight > box.top() + box.height())
+        return false; // clipped or growing the band
+    if (!Transparent) {
+        canvas.SetBrush(TRpMetaBrush{Color, Qt::SolidPattern});
+        canvas.FillRect(box);
+    }
+    const RpTextAnchor anchor = RpTextStart(horzAlign(Alignment()), RightToLeft, box.left(),
+                                            box.width(), framePen(Frame(), Frame()->DrawLeft), 0);
+    canvas.SetFont(font);
+    canvas.TextOut(anchor.x, y, m_printText, anchor.flags | rpTextTop);
+    m_nextLine = 0;
+    SetFinished(true);
+    if (Frame()->AnyFrame())
+        Frame()->Paint(canvas, box, Printer()->HorizontalFactor(), Printer()->VerticalFactor());
+    return true;
 }

@@ -67,6 +67,9 @@ protected:
 
 private:
     QStringList formatted(const QString &text) const;
+    // Prints the text to print when it is one line that fits the box as it stands; false,
+    // with nothing printed, when it needs the lines' machinery.
+    bool printOneLine(TRpMetafileCanvas &canvas, int xOffset, int yOffset);
     brym::RpLineBreaking lineBreaking() const;
     bool m_captionSource;
     QString m_caption;

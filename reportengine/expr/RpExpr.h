@@ -135,6 +135,8 @@ class TRpEvElementDataField : public TRpEvElement {
 public:
     TRpEvElementDataField(brym::RpDataSet *dataSet, int index) : m_dataSet(dataSet), m_index(index) {}
     void Value(TRpFiFo &, TRpEvResult &result) override;
+    brym::RpDataSet *DataSet() const { return m_dataSet; }
+    int Index() const { return m_index; }
 
 private:
     brym::RpDataSet *m_dataSet;

@@ -65,12 +65,7 @@ void TRpCustomBand::SetLinkBand(TRpCustomBand *band)
 
 TRpChildBand *TRpCustomBand::ChildBand() const
 {
-    if (!m_report)
-        return nullptr;
-    for (TRpCustomBand *band : m_report->AllBands())
-        if (auto *child = qobject_cast<TRpChildBand *>(band); child && child->ParentBand() == this)
-            return child;
-    return nullptr;
+    return m_report ? m_report->ChildBandOf(this) : nullptr;
 }
 
 void TRpCustomBand::SetHasChild(bool on)
@@ -94,7 +89,9 @@ int TRpCustomBand::FitHeight() const
     // A band kept with the next counts the room its text takes (a heading of several
     // lines), or it would print and leave what it is linked to for the next page. A band
     // without a link may still split over pages as before.
-    double h = LinkBand() ? StretchMeasure() : NativeHeight();
+    if (!LinkBand())
+        return NativeHeight();
+    double h = StretchMeasure();
     QSet<const TRpCustomBand *> seen{this};
     for (TRpCustomBand *b = LinkBand(); b && !seen.contains(b); b = b->LinkBand()) {
         seen.insert(b);
@@ -185,8 +182,72 @@ void TRpGroup::SetMaster(QObject *master)
         Report()->BandsChanged();
 }
 
+namespace {
+
+// Whether a field's value changed as RpGroupValueChanged sees the evaluator's results of
+// it; kinds that the evaluator reads as something else than their value are not compared
+// here.
+std::optional<bool> fieldValueChanged(brym::RpFieldKind kind, const QVariant &stored,
+                                      const QVariant &current)
+{
+    // Texts held as texts are compared where they lie, without copies.
+    const auto text = [](const QVariant &v) {
+        return v.metaType().id() == QMetaType::QString ? static_cast<const QString *>(v.constData())
+                                                       : nullptr;
+    };
+    switch (kind) {
+    case brym::RpFieldKind::String:
+        if (const QString *a = text(stored), *b = text(current); a && b)
+            return QStringView(*a).left(TRpEvResult::kMaxText)
+                   != QStringView(*b).left(TRpEvResult::kMaxText);
+        return QStringView(stored.toString()).left(TRpEvResult::kMaxText)
+               != QStringView(current.toString()).left(TRpEvResult::kMaxText);
+    case brym::RpFieldKind::Integer: return stored.toInt() != current.toInt();
+    case brym::RpFieldKind::Float: return stored.toDouble() != current.toDouble();
+    case brym::RpFieldKind::Boolean: return stored.toBool() != current.toBool();
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+void TRpGroup::PrepareRun()
+{
+    m_field = nullptr;
+    const TRpFiFo *queue = m_evaluator.Prepared() ? m_evaluator.Queue() : nullptr;
+    if (!queue || queue->Elements().size() != 1)
+        return;
+    const auto *field = dynamic_cast<const TRpEvElementDataField *>(queue->Elements().front().get());
+    if (!field || !field->DataSet()
+        || !fieldValueChanged(field->DataSet()->fieldKind(field->Index()), {}, {}))
+        return;
+    m_field = field->DataSet();
+    m_fieldIndex = field->Index();
+}
+
+void TRpGroup::TakeValue()
+{
+    if (m_field)
+        m_fieldValue = m_field->fieldValue(m_fieldIndex);
+    Value = m_evaluator.Value();
+    HasValue = true;
+}
+
 bool TRpGroup::CheckChanged()
 {
+    if (m_field) {
+        QVariant current = m_field->fieldValue(m_fieldIndex);
+        const std::optional<bool> changed =
+            fieldValueChanged(m_field->fieldKind(m_fieldIndex), m_fieldValue, current);
+        if (changed && HasValue && !*changed)
+            return false;
+        m_fieldValue = std::move(current);
+        if (changed) {
+            Value = m_evaluator.Value();
+            HasValue = true;
+            return true;
+        }
+    }
     const TRpEvResult current = m_evaluator.Value();
     if (HasValue && !RpGroupValueChanged(Value, current))
         return false;

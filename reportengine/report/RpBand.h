@@ -150,14 +150,24 @@ public:
     int HeaderPage = 0;
     TRpEvResult Value;
 
+    // Run: after the evaluator is prepared, an expression that is one plain field is
+    // compared by the field's value, without the evaluator (undone by Unprepare).
+    void PrepareRun();
+    void UnprepareRun() { m_field = nullptr; }
     // Evaluates the expression: true (and the value stored) when it differs from the
     // stored value or none is stored yet.
     bool CheckChanged();
+    // Stores the current value, changed or not.
+    void TakeValue();
     // True when the header should print again on page pageNumber (remembered then).
     bool CheckReprint(int pageNumber);
 
 private:
     TRpEvaluator m_evaluator;
+    // The plain field of the run (null for another expression) and its stored value.
+    brym::RpDataSet *m_field = nullptr;
+    int m_fieldIndex = -1;
+    QVariant m_fieldValue;
     QPointer<TRpCustomBand> m_footerBand;
     QPointer<QObject> m_master;
 };

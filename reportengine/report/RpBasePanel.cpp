@@ -2,11 +2,33 @@
 
 #include "reportengine/controls/RpPrintable.h"
 
+#include <QChildEvent>
+
 TRpBasePanel::TRpBasePanel(QObject *owner) : QObject(owner), m_frame(new TRpFrame(this)) {}
 
 QList<TRpPrintable *> TRpBasePanel::Printables() const
 {
-    return findChildren<TRpPrintable *>(Qt::FindDirectChildrenOnly);
+    if (!m_keepPrintables)
+        return findChildren<TRpPrintable *>(Qt::FindDirectChildrenOnly);
+    if (!m_printablesKnown) {
+        m_printables = findChildren<TRpPrintable *>(Qt::FindDirectChildrenOnly);
+        m_printablesKnown = true;
+    }
+    return m_printables;
+}
+
+void TRpBasePanel::KeepPrintables(bool on)
+{
+    m_keepPrintables = on;
+    m_printablesKnown = false;
+    m_printables.clear();
+}
+
+void TRpBasePanel::childEvent(QChildEvent *event)
+{
+    if (event->added() || event->removed())
+        m_printablesKnown = false;
+    QObject::childEvent(event);
 }
 
 void TRpBasePanel::SetZoom(int zoom)

@@ -33,6 +33,9 @@ public:
     virtual TCustomRpReport *ParentReportPanel() const = 0;
     // The printables placed on this panel, in the order of its controls.
     QList<TRpPrintable *> Printables() const;
+    // While on (a run, which asks for them on every band it prints) the printables are found
+    // once and kept until a child comes or goes.
+    void KeepPrintables(bool on);
     // Panels placed on this one (the report's bands).
     virtual QList<TRpBasePanel *> SubPanels() const { return {}; }
 
@@ -43,10 +46,15 @@ public:
 protected:
     // A zoom change for the panel's own size object.
     virtual void ZoomChanged() {}
+    // A child came or went: what is kept of the children is found again when next asked for.
+    void childEvent(QChildEvent *event) override;
 
 private:
     TRpFrame *m_frame;
     bool m_enabled = true;
     double m_fontSize = 12;
     int m_zoom = 100;
+    bool m_keepPrintables = false;
+    mutable QList<TRpPrintable *> m_printables;
+    mutable bool m_printablesKnown = false;
 };

@@ -53,6 +53,7 @@ void TRpController::PrepareRun(const brym::RpDataSetList *dataSets)
         g->Evaluator().SetDataSets(dataSets);
         g->Evaluator().SetEnvironment(&Report->Functions());
         g->Evaluator().Prepare(g->Expression);
+        g->PrepareRun();
         g->HasValue = g->Changed = g->Open = false;
         g->HeaderPage = 0;
     }
@@ -64,9 +65,11 @@ void TRpController::UnprepareRun()
         sub->UnprepareRun();
     for (TRpController *sub : AfterList)
         sub->UnprepareRun();
-    for (TRpGroup *g : Groups)
+    for (TRpGroup *g : Groups) {
+        g->UnprepareRun();
         if (g->Evaluator().Prepared())
             g->Evaluator().Unprepare();
+    }
 }
 
 void TRpController::NotifyClients(int operation)
@@ -128,8 +131,7 @@ bool TRpController::checkGroups()
     bool any = false;
     for (TRpGroup *g : Groups) {
         if (any) {
-            g->Value = g->Evaluator().Value();
-            g->HasValue = true;
+            g->TakeValue();
             g->Changed = true;
         } else {
             g->Changed = g->CheckChanged();
@@ -208,6 +210,7 @@ void TRpController::Execute()
     checkGroups();
     QElapsedTimer sinceEvents;
     sinceEvents.start();
+    int percent = -1;
     while (moreData) {
         // A preview showing the pages as they come takes its user's Close at the next
         // record; a run that no preview shows lets the event loop in every kEventsEveryMs,
@@ -253,8 +256,12 @@ void TRpController::Execute()
             if (hasData && moreData)
                 DataSet->next();
         }
-        if (hasData && DataSet == report->DataSet() && recordCount != 0)
-            report->SetProgress(DetailCount * 100 / recordCount);
+        // Told when the percentage changes, not on every record.
+        if (hasData && DataSet == report->DataSet() && recordCount != 0
+            && DetailCount * 100 / recordCount != percent) {
+            percent = DetailCount * 100 / recordCount;
+            report->SetProgress(percent);
+        }
     }
     for (TRpGroup *g : Groups)
         g->Changed = !g->Changed;
@@ -284,8 +291,7 @@ void TRpController::ReprintHeaders()
     bool any = false;
     for (TRpGroup *g : Groups) {
         if (any) {
-            g->Value = g->Evaluator().Value();
-            g->HasValue = true;
+            g->TakeValue();
             g->Changed = true;
         } else if (g->CheckReprint(Report->PageNumber)) {
             g->Changed = true;

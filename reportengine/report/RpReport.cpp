@@ -6,6 +6,8 @@
 #include "reportengine/print/RpPrinter.h"
 #include "reportengine/print/TRpProgressForm.h"
 
+#include <QChildEvent>
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,7 +59,50 @@ QList<TRpBasePanel *> TCustomRpReport::SubPanels() const
 
 QList<TRpCustomBand *> TCustomRpReport::AllBands() const
 {
-    return findChildren<TRpCustomBand *>(Qt::FindDirectChildrenOnly);
+    if (!m_keepChildren)
+        return findChildren<TRpCustomBand *>(Qt::FindDirectChildrenOnly);
+    if (!m_allBandsKnown) {
+        m_allBands = findChildren<TRpCustomBand *>(Qt::FindDirectChildrenOnly);
+        m_allBandsKnown = true;
+    }
+    return m_allBands;
+}
+
+void TCustomRpReport::KeepChildren(bool on)
+{
+    m_keepChildren = on;
+    m_allBandsKnown = m_childBandsKnown = false;
+    m_allBands.clear();
+    m_childBands.clear();
+    KeepPrintables(on);
+    for (TRpCustomBand *band : AllBands())
+        band->KeepPrintables(on);
+}
+
+TRpChildBand *TCustomRpReport::ChildBandOf(const TRpCustomBand *band) const
+{
+    if (!m_keepChildren) {
+        for (TRpCustomBand *b : AllBands())
+            if (auto *child = qobject_cast<TRpChildBand *>(b); child && child->ParentBand() == band)
+                return child;
+        return nullptr;
+    }
+    if (!m_childBandsKnown) {
+        m_childBands.clear();
+        for (TRpCustomBand *b : AllBands())
+            if (auto *child = qobject_cast<TRpChildBand *>(b);
+                child && child->ParentBand() && !m_childBands.contains(child->ParentBand()))
+                m_childBands.insert(child->ParentBand(), child);
+        m_childBandsKnown = true;
+    }
+    return m_childBands.value(band);
+}
+
+void TCustomRpReport::childEvent(QChildEvent *event)
+{
+    if (event->added() || event->removed())
+        m_allBandsKnown = m_childBandsKnown = false;
+    TRpBasePanel::childEvent(event);
 }
 
 void TCustomRpReport::SetUnits(TRpUnit units)
@@ -114,6 +159,7 @@ TRpBand *TCustomRpReport::CreateBand(TRpBandType type)
 
 void TCustomRpReport::BandsChanged()
 {
+    m_childBandsKnown = false;
     if (m_destroying)
         return;
     m_bandListDirty = true;

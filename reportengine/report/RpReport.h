@@ -9,6 +9,7 @@
 #include "reportengine/print/RpPrinterSettings.h"
 #include "platform/metafile/TRpMetafile.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -164,6 +165,11 @@ public:
     QList<TRpCustomBand *> BandList();
     // The bands placed on the report, in the order they were placed.
     QList<TRpCustomBand *> AllBands() const;
+    // The first child band (in that order) whose parent band is band; null for none.
+    TRpChildBand *ChildBandOf(const TRpCustomBand *band) const;
+    // While on (a run) the bands, the child bands and every panel's printables are found
+    // once and kept until a band or printable comes or goes or a band changes its links.
+    void KeepChildren(bool on);
     // A new TRpBand of type with a name unique on the report ("RpBand1", "RpBand2", ...).
     TRpBand *CreateBand(TRpBandType type);
     // base followed by the first number from 1 that no object of the report is named.
@@ -238,6 +244,9 @@ public:
 signals:
     void progressChanged(int percent);
 
+protected:
+    void childEvent(QChildEvent *event) override;
+
 private:
     bool refuseWhileRunning();
     // Runs with RpPrinter set; false with LastError() on failure.
@@ -256,6 +265,11 @@ private:
     TRpEvEnvironment m_functions;
     QList<TRpCustomBand *> m_bandList;
     bool m_bandListDirty = true;
+    bool m_keepChildren = false;
+    mutable QList<TRpCustomBand *> m_allBands;
+    mutable bool m_allBandsKnown = false;
+    mutable QHash<const TRpCustomBand *, TRpChildBand *> m_childBands;
+    mutable bool m_childBandsKnown = false;
     bool m_destroying = false;
     int m_previewWidth = 0;
     int m_previewHeight = 0;

@@ -341,6 +341,7 @@ bool TCustomRpReport::CreateReport()
         }
         if (docBegun && RpPrinter && RpPrinter->GetStatus() == TRpPrinter::rpsBusy)
             RpPrinter->AbortDoc();
+        KeepChildren(false);
         m_functions.SetDataSets(nullptr);
         m_runDataSets.clear();
         m_backImage = nullptr;
@@ -353,6 +354,7 @@ bool TCustomRpReport::CreateReport()
         OnBeforePrint(this, printReport);
     if (!printReport)
         return true;
+    KeepChildren(true);
 
     SetUnits(rpUnitNative);
     unitsSwitched = true;

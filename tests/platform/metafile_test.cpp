@@ -181,7 +181,8 @@ TEST(Metafile, CanvasThatDoesNotRecordKeepsOnlyTheMarksOfPlacedTextsAndImages)
 }
 
 // Widths are kept per font and text: the same text measures the same every time, in
-// every font, whichever was measured before.
+// every font, whichever was measured before; numbers, dates and amounts added up from their
+// characters measure exactly as shaped.
 TEST(MeasuringDevice, KeptWidthsAreTheWidthsMeasured)
 {
     ensureApp();
@@ -190,9 +191,14 @@ TEST(MeasuringDevice, KeptWidthsAreTheWidthsMeasured)
     a.size = 10;
     TRpMetaFont b = a;
     b.bold = true;
-    const QStringList texts{"Kowalski", "Żółć", "", "Kowalski Jan 17"};
+    TRpMetaFont c = a;
+    c.family = QStringLiteral("Courier New");
+    c.italic = true;
+    c.size = 7.5;
+    const QStringList texts{"Kowalski", "Żółć", "", "Kowalski Jan 17", "0", "123456", "2019-03-10",
+                            "1 234,50", "12:30", "80010112345", "-0.5", "3/4", "  1 1  ", "11111111111111111111"};
     for (const QString &t : texts) {
-        for (const TRpMetaFont &f : {a, b}) {
+        for (const TRpMetaFont &f : {a, b, c}) {
             const double expected = QFontMetricsF(brym::MeasuringDevice::qfont(f), brym::MeasuringDevice::device())
                                         .horizontalAdvance(t);
             EXPECT_DOUBLE_EQ(brym::MeasuringDevice::textWidth(f, t), expected) << t.toStdString();
@@ -353,3 +359,46 @@ TEST(Metafile, CanvasKeepsImagesWithinWhatReadersAccept)
 }
 
 } // namespace
+
+// The kept widths are bounded by evicting the texts not measured for a generation: those
+// measured again stay, and a full cache never starts afresh.
+TEST(MeasuringDevice, KeptWidthsEvictTheTextsNotMeasuredAgain)
+{
+    ensureApp();
+    const QFontMetricsF metrics(brym::MeasuringDevice::qfont(TRpMetaFont()), brym::MeasuringDevice::device());
+    brym::TextWidths widths(metrics, 100);
+    const QString hot = QStringLiteral("Kowalski Jan");
+    for (int i = 0; i < 1000; ++i) {
+        const QString text = QStringLiteral("Nr %1").arg(i);
+        EXPECT_DOUBLE_EQ(widths(text), metrics.horizontalAdvance(text)) << i;
+        EXPECT_DOUBLE_EQ(widths(hot), metrics.horizontalAdvance(hot));
+        EXPECT_LE(widths.kept(), 200);
+        if (i >= 100) {
+            EXPECT_GE(widths.kept(), 100) << i;
+        }
+    }
+    // A long text is measured each time, and a number (in a font whose digits add up, as
+    // the report's default font's do) is added up: neither is kept.
+    const QString longText(brym::TextWidths::kLongest + 1, u'W');
+    const qsizetype before = widths.kept();
+    EXPECT_DOUBLE_EQ(widths(longText), metrics.horizontalAdvance(longText));
+    EXPECT_TRUE(widths.numericWidthsAddUp());
+    EXPECT_DOUBLE_EQ(widths(QStringLiteral("2019-03-10")), metrics.horizontalAdvance(QStringLiteral("2019-03-10")));
+    EXPECT_EQ(widths.kept(), before);
+}
+
+// A run in more fonts than a handful keeps the measurer (and the widths it keeps) of a font
+// it goes back to, however many fonts come between.
+TEST(MeasuringDevice, AFontInUseKeepsItsMeasurerAmongManyFonts)
+{
+    ensureApp();
+    TRpMetaFont used;
+    used.size = 9;
+    const std::shared_ptr<brym::TextWidths> first = brym::MeasuringDevice::widths(used);
+    for (int i = 0; i < 100; ++i) {
+        TRpMetaFont other;
+        other.size = 20 + i;
+        brym::MeasuringDevice::widths(other);
+        EXPECT_EQ(brym::MeasuringDevice::widths(used), first) << i;
+    }
+}

@@ -199,6 +199,60 @@ TEST_F(RpControls, WithoutWordWrapEachParagraphPrintsItsFirstLine)
     EXPECT_EQ(textList(), (QStringList{"jeden dwa ", "cztery "}));
 }
 
+// A caption prints the records a memo of the same one line prints, whether it takes the
+// short way of a line that fits its box or the way of breaking, clipping and growing.
+TEST_F(RpControls, CaptionPrintsAsTheSameLinesOfAMemo)
+{
+    const int lh = RpLineHeight(TRpMetaFont{});
+    struct Case {
+        const char *name;
+        QString text;
+        TRpAlignment alignment = rpAlignLeft;
+        bool rightToLeft = false;
+        bool transparent = false;
+        int framePen = 0;   // left and top sides drawn this wide
+        bool autoStretch = false;
+    } cases[] = {
+        {"left", "Kowalski Jan"},
+        {"right", "Kowalski Jan", rpAlignRight},
+        {"centre", "Kowalski Jan", rpAlignCenter},
+        {"right to left", "Kowalski Jan", rpAlignLeft, true},
+        {"transparent", "Kowalski Jan", rpAlignLeft, false, true},
+        {"framed", "Kowalski Jan", rpAlignLeft, false, false, 1},
+        {"framed too thick for a line", "Kowalski Jan", rpAlignLeft, false, false, 5},
+        {"empty", ""},
+        {"wider than the box", "Kowalski Jan Maria Rokita-Zielińska operator obrabiarek"},
+        {"two paragraphs", "Kowalski\rJan"},
+        {"growing", "Kowalski Jan Maria Rokita-Zielińska operator obrabiarek", rpAlignLeft, false, false, 0, true},
+    };
+    auto *label = place<TRpLabel>(100, 50, 600, lh + 1);
+    auto *memo = place<TRpMemo>(100, 50, 600, lh + 1);
+    label->AutoSize = memo->AutoSize = false;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray printed[2];
+        for (int i = 0; i < 2; ++i) {
+            TRpCustomLabel *control = i == 0 ? static_cast<TRpCustomLabel *>(label) : memo;
+            control->AutoStretch = c.autoStretch;
+            control->SetAlignment(c.alignment);
+            control->RightToLeft = c.rightToLeft;
+            control->Transparent = c.transparent;
+            control->Frame()->DrawLeft = control->Frame()->DrawTop = c.framePen > 0;
+            control->Frame()->Width = c.framePen;
+            control->Size()->SetNativeValue(TRpPrintableSize::HeightIndex, lh + 1);
+            if (i == 0)
+                label->SetCaption(c.text);
+            else
+                memo->SetLines({c.text});
+            newPage();
+            prepare();
+            control->Print(0, 0);
+            printed[i] = page().Serialize();
+        }
+        EXPECT_EQ(printed[0], printed[1]);
+    }
+}
+
 TEST_F(RpControls, RenamingShowsTheNewNameWhileTheCaptionWasTheOldOne)
 {
     auto *label = place<TRpLabel>(0, 0, 100, 60);
@@ -561,6 +615,47 @@ TEST_F(RpControls, RotatedLabelWithAFontThatCannotBeRotated)
     EXPECT_FALSE(label->ParentFont);
     EXPECT_EQ(label->PrintFont().family, bitmapFont.family);
     EXPECT_EQ(messages.value(0), "Font selected is not a TrueType Font and can't be rotated");
+}
+
+// A group on a plain field compares the field's value as the evaluator's results of it
+// compare: texts on their first 255 characters, numbers, booleans; a date as its text. The
+// group's value stays the expression's value.
+TEST(RpGroupOnAField, ChangesAsTheFieldsExpressionDoes)
+{
+    test::ensureApplication();
+    const QString longA = QString(255, 'a') + "x";
+    const QString longB = QString(255, 'a') + "y";
+    MemoryDataSet data("DANE",
+                       {{"S", RpFieldKind::String}, {"I", RpFieldKind::Integer}, {"F", RpFieldKind::Float},
+                        {"B", RpFieldKind::Boolean}, {"D", RpFieldKind::Date}},
+                       {{"a", 1, 1.5, true, QDate(2020, 1, 1)},
+                        {"a", 1, 1.5, true, QDate(2020, 1, 1)},
+                        {longA, 2, 2.5, false, QDate(2020, 1, 2)},
+                        {longB, 2, 2.5, false, QDate(2020, 1, 2)},
+                        {"A", QVariant(), 2.5, true, QDate(2020, 1, 2)}});
+    const struct {
+        const char *field;
+        std::vector<bool> changes;
+    } cases[] = {
+        {"S", {true, false, true, false, true}}, {"I", {true, false, true, false, true}},
+        {"F", {true, false, true, false, false}}, {"B", {true, false, true, false, true}},
+        {"D", {true, false, true, false, false}},
+    };
+    const RpDataSetList sets{&data};
+    TRpReport report;
+    for (const auto &c : cases) {
+        auto *group = new TRpGroup(&report);
+        group->Evaluator().SetDataSets(&sets);
+        group->Evaluator().Prepare(QStringLiteral("DANE.") + c.field);
+        group->PrepareRun();
+        std::vector<bool> changes;
+        for (data.first(); !data.eof(); data.next())
+            changes.push_back(group->CheckChanged());
+        EXPECT_EQ(changes, c.changes) << c.field;
+        data.prior();
+        EXPECT_EQ(group->Value, group->Evaluator().Value()) << c.field;
+        delete group;
+    }
 }
 
 } // namespace

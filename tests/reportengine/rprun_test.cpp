@@ -184,6 +184,30 @@ TEST_F(RpRunTest, BandLeftOutByBeforePrintTakesNoRoomAndItsChildPrints)
     EXPECT_EQ(t[2].y, 250);
 }
 
+// What a run keeps of the bands and their printables follows a handler that places a
+// printable (prepared for the run) or a child band during the run, or removes one.
+TEST_F(RpRunTest, PrintablesAndChildBandsPlacedOrRemovedDuringTheRunPrintFromThenOn)
+{
+    useRows(1, 4);
+    TRpBand *d = detail();
+    TTestText *extra = nullptr;
+    d->OnBeforePrint = [&](TRpCustomBand *, bool &) {
+        const QString nr = field("NR");
+        if (nr == "2") {
+            extra = new TTestText(d, [] { return QStringLiteral("extra"); });
+            extra->Prepare(report->RpPrinter);
+            d->SetHasChild(true);
+            d->ChildBand()->Size()->SetNativeValue(TRpBandSize::HeightIndex, 50);
+            (new TTestText(d->ChildBand(), [] { return QStringLiteral("child"); }))->Prepare(report->RpPrinter);
+        } else if (nr == "4") {
+            delete extra;
+            d->SetHasChild(false);
+        }
+    };
+    ASSERT_TRUE(report->Prepare()) << report->LastError().toStdString();
+    EXPECT_EQ(pages(), QList<QStringList>({{"r1", "r2", "extra", "child", "r3", "extra", "child", "r4"}}));
+}
+
 TEST_F(RpRunTest, PageFooterChildPrintsInsideTheFooterReserve)
 {
     useRows(1, 10);
