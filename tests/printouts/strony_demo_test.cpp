@@ -206,9 +206,10 @@ TEST_F(StronyDemo, CostAnalysisKeepsHeadingsWithTheirLinesAndNamesTheStationOnEv
                 // A station's amounts (indented, unlike the report's totals) at the top of a
                 // page that goes on with the station.
                 const Linia &pierwsza = s.first();
-                if (!stanowisko.isEmpty() && odczyt.rodzaj(pierwsza) == OdczytAnalizy::Kwoty)
+                if (!stanowisko.isEmpty() && odczyt.rodzaj(pierwsza) == OdczytAnalizy::Kwoty) {
                     EXPECT_EQ(pierwsza.x, lewa) << "the page goes on with " << stanowisko.toStdString()
                                                 << " without naming it";
+                }
                 for (int i = 0; i < s.size(); ++i) {
                     const Linia &l = s[i];
                     if (lewa < 0 && odczyt.rodzaj(l) != OdczytAnalizy::Kwoty)

@@ -231,8 +231,9 @@ TEST(UtrataPolaczenia, ATableKeptAcrossAServerRestartIsFilledAgainOnItsNextUse)
     for (const bool zauwazony : {true, false}) {
         SCOPED_TRACE(zauwazony ? "noticed restart" : "unnoticed restart");
         server.stop();
-        if (zauwazony)
+        if (zauwazony) {
             EXPECT_THROW(tabela.odnow(), SqlFailure);
+        }
         ASSERT_TRUE(server.start()) << server.output.toStdString();
         tabela.odnow();
         EXPECT_EQ(wiersze(), 3);

@@ -256,8 +256,9 @@ TEST_F(WykazTest, HeadingsStayWithTheirRowsAndEveryPageHasTheColumnHeadings)
                 EXPECT_NE(body.last(), naglowekStruktury);
             EXPECT_FALSE(body.last().startsWith(QLatin1Char('S')) && body.last().contains(QStringLiteral(", ")));
             const int b = body.indexOf(QStringLiteral("Dział B"));
-            if (b >= 0)
+            if (b >= 0) {
                 EXPECT_EQ(body.mid(b, 3), QStringList({QStringLiteral("Dział B"), "S4, Spawacz", "ZYGMUNT Adam"}));
+            }
             if (p > 1 && b == 0)
                 ++naPoczatkuStrony;
         }

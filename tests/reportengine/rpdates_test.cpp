@@ -40,7 +40,7 @@ TEST(RpDates, DateAndTimeUseTheProgramsFormatsNotTheSystemLocale)
     DateFormatGuard guard;
     // Set as the program sets them: at start-up, and from the options window.
     brym::FormatyProgramu::reset();
-    for (const QString format : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd.MM.yyyy")}) {
+    for (const QString &format : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("dd.MM.yyyy")}) {
         brym::FormatyProgramu::setShortDateFormat(format);
         const QDate before = QDate::currentDate();
         const QString date = text(QStringLiteral("DATE"));
