@@ -220,6 +220,20 @@ void wstawBlizniaki(const QSqlDatabase &db, const QList<Kolumna> &kolumny)
     }
 }
 
+// The collations, no longer used by anything. The move itself loaded them on its attachment
+// (as an old copy of the program on another computer may have), and a collation loaded by an
+// attachment cannot be dropped: attached anew first, and when it is still in use it stays,
+// unused and harmless, for a later opening to drop.
+void usunKolacje(const QSqlDatabase &polaczenie, const Kolacje &k)
+{
+    QSqlDatabase db = polaczenie;
+    db.close();
+    if (!db.open())
+        throw SqlFailure(db.lastError(), QString());
+    for (const QString &nazwa : k.nazwy)
+        QSqlQuery(db).exec(QStringLiteral("DROP COLLATION ") + id(nazwa));
+}
+
 void przestaw(const QSqlDatabase &db, const Kolacje &k, const QList<Kolumna> &kolumny,
               const QList<Ograniczenie> &klucze)
 {
@@ -250,9 +264,8 @@ void przestaw(const QSqlDatabase &db, const Kolacje &k, const QList<Kolumna> &ko
                            + indeks);
         }
         wstawBlizniaki(db, kolumny);
-        for (const QString &nazwa : k.nazwy)
-            sqlRun(db, QStringLiteral("DROP COLLATION ") + id(nazwa));
     });
+    usunKolacje(db, k);
 }
 
 } // namespace

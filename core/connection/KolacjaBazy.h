@@ -10,8 +10,9 @@
 //    twins put in place of the columns (same name and position), every CHAR and VARCHAR
 //    column retyped onto UNICODE through a passing domain (length, NOT NULL and default
 //    kept; the engine rebuilds its indexes), the primary keys and unique constraints over
-//    them dropped and made again as they were, UNICODE made the default of UTF8 again, and
-//    the locale collations dropped.
+//    them dropped and made again as they were, and UNICODE made the default of UTF8 again;
+//  - last, attached anew, the locale collations dropped, now used by nothing; one still
+//    loaded by another attachment stays, harmless, for a later opening to drop.
 // A failure of the second step changes nothing but the twins, which the next opening takes
 // up again. A database without such a collation costs one query.
 
