@@ -28,8 +28,8 @@ const QStringList kOsoby = {
 };
 
 // The list by name as a computer reads it: attached, read, detached (the server is left with
-// no attachment). An error text in place of the list when the server fails.
-QStringList listaWgNazwisk(const QString &polaczenie)
+// no attachment), one "surname/SURNAME" per person. The error text when the server fails.
+std::string listaWgNazwisk(const QString &polaczenie)
 {
     static int n = 0;
     const QString nazwa = QStringLiteral("idle_%1").arg(n++);
@@ -41,7 +41,7 @@ QStringList listaWgNazwisk(const QString &polaczenie)
         db.setUserName(QString::fromLatin1(TestDatabase::kUser));
         db.setPassword(QString::fromLatin1(TestDatabase::kPassword));
         if (!db.open())
-            return {db.lastError().text()};
+            return db.lastError().text().toStdString();
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT Nazwisko, UPPER(Nazwisko) FROM ODanOs ORDER BY ")
                     + brym::porzadekPolski({{QStringLiteral("Nazwisko"), 50}, {QStringLiteral("Imie"), 30}})
@@ -53,19 +53,20 @@ QStringList listaWgNazwisk(const QString &polaczenie)
         db.close();
     }
     QSqlDatabase::removeDatabase(nazwa);
-    return wynik;
+    return wynik.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST(SlowServerIdle, PolishOrderedListAnswersAfterTheEngineWasUnloaded)
 {
     TestDatabase tdb;
     ASSERT_TRUE(tdb.isValid());
-    QStringList wstawiane = kOsoby, oczekiwane;
+    QStringList wstawiane = kOsoby, wiersze;
     std::reverse(wstawiane.begin(), wstawiane.end());
     for (const QString &n : wstawiane)
         ASSERT_TRUE(tdb.insert(QStringLiteral("ODanOs"), {{QStringLiteral("Nazwisko"), n}, {QStringLiteral("Imie"), QStringLiteral("Jan")}}));
     for (const QString &n : kOsoby)
-        oczekiwane << n + QLatin1Char('/') + n.toUpper();
+        wiersze << n + QLatin1Char('/') + n.toUpper();
+    const std::string oczekiwane = wiersze.join(QStringLiteral(", ")).toStdString();
     tdb.closeAll();
 
     FirebirdServer server;
