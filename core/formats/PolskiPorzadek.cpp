@@ -19,17 +19,15 @@ QString kluczPolski(const QString &kolumna, int dlugosc)
                     .arg(klucz, QString::fromUtf8(z[0]), QLatin1String(z[1]));
     // REPLACE declares each result twice as long as its text: the SUBSTRING brings the
     // declared length back to what a key of this column can reach.
-    return QStringLiteral("SUBSTRING(%1 FROM 1 FOR %2) COLLATE UNICODE_CI_AI").arg(klucz).arg(2 * dlugosc);
+    return QStringLiteral("SUBSTRING(%1 FROM 1 FOR %2) COLLATE UNICODE_CI").arg(klucz).arg(2 * dlugosc);
 }
 
 QString porzadekPolski(std::initializer_list<TekstWPorzadku> teksty)
 {
-    QStringList klucze, kolumny;
-    for (const TekstWPorzadku &t : teksty) {
+    QStringList klucze;
+    for (const TekstWPorzadku &t : teksty)
         klucze << kluczPolski(t.kolumna, t.dlugosc);
-        kolumny << t.kolumna;
-    }
-    return (klucze + kolumny).join(QStringLiteral(", "));
+    return klucze.join(QStringLiteral(", "));
 }
 
 } // namespace brym

@@ -7,10 +7,11 @@
 // text columns keep UNICODE (ICU's root order, which has Ą, Ł, Ś... as mere variants of A, L,
 // S...). A statement orders instead by the key of kluczPolski: the text in capitals with each
 // Polish letter written as its base letter followed by a character that ICU's root order puts
-// after every letter (U+FFFD, and U+FFFF for Ż), compared by UNICODE_CI_AI, a root collation.
-// Other letters with accents then order as their base letters, spaces, punctuation and digits
-// come before letters, as in the program's own sort; the column itself, compared by its
-// UNICODE collation, breaks ties between texts that differ only in accents or letter case.
+// after every letter (U+FFFD, and U+FFFF for Ż), compared by UNICODE_CI, a root collation that
+// ignores letter case. So Polish letters come after their base letters, other letters with
+// accents right after the same letter without them, spaces, punctuation and digits before
+// letters, as in the program's own sort, which ignores letter case too: texts that differ only
+// in it are left in the order of what the statement puts after the keys (a key column).
 
 #include <QCollator>
 #include <QLocale>
@@ -40,9 +41,8 @@ struct TekstWPorzadku {
     int dlugosc;
 };
 
-// The ORDER BY items for texts ordered one after another: the keys of all of them first, then
-// the columns themselves as tie-breaks ("k(a), k(b), a, b"), so that a difference in letter
-// case of the first never outranks the second.
+// The ORDER BY items for texts ordered one after another: their keys ("k(a), k(b)"); the
+// caller adds a key column for a fixed order of texts that differ only in letter case.
 QString porzadekPolski(std::initializer_list<TekstWPorzadku> teksty);
 
 } // namespace brym

@@ -32,7 +32,8 @@ void TStanowisko::WczytajPracownikow(std::optional<QDate> data)
                        "WHERE ODanOs.IdOsoby = OPracow.IdPrac AND IdStan = :IdStan  "
                        "AND (DataZatr <=  :Data) AND (DataZak IS NULL  OR DataZak >= :Data) "
                        "ORDER BY ")
-            + brym::porzadekPolski({{QStringLiteral("Nazwisko"), 50}, {QStringLiteral("Imie"), 30}}),
+            + brym::porzadekPolski({{QStringLiteral("Nazwisko"), 50}, {QStringLiteral("Imie"), 30}})
+            + QStringLiteral(", ODanOs.IDOSOBY"),
         {{QStringLiteral("IdStan"), Id}, {QStringLiteral("Data"), QDateTime(naDzien, QTime(0, 0))}});
     // Surname, then first name, in Polish order.
     struct Wiersz {

@@ -521,7 +521,8 @@ bool TrpStanFrm::Wykonaj(int tryb, const Parametry &p)
                                                            "               SKWPoszkodowani.IdStanow = :idstan"
                                                            " ORDER BY ")
                                                 + porzadekPolski({{QStringLiteral("SKWPoszkodowani.Nazwisko"), 50},
-                                                                  {QStringLiteral("SKWPoszkodowani.Imie"), 30}}),
+                                                                  {QStringLiteral("SKWPoszkodowani.Imie"), 30}})
+                                                + QStringLiteral(", SKWPoszkodowani.Nazwisko, SKWPoszkodowani.Imie"),
                                             okres);
     }
     if (p.bhp) {
@@ -557,7 +558,8 @@ bool TrpStanFrm::Wykonaj(int tryb, const Parametry &p)
                                                     " WHERE   BHPDane.IdStan = :idstan  AND"
                                                     "                 BHPDane.IdOchZb = DOchrZb.Id "
                                                     " ORDER BY ")
-                                         + porzadekPolski({{QStringLiteral("DOchrZb.NazwaOchrZb"), 255}}),
+                                         + porzadekPolski({{QStringLiteral("DOchrZb.NazwaOchrZb"), 255}})
+                                         + QStringLiteral(", DOchrZb.NazwaOchrZb"),
                                      okres);
     }
     if (p.dobor) {

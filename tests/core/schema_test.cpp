@@ -222,7 +222,8 @@ TEST(Schema, PolishKeyOrdersLikeTheProgram)
 }
 
 // A key longer than the column can be (a text of Polish letters only, at full length) is
-// still whole, and texts differing only in letter case or accents keep a fixed order.
+// still whole; a letter with an accent comes right after the same without it, and texts that
+// differ only in letter case keep the order of the key column after the keys.
 TEST(Schema, PolishKeyHoldsFullLengthAndTies)
 {
     TestDatabase tdb;
@@ -232,7 +233,7 @@ TEST(Schema, PolishKeyHoldsFullLengthAndTies)
     for (const QString &n : {pelne, prawiePelne, QStringLiteral("Muller"), QStringLiteral("Müller"),
                              QStringLiteral("muller")})
         ASSERT_TRUE(tdb.insert(QStringLiteral("ODanOs"), {{QStringLiteral("Nazwisko"), n}, {QStringLiteral("Imie"), QStringLiteral("Jan")}}));
-    EXPECT_EQ(nazwiskaWgBazy(tdb), (QStringList{QStringLiteral("muller"), QStringLiteral("Muller"),
+    EXPECT_EQ(nazwiskaWgBazy(tdb), (QStringList{QStringLiteral("Muller"), QStringLiteral("muller"),
                                                 QStringLiteral("Müller"), prawiePelne, pelne}));
 }
 
