@@ -16,6 +16,7 @@
 // most twice its queries (counter `ratio`).
 
 #include "core/formats/FormatyProgramu.h"
+#include "core/formats/PolskiPorzadek.h"
 #include "platform/SqlRun.h"
 #include "records/transfer/EksportZatrudn.h"
 #include "records/transfer/ImportZatrudn.h"
@@ -416,14 +417,16 @@ void wszystkie(QSqlQuery &q)
 // The export's own queries, read to the end: the export's floor.
 void zapytaniaEksportu(const QSqlDatabase &db)
 {
-    for (const char *sql : {
-             "SELECT Id,IdRodzStrukt,Kod FROM OStrukt", "SELECT Id, Kod FROM DNewZawody2010",
-             "SELECT IdPrac,DataZatr,IdZawod,IdStan FROM OPracow,OStrukt WHERE DataZak IS NULL AND OStrukt.Id = OPracow.IdStan"
-             " AND DataUsun IS NULL ORDER BY IdPrac, DataZatr, IdStan",
-             "SELECT IdOsoby,Nazwisko,Imie,Pesel,Plec,ImOjca, DataUr, MiejsceUr, DataZatr,NIP, KodPocz, Miejscow, Wojew, "
+    for (const QString &sql : {
+             QStringLiteral("SELECT Id,IdRodzStrukt,Kod FROM OStrukt"), QStringLiteral("SELECT Id, Kod FROM DNewZawody2010"),
+             QStringLiteral("SELECT IdPrac,DataZatr,IdZawod,IdStan FROM OPracow,OStrukt WHERE DataZak IS NULL AND OStrukt.Id = OPracow.IdStan"
+             " AND DataUsun IS NULL ORDER BY IdPrac, DataZatr, IdStan"),
+             QStringLiteral("SELECT IdOsoby,Nazwisko,Imie,Pesel,Plec,ImOjca, DataUr, MiejsceUr, DataZatr,NIP, KodPocz, Miejscow, Wojew, "
              " Ulica, NrUl, NrMiesz, TypDok, NrDok, TypPrac, StopSl, KompSlBhp, TypSlBhp, NEP FROM ODanOs,OStanZatr"
-             " WHERE ODanOs.IdOsoby=OStanZatr.IdPrac AND DataZwol IS NULL ORDER BY Nazwisko,Imie,IdOsoby"}) {
-        QSqlQuery q = brym::sqlRun(db, QString::fromUtf8(sql));
+             " WHERE ODanOs.IdOsoby=OStanZatr.IdPrac AND DataZwol IS NULL ORDER BY ")
+                 + brym::porzadekPolski({{QStringLiteral("Nazwisko"), 50}, {QStringLiteral("Imie"), 30}})
+                 + QStringLiteral(",IdOsoby")}) {
+        QSqlQuery q = brym::sqlRun(db, sql);
         wszystkie(q);
     }
 }

@@ -7,6 +7,7 @@
 // `max ms` and the time), its time growing no faster than the persons.
 
 #include "core/connection/GlownaBazaDanych.h"
+#include "core/formats/PolskiPorzadek.h"
 #include "records/persons/SrodowiskoOsob.h"
 #include "records/persons/TfrmDanOs.h"
 #include "support/TestDatabase.h"
@@ -117,7 +118,9 @@ void zapytanieListy(benchmark::State &state)
     const QString sql = QStringLiteral(
         "SELECT Nazwisko, Imie, IdOsoby, Pesel, Plec, ImOjca, DataUr, MiejsceUr, NIP, KodPocz, Miejscow, "
         "Wojew, Ulica, NrUl, NrMiesz, TypDok, NrDok, TypPrac, StopSl, TypSlBhp, KompSlBhp, NEP, "
-        "DataINSERT, UzytkINSERT, DataUPDATE, UzytkUPDATE FROM ODanOs ORDER BY Nazwisko, Imie, Pesel");
+        "DataINSERT, UzytkINSERT, DataUPDATE, UzytkUPDATE FROM ODanOs ORDER BY ")
+        + brym::porzadekPolski({{QStringLiteral("Nazwisko"), 50}, {QStringLiteral("Imie"), 30}})
+        + QStringLiteral(", Pesel, IdOsoby");
     QSqlQuery q(brym::srodowiskoOsob().db);
     q.setForwardOnly(true);
     q.exec(sql);

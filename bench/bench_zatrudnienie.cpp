@@ -5,6 +5,7 @@
 // its statements (counter `ratio`, medians of the side-by-side iterations).
 
 #include "core/connection/GlownaBazaDanych.h"
+#include "core/formats/PolskiPorzadek.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 #include "records/persons/SrodowiskoOsob.h"
@@ -169,15 +170,18 @@ void instrukcjeOkna(const QSqlDatabase &db, int idEdytowany)
     const brym::SesjaOceny sesja = brym::DataOstSesji(db, kStan);
     const brym::LiczbyPlci przed = brym::LiczZatrPlec(db, kStan, sesja.data);
     QSqlDatabase(db).transaction();
-    QSqlQuery z = brym::sqlRun(db, " SELECT Id, Kod, Nazwa FROM DZawody ORDER BY Nazwa");
+    const QString wgNazw = QStringLiteral(" ORDER BY ") + brym::porzadekPolski({{QStringLiteral("Nazwa"), 200}})
+                           + QStringLiteral(", Id");
+    QSqlQuery z = brym::sqlRun(db, " SELECT Id, Kod, Nazwa FROM DZawody" + wgNazw);
     wszystkie(z);
-    QSqlQuery z2 = brym::sqlRun(db, " SELECT Id, Kod, Nazwa FROM DNewZawody2010 WHERE NrPoz=4 ORDER BY Nazwa");
+    QSqlQuery z2 = brym::sqlRun(db, " SELECT Id, Kod, Nazwa FROM DNewZawody2010 WHERE NrPoz=4" + wgNazw);
     wszystkie(z2);
     QSqlQuery p = brym::sqlRunNamed(db,
         "SELECT Nazwisko, Imie, PESEL, Plec, \n  IdPrac,  IdStan, DataZatr, DataZak, IDZawod,\n"
         "  SzkWstepne, SzkInstr, SzkPodst, SzkOkres\nFROM ODanOs, OPracow\nWHERE ODanOs.IdOsoby = OPracow.IdPrac\n"
         "AND IdStan = :IdStan\nAND (DataZatr <=  :Data)\nAND (DataZak IS NULL  OR DataZak >= :Data)\n"
-        "ORDER BY Nazwisko, Imie", {{"IdStan", kStan}, {"Data", kData}});
+        "ORDER BY " + brym::porzadekPolski({{QStringLiteral("Nazwisko"), 50}, {QStringLiteral("Imie"), 30}})
+            + ", IdPrac", {{"IdStan", kStan}, {"Data", kData}});
     QVariantList wiersz; // IdPrac .. SzkOkres of the edited row
     while (p.next()) {
         for (int k = 0; k < 13; ++k)

@@ -1,18 +1,18 @@
 /* Database of the BRYM system as used by the administration module.
    Dialect 3. The database is created with DEFAULT CHARACTER SET UTF8; this
-   script first makes the Polish collation the default of UTF8 and then creates
-   the objects inside it and the constant rows.
+   script makes UNICODE the default collation of UTF8 and then creates the
+   objects inside it and the constant rows.
    Date columns are TIMESTAMP; date-only values are stored at midnight.
    No foreign keys: the program deletes in its own order, and the permanent
    purge of a work station leaves rows elsewhere that still refer to it. */
 
-/* Polish alphabetical order for every text column and every ORDER BY: Ą after
-   A, Ł after L, Ś after S, Ź and Ż after Z, as the program orders its own lists.
+/* Every text column takes UNICODE, ICU's root order: UPPER knows the Polish
+   letters, and no collation on an ICU locale is used (a locale collation takes
+   a Firebird 3 server down at its first use after a quiet spell). The program
+   orders texts in Polish alphabetical order by a key of its own (kluczPolski).
    It must be the default before the first table, since a column takes the
-   default collation of its character set when it is created. A database made
-   before keeps UNICODE and works the same, only ordered by that collation. */
-CREATE COLLATION PL_PL FOR UTF8 FROM UNICODE 'LOCALE=pl';
-ALTER CHARACTER SET UTF8 SET DEFAULT COLLATION PL_PL;
+   default collation of its character set when it is created. */
+ALTER CHARACTER SET UTF8 SET DEFAULT COLLATION UNICODE;
 
 /* ------------------------------------------------------------------------
    Shared tables

@@ -2,6 +2,7 @@
 
 #include "core/settings/ProgramState.h"
 #include "core/settings/TMyIniFile.h"
+#include "core/connection/KolacjaBazy.h"
 #include "core/connection/TabeleTymczasowe.h"
 #include "platform/AliasRegistry.h"
 #include "platform/Guard.h"
@@ -72,8 +73,15 @@ QString otworzPolaczenie(const QString &serverName)
             return g_bladOtwarcia.text();
         }
     }
+    const QSqlDatabase tabele = QSqlDatabase::database(QLatin1String(kPolaczenieTabel), false);
+    const QString kolacja = PrzeniesZKolacjiLokalnej(tabele);
+    if (!kolacja.isEmpty()) {
+        g_bladOtwarcia = QSqlError(kolacja, QString(), QSqlError::ConnectionError);
+        zamknijPolaczenie();
+        return kolacja;
+    }
     g_otwarte = true;
-    UtworzBrakujaceTabele(QSqlDatabase::database(QLatin1String(kPolaczenieTabel), false));
+    UtworzBrakujaceTabele(tabele);
     return QString();
 }
 

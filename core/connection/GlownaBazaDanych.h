@@ -36,8 +36,9 @@ QSqlDatabase GlownaBazaDanych();
 // the shared one).
 QSqlDatabase PolaczenieBlokad();
 // Opens both connections on a connection string (bare path = embedded), and gives a
-// database made before the temporary tables of core/connection/TabeleTymczasowe.h the ones it lacks.
-// Returns the error text, empty on success; on failure both stay closed. Used by the first
+// database made before the temporary tables of core/connection/TabeleTymczasowe.h the ones it lacks;
+// a database with a locale collation is moved off it first (core/connection/KolacjaBazy.h), and
+// not opened when that fails. Returns the error text, empty on success; on failure both stay closed. Used by the first
 // call of GlownaBazaDanych, by the archive switch and by tests.
 QString otworzPolaczenie(const QString &serverName);
 

@@ -101,8 +101,10 @@ QString StrukturaDrzewa::zapytaniePoziomu(int poziom)
         + QStringLiteral(" WHERE (DataUtw <= :DataUtw) AND (Usuniety = 0 OR (Usuniety = 1 AND DataUsun > :DataUtw))")
         + QStringLiteral(" AND NrPoz = %1").arg(poziom)
         + (brym::opcjeModulu().SortStrukList
-               ? QStringLiteral(" ORDER BY Kod, OStrukt.Id, OSesPom.Id DESC ")
-               : QStringLiteral(" ORDER BY SkrotNazwa, OStrukt.Id, OSesPom.Id DESC"));
+               ? QStringLiteral(" ORDER BY ") + porzadekPolski({{QStringLiteral("Kod"), 50}})
+                     + QStringLiteral(", OStrukt.Id, OSesPom.Id DESC ")
+               : QStringLiteral(" ORDER BY ") + porzadekPolski({{QStringLiteral("SkrotNazwa"), 100}})
+                     + QStringLiteral(", OStrukt.Id, OSesPom.Id DESC"));
 }
 
 QSqlDatabase StrukturaDrzewa::baza()

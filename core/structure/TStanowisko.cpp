@@ -31,7 +31,9 @@ void TStanowisko::WczytajPracownikow(std::optional<QDate> data)
         QStringLiteral("SELECT ODanOs.IDOSOBY, ODanOs.Nazwisko, ODanOs.Imie  FROM ODanOs, OPracow "
                        "WHERE ODanOs.IdOsoby = OPracow.IdPrac AND IdStan = :IdStan  "
                        "AND (DataZatr <=  :Data) AND (DataZak IS NULL  OR DataZak >= :Data) "
-                       "ORDER BY Nazwisko, Imie "),
+                       "ORDER BY ")
+            + brym::porzadekPolski({{QStringLiteral("Nazwisko"), 50}, {QStringLiteral("Imie"), 30}})
+            + QStringLiteral(", ODanOs.IDOSOBY"),
         {{QStringLiteral("IdStan"), Id}, {QStringLiteral("Data"), QDateTime(naDzien, QTime(0, 0))}});
     // Surname, then first name, in Polish order.
     struct Wiersz {

@@ -15,6 +15,7 @@
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
+#include "core/formats/PolskiPorzadek.h"
 
 #include <QDir>
 #include <QEvent>
@@ -99,7 +100,8 @@ void TfrmStrukt::wczytajKontynuacje()
     QSqlQuery q = brym::sqlRunNamed(
         StrukturaDrzewa::baza(),
         QStringLiteral(" SELECT ID, SkrotNazwa, DataUsun FROM OStrukt "
-                       " WHERE DataUtw <= :DataUtw  AND TypStrukt = 1  ORDER BY SkrotNazwa "),
+                       " WHERE DataUtw <= :DataUtw  AND TypStrukt = 1  ORDER BY ")
+            + brym::porzadekPolski({{QStringLiteral("SkrotNazwa"), 100}}) + QStringLiteral(", ID"),
         {{QStringLiteral("DataUtw"), QDateTime(StrukturaDrzewa::dataOdniesienia(), QTime(0, 0))}});
     while (q.next())
         lista->addItem(q.value(1).toString(), q.value(0).toInt());

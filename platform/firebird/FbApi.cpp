@@ -44,8 +44,8 @@ QSqlError createDatabase(const QString &connectionString, const QString &user,
         return errorFromStatus(status, QSqlError::ConnectionError);
     isc_detach_database(status, &db);
 
-    // UNICODE as the default collation of UTF8, so that UPPER knows Polish letters; the schema
-    // script then puts the Polish collation in its place before its first table.
+    // UNICODE as the default collation of UTF8, so that UPPER knows Polish letters (the
+    // schema script says so again for a database another tool created).
     static QAtomicInteger<int> counter;
     const QString name = QStringLiteral("brym_fb_create_%1").arg(counter.fetchAndAddRelaxed(1));
     QSqlError error;

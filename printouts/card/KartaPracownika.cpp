@@ -6,6 +6,7 @@
 #include "core/structure/StrukturaDrzewa.h"
 #include "platform/SqlRun.h"
 #include "printouts/card/TekstyKartyPracownika.h"
+#include "core/formats/PolskiPorzadek.h"
 
 #include <QDateTime>
 
@@ -247,7 +248,10 @@ QString KartaPracownika::tekstBHP(bool ogolne, int czesc) const
                               "BHPGrupy.IdRodzStrukt =")
                + (ogolne ? QStringLiteral(":IDRODZOG ") : QStringLiteral(":IDRODZ ")) + warunek
                + QStringLiteral(" AND ( ") + opcja + okres
-               + (m_w.bhpWgNazw ? QStringLiteral(" ORDER BY Nazwa ") : QStringLiteral(" ORDER BY Kod "));
+               + QStringLiteral(" ORDER BY ")
+               + (m_w.bhpWgNazw ? porzadekPolski({{QStringLiteral("Nazwa"), 255}})
+                                : porzadekPolski({{QStringLiteral("Kod"), 20}}))
+               + QStringLiteral(", BHPGrupy.Id");
     default:
         return QStringLiteral("SELECT  BHPDANE_Sz.* FROM   BHPDANE_Sz,BHPDane  WHERE IdBHPDane=BHPDane.ID AND  "
                               "BHPDANE.IDBHP=")
@@ -304,7 +308,8 @@ bool KartaPracownika::przygotuj(const Wybor &wybor)
             "PCZYNSES.OCENAKC, PCZYNSES.OCENAML, PCzynSesKrotn.Maks_M, PCzynSesKrotn.Maks_K, "
             "PCzynSesKrotn.Maks_Kc, PCzynSesKrotn.Maks_Ml FROM PCzynSes JOIN DCzynn ON "
             "PCzynSes.IdCzynn = DCzynn.Id LEFT OUTER JOIN PCzynSesKrotn ON PCzynSes.Id = "
-            "PCzynSesKrotn.Id WHERE PCzynSes.IdSesjaPom = :IDSESJI ORDER BY DCzynn.Nazwa");
+            "PCzynSesKrotn.Id WHERE PCzynSes.IdSesjaPom = :IDSESJI ORDER BY "
+                + porzadekPolski({{QStringLiteral("DCzynn.Nazwa"), 255}}) + QStringLiteral(", PCzynSes.Id"));
         if (!pom || !czynniki)
             return false;
         r.bSesje->SetDataSet(pom);
@@ -450,13 +455,15 @@ bool KartaPracownika::przygotuj(const Wybor &wybor)
             RpSqlDataSet *d = zapytanie("QRYBHPDANE", tekstBHP(false, 2));
             RpSqlDataSet *srIn = zapytanie(
                 "QRYSRIN",
-                "SELECT DISTINCT DOchrOs.Id, cast(DOchrOs.NrOtva AS VARCHAR(25)) AS Numer, "
+                // A union orders only by its output columns: the Polish key orders the union's rows.
+                "SELECT Id, Numer, Nazwa FROM (SELECT DISTINCT DOchrOs.Id, cast(DOchrOs.NrOtva AS VARCHAR(25)) AS Numer, "
                 "DOchrOs.Nazwa AS Nazwa FROM DOchrOs, BHPDane WHERE BHPDane.IdOchOs = DOchrOs.Id "
                 "AND BHPDane.IdStan = :IDSTAN AND BHPDane.IdPrac = :idprac AND BHPDane.WersjaOchr "
                 "= 0 UNION SELECT DISTINCT DNewOchrOs.Id, cast(DNewOchrOs.NrCertyf AS VARCHAR(25)) "
                 "AS Numer, DNewOchrOs.NazwaTyp AS Nazwa FROM DNewOchrOs, BHPDane WHERE "
                 "BHPDane.IdOchOs = DNewOchrOs.Id AND BHPDane.IdStan = :IDSTAN AND BHPDane.IdPrac "
-                "= :idprac  AND BHPDane.WersjaOchr = 1 ORDER BY 3");
+                "= :idprac  AND BHPDane.WersjaOchr = 1) ORDER BY "
+                    + porzadekPolski({{QStringLiteral("Nazwa"), 255}}) + QStringLiteral(", Id"));
             RpSqlDataSet *zb = zapytanie(
                 "QRYOCHRZB",
                 "SELECT  DISTINCT DOchrZb.NazwaOchrZb FROM  DOchrZb, BHPDane WHERE   "

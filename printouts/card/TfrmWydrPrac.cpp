@@ -15,6 +15,7 @@
 #include "platform/SqlRun.h"
 #include "printouts/pipeline/TabeleWydruku.h"
 #include "printouts/pipeline/WidoczneStanowiska.h"
+#include "core/formats/PolskiPorzadek.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -110,7 +111,8 @@ void TfrmWydrPrac::bUstawClick()
         + QStringLiteral("FROM ODanOs, OPracow WHERE (OPracow.DataZatr <= :dataDo AND (OPracow.DataZak >= :dataDo OR "
                          "(OPracow.DataZak < :dataDo AND OPracow.DataZak >= :dataOd) OR "
                          "OPracow.DataZak is null)) AND OPracow.IdPrac = ODanOs.IdOsoby ")
-        + widoczne.tekst() + QStringLiteral(" ORDER BY ODanOs.Nazwisko");
+        + widoczne.tekst() + QStringLiteral(" ORDER BY ")
+        + porzadekPolski({{QStringLiteral("ODanOs.Nazwisko"), 50}}) + QStringLiteral(", ODanOs.IdOsoby");
     QSqlQuery q = sqlRunNamed(GlownaBazaDanych(), sql,
                               {{"dataOd", QDateTime(ui->dOd->date(), QTime(0, 0))},
                                {"dataDo", QDateTime(ui->dDo->date(), QTime(0, 0))}});

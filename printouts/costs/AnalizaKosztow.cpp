@@ -6,6 +6,7 @@
 #include "platform/SqlRun.h"
 #include "printouts/lists/WykazPracownikow.h"
 #include "reportengine/controls/RpShape.h"
+#include "core/formats/PolskiPorzadek.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -264,7 +265,8 @@ void AnalizaKosztow::czytajGrupy()
     m_grupy.clear();
     const QSqlDatabase db = GlownaBazaDanych();
     QSqlQuery g = sqlRun(db, QStringLiteral("SELECT ID,Kod,Nazwa FROM BHPGrupy WHERE TypStrukt = 0 "
-                                            " ORDER BY Kod "));
+                                            " ORDER BY ")
+                                 + porzadekPolski({{QStringLiteral("Kod"), 20}}) + QStringLiteral(", ID"));
     while (g.next()) {
         TBHPGr gr;
         gr.Id = g.value(0).toInt();
@@ -464,7 +466,7 @@ bool AnalizaKosztow::przygotuj(const Wybor &wybor)
                                    "OStrukt, ")
                         + c + QStringLiteral(" WHERE OStrukt.Id =:ID AND ") + waznosc
                         + QStringLiteral(" AND OStrukt.Id = ") + c + QStringLiteral(".Id ")
-                        + QStringLiteral(" ORDER BY OStrukt.Kod"));
+                        + QStringLiteral(" ORDER BY ") + porzadekPolski({{QStringLiteral("OStrukt.Kod"), 50}}));
     if (!m_struktura || !m_stan)
         return false;
     r.SetDataSet(m_struktura);

@@ -4,6 +4,7 @@
 #include "core/connection/GlownaBazaDanych.h"
 #include "core/structure/StrukturaDrzewa.h"
 #include "platform/SqlRun.h"
+#include "core/formats/PolskiPorzadek.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -219,7 +220,9 @@ QString WykazPracownikow::sqlPracowStanowiska(const QString &typPrac)
     return QStringLiteral("SELECT IDPrac, Nazwisko,Imie, Plec, PESEL, DataZatr, NIP, NEP FROM "
                           "Opracow,Odanos  WHERE IDStan = :Id AND IdPrac = IdOsoby  AND "
                           "DataZatr <= :data AND (DataZak is null or DataZak > :data)")
-           + typPrac + QStringLiteral(" ORDER BY Nazwisko,Imie");
+           + typPrac + QStringLiteral(" ORDER BY ")
+           + porzadekPolski({{QStringLiteral("Nazwisko"), 50}, {QStringLiteral("Imie"), 30}})
+           + QStringLiteral(", IDPrac");
 }
 
 QString WykazPracownikow::sqlPracowWgNazw(const FiltrElementow &filtr, const QString &typPrac,
@@ -242,7 +245,10 @@ QString WykazPracownikow::sqlPracowWgNazw(const FiltrElementow &filtr, const QSt
                             "(DataZak is null or DataZak > :nowdata)")
            + QStringLiteral(" AND OPracow.IDPrac = ODanOs.IdOsoby ") + typPrac
            + QStringLiteral(" AND OPracow.IDPrac IN ") + osoby
-           + QStringLiteral(" ORDER BY Nazwisko,Imie, Kod,SkrotNazwa ");
+           + QStringLiteral(" ORDER BY ")
+           + porzadekPolski({{QStringLiteral("Nazwisko"), 50}, {QStringLiteral("Imie"), 30},
+                             {QStringLiteral("Kod"), 50}, {QStringLiteral("SkrotNazwa"), 100}})
+           + QStringLiteral(", IDPrac, OStrukt.Id");
 }
 
 QString WykazPracownikow::sqlPracowBez(const QString &typPrac, const QString &widoczne)
@@ -263,7 +269,8 @@ QString WykazPracownikow::sqlPracowBez(const QString &typPrac, const QString &wi
                "(OStanZatr.DataZwol > :data)) AND  (NOT EXISTS (SELECT IdPrac FROM OPracow "
                "WHERE OPracow.IdPrac = ODanOs.IdOsoby AND OPracow.DataZatr <= :data AND "
                "(OPracow.DataZak IS NULL OR OPracow.DataZak > :data)))) ")
-           + czesc + typPrac + QStringLiteral(" ORDER BY Nazwisko");
+           + czesc + typPrac + QStringLiteral(" ORDER BY ")
+           + porzadekPolski({{QStringLiteral("Nazwisko"), 50}}) + QStringLiteral(", IdPrac");
 }
 
 RpSqlDataSet *WykazPracownikow::zapytanie(const QString &nazwa, const QString &sql)

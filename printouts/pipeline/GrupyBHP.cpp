@@ -1,6 +1,7 @@
 #include "printouts/pipeline/GrupyBHP.h"
 
 #include "platform/SqlRun.h"
+#include "core/formats/PolskiPorzadek.h"
 
 #include <QHash>
 #include <QSet>
@@ -14,7 +15,8 @@ DrzewoGrupBHP DrzewoGrupBHP::wczytaj(const QSqlDatabase &db)
     QHash<int, int> indeks; // group Id -> node (the group index list)
     for (int poziom = 0;; ++poziom) {
         QSqlQuery q = sqlRun(db, QStringLiteral(" SELECT  ID, IDRodzStrukt,  Kod, Nazwa  FROM  BHPGrupy"
-                                                " WHERE  NrPoz = ? ORDER BY Kod "),
+                                                " WHERE  NrPoz = ? ORDER BY ")
+                                 + porzadekPolski({{QStringLiteral("Kod"), 20}}) + QStringLiteral(", ID"),
                              {poziom});
         bool wiersze = false;
         while (q.next()) {

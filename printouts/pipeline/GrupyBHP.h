@@ -22,7 +22,7 @@ public:
     };
 
     // Reads the tree: " SELECT  ID, IDRodzStrukt,  Kod, Nazwa  FROM  BHPGrupy WHERE  NrPoz = "
-    // level " ORDER BY Kod " for level 0, 1, ... up to the first level without rows. A group
+    // level, ordered by Kod in Polish order, for level 0, 1, ... up to the first level without rows. A group
     // whose parent is missing or sits on a later level is left out. Throws SqlFailure.
     static DrzewoGrupBHP wczytaj(const QSqlDatabase &db);
 

@@ -10,6 +10,7 @@
 #include "printouts/pipeline/ZapytaniaWydruku.h"
 #include "platform/SqlRun.h"
 #include "reportengine/controls/RpShape.h"
+#include "core/formats/PolskiPorzadek.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -164,6 +165,8 @@ void TfrmAbi::rgWyborClick()
     // assigned to one of them, or those assigned to one on the reference date. (The rows are
     // read here; an Id table of a long station list goes when they are.)
     const WarunekWidocznych widoczne(wszystkie ? QStringLiteral("P.IdStan") : QStringLiteral("OPracow.IdStan"));
+    const QString wgNazwisk = QStringLiteral(" ORDER BY ") + porzadekPolski({{QStringLiteral("Nazwisko"), 50}})
+                              + QStringLiteral(", IdOsoby");
     const QString sql =
         wszystkie
             ? QStringLiteral("SELECT Nazwisko, Imie, IdOsoby, Pesel,  NIP, NEP, DATAINSERT, "
@@ -173,13 +176,13 @@ void TfrmAbi::rgWyborClick()
                          : QStringLiteral(" WHERE EXISTS (SELECT P.IdPrac FROM OPracow P WHERE P.IdPrac = "
                                           "ODanOs.IdOsoby")
                                + widoczne.tekst() + QStringLiteral(")"))
-                  + QStringLiteral(" ORDER BY Nazwisko")
+                  + wgNazwisk
             : QStringLiteral("SELECT DISTINCT Nazwisko, Imie, IdOsoby, Pesel,  NIP, NEP, "
                              "DATAINSERT, UZYTKINSERT, DATAUPDATE, UZYTKUPDATE FROM ODanOs, "
                              "OPracow WHERE ((ODanOs.IdOsoby=OPracow.IdPrac) AND "
                              "(OPracow.DataZatr <= :nowdata) AND  ((OPracow.DataZak IS NULL) OR "
                              "(OPracow.DataZak > :nowdata)))")
-                  + widoczne.tekst() + QStringLiteral(" ORDER BY Nazwisko");
+                  + widoczne.tekst() + wgNazwisk;
     auto zapytania = std::make_unique<ZapytaniaWydruku>(raport());
     RpSqlDataSet *osoby =
         zapytania->otworzTeraz(QStringLiteral("QRYOSOBY"), sql, [](const QString &parametr) {

@@ -5,6 +5,7 @@
 #include "platform/SqlRun.h"
 #include "printouts/pipeline/GrupyBHP.h"
 #include "reportengine/print/RpPrinter.h"
+#include "core/formats/PolskiPorzadek.h"
 
 #include <QDateTime>
 #include <QScopeGuard>
@@ -99,7 +100,8 @@ QString warunekOkresu(bool okres, bool zamknij)
 // The protective equipment of both catalogues for the rows of a table matching warunek.
 QString obaKatalogi(const QString &tabela, const QString &warunek)
 {
-    return QStringLiteral("SELECT DOchrOs.Id, CAST(DOchrOs.NrOtva AS VARCHAR(25)) AS Numer, DOchrOs.Nazwa "
+    // A union orders only by its output columns: the Polish key orders the union's rows.
+    return QStringLiteral("SELECT Id, Numer, Nazwa FROM (SELECT DOchrOs.Id, CAST(DOchrOs.NrOtva AS VARCHAR(25)) AS Numer, DOchrOs.Nazwa "
                           "FROM DOchrOs, ")
            + tabela + QStringLiteral(" WHERE ") + tabela + QStringLiteral(".IdOchOs = DOchrOs.Id AND ")
            + warunek + QStringLiteral(" AND ") + tabela
@@ -107,7 +109,8 @@ QString obaKatalogi(const QString &tabela, const QString &warunek)
                             "CAST(DNewOchrOs.NrCertyf AS VARCHAR(25)) AS Numer, DNewOchrOs.NazwaTyp AS Nazwa "
                             "FROM DNewOchrOs, ")
            + tabela + QStringLiteral(" WHERE ") + tabela + QStringLiteral(".IdOchOs = DNewOchrOs.Id AND ")
-           + warunek + QStringLiteral(" AND ") + tabela + QStringLiteral(".WersjaOchr = 1 ORDER BY 3");
+           + warunek + QStringLiteral(" AND ") + tabela + QStringLiteral(".WersjaOchr = 1) ORDER BY ")
+           + porzadekPolski({{QStringLiteral("Nazwa"), 255}}) + QStringLiteral(", Id");
 }
 
 QString tekstDaty(const QVariant &v)
@@ -500,7 +503,8 @@ bool TrpStanFrm::Wykonaj(int tryb, const Parametry &p)
                            " FROM  PCzynSes, DCzynn"
                            " WHERE   PCzynSes.IdSesjaPom  = :idSesji AND "
                            "               PCzynSes.IdCzynn = DCzynn.Id"
-                           " ORDER BY DCzynn.Nazwa"));
+                           " ORDER BY ")
+                + porzadekPolski({{QStringLiteral("DCzynn.Nazwa"), 255}}) + QStringLiteral(", PCzynSes.Id"));
     }
     if (p.wypadki) {
         m_dane.wypadki = run.zapytanie(QStringLiteral("WYPADKI"),
@@ -515,7 +519,10 @@ bool TrpStanFrm::Wykonaj(int tryb, const Parametry &p)
                                             QStringLiteral("SELECT *  FROM  SKWPoszkodowani "
                                                            " WHERE  SKWPoszkodowani.IdWypadku =  :idWypadku AND"
                                                            "               SKWPoszkodowani.IdStanow = :idstan"
-                                                           " ORDER BY SKWPoszkodowani.Nazwisko, SKWPoszkodowani.Imie"),
+                                                           " ORDER BY ")
+                                                + porzadekPolski({{QStringLiteral("SKWPoszkodowani.Nazwisko"), 50},
+                                                                  {QStringLiteral("SKWPoszkodowani.Imie"), 30}})
+                                                + QStringLiteral(", SKWPoszkodowani.Nazwisko, SKWPoszkodowani.Imie"),
                                             okres);
     }
     if (p.bhp) {
@@ -534,7 +541,8 @@ bool TrpStanFrm::Wykonaj(int tryb, const Parametry &p)
             QStringLiteral(" SELECT  DISTINCT BHPGrupy.Nazwa, BHPGrupy.Kod, BHPGrupy.Id   FROM   BHPGrupy, BHPDane"
                            " LEFT OUTER JOIN BHPDane_sz ON (BHPDane.Id = BHPDane_sz.IdBHPDane)  WHERE BHPGrupy.Id = BHPDane.IdBHP"
                            "  AND BHPGrupy.IdRodzStrukt =:idGrupyNadrz  AND BHPDane.IdPrac =0 AND BHPDane.IdStan = :idstan")
-                + warunekOkresu(p.okres, false) + QStringLiteral(" ORDER BY Kod "),
+                + warunekOkresu(p.okres, false) + QStringLiteral(" ORDER BY ")
+                + porzadekPolski({{QStringLiteral("Kod"), 20}}) + QStringLiteral(", BHPGrupy.Id"),
             okres);
         QString dane = QStringLiteral("SELECT  BHPDANE_Sz.* FROM   BHPDANE_Sz,BHPDane WHERE IdBHPDane=BHPDane.ID AND "
                                       " BHPDANE.IDBHP=:idGrupy AND idstan=:idstan AND  IdPrac=0   ");
@@ -549,7 +557,9 @@ bool TrpStanFrm::Wykonaj(int tryb, const Parametry &p)
                                                     " FROM  DOchrZb, BHPDane"
                                                     " WHERE   BHPDane.IdStan = :idstan  AND"
                                                     "                 BHPDane.IdOchZb = DOchrZb.Id "
-                                                    " ORDER BY DOchrZb.NazwaOchrZb"),
+                                                    " ORDER BY ")
+                                         + porzadekPolski({{QStringLiteral("DOchrZb.NazwaOchrZb"), 255}})
+                                         + QStringLiteral(", DOchrZb.NazwaOchrZb"),
                                      okres);
     }
     if (p.dobor) {

@@ -28,10 +28,12 @@ void WczytajOchronyOsobiste(const QSqlDatabase &db, QList<TmpRodzOchrOsob> &list
     QString sql = QStringLiteral(" SELECT ID, NrOtva, Nazwa, Przeznacz, Przeciwsk, IDGrup, DataWaz ");
     QVariantList wartosci;
     if (idGrupy != 0) {
-        sql += QStringLiteral(" FROM DOchrOs, DOchOsGr WHERE (Id = IdWzor) AND (IdGrup = ?) ORDER BY Nazwa");
+        sql += QStringLiteral(" FROM DOchrOs, DOchOsGr WHERE (Id = IdWzor) AND (IdGrup = ?) ORDER BY ")
+               + porzadekPolski({{QStringLiteral("Nazwa"), 255}}) + QStringLiteral(", Id");
         wartosci << idGrupy;
     } else {
-        sql += QStringLiteral(" FROM DOchrOs, DOchOsGr WHERE Id = IdWzor ORDER BY Nazwa");
+        sql += QStringLiteral(" FROM DOchrOs, DOchOsGr WHERE Id = IdWzor ORDER BY ")
+               + porzadekPolski({{QStringLiteral("Nazwa"), 255}}) + QStringLiteral(", Id");
     }
     QSqlQuery q = sqlRun(db, sql, wartosci);
     while (q.next())
@@ -46,10 +48,12 @@ void WczytajNoweOchronyOsobiste(const QSqlDatabase &db, QList<TmpRodzNewOchrOsob
     QString sql = QStringLiteral(" SELECT ID, NrCertyf, NazwaTyp, ParamOchr, Znak, IDGrup, WymNorm, Status ");
     QVariantList wartosci;
     if (idGrupy != 0) {
-        sql += QStringLiteral(" FROM DNewOchrOs, DNewOchOsGr WHERE (Id = IDOchr) AND (IdGrup = ?) ORDER BY NazwaTyp");
+        sql += QStringLiteral(" FROM DNewOchrOs, DNewOchOsGr WHERE (Id = IDOchr) AND (IdGrup = ?) ORDER BY ")
+               + porzadekPolski({{QStringLiteral("NazwaTyp"), 255}}) + QStringLiteral(", Id");
         wartosci << idGrupy;
     } else {
-        sql += QStringLiteral(" FROM DNewOchrOs, DNewOchOsGr WHERE Id = IDOchr ORDER BY NazwaTyp");
+        sql += QStringLiteral(" FROM DNewOchrOs, DNewOchOsGr WHERE Id = IDOchr ORDER BY ")
+               + porzadekPolski({{QStringLiteral("NazwaTyp"), 255}}) + QStringLiteral(", Id");
     }
     QSqlQuery q = sqlRun(db, sql, wartosci);
     while (q.next())

@@ -51,7 +51,8 @@ void WczytajOchronyZbiorowe(const QSqlDatabase &db, QList<TmpRodzOchrZb> &lista)
 {
     lista.clear();
     QSqlQuery q = sqlRun(db, QStringLiteral(" SELECT ID, NazwaOchrZb, IdGrupy  FROM DOchrZb, DOchZbGr WHERE Id = IdOchrZb"
-                                            " ORDER BY NazwaOchrZb"));
+                                            " ORDER BY ")
+                                 + porzadekPolski({{QStringLiteral("NazwaOchrZb"), 255}}) + QStringLiteral(", ID"));
     while (q.next())
         lista.append({q.value(0).toInt(), q.value(2).toInt(), q.value(1).toString()});
     std::stable_sort(lista.begin(), lista.end(), [](const TmpRodzOchrZb &a, const TmpRodzOchrZb &b) {
@@ -163,7 +164,8 @@ void TfrmAdminOchr::FormShow()
 {
     const QSqlDatabase &db = m_srodowisko.db;
     QList<QPair<QString, int>> grupy;
-    QSqlQuery q = sqlRun(db, QStringLiteral(" SELECT NazwaGrupy, Id FROM DGrupy ORDER BY NazwaGrupy"));
+    QSqlQuery q = sqlRun(db, QStringLiteral(" SELECT NazwaGrupy, Id FROM DGrupy ORDER BY ")
+                                 + porzadekPolski({{QStringLiteral("NazwaGrupy"), 255}}) + QStringLiteral(", Id"));
     while (q.next())
         grupy.append({q.value(0).toString(), q.value(1).toInt()});
     std::stable_sort(grupy.begin(), grupy.end(), [](const auto &a, const auto &b) {

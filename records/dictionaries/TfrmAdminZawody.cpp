@@ -6,6 +6,7 @@
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
+#include "core/formats/PolskiPorzadek.h"
 
 #include <QListWidget>
 #include <QShowEvent>
@@ -166,7 +167,7 @@ void TfrmAdminZawody::WczytajZawody()
             wartosci << filtr.toUpper();
         }
     }
-    sql += QStringLiteral(" ORDER BY Kod");
+    sql += QStringLiteral(" ORDER BY ") + porzadekPolski({{QStringLiteral("Kod"), 10}}) + QStringLiteral(", Id");
     QSqlQuery q = sqlRun(m_srodowisko.db, sql, wartosci);
     QList<TZawody> zawody;
     while (q.next())

@@ -4,6 +4,7 @@
 
 #include "platform/Guard.h"
 #include "platform/SqlRun.h"
+#include "core/formats/PolskiPorzadek.h"
 
 using namespace brym;
 
@@ -47,7 +48,8 @@ int TfrmWybMiejscZatr::wypelnij(const QSqlDatabase &db, int idOsoby, int idStan)
         sql += QStringLiteral(" AND OStrukt.Id= ?");
         wartosci << idStan;
     }
-    sql += QStringLiteral(" ORDER BY OStrukt.Kod, OPracow.DataZatr");
+    sql += QStringLiteral(" ORDER BY ") + porzadekPolski({{QStringLiteral("OStrukt.Kod"), 50}})
+           + QStringLiteral(", OPracow.DataZatr");
     QSqlQuery q = sqlRun(db, sql, wartosci);
     while (q.next()) {
         auto *item = new QListWidgetItem(q.value(1).toString() + QStringLiteral(" - ") + q.value(2).toString(),

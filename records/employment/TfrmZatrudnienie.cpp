@@ -15,6 +15,7 @@
 #include "records/persons/PolaOsoby.h"
 #include "records/persons/SrodowiskoOsob.h"
 #include "records/persons/TfrmDanOs.h"
+#include "core/formats/PolskiPorzadek.h"
 
 #include <QKeyEvent>
 #include <QSqlRecord>
@@ -36,7 +37,8 @@ const QStringList kSqlPracow = {
     QStringLiteral("AND IdStan = :IdStan"),
     QStringLiteral("AND (DataZatr <=  :Data)"),
     QStringLiteral("AND (DataZak IS NULL  OR DataZak >= :Data)"),
-    QStringLiteral("ORDER BY Nazwisko, Imie")};
+    QStringLiteral("ORDER BY ") + porzadekPolski({{QStringLiteral("Nazwisko"), 50}, {QStringLiteral("Imie"), 30}})
+        + QStringLiteral(", IdPrac")};
 
 const QStringList kSqlZatrudnienie = {
     QStringLiteral("SELECT IDStan, Rok, Mezczyzni+Kobiety+Mlodociani as COLUMN3, Mezczyzni, Kobiety, Mlodociani, Nocni"),
@@ -341,7 +343,7 @@ void TfrmZatrudnienie::zaladujZawody(QComboBox *lista, bool filtr)
     }
     if (!warunki.isEmpty())
         sql += QStringLiteral(" WHERE ") + warunki.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY Nazwa");
+    sql += QStringLiteral(" ORDER BY ") + porzadekPolski({{QStringLiteral("Nazwa"), 200}}) + QStringLiteral(", Id");
     QSqlQuery q = sqlRun(env().db, sql, wartosci);
     QList<QPair<int, QString>> pozycje;
     while (q.next()) {

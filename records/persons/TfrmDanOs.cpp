@@ -21,6 +21,7 @@
 #include "records/shared/WyborWiersza.h"
 #include "records/persons/ZapisOsoby.h"
 #include "records/employment/ZmianaStanuZatr.h"
+#include "core/formats/PolskiPorzadek.h"
 
 #include <QButtonGroup>
 #include <QDateTime>
@@ -122,18 +123,20 @@ TfrmDanOs::TfrmDanOs(QWidget *parent)
     }, this));
 
     const QString wybor = QStringLiteral("SELECT DISTINCT ") + kKolumnyOsoby;
+    const QString wgNazwisk = QStringLiteral("ORDER BY ") + porzadekPolski({{QStringLiteral("Nazwisko"), 50}})
+                              + QStringLiteral(", IdOsoby");
     m_idZatr = {wybor, QStringLiteral("FROM ODanOs,OPracow "),
                 QStringLiteral("WHERE ((ODanOs.IdOsoby=OPracow.IdPrac) AND"),
                 QStringLiteral("(OPracow.DataZatr <= :nowdata) AND"),
                 QStringLiteral("((OPracow.DataZak IS NULL) OR "),
                 QStringLiteral("(OPracow.DataZak > :nowdata))) "), QString(),
-                QStringLiteral("ORDER BY Nazwisko")};
+                wgNazwisk};
     m_getIdPrac = {wybor, QStringLiteral("FROM ODanOs,OPracow"),
                    QStringLiteral("WHERE ((ODanOs.IdOsoby=OPracow.IdPrac) AND"),
                    QStringLiteral("(OPracow.DataZatr <= :nowdata) AND"),
                    QStringLiteral("((OPracow.DataZak IS NULL) OR "),
                    QStringLiteral("(OPracow.DataZak > :nowdata)) AND"),
-                   QStringLiteral("(OPracow.IdStan IN (0)))"), QStringLiteral("ORDER BY Nazwisko")};
+                   QStringLiteral("(OPracow.IdStan IN (0)))"), wgNazwisk};
     m_idPrac = {wybor, QStringLiteral("FROM ODanOs,OStanZatr"),
                 QStringLiteral("WHERE ((ODanOs.IdOsoby=OStanZatr.IdPrac) AND"),
                 QStringLiteral("(OStanZatr.DataZatr <= :nowdata) AND"),
@@ -141,7 +144,7 @@ TfrmDanOs::TfrmDanOs(QWidget *parent)
                 QStringLiteral("(OStanZatr.DataZwol > :nowdata)) AND"),
                 QStringLiteral("(ODanOs.IdOsoby NOT IN   "),
                 QStringLiteral("(SELECT  IdPrac FROM OPracow"),
-                QStringLiteral("WHERE (Opracow.DataZak IS NULL))))"), QStringLiteral("ORDER BY Nazwisko")};
+                QStringLiteral("WHERE (Opracow.DataZak IS NULL))))"), wgNazwisk};
 
     m_grupaListy = new QButtonGroup(this);
     connect(m_grupaListy, &QButtonGroup::idClicked, this, brym::guarded([this](int) { rgFiltrClick(); }));
@@ -270,8 +273,9 @@ void TfrmDanOs::FormShow()
     runGuarded([this] {
         m_tbDanOs->load(env().db,
             QStringLiteral("SELECT ") + kKolumnyOsoby
-                + QStringLiteral(", DataINSERT, UzytkINSERT, DataUPDATE, UzytkUPDATE FROM ODanOs"
-                                 " ORDER BY Nazwisko, Imie, Pesel"));
+                + QStringLiteral(", DataINSERT, UzytkINSERT, DataUPDATE, UzytkUPDATE FROM ODanOs ORDER BY ")
+                + porzadekPolski({{QStringLiteral("Nazwisko"), 50}, {QStringLiteral("Imie"), 30}})
+                + QStringLiteral(", Pesel, IdOsoby"));
     });
     m_wierszEdycji = -1;
     m_nowy = false;

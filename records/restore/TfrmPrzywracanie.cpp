@@ -44,7 +44,7 @@ const QString kPytanieTytul = QStringLiteral("Przywrócić element?");
 
 const QString kSqlStanowiska = QStringLiteral(
     " SELECT ID, SkrotNazwa, Kod, DataUsun FROM OStrukt WHERE TypStrukt=1 AND DataUsun is not null "
-    "ORDER BY DataUsun desc, SkrotNazwa");
+    "ORDER BY DataUsun desc, ") + brym::porzadekPolski({{QStringLiteral("SkrotNazwa"), 100}}) + QStringLiteral(", ID");
 // Each person's latest closed row per station, when the person has no open row there.
 const QString kSqlPracownicy = QStringLiteral(
     " SELECT IdPrac, IdStan, Imie, Nazwisko, Pesel, SkrotNazwa, DataZak, Kod FROM OPracow OPrac, ODanOs, OStrukt "
@@ -52,7 +52,9 @@ const QString kSqlPracownicy = QStringLiteral(
     "and DataZak = (select max(DataZak) from OPracow WHERE IdPrac =OPrac.IdPrac and IdStan=OPrac.IdStan)  "
     "and not exists (select 1 from OPracow Otw WHERE Otw.IdPrac = OPrac.IdPrac and Otw.IdStan = OPrac.IdStan "
     "and Otw.DataZak is null) "
-    "ORDER BY DataZak desc, Nazwisko, Imie, SkrotNazwa");
+    "ORDER BY DataZak desc, ")
+    + brym::porzadekPolski({{QStringLiteral("Nazwisko"), 50}, {QStringLiteral("Imie"), 30}, {QStringLiteral("SkrotNazwa"), 100}})
+    + QStringLiteral(", IdPrac, IdStan");
 // Rows closed on the day their station was deleted.
 const QString kSqlZatrudnieniStanowisk = QStringLiteral(
     " SELECT IdPrac, IdStan, Imie, Nazwisko, Pesel, SkrotNazwa, DataZak, Kod FROM OPracow, ODanOs, OStrukt "

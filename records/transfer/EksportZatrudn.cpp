@@ -2,6 +2,7 @@
 
 #include "platform/Cp1250.h"
 #include "platform/SqlRun.h"
+#include "core/formats/PolskiPorzadek.h"
 
 #include <QHash>
 #include <QSaveFile>
@@ -87,7 +88,8 @@ EksportZatrudnionych Zapis(const UstawieniaEksportu &u, const std::function<void
     QSqlQuery osoby = sqlRun(u.db,
         QStringLiteral("SELECT IdOsoby,Nazwisko,Imie,Pesel,Plec,ImOjca, DataUr, MiejsceUr, DataZatr,NIP, KodPocz, Miejscow, Wojew, "
                        " Ulica, NrUl, NrMiesz, TypDok, NrDok, TypPrac, StopSl, KompSlBhp, TypSlBhp, NEP FROM ODanOs,OStanZatr"
-                       " WHERE ODanOs.IdOsoby=OStanZatr.IdPrac AND DataZwol IS NULL ORDER BY Nazwisko,Imie,IdOsoby"));
+                       " WHERE ODanOs.IdOsoby=OStanZatr.IdPrac AND DataZwol IS NULL ORDER BY ")
+            + porzadekPolski({{QStringLiteral("Nazwisko"), 50}, {QStringLiteral("Imie"), 30}}) + QStringLiteral(",IdOsoby"));
     while (osoby.next()) {
         WierszDanych w;
         const int idOsoby = osoby.value(0).toInt();

@@ -5,6 +5,7 @@
 #include "core/formats/PolskiPorzadek.h"
 #include "core/login/TPrawaDostepu.h"
 #include "platform/firebird/FbApi.h"
+#include "support/PolishOrder.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 
 using brym::test::TestDatabase;
+using brym::test::kNazwiskaPolskie;
 
 namespace {
 
@@ -172,23 +174,12 @@ TEST(Schema, GrantsLetOtvaWorkInADatabaseOfAnotherOwner)
 
 } // namespace
 
-// Surnames in Polish alphabetical order: Ą after A, Ć after C, Ł after L, Ó after O, Ś after
-// S, Ź and then Ż after Z.
-const QStringList kNazwiskaPolskie = {
-    QStringLiteral("Baran"),     QStringLiteral("Bąk"),       QStringLiteral("Bąk"),
-    QStringLiteral("Cichy"),     QStringLiteral("Czajka"),    QStringLiteral("Ćwik"),
-    QStringLiteral("Lis"),       QStringLiteral("Łuczak"),    QStringLiteral("Nowak"),
-    QStringLiteral("Nowak-Kos"), QStringLiteral("Nowakowski"), QStringLiteral("Oleś"),
-    QStringLiteral("Ósmy"),      QStringLiteral("Sołtysiak"), QStringLiteral("Śliwińska"),
-    QStringLiteral("Świątek"),   QStringLiteral("Zając"),     QStringLiteral("Zalewska"),
-    QStringLiteral("Zieliński"), QStringLiteral("Źrebiec"),   QStringLiteral("Żak"),
-    QStringLiteral("Żurawska"),
-};
-
 QStringList nazwiskaWgBazy(TestDatabase &tdb)
 {
     QStringList out;
-    for (const QVariantList &r : tdb.rows(QStringLiteral("SELECT Nazwisko FROM ODanOs ORDER BY Nazwisko, IdOsoby")))
+    for (const QVariantList &r : tdb.rows(QStringLiteral("SELECT Nazwisko FROM ODanOs ORDER BY ")
+                                          + brym::porzadekPolski({{QStringLiteral("Nazwisko"), 50}})
+                                          + QStringLiteral(", IdOsoby")))
         out << r.value(0).toString();
     return out;
 }
@@ -203,9 +194,9 @@ void wstawNazwiska(TestDatabase &tdb)
         ASSERT_TRUE(tdb.insert(QStringLiteral("ODanOs"), {{QStringLiteral("Nazwisko"), n}, {QStringLiteral("Imie"), QStringLiteral("Jan")}}));
 }
 
-// The database and the program's own sort order surnames alike, in Polish order, and UPPER
-// knows the Polish letters.
-TEST(Schema, PolishCollationOrdersLikeTheProgram)
+// The database's Polish key and the program's own sort order surnames alike, in Polish order,
+// and UPPER knows the Polish letters.
+TEST(Schema, PolishKeyOrdersLikeTheProgram)
 {
     TestDatabase tdb;
     ASSERT_TRUE(tdb.isValid());
@@ -230,26 +221,41 @@ TEST(Schema, PolishCollationOrdersLikeTheProgram)
               1);
 }
 
-// A database made before, with UNICODE as the default collation, keeps working; it only
-// orders by that collation.
-TEST(Schema, DatabaseWithUnicodeDefaultStillWorks)
+// A key longer than the column can be (a text of Polish letters only, at full length) is
+// still whole; a letter with an accent comes right after the same without it, and texts that
+// differ only in letter case keep the order of the key column after the keys.
+TEST(Schema, PolishKeyHoldsFullLengthAndTies)
 {
-    QFile f(kSchema);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QString schemat = QString::fromUtf8(f.readAll());
-    const qsizetype od = schemat.indexOf(QStringLiteral("CREATE COLLATION"));
-    const qsizetype doKonca = schemat.indexOf(QStringLiteral("PL_PL;"), od + 20);
-    ASSERT_TRUE(od > 0 && doKonca > od);
-    schemat.remove(od, doKonca + 6 - od);
-    TestDatabase tdb(TestDatabase::Empty, schemat);
+    TestDatabase tdb;
     ASSERT_TRUE(tdb.isValid());
-    EXPECT_EQ(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$COLLATIONS WHERE RDB$COLLATION_NAME = 'PL_PL'"))
+    const QString pelne = QString(50, QChar(u'Ż'));
+    const QString prawiePelne = QString(49, QChar(u'Ż')) + QChar(u'Ź');
+    for (const QString &n : {pelne, prawiePelne, QStringLiteral("Muller"), QStringLiteral("Müller"),
+                             QStringLiteral("muller")})
+        ASSERT_TRUE(tdb.insert(QStringLiteral("ODanOs"), {{QStringLiteral("Nazwisko"), n}, {QStringLiteral("Imie"), QStringLiteral("Jan")}}));
+    EXPECT_EQ(nazwiskaWgBazy(tdb), (QStringList{QStringLiteral("Muller"), QStringLiteral("muller"),
+                                                QStringLiteral("Müller"), prawiePelne, pelne}));
+}
+
+// No collation on an ICU locale (one takes a Firebird 3 server down after a quiet spell):
+// every text column of a new database is on UNICODE, UTF8's default.
+TEST(Schema, EveryTextColumnIsOnUnicode)
+{
+    TestDatabase tdb;
+    ASSERT_TRUE(tdb.isValid());
+    EXPECT_EQ(tdb.scalar(QStringLiteral("SELECT TRIM(RDB$DEFAULT_COLLATE_NAME) FROM RDB$CHARACTER_SETS"
+                                        " WHERE RDB$CHARACTER_SET_NAME = 'UTF8'")).toString(),
+              QStringLiteral("UNICODE"));
+    EXPECT_EQ(tdb.scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$COLLATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"))
                   .toInt(),
               0);
-    wstawNazwiska(tdb);
-    const QStringList baza = nazwiskaWgBazy(tdb);
-    EXPECT_EQ(baza.size(), kNazwiskaPolskie.size());
-    EXPECT_EQ(baza.indexOf(QStringLiteral("Bąk")), 0) << baza.join(", ").toStdString();
-    EXPECT_EQ(tdb.scalar(QStringLiteral("SELECT UPPER(CAST('żółć' AS VARCHAR(10))) FROM RDB$DATABASE")).toString(),
-              QStringLiteral("ŻÓŁĆ"));
+    const QList<QVariantList> kolacje = tdb.rows(QStringLiteral(
+        "SELECT DISTINCT TRIM(C.RDB$COLLATION_NAME) FROM RDB$RELATION_FIELDS RF"
+        " JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME"
+        " JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE"
+        " JOIN RDB$CHARACTER_SETS S ON S.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID"
+        " JOIN RDB$COLLATIONS C ON C.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID"
+        " AND C.RDB$COLLATION_ID = COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID)"
+        " WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND S.RDB$CHARACTER_SET_NAME = 'UTF8'"));
+    EXPECT_EQ(kolacje, (QList<QVariantList>{{QStringLiteral("UNICODE")}}));
 }

@@ -115,8 +115,9 @@ TEST_F(TabeleTymczasoweTest, ADatabaseWithoutTheTablesGetsThemWhenOpened)
     EXPECT_EQ(globalne(), 2 * kTabelJednegoKsztaltu);
     const qlonglong przed = scalar("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE").toLongLong();
     ASSERT_EQ(otworzPolaczenie(tdb.path()), QString());
-    // Opened again: nothing to create, so no change of the schema (only the look-up).
-    EXPECT_LE(scalar("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE").toLongLong() - przed, 3);
+    // Opened again: nothing to create, so no change of the schema (only the look-ups of the
+    // tables and of a locale collation to move off).
+    EXPECT_LE(scalar("SELECT MON$NEXT_TRANSACTION FROM MON$DATABASE").toLongLong() - przed, 4);
     EXPECT_EQ(globalne(), 2 * kTabelJednegoKsztaltu);
     TabelaTymczasowa t("4,5,6");
     EXPECT_EQ(TestDatabase::rows(GlownaBazaDanych(), "SELECT IdPom FROM " + t.nazwa() + " ORDER BY 1"),

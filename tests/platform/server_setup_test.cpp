@@ -108,11 +108,11 @@ TEST(ServerSetup, twoComputersWorkOnTheDatabaseTheScriptPrepared)
     EXPECT_EQ(brym::AliasRegistry(settings + QStringLiteral("/aliases.ini")).serverName(QStringLiteral("BRYM")),
               connection);
 
-    // The database is the program's: Polish collation by default, the demo loaded.
+    // The database is the program's: UNICODE by default (no locale collation), the demo loaded.
     EXPECT_EQ(scalarThroughServer(connection, QStringLiteral(
                   "SELECT TRIM(RDB$DEFAULT_COLLATE_NAME) FROM RDB$CHARACTER_SETS "
                   "WHERE RDB$CHARACTER_SET_NAME = 'UTF8'")).toString(),
-              QStringLiteral("PL_PL"));
+              QStringLiteral("UNICODE"));
     EXPECT_EQ(scalarThroughServer(connection, QStringLiteral("SELECT TRIM(Wersja) FROM ADostep")).toString(),
               QStringLiteral("brym85"));
     EXPECT_GT(scalarThroughServer(connection, QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), 250);

@@ -4,6 +4,7 @@
 #include "printouts/lists/WykazPracownikow.h"
 
 #include "PrintoutFixture.h"
+#include "support/PolishOrder.h"
 
 #include <QRegularExpression>
 
@@ -139,6 +140,23 @@ TEST_F(WykazTest, ByNameShowsStationAndIdentifiersOnLandscapePages)
     EXPECT_EQ(t.count("DUDEK Piotr"), 2);
     EXPECT_FALSE(t.contains("Data zatrudnienia"));
     EXPECT_FALSE(t.contains("2020-01-01"));
+}
+
+// The list by name prints the persons in Polish order (the table every list by name gives).
+TEST_F(WykazTest, ByNamePrintsThePolishOrder)
+{
+    QStringList wstawiane = brym::test::kNazwiskaPolskie;
+    std::reverse(wstawiane.begin(), wstawiane.end());
+    for (int i = 0; i < wstawiane.size(); ++i) {
+        osoba(200 + i, wstawiane.at(i), "Jan", QString::number(900 + i));
+        przydzial(200 + i, 12, QDate(2020, 1, 1));
+    }
+    const QStringList t = uruchom(wybor(WykazPracownikow::WgNazw));
+    QStringList wydruk;
+    for (const QString &s : t)
+        if (s.endsWith(QStringLiteral(" Jan")) && wstawiane.contains(s.chopped(4)))
+            wydruk << s.chopped(4);
+    EXPECT_EQ(wydruk, brym::test::kNazwiskaPolskie) << wydruk.join(", ").toStdString();
 }
 
 TEST_F(WykazTest, WithoutAssignmentMeansNoAssignmentValidOnTheDate)

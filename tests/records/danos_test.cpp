@@ -8,8 +8,11 @@
 #include "records/persons/TfrmDanOsOgr.h"
 #include "records/employment/TfrmPrzypPrac.h"
 #include "support/Need.h"
+#include "support/PolishOrder.h"
+#include "core/formats/PolskiPorzadek.h"
 #include "support/RowTexts.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -68,6 +71,32 @@ protected:
     MessageRecorder wiadomosci;
     std::unique_ptr<TfrmDanOs> okno;
 };
+
+// The grid of all persons and the list of the employed give the Polish order of the
+// program's own sort, whatever order the persons were written in.
+TEST_F(DanOs, GridListsPersonsInPolishOrder)
+{
+    dodajElement(t, 10, 0, 0, 1);
+    QStringList wstawiane = kNazwiskaPolskie;
+    std::reverse(wstawiane.begin(), wstawiane.end());
+    std::rotate(wstawiane.begin(), wstawiane.begin() + 5, wstawiane.end());
+    for (int i = 0; i < wstawiane.size(); ++i) {
+        dodajOsobe(t, i + 1, 1, wstawiane.at(i));
+        przypisz(t, i + 1, 10, QDate(2000, 1, 1));
+    }
+    QStringList program = wstawiane;
+    std::stable_sort(program.begin(), program.end(),
+                     [](const QString &a, const QString &b) { return polskiPorzadek().compare(a, b) < 0; });
+    ASSERT_EQ(program, kNazwiskaPolskie);
+    for (int lista : {0, 1}) {
+        SCOPED_TRACE(lista);
+        pokaz(lista);
+        QStringList siatka;
+        for (int w = 0; w < okno->modelWidoczny()->rowCount(); ++w)
+            siatka << okno->modelWidoczny()->value(w, QStringLiteral("NAZWISKO")).toString();
+        EXPECT_EQ(siatka, kNazwiskaPolskie) << siatka.join(", ").toStdString();
+    }
+}
 
 TEST_F(DanOs, DeleteRefusedForPastAssignmentDoneWithoutOne)
 {
