@@ -69,8 +69,9 @@ TEST_F(ConnectionTest, TemporaryIdTablesAreFilledOnTheProgramsConnectionAndClear
     // The previous list is let go first: nothing of it is left in either table.
     EXPECT_EQ(TestDatabase::rows(karty, "SELECT IdPom FROM " + second + " ORDER BY IdPom"),
               QList<QVariantList>({{3}, {3}, {5}}));
-    if (first != second)
+    if (first != second) {
         EXPECT_EQ(TestDatabase::scalar(karty, "SELECT COUNT(*) FROM " + first).toInt(), 0);
+    }
     UsunTabeleTymczasowa();
     UsunTabeleTymczasowa(); // twice is harmless
     EXPECT_EQ(brym::test::tablesLeft(karty), QStringList());
