@@ -152,7 +152,7 @@ if [ -z "$from" ]; then
   if [ "$demo" = 1 ]; then load="$load
 INPUT '$root/db/demo.sql';"; fi
   export FIREBIRD_LOCK="$work"
-  # schema.sql makes the Polish collation the default of UTF8 before its first table.
+  # schema.sql makes UNICODE the default collation of UTF8 before its first table.
   isql-fb -q -bail -ch UTF8 -user "$db_user" <<SQL >/dev/null || { rm -rf "$work"; fail "creating the database failed"; }
 CREATE DATABASE '$from' DEFAULT CHARACTER SET UTF8;
 COMMIT;
