@@ -90,9 +90,8 @@ struct Srodowisko {
             std::fprintf(stderr, "benchmark setup failed\n");
             std::exit(1);
         }
-        QSqlDatabase db = tdb->db();
         {
-            QSqlQuery q = brym::sqlRun(db, QStringLiteral("SELECT Id FROM OStrukt WHERE TypStrukt = 1 AND Usuniety = 0 ORDER BY Id"));
+            QSqlQuery q = brym::sqlRun(tdb->db(), QStringLiteral("SELECT Id FROM OStrukt WHERE TypStrukt = 1 AND Usuniety = 0 ORDER BY Id"));
             while (q.next())
                 stanowiska << q.value(0).toInt();
         }
