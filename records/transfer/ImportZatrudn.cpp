@@ -134,6 +134,7 @@ bool ImportZatrudn::importujWiersze(const QList<WierszTekstu> &linie, QIODevice 
     m_sesje.clear();
     m_oznaczone.clear();
     m_obsada.clear();
+    m_nowe.clear();
     m_blok.clear();
     m_bledy = &bledy;
 
@@ -377,6 +378,8 @@ bool ImportZatrudn::dokoncz(LiniaImportu &l, const std::optional<NowaOsoba> &now
         const bool wDniuSesji = w.dataZatr <= sesja && (!w.dataZak.isValid() || w.dataZak >= sesja);
         liczPo(idStan, przed, wDniuSesji ? klasyPlci(w.plec) : LiczbyPlci{});
     };
+    if (nowa && nowa->ile == 0)
+        m_nowe.insert(nowa->osoba.id);
     if (nowa && nowa->gotowa()) {
         liczPoNowej(l.idStan, liczPrzed(l.idStan, 0));
         return true;
@@ -611,12 +614,12 @@ const QString &ImportZatrudn::tekstBloku(const DaneOsoby &dane, int wierszy)
         + QStringLiteral(", :\"W_DATAINSERT\", :\"W_UZYTKINSERT\");"
                          " O_ZAPISANE = 1; WHEN ANY DO BEGIN END END"
                          " IF (O_ZAPISANE = 1) THEN BEGIN"
-                         " INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (:\"O_ID\", :\"W_DATAZATR\", 1);"
+                         " INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (:\"O_ID\", :\"W_DATAZATR\", 0);"
                          " O_ZAPISANE = 2; WHEN ANY DO BEGIN END END"
                          " IF (O_ZAPISANE = 2) THEN BEGIN"
                          " INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,SzkPodst,"
                          "SzkOkres,IdUmowy,Stat) VALUES (:\"O_ID\", :\"W_IDSTAN\", :\"W_DATAZATR\", :\"W_DATAZAK\","
-                         " :\"W_IDZAWOD\", 'n', 'n', 'n', 'n',1,1 );"
+                         " :\"W_IDZAWOD\", 'n', 'n', 'n', 'n',1,0 );"
                          " O_ZAPISANE = 3; WHEN ANY DO BEGIN END END"
                          " END ELSE IF (O_ILE = 1) THEN BEGIN"
                          " BEGIN UPDATE ODanOs SET ")
@@ -937,8 +940,10 @@ void ImportZatrudn::Uzupdane()
         QSqlQuery &q = m_sql.run(
             QStringLiteral("SELECT DISTINCT OPracow.IdPrac, OPracow.IdStan FROM OPracow, ODanOs"
                            " WHERE ODanOs.IdOsoby = OPracow.IdPrac AND OPracow.Stat = 0 AND OPracow.DataZak IS NULL"));
+        // New persons' assignments went in unmarked, confirmed by the file all the same.
         while (sqlNext(q))
-            przypisania.append({q.value(0).toInt(), q.value(1).toInt()});
+            if (!m_nowe.contains(q.value(0).toInt()))
+                przypisania.append({q.value(0).toInt(), q.value(1).toInt()});
     }
     for (const auto &[prac, stan] : przypisania) {
         // A user who sees part of the structure releases nobody from the rest of it.
@@ -955,6 +960,20 @@ void ImportZatrudn::Uzupdane()
     const QString bezPrzypisania = QStringLiteral(
         " WHERE DataZwol IS NULL AND Stat = 0 AND NOT EXISTS (SELECT 1 FROM OPracow WHERE OPracow.IdPrac = OStanZatr.IdPrac"
         " AND OPracow.DataZak IS NULL)");
+    // A new person's period is confirmed by the file though it went in unmarked: those the
+    // release would take are marked first (few: the persons left without an open assignment).
+    if (!m_nowe.isEmpty()) {
+        QList<int> nowe;
+        {
+            QSqlQuery &q = m_sql.run(QStringLiteral("SELECT DISTINCT IdPrac FROM OStanZatr") + bezPrzypisania);
+            while (sqlNext(q))
+                if (m_nowe.contains(q.value(0).toInt()))
+                    nowe << q.value(0).toInt();
+        }
+        for (int osoba : nowe)
+            m_sql.run(QStringLiteral("UPDATE OStanZatr SET Stat = 1") + bezPrzypisania + QStringLiteral(" AND IdPrac = ?"),
+                      {osoba});
+    }
     if (m_u.aOsobWysw == 0 && m_u.dostepDoElem) {
         // A user who sees part of the structure releases only persons whose latest station
         // lies in it: one without any station, or last on a station he cannot see, is not his.

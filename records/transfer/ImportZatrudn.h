@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
@@ -206,6 +207,9 @@ private:
     QHash<int, std::optional<QDate>> m_sesje;
     QHash<int, bool> m_oznaczone;       // stations whose staffing flag is set
     QHash<int, LiczbyPlci> m_obsada;    // counts at the last session after the latest change
+    // Persons the statement of persons added in this run: their rows go in unmarked, being
+    // confirmed by the file whole (the release of a complete import passes them by).
+    QSet<int> m_nowe;
     int m_odrzucone = 0;
     QIODevice *m_bledy = nullptr;
     QList<LiniaImportu> m_blok;         // new persons' lines not sent yet

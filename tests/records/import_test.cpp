@@ -182,6 +182,52 @@ TEST_F(Import, KompletZwalniaNiewymienionychUzupelnienieNikogo)
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OStanZatr WHERE Stat <> 0")).toInt(), 0);
 }
 
+// The new persons of a complete import are all confirmed by the file: none is released,
+// whatever its lines say of the assignment (closed by the line, or by a second line of the
+// person), and no mark is left behind.
+TEST_F(Import, KompletNieZwalniaNowychOsob)
+{
+    const QString plik = linia(QStringLiteral("S1,"), QStringLiteral("Adamski"), QStringLiteral("11111111111"), 1,
+                               QStringLiteral("2020-01-01"))
+        + QStringLiteral("\n")
+        + linia(QStringLiteral("S2,"), QStringLiteral("Ewa"), QStringLiteral("55555555555"), 2,
+                QStringLiteral("2020-01-01"), QStringLiteral("2023-12-31"))
+        + QStringLiteral("\n")
+        + linia(QStringLiteral("S1,"), QStringLiteral("Filip"), QStringLiteral("66666666666"), 1,
+                QStringLiteral("2021-01-01"))
+        + QStringLiteral("\n")
+        + linia(QStringLiteral("S2,"), QStringLiteral("Filip"), QStringLiteral("66666666666"), 1,
+                QStringLiteral("2022-01-01"), QStringLiteral("2022-06-30"))
+        + QStringLiteral("\n")
+        + linia(QStringLiteral("S1,"), QStringLiteral("Gaj"), QStringLiteral("77777777777"), 1,
+                QStringLiteral("2022-01-01"))
+        + QStringLiteral("\n")
+        + linia(QStringLiteral("S1,"), QStringLiteral("Gaj"), QStringLiteral("77777777777"), 1,
+                QStringLiteral("2022-01-01"), QStringLiteral("2023-03-31"))
+        + QStringLiteral("\n");
+    ASSERT_TRUE(t.db().transaction());
+    const Przebieg p = importuj(ustawienia(t, true), plik.toUtf8());
+    EXPECT_TRUE(p.przyjety) << p.bledy.toStdString();
+    const struct {
+        const char *pesel;
+        QStringList stanowiska;
+        QStringList okresy;
+    } kNowe[] = {
+        {"55555555555", {"11:2020-01-01..2023-12-31"}, {"2020-01-01.."}},
+        {"66666666666", {"10:2021-01-01..", "11:2022-01-01..2022-06-30"}, {"2021-01-01.."}},
+        {"77777777777", {"10:2022-01-01..2023-03-31"}, {"2022-01-01.."}},
+    };
+    for (const auto &n : kNowe) {
+        const int osoba = osobaOPeselu(t, QString::fromLatin1(n.pesel));
+        EXPECT_EQ(stanowiska(t, osoba), n.stanowiska) << n.pesel;
+        EXPECT_EQ(okresy(t, osoba), n.okresy) << n.pesel;
+    }
+    EXPECT_EQ(okresy(t, 2), QStringList{"2020-01-01..2024-05-10"});
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OPracow WHERE Stat <> 0")).toInt(), 0);
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OStanZatr WHERE Stat <> 0")).toInt(), 0);
+    ASSERT_TRUE(t.db().rollback());
+}
+
 TEST_F(Import, ZmianaObsadyOznaczaStanowiskoZSesja)
 {
     // S2 was assessed on 2023-06-01 with Bednarz alone. Another woman there changes no
