@@ -932,15 +932,32 @@ void ImportZatrudn::liczPo(int idStan, const std::optional<Obsada> &przed, const
         m_oznaczone.insert(idStan, true);
 }
 
+std::pair<int, int> ImportZatrudn::zakresNowych()
+{
+    if (m_nowe.isEmpty())
+        return {1, 0};
+    const auto [od, doKlucza] = std::minmax_element(m_nowe.cbegin(), m_nowe.cend());
+    QSqlQuery &q = m_sql.run(QStringLiteral("SELECT IdOsoby FROM ODanOs WHERE IdOsoby BETWEEN ? AND ?"),
+                             {*od, *doKlucza});
+    bool tylkoNowe = true;
+    while (sqlNext(q))
+        tylkoNowe = tylkoNowe && m_nowe.contains(q.value(0).toInt());
+    return tylkoNowe ? std::pair{*od, *doKlucza} : std::pair{1, 0};
+}
+
 void ImportZatrudn::Uzupdane()
 {
     const QVariant d = wartoscDaty(m_u.dataOdniesienia);
+    // New persons' rows went in unmarked, confirmed by the file all the same: passed by
+    // through the range of their keys where it holds nobody else, one by one otherwise.
+    const auto [odNowych, doNowych] = zakresNowych();
     QList<std::pair<int, int>> przypisania;
     {
         QSqlQuery &q = m_sql.run(
             QStringLiteral("SELECT DISTINCT OPracow.IdPrac, OPracow.IdStan FROM OPracow, ODanOs"
-                           " WHERE ODanOs.IdOsoby = OPracow.IdPrac AND OPracow.Stat = 0 AND OPracow.DataZak IS NULL"));
-        // New persons' assignments went in unmarked, confirmed by the file all the same.
+                           " WHERE ODanOs.IdOsoby = OPracow.IdPrac AND OPracow.Stat = 0 AND OPracow.DataZak IS NULL"
+                           " AND OPracow.IdPrac NOT BETWEEN ? AND ?"),
+            {odNowych, doNowych});
         while (sqlNext(q))
             if (!m_nowe.contains(q.value(0).toInt()))
                 przypisania.append({q.value(0).toInt(), q.value(1).toInt()});
@@ -958,21 +975,22 @@ void ImportZatrudn::Uzupdane()
     // The enterprise periods the file did not confirm, of persons left without an open
     // assignment.
     const QString bezPrzypisania = QStringLiteral(
-        " WHERE DataZwol IS NULL AND Stat = 0 AND NOT EXISTS (SELECT 1 FROM OPracow WHERE OPracow.IdPrac = OStanZatr.IdPrac"
-        " AND OPracow.DataZak IS NULL)");
-    // A new person's period is confirmed by the file though it went in unmarked: those the
-    // release would take are marked first (few: the persons left without an open assignment).
-    if (!m_nowe.isEmpty()) {
+        " WHERE DataZwol IS NULL AND Stat = 0 AND IdPrac NOT BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM OPracow"
+        " WHERE OPracow.IdPrac = OStanZatr.IdPrac AND OPracow.DataZak IS NULL)");
+    const QVariantList poza{odNowych, doNowych};
+    if (odNowych > doNowych && !m_nowe.isEmpty()) {
+        // New persons' periods the release would take are marked first (few: the persons left
+        // without an open assignment).
         QList<int> nowe;
         {
-            QSqlQuery &q = m_sql.run(QStringLiteral("SELECT DISTINCT IdPrac FROM OStanZatr") + bezPrzypisania);
+            QSqlQuery &q = m_sql.run(QStringLiteral("SELECT DISTINCT IdPrac FROM OStanZatr") + bezPrzypisania, poza);
             while (sqlNext(q))
                 if (m_nowe.contains(q.value(0).toInt()))
                     nowe << q.value(0).toInt();
         }
         for (int osoba : nowe)
             m_sql.run(QStringLiteral("UPDATE OStanZatr SET Stat = 1") + bezPrzypisania + QStringLiteral(" AND IdPrac = ?"),
-                      {osoba});
+                      poza + QVariantList{osoba});
     }
     if (m_u.aOsobWysw == 0 && m_u.dostepDoElem) {
         // A user who sees part of the structure releases only persons whose latest station
@@ -984,7 +1002,8 @@ void ImportZatrudn::Uzupdane()
                 QStringLiteral("SELECT DISTINCT IdPrac, (SELECT FIRST 1 IdStan FROM OPracow"
                                " WHERE OPracow.IdPrac = OStanZatr.IdPrac ORDER BY OPracow.DataZatr DESC, OPracow.DataZak DESC)"
                                " FROM OStanZatr")
-                + bezPrzypisania);
+                    + bezPrzypisania,
+                poza);
             while (sqlNext(q))
                 if (!q.value(1).isNull() && m_u.dostepDoElem(q.value(1).toInt()))
                     osoby << q.value(0).toInt();
@@ -992,10 +1011,10 @@ void ImportZatrudn::Uzupdane()
         for (int osoba : osoby) {
             m_sql.run(QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1") + bezPrzypisania
                           + QStringLiteral(" AND IdPrac = ?"),
-                      {d, osoba});
+                      QVariantList{d} + poza + QVariantList{osoba});
         }
     } else {
-        m_sql.run(QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1") + bezPrzypisania, {d});
+        m_sql.run(QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1") + bezPrzypisania, QVariantList{d} + poza);
     }
     m_sql.run(QStringLiteral("UPDATE OStanZatr SET Stat = 0 WHERE Stat <> 0"));
     m_sql.run(QStringLiteral("UPDATE OPracow SET Stat = 0 WHERE Stat <> 0"));

@@ -88,6 +88,9 @@ public:
 
     // Complete data: the release, on the reference date, of what the file did not name.
     void Uzupdane();
+    // The keys of the persons this run added as one range, when no other person's key lies
+    // in it; an empty range otherwise.
+    std::pair<int, int> zakresNowych();
 
     int odrzucone() const { return m_odrzucone; }
 
