@@ -4,7 +4,7 @@
 // (the demo's staff released by two statements; the key, person, period in the enterprise
 // and assignment of each line by statements prepared once and bound per line; the year's
 // staffing row of every element and the change flags of the stations the import flags), in
-// one transaction. Limits: the import of 10 000 lines at most 1.6 times its floor (counter
+// one transaction; every run of either starts from a copy of the database as made. Limits: the import of 10 000 lines at most 1.6 times its floor (counter
 // `ratio`, medians side by side in one process); its time per line (counter `us/line`) at
 // 100 000 lines within 1.2 times that at 10 000 (that case runs only with --100k, some
 // minutes: bench_import_zatrudn --100k --benchmark_filter='BM_ImportKompletny/lines:(10000|100000)/').
