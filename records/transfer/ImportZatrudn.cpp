@@ -937,11 +937,14 @@ std::pair<int, int> ImportZatrudn::zakresNowych()
     if (m_nowe.isEmpty())
         return {1, 0};
     const auto [od, doKlucza] = std::minmax_element(m_nowe.cbegin(), m_nowe.cend());
-    QSqlQuery &q = m_sql.run(QStringLiteral("SELECT IdOsoby FROM ODanOs WHERE IdOsoby BETWEEN ? AND ?"),
-                             {*od, *doKlucza});
     bool tylkoNowe = true;
-    while (sqlNext(q))
-        tylkoNowe = tylkoNowe && m_nowe.contains(q.value(0).toInt());
+    // The periods too: a period of nobody in the persons is released as well.
+    for (const char *sql : {"SELECT IdOsoby FROM ODanOs WHERE IdOsoby BETWEEN ? AND ?",
+                            "SELECT IdPrac FROM OStanZatr WHERE IdPrac BETWEEN ? AND ?"}) {
+        QSqlQuery &q = m_sql.run(QString::fromLatin1(sql), {*od, *doKlucza});
+        while (sqlNext(q))
+            tylkoNowe = tylkoNowe && m_nowe.contains(q.value(0).toInt());
+    }
     return tylkoNowe ? std::pair{*od, *doKlucza} : std::pair{1, 0};
 }
 
