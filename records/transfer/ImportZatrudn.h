@@ -88,9 +88,6 @@ public:
 
     // Complete data: the release, on the reference date, of what the file did not name.
     void Uzupdane();
-    // The keys of the persons this run added as one range, when no other person's key lies
-    // in it; an empty range otherwise.
-    std::pair<int, int> zakresNowych();
 
     int odrzucone() const { return m_odrzucone; }
 
@@ -190,6 +187,9 @@ private:
         QString tekst;
     };
     [[noreturn]] void zerwane(const SqlFailure &e) const;
+    // The keys of the persons this run added as one range, when no other person's key (nor a
+    // period of one) lies in it; an empty range otherwise.
+    std::pair<int, int> zakresNowych();
     bool zerwanie(const SqlFailure &e) const;
 
     void zapiszOkresPrzedsiebiorstwa(int idOsoby, const QDate &poczatek, bool nowaOsoba);
