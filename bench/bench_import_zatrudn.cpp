@@ -4,7 +4,7 @@
 // (the demo's staff released by two statements; the key, person, period in the enterprise
 // and assignment of each line by statements prepared once and bound per line; the year's
 // staffing row of every element and the change flags of the stations the import flags), in
-// one transaction. Limits: the import of 10 000 lines at most 1.6 times its floor (counter
+// one transaction; every run of either starts from a copy of the database as made. Limits: the import of 10 000 lines at most 1.6 times its floor (counter
 // `ratio`, medians side by side in one process); its time per line (counter `us/line`) at
 // 100 000 lines within 1.2 times that at 10 000 (that case runs only with --100k, some
 // minutes: bench_import_zatrudn --100k --benchmark_filter='BM_ImportKompletny/lines:(10000|100000)/').
@@ -83,6 +83,7 @@ struct Srodowisko {
     QHash<int, QStringList> sciezki;
     QByteArray plik;
     QTemporaryDir katalog;
+    QString wzorzec; // the database before any import
 
     Srodowisko()
     {
@@ -91,14 +92,32 @@ struct Srodowisko {
             std::fprintf(stderr, "benchmark setup failed\n");
             std::exit(1);
         }
-        QSqlDatabase db = tdb->db();
         {
-            QSqlQuery q = brym::sqlRun(db, QStringLiteral("SELECT Id FROM OStrukt WHERE TypStrukt = 1 AND Usuniety = 0 ORDER BY Id"));
+            QSqlQuery q = brym::sqlRun(tdb->db(), QStringLiteral("SELECT Id FROM OStrukt WHERE TypStrukt = 1 AND Usuniety = 0 ORDER BY Id"));
             while (q.next())
                 stanowiska << q.value(0).toInt();
         }
         dolozLinie(kLinie);
         plik = pierwsze(kLinie);
+        // The demo as it stands before any import: every run of the complete import and of its
+        // floor starts from a copy of it, not from the garbage of the run before.
+        tdb->closeAll();
+        wzorzec = katalog.filePath(QStringLiteral("wzorzec.fdb"));
+        if (!QFile::copy(tdb->path(), wzorzec)) {
+            std::fprintf(stderr, "benchmark setup failed: no copy of the database\n");
+            std::exit(1);
+        }
+    }
+
+    // The database put back as it was made (connections closed and opened again).
+    void odnow()
+    {
+        tdb->closeAll();
+        if (!QFile::remove(tdb->path()) || !QFile::copy(wzorzec, tdb->path())) {
+            std::fprintf(stderr, "cannot put the database back\n");
+            std::exit(1);
+        }
+        tdb->db();
     }
 
     // The file's first n lines made (the lines are the same whatever n is asked first).
@@ -256,34 +275,45 @@ QList<int> oznaczonePoImporcie(benchmark::State &state, const QByteArray &plik)
     return po;
 }
 
-// The complete import of n lines beside its floor, each rolled back after its run. The
-// import may take at most 1.6 times its floor at 10 000 lines, and grows linearly with the file.
+// The complete import of n lines beside its floor, each from a copy of the database made
+// before any import (put back untimed before every run). The import may take at most 1.6
+// times its floor at 10 000 lines, and grows linearly with the file. Counters `us/line` and
+// `floor us/line`: the medians per line.
 void BM_ImportKompletny(benchmark::State &state)
 {
     Srodowisko &s = srodowisko();
-    QSqlDatabase db = s.tdb->db();
     const int n = int(state.range(0));
     s.dolozLinie(n);
     const QList<Linia> linie = s.linie.mid(0, n);
     const QByteArray plik = s.pierwsze(n);
-    const QList<int> elementy = elementyNaDzien(db);
+    const QList<int> elementy = elementyNaDzien(s.tdb->db());
     const QList<int> oznaczone = oznaczonePoImporcie(state, plik);
+    s.odnow();
     std::vector<double> czasy;
+    std::vector<double> podlogi;
     brym::bench::againstFloor(
         state,
         [&] {
+            QSqlDatabase db = s.tdb->db();
             db.transaction();
+            QElapsedTimer t;
+            t.start();
             wstawieniaBezposrednie(db, linie, elementy, oznaczone);
+            podlogi.push_back(double(t.nsecsElapsed()) / 1e3);
         },
         [&] {
-            db.transaction();
+            s.tdb->db().transaction();
             QElapsedTimer t;
             t.start();
             importKompletny(state, plik);
             czasy.push_back(double(t.nsecsElapsed()) / 1e3);
         },
-        [&] { db.rollback(); });
+        [&] {
+            s.tdb->db().rollback();
+            s.odnow();
+        });
     state.counters["us/line"] = brym::bench::median(czasy) / n;
+    state.counters["floor us/line"] = brym::bench::median(podlogi) / n;
 }
 
 // The data segments this process has sent to the server on its connections to port (the
@@ -490,18 +520,24 @@ void BM_PonownyImportPrzezSerwer(benchmark::State &state)
     state.counters["msgs/line"] = double(segmenty) / kLinie;
 }
 
-BENCHMARK(BM_ImportKompletny)->ArgName("lines")->Arg(kLinie / 100)->Arg(kLinie / 10)->Arg(kLinie)
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-// The import of 100 000 lines, with --100k only (it takes minutes).
-void zDuzymPlikiem()
+// Registered in this order: the complete import first, on the demo as it was made (the
+// export's cases commit an import to the same database); the 100 000-line case with --100k
+// only (it takes minutes).
+void zarejestruj(bool zDuzymPlikiem)
 {
-    benchmark::RegisterBenchmark("BM_ImportKompletny", BM_ImportKompletny)
-        ->ArgName("lines")->Arg(kLinie * 10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+    auto *kompletny = benchmark::RegisterBenchmark("BM_ImportKompletny", BM_ImportKompletny)
+                          ->ArgName("lines")->Arg(kLinie / 100)->Arg(kLinie / 10)->Arg(kLinie);
+    if (zDuzymPlikiem)
+        kompletny->Arg(kLinie * 10);
+    kompletny->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+    benchmark::RegisterBenchmark("BM_ImportPrzezSerwer", BM_ImportPrzezSerwer)
+        ->ArgName("lines")->Arg(kLinie / 10)->Arg(kLinie)
+        ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+    benchmark::RegisterBenchmark("BM_PonownyImportPrzezSerwer", BM_PonownyImportPrzezSerwer)
+        ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+    benchmark::RegisterBenchmark("BM_Eksport", BM_Eksport)
+        ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 }
-BENCHMARK(BM_ImportPrzezSerwer)->ArgName("lines")->Arg(kLinie / 10)->Arg(kLinie)
-    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_PonownyImportPrzezSerwer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_Eksport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 } // namespace
 
@@ -512,11 +548,12 @@ int main(int argc, char **argv)
     qputenv("BRYM_HOME", home.path().toUtf8());
     brym::FormatyProgramu::reset();
     srodowisko();
-    if (std::find(argv + 1, argv + argc, std::string_view("--100k")) != argv + argc) {
+    const bool duzy = std::find(argv + 1, argv + argc, std::string_view("--100k")) != argv + argc;
+    if (duzy) {
         argv[std::remove(argv + 1, argv + argc, std::string_view("--100k")) - argv] = nullptr;
         --argc;
-        zDuzymPlikiem();
     }
+    zarejestruj(duzy);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -134,6 +134,7 @@ bool ImportZatrudn::importujWiersze(const QList<WierszTekstu> &linie, QIODevice 
     m_sesje.clear();
     m_oznaczone.clear();
     m_obsada.clear();
+    m_nowe.clear();
     m_blok.clear();
     m_bledy = &bledy;
 
@@ -377,6 +378,8 @@ bool ImportZatrudn::dokoncz(LiniaImportu &l, const std::optional<NowaOsoba> &now
         const bool wDniuSesji = w.dataZatr <= sesja && (!w.dataZak.isValid() || w.dataZak >= sesja);
         liczPo(idStan, przed, wDniuSesji ? klasyPlci(w.plec) : LiczbyPlci{});
     };
+    if (nowa && nowa->ile == 0)
+        m_nowe.insert(nowa->osoba.id);
     if (nowa && nowa->gotowa()) {
         liczPoNowej(l.idStan, liczPrzed(l.idStan, 0));
         return true;
@@ -611,12 +614,12 @@ const QString &ImportZatrudn::tekstBloku(const DaneOsoby &dane, int wierszy)
         + QStringLiteral(", :\"W_DATAINSERT\", :\"W_UZYTKINSERT\");"
                          " O_ZAPISANE = 1; WHEN ANY DO BEGIN END END"
                          " IF (O_ZAPISANE = 1) THEN BEGIN"
-                         " INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (:\"O_ID\", :\"W_DATAZATR\", 1);"
+                         " INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (:\"O_ID\", :\"W_DATAZATR\", 0);"
                          " O_ZAPISANE = 2; WHEN ANY DO BEGIN END END"
                          " IF (O_ZAPISANE = 2) THEN BEGIN"
                          " INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,SzkPodst,"
                          "SzkOkres,IdUmowy,Stat) VALUES (:\"O_ID\", :\"W_IDSTAN\", :\"W_DATAZATR\", :\"W_DATAZAK\","
-                         " :\"W_IDZAWOD\", 'n', 'n', 'n', 'n',1,1 );"
+                         " :\"W_IDZAWOD\", 'n', 'n', 'n', 'n',1,0 );"
                          " O_ZAPISANE = 3; WHEN ANY DO BEGIN END END"
                          " END ELSE IF (O_ILE = 1) THEN BEGIN"
                          " BEGIN UPDATE ODanOs SET ")
@@ -929,16 +932,38 @@ void ImportZatrudn::liczPo(int idStan, const std::optional<Obsada> &przed, const
         m_oznaczone.insert(idStan, true);
 }
 
+std::pair<int, int> ImportZatrudn::zakresNowych()
+{
+    if (m_nowe.isEmpty())
+        return {1, 0};
+    const auto [od, doKlucza] = std::minmax_element(m_nowe.cbegin(), m_nowe.cend());
+    bool tylkoNowe = true;
+    // The periods too: a period of nobody in the persons is released as well.
+    for (const char *sql : {"SELECT IdOsoby FROM ODanOs WHERE IdOsoby BETWEEN ? AND ?",
+                            "SELECT IdPrac FROM OStanZatr WHERE IdPrac BETWEEN ? AND ?"}) {
+        QSqlQuery &q = m_sql.run(QString::fromLatin1(sql), {*od, *doKlucza});
+        while (sqlNext(q))
+            tylkoNowe = tylkoNowe && m_nowe.contains(q.value(0).toInt());
+    }
+    return tylkoNowe ? std::pair{*od, *doKlucza} : std::pair{1, 0};
+}
+
 void ImportZatrudn::Uzupdane()
 {
     const QVariant d = wartoscDaty(m_u.dataOdniesienia);
+    // New persons' rows went in unmarked, confirmed by the file all the same: passed by
+    // through the range of their keys where it holds nobody else, one by one otherwise.
+    const auto [odNowych, doNowych] = zakresNowych();
     QList<std::pair<int, int>> przypisania;
     {
         QSqlQuery &q = m_sql.run(
             QStringLiteral("SELECT DISTINCT OPracow.IdPrac, OPracow.IdStan FROM OPracow, ODanOs"
-                           " WHERE ODanOs.IdOsoby = OPracow.IdPrac AND OPracow.Stat = 0 AND OPracow.DataZak IS NULL"));
+                           " WHERE ODanOs.IdOsoby = OPracow.IdPrac AND OPracow.Stat = 0 AND OPracow.DataZak IS NULL"
+                           " AND OPracow.IdPrac NOT BETWEEN ? AND ?"),
+            {odNowych, doNowych});
         while (sqlNext(q))
-            przypisania.append({q.value(0).toInt(), q.value(1).toInt()});
+            if (!m_nowe.contains(q.value(0).toInt()))
+                przypisania.append({q.value(0).toInt(), q.value(1).toInt()});
     }
     for (const auto &[prac, stan] : przypisania) {
         // A user who sees part of the structure releases nobody from the rest of it.
@@ -953,8 +978,23 @@ void ImportZatrudn::Uzupdane()
     // The enterprise periods the file did not confirm, of persons left without an open
     // assignment.
     const QString bezPrzypisania = QStringLiteral(
-        " WHERE DataZwol IS NULL AND Stat = 0 AND NOT EXISTS (SELECT 1 FROM OPracow WHERE OPracow.IdPrac = OStanZatr.IdPrac"
-        " AND OPracow.DataZak IS NULL)");
+        " WHERE DataZwol IS NULL AND Stat = 0 AND IdPrac NOT BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM OPracow"
+        " WHERE OPracow.IdPrac = OStanZatr.IdPrac AND OPracow.DataZak IS NULL)");
+    const QVariantList poza{odNowych, doNowych};
+    if (odNowych > doNowych && !m_nowe.isEmpty()) {
+        // New persons' periods the release would take are marked first (few: the persons left
+        // without an open assignment).
+        QList<int> nowe;
+        {
+            QSqlQuery &q = m_sql.run(QStringLiteral("SELECT DISTINCT IdPrac FROM OStanZatr") + bezPrzypisania, poza);
+            while (sqlNext(q))
+                if (m_nowe.contains(q.value(0).toInt()))
+                    nowe << q.value(0).toInt();
+        }
+        for (int osoba : nowe)
+            m_sql.run(QStringLiteral("UPDATE OStanZatr SET Stat = 1") + bezPrzypisania + QStringLiteral(" AND IdPrac = ?"),
+                      poza + QVariantList{osoba});
+    }
     if (m_u.aOsobWysw == 0 && m_u.dostepDoElem) {
         // A user who sees part of the structure releases only persons whose latest station
         // lies in it: one without any station, or last on a station he cannot see, is not his.
@@ -965,7 +1005,8 @@ void ImportZatrudn::Uzupdane()
                 QStringLiteral("SELECT DISTINCT IdPrac, (SELECT FIRST 1 IdStan FROM OPracow"
                                " WHERE OPracow.IdPrac = OStanZatr.IdPrac ORDER BY OPracow.DataZatr DESC, OPracow.DataZak DESC)"
                                " FROM OStanZatr")
-                + bezPrzypisania);
+                    + bezPrzypisania,
+                poza);
             while (sqlNext(q))
                 if (!q.value(1).isNull() && m_u.dostepDoElem(q.value(1).toInt()))
                     osoby << q.value(0).toInt();
@@ -973,10 +1014,10 @@ void ImportZatrudn::Uzupdane()
         for (int osoba : osoby) {
             m_sql.run(QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1") + bezPrzypisania
                           + QStringLiteral(" AND IdPrac = ?"),
-                      {d, osoba});
+                      QVariantList{d} + poza + QVariantList{osoba});
         }
     } else {
-        m_sql.run(QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1") + bezPrzypisania, {d});
+        m_sql.run(QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1") + bezPrzypisania, QVariantList{d} + poza);
     }
     m_sql.run(QStringLiteral("UPDATE OStanZatr SET Stat = 0 WHERE Stat <> 0"));
     m_sql.run(QStringLiteral("UPDATE OPracow SET Stat = 0 WHERE Stat <> 0"));

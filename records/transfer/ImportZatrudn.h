@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
@@ -186,6 +187,9 @@ private:
         QString tekst;
     };
     [[noreturn]] void zerwane(const SqlFailure &e) const;
+    // The keys of the persons this run added as one range, when no other person's key (nor a
+    // period of one) lies in it; an empty range otherwise.
+    std::pair<int, int> zakresNowych();
     bool zerwanie(const SqlFailure &e) const;
 
     void zapiszOkresPrzedsiebiorstwa(int idOsoby, const QDate &poczatek, bool nowaOsoba);
@@ -206,6 +210,9 @@ private:
     QHash<int, std::optional<QDate>> m_sesje;
     QHash<int, bool> m_oznaczone;       // stations whose staffing flag is set
     QHash<int, LiczbyPlci> m_obsada;    // counts at the last session after the latest change
+    // Persons the statement of persons added in this run: their rows go in unmarked, being
+    // confirmed by the file whole (the release of a complete import passes them by).
+    QSet<int> m_nowe;
     int m_odrzucone = 0;
     QIODevice *m_bledy = nullptr;
     QList<LiniaImportu> m_blok;         // new persons' lines not sent yet

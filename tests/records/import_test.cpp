@@ -182,6 +182,102 @@ TEST_F(Import, KompletZwalniaNiewymienionychUzupelnienieNikogo)
     EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OStanZatr WHERE Stat <> 0")).toInt(), 0);
 }
 
+// Another computer adds an employee on S1 (or only a period in the enterprise, of nobody in
+// the persons) when the run reaches the given line, drawing the key from the persons'
+// generator between the keys of the run's new persons.
+struct ObcyWTrakcie : ObserwatorImportu {
+    enum Co { Nic, Pracownik, SamOkres };
+    TestDatabase &t;
+    Co co;
+    int klucz = 0;
+    ObcyWTrakcie(TestDatabase &baza, Co c) : t(baza), co(c) {}
+    void wiersz(int n) override
+    {
+        if (n != 4 || co == Nic)
+            return;
+        const QSqlDatabase drugi = t.open(QStringLiteral("Drugi"));
+        klucz = TestDatabase::scalar(drugi, QStringLiteral("SELECT GEN_ID(GenIdOsoby, 1) FROM RDB$DATABASE")).toInt();
+        if (co == Pracownik) {
+            EXPECT_TRUE(TestDatabase::exec(drugi, QStringLiteral("INSERT INTO ODanOs (IdOsoby, Nazwisko, Imie, Plec, Pesel)"
+                                                                 " VALUES (?, 'Obcy', 'Jan', 1, '99999999999')"), {klucz}));
+            EXPECT_TRUE(TestDatabase::exec(drugi, QStringLiteral("INSERT INTO OPracow (IdPrac, IdStan, DataZatr) VALUES (?, 10, ?)"),
+                                           {klucz, QDateTime(QDate(2023, 1, 1), QTime(0, 0))}));
+        }
+        EXPECT_TRUE(TestDatabase::exec(drugi, QStringLiteral("INSERT INTO OStanZatr (IdPrac, DataZatr, Stat) VALUES (?, ?, 0)"),
+                                       {klucz, QDateTime(QDate(2023, 1, 1), QTime(0, 0))}));
+    }
+};
+
+// The new persons of a complete import are all confirmed by the file: none is released,
+// whatever its lines say of the assignment (closed by the line, or by a second line of the
+// person), and no mark is left behind; an employee (or a bare period) another computer adds
+// meanwhile, its key among theirs, is not in the file and is released.
+TEST_F(Import, KompletNieZwalniaNowychOsob)
+{
+    const QString plik = linia(QStringLiteral("S1,"), QStringLiteral("Adamski"), QStringLiteral("11111111111"), 1,
+                               QStringLiteral("2020-01-01"))
+        + QStringLiteral("\n")
+        + linia(QStringLiteral("S2,"), QStringLiteral("Ewa"), QStringLiteral("55555555555"), 2,
+                QStringLiteral("2020-01-01"), QStringLiteral("2023-12-31"))
+        + QStringLiteral("\n")
+        + linia(QString(), QStringLiteral("Cichy"), QStringLiteral("33333333333"), 1,
+                QStringLiteral("2020-01-01")) // a line alone
+        + QStringLiteral("\n")
+        + linia(QStringLiteral("S1,"), QStringLiteral("Filip"), QStringLiteral("66666666666"), 1,
+                QStringLiteral("2021-01-01"))
+        + QStringLiteral("\n")
+        + linia(QStringLiteral("S2,"), QStringLiteral("Filip"), QStringLiteral("66666666666"), 1,
+                QStringLiteral("2022-01-01"), QStringLiteral("2022-06-30"))
+        + QStringLiteral("\n")
+        + linia(QStringLiteral("S1,"), QStringLiteral("Gaj"), QStringLiteral("77777777777"), 1,
+                QStringLiteral("2022-01-01"))
+        + QStringLiteral("\n")
+        + linia(QStringLiteral("S1,"), QStringLiteral("Gaj"), QStringLiteral("77777777777"), 1,
+                QStringLiteral("2022-01-01"), QStringLiteral("2023-03-31"))
+        + QStringLiteral("\n");
+    const struct {
+        const char *pesel;
+        QStringList stanowiska;
+        QStringList okresy;
+    } kOsoby[] = {
+        {"55555555555", {"11:2020-01-01..2023-12-31"}, {"2020-01-01.."}},
+        {"66666666666", {"10:2021-01-01..", "11:2022-01-01..2022-06-30"}, {"2021-01-01.."}},
+        {"77777777777", {"10:2022-01-01..2023-03-31"}, {"2022-01-01.."}},
+        {"33333333333", {}, {"2020-01-01.."}},
+        {"22222222222", {"11:2020-01-01..2024-05-10"}, {"2020-01-01..2024-05-10"}},
+    };
+    for (const ObcyWTrakcie::Co co : {ObcyWTrakcie::Nic, ObcyWTrakcie::Pracownik, ObcyWTrakcie::SamOkres}) {
+        SCOPED_TRACE(int(co));
+        ASSERT_TRUE(t.exec(QStringLiteral("ALTER SEQUENCE GenIdOsoby RESTART WITH 100")));
+        ASSERT_TRUE(t.db().transaction());
+        ImportZatrudn import(ustawienia(t, true));
+        ObcyWTrakcie obcy(t, co);
+        import.ustawObserwatora(&obcy);
+        QBuffer bledy;
+        bledy.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(import.ImportujPlik(plik.toUtf8(), bledy)) << bledy.data().toStdString();
+        for (const auto &o : kOsoby) {
+            const int osoba = osobaOPeselu(t, QString::fromLatin1(o.pesel));
+            EXPECT_EQ(stanowiska(t, osoba), o.stanowiska) << o.pesel;
+            EXPECT_EQ(okresy(t, osoba), o.okresy) << o.pesel;
+        }
+        if (co != ObcyWTrakcie::Nic) {
+            ASSERT_GT(obcy.klucz, 100);
+            EXPECT_LT(obcy.klucz, osobaOPeselu(t, QStringLiteral("77777777777")));
+            EXPECT_EQ(stanowiska(t, obcy.klucz),
+                      co == ObcyWTrakcie::Pracownik ? QStringList{"10:2023-01-01..2024-05-10"} : QStringList{});
+            EXPECT_EQ(okresy(t, obcy.klucz), QStringList{"2023-01-01..2024-05-10"});
+        }
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OPracow WHERE Stat <> 0")).toInt(), 0);
+        EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OStanZatr WHERE Stat <> 0")).toInt(), 0);
+        ASSERT_TRUE(t.db().rollback());
+        // The other computer's rows, committed, go before the next run draws the same keys.
+        for (const char *sql : {"DELETE FROM OStanZatr WHERE IdPrac = ?", "DELETE FROM OPracow WHERE IdPrac = ?",
+                                "DELETE FROM ODanOs WHERE IdOsoby = ?"})
+            ASSERT_TRUE(t.exec(QString::fromLatin1(sql), {obcy.klucz}));
+    }
+}
+
 TEST_F(Import, ZmianaObsadyOznaczaStanowiskoZSesja)
 {
     // S2 was assessed on 2023-06-01 with Bednarz alone. Another woman there changes no
