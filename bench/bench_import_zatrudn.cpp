@@ -59,14 +59,6 @@ namespace {
 constexpr int kLinie = 10000;
 const QDate kData(2024, 5, 10);
 
-QString demoSkrypt()
-{
-    QFile f(QStringLiteral(BRYM_SOURCE_DIR "/db/demo.sql"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
-
 struct Linia {
     int stanowisko;
     QString pesel;
@@ -87,7 +79,7 @@ struct Srodowisko {
 
     Srodowisko()
     {
-        tdb = std::make_unique<TestDatabase>(TestDatabase::Schema, demoSkrypt());
+        tdb = std::make_unique<TestDatabase>(TestDatabase::Schema, TestDatabase::demoScript());
         if (!tdb->isValid()) {
             std::fprintf(stderr, "benchmark setup failed\n");
             std::exit(1);
@@ -347,7 +339,7 @@ struct PrzezSerwer {
 
     PrzezSerwer()
     {
-        tdb = std::make_unique<TestDatabase>(TestDatabase::Schema, demoSkrypt());
+        tdb = std::make_unique<TestDatabase>(TestDatabase::Schema, TestDatabase::demoScript());
         if (!tdb->isValid() || !serwer.start()) {
             std::fprintf(stderr, "server setup failed: %s\n", qPrintable(serwer.output));
             std::exit(1);
