@@ -59,14 +59,6 @@ namespace {
 constexpr int kLinie = 10000;
 const QDate kData(2024, 5, 10);
 
-QString demoSkrypt()
-{
-    QFile f(QStringLiteral(BRYM_SOURCE_DIR "/db/demo.sql"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll());
-}
-
 struct Linia {
     int stanowisko;
     QString pesel;
@@ -87,7 +79,7 @@ struct Srodowisko {
 
     Srodowisko()
     {
-        tdb = std::make_unique<TestDatabase>(TestDatabase::Schema, demoSkrypt());
+        tdb = std::make_unique<TestDatabase>(TestDatabase::Schema, TestDatabase::demoScript());
         if (!tdb->isValid()) {
             std::fprintf(stderr, "benchmark setup failed\n");
             std::exit(1);
@@ -347,7 +339,7 @@ struct PrzezSerwer {
 
     PrzezSerwer()
     {
-        tdb = std::make_unique<TestDatabase>(TestDatabase::Schema, demoSkrypt());
+        tdb = std::make_unique<TestDatabase>(TestDatabase::Schema, TestDatabase::demoScript());
         if (!tdb->isValid() || !serwer.start()) {
             std::fprintf(stderr, "server setup failed: %s\n", qPrintable(serwer.output));
             std::exit(1);
@@ -376,16 +368,12 @@ PrzezSerwer &przezSerwer()
     return serwer;
 }
 
-// The complete import of n lines through the server beside the same import embedded, each
-// rolled back. Limits: at most 1.8 times the embedded time (counter `ratio`) and at most
-// 10 client messages per line (counter `msgs/line`: the data segments the client sent
-// during the import through the server, over the lines).
-void BM_ImportPrzezSerwer(benchmark::State &state)
+// The import of plik through the server against the same import embedded as its floor,
+// each rolled back; returns the data segments the client sent in the server's last run.
+quint64 obokWbudowanego(benchmark::State &state, const QByteArray &plik)
 {
     Srodowisko &s = srodowisko();
     PrzezSerwer &serwer = przezSerwer();
-    const int n = int(state.range(0));
-    const QByteArray plik = s.pierwsze(n);
     QSqlDatabase wbudowana = s.tdb->db();
     brym::UstawieniaImportu zdalne = s.ustawienia();
     zdalne.db = serwer.db;
@@ -408,7 +396,18 @@ void BM_ImportPrzezSerwer(benchmark::State &state)
             segmenty = segmentyDoSerwera(serwer.serwer.port()) - przed;
             serwer.db.rollback();
         });
-    state.counters["msgs/line"] = double(segmenty) / n;
+    return segmenty;
+}
+
+// The complete import of n lines through the server beside the same import embedded, each
+// rolled back. Limits: at most 1.8 times the embedded time (counter `ratio`) and at most
+// 10 client messages per line (counter `msgs/line`: the data segments the client sent
+// during the import through the server, over the lines).
+void BM_ImportPrzezSerwer(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QByteArray plik = srodowisko().pierwsze(n);
+    state.counters["msgs/line"] = double(obokWbudowanego(state, plik)) / n;
 }
 
 // The file imported again through the server, every person of it there already (committed
@@ -497,27 +496,7 @@ void BM_PonownyImportPrzezSerwer(benchmark::State &state)
         serwer.db.commit();
         zapisane = true;
     }
-    QSqlDatabase wbudowana = s.tdb->db();
-    quint64 segmenty = 0;
-    brym::bench::againstFloor(
-        state,
-        [&] {
-            wbudowana.transaction();
-            importKompletny(state, s.plik);
-            wbudowana.rollback();
-        },
-        [&] {
-            serwer.db.transaction();
-            const quint64 przed = segmentyDoSerwera(serwer.serwer.port());
-            brym::ImportZatrudn import(zdalne);
-            QBuffer bledy;
-            bledy.open(QIODevice::WriteOnly);
-            if (!import.ImportujPlik(s.plik, bledy))
-                state.SkipWithError(bledy.data().left(300).constData());
-            segmenty = segmentyDoSerwera(serwer.serwer.port()) - przed;
-            serwer.db.rollback();
-        });
-    state.counters["msgs/line"] = double(segmenty) / kLinie;
+    state.counters["msgs/line"] = double(obokWbudowanego(state, s.plik)) / kLinie;
 }
 
 // Registered in this order: the complete import first, on the demo as it was made (the

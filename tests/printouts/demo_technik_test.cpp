@@ -20,7 +20,6 @@
 #include "support/Login.h"
 #include "support/SkladnikFormy.h"
 
-#include <QFile>
 #include <QSet>
 #include <QStandardItemModel>
 #include <QTreeWidget>
@@ -28,13 +27,6 @@
 using namespace brym;
 
 namespace {
-
-QString demoSkrypt()
-{
-    QFile f(QStringLiteral(BRYM_SOURCE_DIR "/db/demo.sql"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(f.readAll());
-}
 
 const QDate kDzis = QDate::currentDate(); // the demo's employment is dated from today
 constexpr int kPion = 3;                  // "Pion Techniczny", the division technik sees
@@ -49,7 +41,7 @@ QString stanowiskaPionu()
 
 class DemoTechnik : public brym::test::PrintoutFixture {
 protected:
-    DemoTechnik() : PrintoutFixture(demoSkrypt()) {}
+    DemoTechnik() : PrintoutFixture(brym::test::TestDatabase::demoScript()) {}
     void SetUp() override
     {
         PrintoutFixture::SetUp();

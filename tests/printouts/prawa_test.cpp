@@ -98,6 +98,19 @@ protected:
             EXPECT_FALSE(tekst.contains(u)) << u.toStdString() << " in " << tekst.toStdString();
     }
 
+    // The cost analysis of 2024 over his part of the structure.
+    AnalizaKosztow::Wybor wyborKosztow()
+    {
+        AnalizaKosztow::Wybor w;
+        w.od = QDate(2024, 1, 1);
+        w.doDnia = QDate(2024, 12, 31);
+        w.dataOdniesienia = kDzien;
+        w.listaStanowisk = stanowiska();
+        w.idKorzenia = 1;
+        w.sciezkaElementu = QStringLiteral("Firma\r");
+        return w;
+    }
+
     QStringList wykaz(WykazPracownikow::Wariant wariant, bool wieloStanowisk = false)
     {
         WykazPracownikow::Wybor x;
@@ -182,14 +195,7 @@ TEST_F(PrawaTest, CostAnalysisOfHisPart)
 {
     TRpAnalizaKoszt raport;
     AnalizaKosztow analiza(raport);
-    AnalizaKosztow::Wybor w;
-    w.od = QDate(2024, 1, 1);
-    w.doDnia = QDate(2024, 12, 31);
-    w.dataOdniesienia = kDzien;
-    w.listaStanowisk = stanowiska();
-    w.idKorzenia = 1;
-    w.sciezkaElementu = QStringLiteral("Firma\r");
-    ASSERT_TRUE(analiza.przygotuj(w)) << analiza.blad().toStdString();
+    ASSERT_TRUE(analiza.przygotuj(wyborKosztow())) << analiza.blad().toStdString();
     const QStringList t = przygotuj(raport);
     analiza.zakoncz();
     bezUkrytych(t);
@@ -237,14 +243,7 @@ TEST_F(PrawaTest, PartWithoutAStationPrintsNobody)
             strony += wykaz(wariant);
         TRpAnalizaKoszt raport;
         AnalizaKosztow analiza(raport);
-        AnalizaKosztow::Wybor w;
-        w.od = QDate(2024, 1, 1);
-        w.doDnia = QDate(2024, 12, 31);
-        w.dataOdniesienia = kDzien;
-        w.listaStanowisk = stanowiska();
-        w.idKorzenia = 1;
-        w.sciezkaElementu = QStringLiteral("Firma\r");
-        if (analiza.przygotuj(w)) {
+        if (analiza.przygotuj(wyborKosztow())) {
             strony += przygotuj(raport);
             analiza.zakoncz();
         }

@@ -18,13 +18,6 @@ using namespace brym::test;
 
 namespace {
 
-QString demoSkrypt()
-{
-    QFile f(QStringLiteral(BRYM_SOURCE_DIR "/db/demo.sql"));
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(f.readAll());
-}
-
 const QDate kData = QDate::currentDate(); // the demo's employment is dated from today
 
 struct Tabele {
@@ -75,7 +68,7 @@ bool importuj(TestDatabase &t, const QStringList &linie, int aOsobWysw, const st
 class ImportDemo : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(t.isValid()); }
-    TestDatabase t{TestDatabase::Schema, demoSkrypt()};
+    TestDatabase t{TestDatabase::Schema, TestDatabase::demoScript()};
 };
 
 TEST_F(ImportDemo, EksportWczytanyZPowrotemNicNieZmienia)

@@ -123,6 +123,18 @@ protected:
         return band(rbDetail, height, [this] { return field("NAZWA"); });
     }
 
+    // Records from..to under a page header on every page and a group on GA, its header
+    // printed again on a new page or not.
+    void pageHeaderAndGroup(int from, int to, bool reprint)
+    {
+        useRows(from, to);
+        report->Options = rpoFirstPageHeader;
+        band(rbPageHeader, 100, "Header");
+        auto *group = band<TRpGroup>(rbGroupHeader, 100, [this] { return "H " + field("GA"); });
+        group->Expression = "DANE.GA";
+        group->ReprintOnNewPage = reprint;
+    }
+
     // The texts of every page of the last Prepare.
     QList<QStringList> pages()
     {
@@ -373,12 +385,7 @@ TEST_F(RpRunTest, GroupFootersShowTheGroupJustEndedInnerFirst)
 
 TEST_F(RpRunTest, GroupHeaderPrintsAgainOnANewPage)
 {
-    useRows(6, 20);
-    report->Options = rpoFirstPageHeader;
-    band(rbPageHeader, 100, "Header");
-    auto *group = band<TRpGroup>(rbGroupHeader, 100, [this] { return "H " + field("GA"); });
-    group->Expression = "DANE.GA";
-    group->ReprintOnNewPage = true;
+    pageHeaderAndGroup(6, 20, true);
     detail();
     ASSERT_TRUE(report->Prepare());
     const QList<QStringList> p = pages();
@@ -392,12 +399,7 @@ TEST_F(RpRunTest, GroupHeaderPrintsAgainOnANewPage)
 // next page: its header is printed again there, as for any later record.
 TEST_F(RpRunTest, GroupHeaderPrintsAgainWhenItsFirstRecordGoesOnToTheNextPage)
 {
-    useRows(6, 6);
-    report->Options = rpoFirstPageHeader;
-    band(rbPageHeader, 100, "Header");
-    auto *group = band<TRpGroup>(rbGroupHeader, 100, [this] { return "H " + field("GA"); });
-    group->Expression = "DANE.GA";
-    group->ReprintOnNewPage = true;
+    pageHeaderAndGroup(6, 6, true);
     TRpCustomBand *previous = detail();
     for (int i = 1; i <= 8; ++i) {
         auto *line = band<TRpChildBand>(rbChild, 100, [i] { return QStringLiteral("line %1").arg(i); });
@@ -439,12 +441,7 @@ TEST_F(RpRunTest, LinkedBandCountsItsStretchingCaption)
 
 TEST_F(RpRunTest, GroupHeaderWithoutReprintStaysOnItsFirstPage)
 {
-    useRows(6, 20);
-    report->Options = rpoFirstPageHeader;
-    band(rbPageHeader, 100, "Header");
-    auto *group = band<TRpGroup>(rbGroupHeader, 100, [this] { return "H " + field("GA"); });
-    group->Expression = "DANE.GA";
-    group->ReprintOnNewPage = false;
+    pageHeaderAndGroup(6, 20, false);
     detail();
     ASSERT_TRUE(report->Prepare());
     const QList<QStringList> p = pages();

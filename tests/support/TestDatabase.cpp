@@ -42,6 +42,13 @@ int nextConnectionNumber()
 }
 } // namespace
 
+QString TestDatabase::demoScript()
+{
+    QFile f(QStringLiteral(BRYM_SOURCE_DIR "/db/demo.sql"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    return QString::fromUtf8(f.readAll());
+}
+
 QString TestDatabase::lockFolder()
 {
     static const QString folder = [] {

@@ -80,6 +80,10 @@ public:
     bool insertRows(const QString &table, const QStringList &columns,
                     const QList<QVariantList> &rows);
 
+    // The text of db/demo.sql, the demo enterprise, to pass as extraScript; a file that
+    // cannot be read fails the test.
+    static QString demoScript();
+
     // The folder FIREBIRD_LOCK points at (set by the first call).
     static QString lockFolder();
 
