@@ -159,14 +159,12 @@ bool ImportZatrudn::importujWiersze(const QList<WierszTekstu> &linie, QIODevice 
             if (m_obserwator)
                 m_obserwator->wiersz(n);
             LiniaImportu l;
-            bool przeczytany = false;
             const auto czytanie = [&](QString &komunikat) {
                 if (!wiersz.blad.isEmpty()) {
                     komunikat = prefiks(n) + QStringLiteral(" - ") + wiersz.blad;
                     return false;
                 }
-                przeczytany = czytaj(linia, n, l, komunikat);
-                return przeczytany;
+                return czytaj(linia, n, l, komunikat);
             };
             QString komunikat;
             bool przyjety = false;
@@ -320,17 +318,19 @@ void ImportZatrudn::stanowiskoLinii(LiniaImportu &l)
         const bool znacznik = m_oznaczone.contains(l.idStan);
         const bool sesja = m_sesje.contains(l.idStan);
         const bool obsada = m_obsada.contains(l.idStan);
-        try {
-            liczPrzed(l.idStan, 0);
-        } catch (...) {
+        // What the reads below added, kept whether they ended or failed halfway.
+        const auto zapamietaj = [&] {
             l.czytanoZnacznik = !znacznik && m_oznaczone.contains(l.idStan);
             l.czytanoSesje = !sesja && m_sesje.contains(l.idStan);
             l.czytanoObsade = !obsada && m_obsada.contains(l.idStan);
+        };
+        try {
+            liczPrzed(l.idStan, 0);
+        } catch (...) {
+            zapamietaj();
             throw;
         }
-        l.czytanoZnacznik = !znacznik && m_oznaczone.contains(l.idStan);
-        l.czytanoSesje = !sesja && m_sesje.contains(l.idStan);
-        l.czytanoObsade = !obsada && m_obsada.contains(l.idStan);
+        zapamietaj();
         l.doBloku = true;
     } catch (const std::exception &) {
         // The statements one by one meet the failure where they did.

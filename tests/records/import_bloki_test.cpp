@@ -4,7 +4,7 @@
 // refused lines and a write the database refuses; embedded and through the test support's
 // Firebird server on loopback.
 
-#include "OsobyFixture.h"
+#include "ImportFixture.h"
 
 #include "core/formats/FormatyProgramu.h"
 #include "platform/SqlRun.h"
@@ -89,16 +89,6 @@ void przygotuj(TestDatabase &t)
     ASSERT_TRUE(t.exec(QStringLiteral("ALTER TABLE OPracow ADD CONSTRAINT CHK_ODMOWA CHECK (DataZatr <> '2019-03-03')")));
 }
 
-UstawieniaImportu ustawienia(const QSqlDatabase &db)
-{
-    UstawieniaImportu u;
-    u.db = db;
-    u.komplet = false;
-    u.dataOdniesienia = kDzis;
-    u.uzytkownik = QStringLiteral("ADMIN");
-    return u;
-}
-
 // Each run draws its keys from the same start (a drawn key is not undone with its run).
 void kluczeOdNowa(const QSqlDatabase &db)
 {
@@ -138,7 +128,7 @@ Wynik blokami(QSqlDatabase db)
     const QStringList linie = liniePliku();
     kluczeOdNowa(db);
     EXPECT_TRUE(db.transaction());
-    ImportZatrudn import(ustawienia(db));
+    ImportZatrudn import(ustawieniaImportu(db));
     QBuffer bledy;
     bledy.open(QIODevice::WriteOnly);
     EXPECT_FALSE(import.ImportujPlik(linie.join(QStringLiteral("\r\n")).toUtf8(), bledy));
@@ -154,7 +144,7 @@ Wynik poKolei(QSqlDatabase db)
     kluczeOdNowa(db);
     EXPECT_TRUE(db.transaction());
     PorzadkujZatrudn(db);
-    ImportZatrudn import(ustawienia(db));
+    ImportZatrudn import(ustawieniaImportu(db));
     QByteArray lista;
     for (int n = 1; n <= linie.size(); ++n) {
         QString k;

@@ -3,7 +3,7 @@
 // the server stopped at), with the lost-link text once, tries no later line, and leaves
 // nothing written; the import's function lock goes once the server is back.
 
-#include "OsobyFixture.h"
+#include "ImportFixture.h"
 
 #include "core/connection/Blokady.h"
 #include "platform/Messages.h"
@@ -58,12 +58,7 @@ TEST(ImportSerwer, UtrataPolaczeniaKonczyImportNaPierwszymWierszu)
         ASSERT_FALSE(blokada.zablokowana());
         QSqlDatabase db = GlownaBazaDanych();
         ASSERT_TRUE(db.transaction());
-        UstawieniaImportu u;
-        u.db = db;
-        u.komplet = false;
-        u.dataOdniesienia = kDzis;
-        u.uzytkownik = QStringLiteral("ADMIN");
-        ImportZatrudn import(u);
+        ImportZatrudn import(ustawieniaImportu(db));
         Zatrzymanie zatrzymanie;
         zatrzymanie.serwer = &server;
         zatrzymanie.przy = 5;

@@ -3,7 +3,7 @@
 // the columns written, the user's part of the structure, the encodings, and the window:
 // one refused line among many writes nothing, an error disables OK, workbooks.
 
-#include "OsobyFixture.h"
+#include "ImportFixture.h"
 
 #include "core/formats/FormatyProgramu.h"
 #include "core/settings/OpcjeModulu.h"
@@ -76,12 +76,13 @@ QString linia(const QString &kody, const QString &nazwisko, const QString &pesel
 
 UstawieniaImportu ustawienia(TestDatabase &t, bool komplet)
 {
-    UstawieniaImportu u;
-    u.db = t.db();
-    u.komplet = komplet;
-    u.dataOdniesienia = kDzis;
-    u.uzytkownik = QStringLiteral("ADMIN");
-    return u;
+    return ustawieniaImportu(t.db(), komplet);
+}
+
+// A file of the given lines, each ended by a line break.
+QString plikZ(const QStringList &linie)
+{
+    return linie.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
 struct Przebieg {
@@ -214,27 +215,23 @@ struct ObcyWTrakcie : ObserwatorImportu {
 // meanwhile, its key among theirs, is not in the file and is released.
 TEST_F(Import, KompletNieZwalniaNowychOsob)
 {
-    const QString plik = linia(QStringLiteral("S1,"), QStringLiteral("Adamski"), QStringLiteral("11111111111"), 1,
-                               QStringLiteral("2020-01-01"))
-        + QStringLiteral("\n")
-        + linia(QStringLiteral("S2,"), QStringLiteral("Ewa"), QStringLiteral("55555555555"), 2,
-                QStringLiteral("2020-01-01"), QStringLiteral("2023-12-31"))
-        + QStringLiteral("\n")
-        + linia(QString(), QStringLiteral("Cichy"), QStringLiteral("33333333333"), 1,
-                QStringLiteral("2020-01-01")) // a line alone
-        + QStringLiteral("\n")
-        + linia(QStringLiteral("S1,"), QStringLiteral("Filip"), QStringLiteral("66666666666"), 1,
-                QStringLiteral("2021-01-01"))
-        + QStringLiteral("\n")
-        + linia(QStringLiteral("S2,"), QStringLiteral("Filip"), QStringLiteral("66666666666"), 1,
-                QStringLiteral("2022-01-01"), QStringLiteral("2022-06-30"))
-        + QStringLiteral("\n")
-        + linia(QStringLiteral("S1,"), QStringLiteral("Gaj"), QStringLiteral("77777777777"), 1,
-                QStringLiteral("2022-01-01"))
-        + QStringLiteral("\n")
-        + linia(QStringLiteral("S1,"), QStringLiteral("Gaj"), QStringLiteral("77777777777"), 1,
-                QStringLiteral("2022-01-01"), QStringLiteral("2023-03-31"))
-        + QStringLiteral("\n");
+    // A person of two lines: opened by the first, the second's assignment closed.
+    const auto dwieLinie = [](const QString &nazwisko, const QString &pesel, const QString &kody2, const QString &od1,
+                              const QString &od2, const QString &do2) {
+        return QStringList{linia(QStringLiteral("S1,"), nazwisko, pesel, 1, od1),
+                           linia(kody2, nazwisko, pesel, 1, od2, do2)};
+    };
+    const QString plik = plikZ(
+        QStringList{linia(QStringLiteral("S1,"), QStringLiteral("Adamski"), QStringLiteral("11111111111"), 1,
+                          QStringLiteral("2020-01-01")),
+                    linia(QStringLiteral("S2,"), QStringLiteral("Ewa"), QStringLiteral("55555555555"), 2,
+                          QStringLiteral("2020-01-01"), QStringLiteral("2023-12-31")),
+                    linia(QString(), QStringLiteral("Cichy"), QStringLiteral("33333333333"), 1,
+                          QStringLiteral("2020-01-01"))} // a line alone
+        + dwieLinie(QStringLiteral("Filip"), QStringLiteral("66666666666"), QStringLiteral("S2,"),
+                    QStringLiteral("2021-01-01"), QStringLiteral("2022-01-01"), QStringLiteral("2022-06-30"))
+        + dwieLinie(QStringLiteral("Gaj"), QStringLiteral("77777777777"), QStringLiteral("S1,"),
+                    QStringLiteral("2022-01-01"), QStringLiteral("2022-01-01"), QStringLiteral("2023-03-31")));
     const struct {
         const char *pesel;
         QStringList stanowiska;

@@ -1,7 +1,7 @@
 // One set of rules for a person's values in the grid, the editor and the import, and one
 // serialised step for the look-up of an identifier and the insert after it.
 
-#include "OsobyFixture.h"
+#include "ImportFixture.h"
 
 #include "core/formats/FormatyProgramu.h"
 #include "platform/Messages.h"
@@ -162,12 +162,7 @@ TEST_F(Osoba, GridEditorAndImportApplyTheSameRules)
         if (p.indeks != pola::PESEL && p.indeks != pola::Ulica)
             continue;   // the file's own reader checks its names and dates
         wiadomosci.clear();
-        UstawieniaImportu u;
-        u.db = program.db();
-        u.komplet = false;
-        u.dataOdniesienia = kDzis;
-        u.uzytkownik = QStringLiteral("ADMIN");
-        ImportZatrudn import(u);
+        ImportZatrudn import(ustawieniaImportu(program.db()));
         QString komunikat;
         const QString linia = p.indeks == pola::PESEL ? liniaImportu(p.tekst) : liniaImportu(QStringLiteral("72052612342"), p.tekst);
         const bool odmowa = !p.wiadomosc.isEmpty() && p.odpowiedzi.isEmpty();
@@ -253,12 +248,7 @@ void wstawOsobe(QSqlDatabase &db, const QString &pesel)
 
 void importujOsobe(QSqlDatabase &db, const QString &pesel)
 {
-    UstawieniaImportu u;
-    u.db = db;
-    u.komplet = false;
-    u.dataOdniesienia = kDzis;
-    u.uzytkownik = QStringLiteral("PC-B");
-    ImportZatrudn import(u);
+    ImportZatrudn import(ustawieniaImportu(db, false, QStringLiteral("PC-B")));
     QBuffer bledy;
     bledy.open(QIODevice::WriteOnly);
     if (!import.ImportujPlik(liniaImportu(pesel).toUtf8(), bledy))
