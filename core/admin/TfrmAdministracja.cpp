@@ -284,18 +284,18 @@ void TfrmAdministracja::ZapiszNaSerwerze(const QString &serwer, const QString &n
     const brym::BlokadaFunkcji blokada(brym::kRodzajModulu, brym::kBlokKopiaArchiwum, 0);
     if (blokada.zablokowana())
         return;
-    QString blad;
-    const int jest = brym::stanPlikuNaSerwerze(serwer, cel, &blad);
-    if (jest < 0) {
+    brym::fb::PathState jest = brym::fb::PathState::Free;
+    QString blad = brym::stanPlikuNaSerwerze(serwer, cel, &jest);
+    if (!blad.isEmpty()) {
         brym::Messages::error(kBladZapisu + blad);
         return;
     }
-    if (jest == 2) {
+    if (jest == brym::fb::PathState::OpenDatabase) {
         brym::Messages::information(otwarta);
         return;
     }
     // Asked before the file is opened at all: "no" leaves it exactly as it was.
-    const bool zastap = jest == 1;
+    const bool zastap = jest == brym::fb::PathState::Taken;
     if (zastap && brym::Messages::question(kZapisacNaIstniejacy, QString(), true) != brym::Answer::Yes)
         return;
     blad = brym::KopiujBazeNaSerwerze(serwer, cel, zastap);

@@ -207,16 +207,13 @@ QString plikNaSerwerze(const QString &serwer, const QString &nazwa)
     return wynik;
 }
 
-int stanPlikuNaSerwerze(const QString &serwer, const QString &cel, QString *blad)
+QString stanPlikuNaSerwerze(const QString &serwer, const QString &cel, fb::PathState *stan)
 {
-    fb::PathState stan = fb::PathState::Free;
     const QSqlError e = fb::probePath(zmienPlikPolaczenia(serwer, cel), QLatin1String(kUzytkownikBazy),
-                                      QLatin1String(kHasloBazy), &stan);
-    if (e.isValid()) {
-        *blad = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-        return -1;
-    }
-    return stan == fb::PathState::Free ? 0 : stan == fb::PathState::Taken ? 1 : 2;
+                                      QLatin1String(kHasloBazy), stan);
+    if (!e.isValid())
+        return QString();
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
 }
 
 QString KopiujBazeNaSerwerze(const QString &serwer, const QString &cel, bool zastap)

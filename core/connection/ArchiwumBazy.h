@@ -9,6 +9,8 @@
 // database is let go (END BACKUP, which merges the delta back) and only a complete copy
 // replaces the target by a rename. A failed copy leaves the previous archive as it was.
 
+#include "platform/firebird/FbService.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -41,9 +43,9 @@ QString KopiujBazeDanych(const QString &serwer, const QString &cel);
 QString plikNaSerwerze(const QString &serwer, const QString &nazwa);
 
 // What lies at the server path cel of the server of the connection string, found without
-// opening it (a file there stays byte for byte as it was): 0 nothing, 1 a file, 2 a database
-// some connection has open; -1 with the engine's reason in blad when the server could not tell.
-int stanPlikuNaSerwerze(const QString &serwer, const QString &cel, QString *blad);
+// opening it (a file there stays byte for byte as it was), in *stan. The empty text when the
+// server told, else the engine's reason.
+QString stanPlikuNaSerwerze(const QString &serwer, const QString &cel, fb::PathState *stan);
 
 // The archive of a database reached through a server, made by the server itself: a backup of
 // the database restored into cel (a server path), streamed through this program, so no

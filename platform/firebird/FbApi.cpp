@@ -24,13 +24,8 @@ QSqlError createDatabase(const QString &connectionString, const QString &user,
 {
     registerDriver();
     QByteArray dpb;
-    dpb.append(char(isc_dpb_version1));
-    dpb.append(char(isc_dpb_utf8_filename));
-    dpb.append(char(0));
-    if (!appendParameter(dpb, isc_dpb_user_name, user.toUtf8()))
-        return parameterTooLong("nazwa użytkownika", QSqlError::ConnectionError);
-    if (!password.isEmpty() && !appendParameter(dpb, isc_dpb_password, password.toUtf8()))
-        return parameterTooLong("hasło", QSqlError::ConnectionError);
+    if (const QSqlError refused = startUserParameters(dpb, user, password); refused.isValid())
+        return refused;
     appendParameter(dpb, isc_dpb_lc_ctype, "UTF8");
     appendParameter(dpb, isc_dpb_set_db_charset, "UTF8");
     appendParameter(dpb, isc_dpb_sql_dialect, SQL_DIALECT_V6);

@@ -39,6 +39,18 @@ QSqlError parameterTooLong(const char *name, QSqlError::ErrorType type)
                        type);
 }
 
+QSqlError startUserParameters(QByteArray &dpb, const QString &user, const QString &password)
+{
+    dpb.append(char(isc_dpb_version1));
+    dpb.append(char(isc_dpb_utf8_filename));
+    dpb.append(char(0));
+    if (!user.isEmpty() && !appendParameter(dpb, isc_dpb_user_name, user.toUtf8()))
+        return parameterTooLong("nazwa użytkownika", QSqlError::ConnectionError);
+    if (!password.isEmpty() && !appendParameter(dpb, isc_dpb_password, password.toUtf8()))
+        return parameterTooLong("hasło", QSqlError::ConnectionError);
+    return QSqlError();
+}
+
 BlobReadCalls &blobReadCalls()
 {
     static BlobReadCalls calls;
@@ -105,17 +117,10 @@ bool Driver::open(const QString &db, const QString &user, const QString &passwor
     }
 
     QByteArray dpb;
-    dpb.append(char(isc_dpb_version1));
-    dpb.append(char(isc_dpb_utf8_filename));
-    dpb.append(char(0));
-    const char *tooLong = nullptr;
-    if (!user.isEmpty() && !appendParameter(dpb, isc_dpb_user_name, user.toUtf8()))
-        tooLong = "nazwa użytkownika";
-    if (!password.isEmpty() && !appendParameter(dpb, isc_dpb_password, password.toUtf8()))
-        tooLong = "hasło";
+    const QSqlError refused = startUserParameters(dpb, user, password);
     appendParameter(dpb, isc_dpb_lc_ctype, kConnectionCharset);
-    if (tooLong) {
-        setLastError(parameterTooLong(tooLong, QSqlError::ConnectionError));
+    if (refused.isValid()) {
+        setLastError(refused);
         setOpenError(true);
         return false;
     }

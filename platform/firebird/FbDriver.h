@@ -19,6 +19,9 @@ bool appendParameter(QByteArray &block, char tag, const QByteArray &value);
 void appendParameter(QByteArray &block, char tag, int value);
 // The refusal of a parameter too long for its block (name: what the value is, as the user knows it).
 QSqlError parameterTooLong(const char *name, QSqlError::ErrorType type);
+// Starts the parameter block of an attach or a create: file names in UTF-8, then the user and
+// the password, each when given. The refusal of one too long, else an invalid error.
+QSqlError startUserParameters(QByteArray &dpb, const QString &user, const QString &password);
 
 // The client library's BLOB read calls, as the driver makes them. Tests put in calls of
 // their own (a read failing half-way); the real ones otherwise.

@@ -236,23 +236,6 @@ QSqlError copyThroughServer(const QString &host, const QString &user, const QStr
 
 namespace {
 
-// The attach or create parameters of the user.
-bool userParameters(QByteArray &dpb, const QString &user, const QString &password, QSqlError *error)
-{
-    dpb.append(char(isc_dpb_version1));
-    dpb.append(char(isc_dpb_utf8_filename));
-    dpb.append(char(0));
-    if (!appendParameter(dpb, isc_dpb_user_name, user.toUtf8())) {
-        *error = parameterTooLong("nazwa użytkownika", QSqlError::ConnectionError);
-        return false;
-    }
-    if (!appendParameter(dpb, isc_dpb_password, password.toUtf8())) {
-        *error = parameterTooLong("hasło", QSqlError::ConnectionError);
-        return false;
-    }
-    return true;
-}
-
 // Makes a new database and removes it again; false with the status of the failed create.
 bool createAndDrop(const QString &connectionString, const QByteArray &dpb, ISC_STATUS *status)
 {
@@ -274,8 +257,8 @@ QSqlError probePath(const QString &connectionString, const QString &user, const 
                     PathState *state)
 {
     QByteArray dpb;
-    QSqlError error;
-    if (!userParameters(dpb, user, password, &error))
+    QSqlError error = startUserParameters(dpb, user, password);
+    if (error.isValid())
         return error;
     ISC_STATUS_ARRAY status;
     if (createAndDrop(connectionString, dpb, status)) {
@@ -305,8 +288,8 @@ QSqlError probePath(const QString &connectionString, const QString &user, const 
 QSqlError dropDatabase(const QString &connectionString, const QString &user, const QString &password)
 {
     QByteArray dpb;
-    QSqlError error;
-    if (!userParameters(dpb, user, password, &error))
+    QSqlError error = startUserParameters(dpb, user, password);
+    if (error.isValid())
         return error;
     const QByteArray path = connectionString.toUtf8();
     ISC_STATUS_ARRAY status;

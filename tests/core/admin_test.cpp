@@ -659,6 +659,31 @@ uint uzytkownikProcesu(const QString &pid)
     return uint(-1);
 }
 
+// Puts the program back as these tests found it (settings file, connection, tree, state,
+// layout switch, home folder) when the test ends, also when an assertion ends it early.
+struct ProgramDoPosprzatania {
+    ~ProgramDoPosprzatania()
+    {
+        MyIniFile = nullptr;
+        brym::zamknijPolaczenie();
+        StrukturaDrzewa::reset();
+        brym::ProgramState::reset();
+        brym::ustawPominUklad(false);
+        qunsetenv("BRYM_HOME");
+    }
+};
+
+// While it lives, the administration window's dialogs are taken as accepted; afterwards they
+// run again and no main window is registered.
+struct DialogiZaakceptowane {
+    DialogiZaakceptowane() { TfrmAdministracja::uruchomOkno() = [](QDialog *) { return int(QDialog::Accepted); }; }
+    ~DialogiZaakceptowane()
+    {
+        TfrmAdministracja::uruchomOkno() = [](QDialog *o) { return o->exec(); };
+        frmStanowiska = nullptr;
+    }
+};
+
 // A database reached through a server: the server makes the archive (no database path is
 // set, none is needed), the file is the server's, it opens with "Odczyt z Archiwum" through
 // the server and the program returns from it; a name alone lies in the server's folder of
@@ -688,12 +713,13 @@ TEST(AdministracjaSerwer, TheServerMakesTheArchiveWhichOpensThroughItAndIsLeftAg
     }
     TMyIniFile ini(home.filePath("otva.ini"));
     MyIniFile = &ini;
+    ProgramDoPosprzatania posprzataj;
     ASSERT_EQ(brym::przelaczPolaczenie(QStringLiteral("BRYM")), QString());
     {
         TfrmStanowiska glowne;
         frmStanowiska = &glowne;
         TfrmAdministracja okno;
-        TfrmAdministracja::uruchomOkno() = [](QDialog *) { return int(QDialog::Accepted); };
+        const DialogiZaakceptowane zaakceptowane;
         brym::MessageRecorder messages;
         brym::DialogRecorder dialogi;
         const QString archiwum = QDir(tdb.folder()).filePath("ryzarch.gdb");
@@ -745,15 +771,7 @@ TEST(AdministracjaSerwer, TheServerMakesTheArchiveWhichOpensThroughItAndIsLeftAg
         okno.bZArchClick();
         EXPECT_EQ(messages.texts(), QStringList{kZlaLokalizacja + tdb.folder()});
         EXPECT_EQ(brym::aliasPolaczenia(), "BRYM");
-        TfrmAdministracja::uruchomOkno() = [](QDialog *o) { return o->exec(); };
-        frmStanowiska = nullptr;
     }
-    MyIniFile = nullptr;
-    brym::zamknijPolaczenie();
-    StrukturaDrzewa::reset();
-    brym::ProgramState::reset();
-    brym::ustawPominUklad(false);
-    qunsetenv("BRYM_HOME");
 }
 
 // A fresh demo archives out of the box: "Zapis do Archiwum", "Odczyt z Archiwum" and back,
@@ -771,12 +789,13 @@ TEST(AdministracjaDemo, AFreshDemoSavesAndOpensAnArchiveAndReturns)
     brym::ProgramState::setComputerName(QStringLiteral("PC-A"));
     TMyIniFile ini(QDir(demo).filePath("otva.ini"));
     MyIniFile = &ini;
+    ProgramDoPosprzatania posprzataj;
     ASSERT_EQ(brym::przelaczPolaczenie(ini.PobierzAlias(true)), QString());
     {
         TfrmStanowiska glowne;
         frmStanowiska = &glowne;
         TfrmAdministracja okno;
-        TfrmAdministracja::uruchomOkno() = [](QDialog *) { return int(QDialog::Accepted); };
+        const DialogiZaakceptowane zaakceptowane;
         brym::MessageRecorder messages;
         brym::DialogRecorder dialogi;
         const QString archiwum = QDir(demo).filePath(kNazwaArchiwum);
@@ -799,15 +818,7 @@ TEST(AdministracjaDemo, AFreshDemoSavesAndOpensAnArchiveAndReturns)
         okno.bPowrotClick();
         EXPECT_EQ(messages.texts(), QStringList{kPowrotZakonczony});
         EXPECT_EQ(TestDatabase::scalar(brym::GlownaBazaDanych(), "SELECT COUNT(*) FROM PPrmJon").toInt(), wiersze + 1);
-        TfrmAdministracja::uruchomOkno() = [](QDialog *o) { return o->exec(); };
-        frmStanowiska = nullptr;
     }
-    MyIniFile = nullptr;
-    brym::zamknijPolaczenie();
-    StrukturaDrzewa::reset();
-    brym::ProgramState::reset();
-    brym::ustawPominUklad(false);
-    qunsetenv("BRYM_HOME");
 }
 
 } // namespace

@@ -86,16 +86,25 @@ QProcessEnvironment computer(const QString &settings, const QString &home, const
     return env;
 }
 
-TEST(ServerSetup, twoComputersWorkOnTheDatabaseTheScriptPrepared)
-{
-    FirebirdServer server;
-    // Configured as a freshly installed Debian server: no remote access to its security database.
-    ASSERT_TRUE(server.start(FirebirdServer::SysdbaOnly, FirebirdServer::NoRemoteSecurity))
-        << server.output.toStdString();
-    const QString data = server.folder() + QStringLiteral("/data");
-    const QString settings = server.folder() + QStringLiteral("/settings");
-    ASSERT_TRUE(QDir().mkpath(data));
+// A server configured as a freshly installed Debian one (no remote access to its security
+// database), its data folder made and the folder for the settings written named.
+class FreshServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.start(FirebirdServer::SysdbaOnly, FirebirdServer::NoRemoteSecurity))
+            << server.output.toStdString();
+        ASSERT_TRUE(QDir().mkpath(data));
+    }
+    QString folder(const QString &name) const { return server.folder() + u'/' + name; }
 
+    FirebirdServer server;
+    const QString data = folder(QStringLiteral("data"));
+    const QString settings = folder(QStringLiteral("settings"));
+};
+
+TEST_F(FreshServer, twoComputersWorkOnTheDatabaseTheScriptPrepared)
+{
     QString output;
     ASSERT_EQ(runSetup(server, {QStringLiteral("--demo"), QStringLiteral("--out"), settings}, &output), 0)
         << output.toStdString();
@@ -268,15 +277,9 @@ QString serverState(const FirebirdServer &server, const QString &data, const QSt
 
 // A step that fails (forced through an isql-fb that fails on one statement) leaves the
 // server as it was; the next run succeeds and the program's user can then archive.
-TEST(ServerSetup, aFailedStepLeavesTheServerAsItWasAndTheNextRunSucceeds)
+TEST_F(FreshServer, aFailedStepLeavesTheServerAsItWasAndTheNextRunSucceeds)
 {
-    FirebirdServer server;
-    ASSERT_TRUE(server.start(FirebirdServer::SysdbaOnly, FirebirdServer::NoRemoteSecurity))
-        << server.output.toStdString();
-    const QString data = server.folder() + QStringLiteral("/data");
-    const QString settings = server.folder() + QStringLiteral("/settings");
-    const QString tools = server.folder() + QStringLiteral("/tools");
-    ASSERT_TRUE(QDir().mkpath(data));
+    const QString tools = folder(QStringLiteral("tools"));
     ASSERT_TRUE(QDir().mkpath(tools));
     {
         QFile isql(tools + QStringLiteral("/isql-fb"));
@@ -350,7 +353,7 @@ TEST(ServerSetup, aFailedStepLeavesTheServerAsItWasAndTheNextRunSucceeds)
 // The README's backup and restore recipes, as written there (only the server's address,
 // folders and SYSDBA's password file are the test's): the backup only its owner may read,
 // the restored database one the program opens and archives.
-TEST(ServerSetup, theReadmesBackupAndRestoreGiveADatabaseTheProgramArchives)
+TEST_F(FreshServer, theReadmesBackupAndRestoreGiveADatabaseTheProgramArchives)
 {
     QFile readme(QStringLiteral(BRYM_SOURCE_DIR "/README.md"));
     ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
@@ -371,13 +374,7 @@ TEST(ServerSetup, theReadmesBackupAndRestoreGiveADatabaseTheProgramArchives)
     ASSERT_TRUE(recipes[0].contains(QStringLiteral("gbak -b"))) << recipes[0].toStdString();
     ASSERT_TRUE(recipes[1].contains(QStringLiteral("gbak -c"))) << recipes[1].toStdString();
 
-    FirebirdServer server;
-    ASSERT_TRUE(server.start(FirebirdServer::SysdbaOnly, FirebirdServer::NoRemoteSecurity))
-        << server.output.toStdString();
-    const QString data = server.folder() + QStringLiteral("/data");
-    const QString backups = server.folder() + QStringLiteral("/backups");
-    const QString settings = server.folder() + QStringLiteral("/settings");
-    ASSERT_TRUE(QDir().mkpath(data));
+    const QString backups = folder(QStringLiteral("backups"));
     ASSERT_TRUE(QDir().mkpath(backups));
     brym::test::TestDatabase made;
     ASSERT_TRUE(made.isValid());
