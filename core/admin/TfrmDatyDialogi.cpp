@@ -3,6 +3,7 @@
 #include "ui_TfrmStanBazy.h"
 
 #include "core/formats/FormatyProgramu.h"
+#include "core/login/Sesja.h"
 #include "core/settings/ProgramState.h"
 #include "core/structure/StrukturaDrzewa.h"
 #include "core/structure/TfrmStanowiska.h"
@@ -31,7 +32,7 @@ void TfrmStanBazy::Przygotuj()
 {
     m_zmieniono = false;
     m_ui->dtData->setDisplayFormat(brym::FormatyProgramu::shortDateFormat());
-    m_ui->dtData->setDate(StrukturaDrzewa::dataOdniesienia());
+    m_ui->dtData->setDate(brym::Sesja::dataOdniesienia());
     m_ui->dtData->setFocus();
 }
 
@@ -51,9 +52,9 @@ void TfrmStanBazy::bOKClick()
     if (!dtDataExit())
         return;
     const QDate data = m_ui->dtData->date();
-    if (data != StrukturaDrzewa::dataOdniesienia())
+    if (data != brym::Sesja::dataOdniesienia())
         m_zmieniono = true;
-    StrukturaDrzewa::setDataOdniesienia(data);
+    brym::Sesja::setDataOdniesienia(data);
     if (frmStanowiska)
         frmStanowiska->PokazDate();
     accept();
@@ -85,11 +86,11 @@ TfrmDataWydr::~TfrmDataWydr() = default;
 void TfrmDataWydr::Przygotuj()
 {
     m_ui->dtData->setDisplayFormat(brym::FormatyProgramu::shortDateFormat());
-    m_ui->dtData->setDate(StrukturaDrzewa::dataWydruku());
+    m_ui->dtData->setDate(brym::Sesja::dataWydruku());
 }
 
 void TfrmDataWydr::bOKClick()
 {
-    StrukturaDrzewa::setDataWydruku(m_ui->dtData->date());
+    brym::Sesja::setDataWydruku(m_ui->dtData->date());
     accept();
 }

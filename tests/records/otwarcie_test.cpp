@@ -5,6 +5,7 @@
 
 #include "core/connection/Blokady.h"
 #include "core/formats/FormatyProgramu.h"
+#include "core/login/Sesja.h"
 #include "core/settings/OpcjeModulu.h"
 #include "core/settings/Openers.h"
 #include "core/login/PolitykaHasel.h"
@@ -54,6 +55,7 @@ protected:
         FormatyProgramu::setShortDateFormat(QStringLiteral("dd.MM.yyyy"));
         brym::opcjeModulu() = OpcjeModulu();
         StrukturaDrzewa::reset();
+        Sesja::reset();
         srodowiskoOsob() = SrodowiskoOsob{};
         pcB = t.open(QStringLiteral("PC-B"), QStringLiteral("PC-B"));
         ASSERT_TRUE(pcB.isOpen());
@@ -81,6 +83,7 @@ protected:
         delete frmDanOs;
         delete frmDanOsOgr;
         StrukturaDrzewa::reset();
+        Sesja::reset();
         FormatyProgramu::reset();
         ProgramState::reset();
     }
@@ -102,6 +105,7 @@ protected:
         frmLogowanie = nullptr;
         logowanie.reset();
         StrukturaDrzewa::reset();
+        Sesja::reset();
         otwarte = false;
         ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM APRAWADOSTEPU")));
     }
