@@ -5,14 +5,11 @@
 #include "core/formats/FormatyProgramu.h"
 #include "core/login/Sesja.h"
 #include "core/settings/ProgramState.h"
-#include "core/structure/StrukturaDrzewa.h"
 #include "core/structure/TfrmStanowiska.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 
 #include <QFocusEvent>
-
-using brym::StrukturaDrzewa;
 
 const QString TfrmStanBazy::kDataPozniejsza = QStringLiteral("Data jest późniejsza od bieżącej");
 

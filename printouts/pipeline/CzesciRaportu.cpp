@@ -3,7 +3,6 @@
 #include "core/formats/FormatyProgramu.h"
 #include "core/login/Sesja.h"
 #include "core/settings/OpcjeModulu.h"
-#include "core/structure/StrukturaDrzewa.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 

@@ -4,7 +4,6 @@
 #include "core/connection/GlownaBazaDanych.h"
 #include "platform/SqlRun.h"
 #include "core/login/Sesja.h"
-#include "core/structure/StrukturaDrzewa.h"
 #include "printouts/pipeline/PrzebiegWydruku.h"
 
 namespace brym {

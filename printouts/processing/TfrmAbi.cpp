@@ -4,7 +4,6 @@
 
 #include "core/login/Sesja.h"
 #include "core/settings/LayoutPersistence.h"
-#include "core/structure/StrukturaDrzewa.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "printouts/pipeline/WidoczneStanowiska.h"
