@@ -20,6 +20,7 @@
 //
 // Limit: ratio at most 1.5.
 
+#include "core/login/Sesja.h"
 #include "core/startup/DemoSetup.h"
 #include "core/connection/GlownaBazaDanych.h"
 #include "core/settings/OpcjeModulu.h"
@@ -66,7 +67,7 @@ struct Srodowisko {
             std::exit(1);
         }
         brym::opcjeModulu().NumStr = true;
-        brym::StrukturaDrzewa::setDataOdniesienia(QDate(2025, 12, 31));
+        brym::Sesja::setDataOdniesienia(QDate(2025, 12, 31));
         brym::StrukturaDrzewa::setGlowneDrzewo(&drzewo);
         brym::StrukturaDrzewa::BudujDrzewoStruktury(&drzewo, brym::GlownaBazaDanych());
         QTreeWidgetItem *firma = drzewo.topLevelItem(0);

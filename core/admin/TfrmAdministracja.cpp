@@ -13,7 +13,7 @@
 #include "core/settings/TMyIniFile.h"
 #include "core/login/TPrawaDostepu.h"
 #include "core/admin/TfrmDatyDialogi.h"
-#include "core/login/TfrmLogowanie.h"
+#include "core/login/Sesja.h"
 #include "core/admin/TfrmPath.h"
 #include "core/structure/TfrmProgres.h"
 #include "core/admin/TfrmSort.h"
@@ -91,7 +91,7 @@ void odczytajPonownie()
         const QSqlDatabase db = brym::GlownaBazaDanych();
         if (MyIniFile)
             brym::WczytajOpcje(*MyIniFile, db);
-        brym::StrukturaDrzewa::wczytajUkryte(frmLogowanie ? frmLogowanie->idUzytkownika() : 0, db);
+        brym::StrukturaDrzewa::wczytajUkryte(brym::Sesja::idUzytkownika(), db);
     });
 }
 
@@ -146,8 +146,8 @@ void TfrmAdministracja::showEvent(QShowEvent *event)
 void TfrmAdministracja::FormActivate()
 {
     const TPrawaDostepu brak(QList<int>{});
-    const TPrawaDostepu &prawa = frmLogowanie && frmLogowanie->prawa() ? *frmLogowanie->prawa() : brak;
-    UstawPrawa(prawa, frmLogowanie ? frmLogowanie->nazwaUzytkownika() : QString());
+    const TPrawaDostepu *prawa = brym::Sesja::prawa();
+    UstawPrawa(prawa ? *prawa : brak, brym::Sesja::nazwaUzytkownika());
 }
 
 void TfrmAdministracja::UstawPrawa(const TPrawaDostepu &prawa, const QString &uzytkownik)
@@ -248,7 +248,7 @@ void TfrmAdministracja::bSciezkaClick()
 {
     if (!m_frmPath)
         m_frmPath = std::make_unique<TfrmPath>(this);
-    const TPrawaDostepu *prawa = frmLogowanie ? frmLogowanie->prawa() : nullptr;
+    const TPrawaDostepu *prawa = brym::Sesja::prawa();
     m_frmPath->FormShow(prawa ? prawa->AARCHIWUM : 0);
     uruchomOkno()(m_frmPath.get());
 }

@@ -3,15 +3,13 @@
 #include "ui_TfrmStanBazy.h"
 
 #include "core/formats/FormatyProgramu.h"
+#include "core/login/Sesja.h"
 #include "core/settings/ProgramState.h"
-#include "core/structure/StrukturaDrzewa.h"
 #include "core/structure/TfrmStanowiska.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 
 #include <QFocusEvent>
-
-using brym::StrukturaDrzewa;
 
 const QString TfrmStanBazy::kDataPozniejsza = QStringLiteral("Data jest późniejsza od bieżącej");
 
@@ -31,7 +29,7 @@ void TfrmStanBazy::Przygotuj()
 {
     m_zmieniono = false;
     m_ui->dtData->setDisplayFormat(brym::FormatyProgramu::shortDateFormat());
-    m_ui->dtData->setDate(StrukturaDrzewa::dataOdniesienia());
+    m_ui->dtData->setDate(brym::Sesja::dataOdniesienia());
     m_ui->dtData->setFocus();
 }
 
@@ -51,9 +49,9 @@ void TfrmStanBazy::bOKClick()
     if (!dtDataExit())
         return;
     const QDate data = m_ui->dtData->date();
-    if (data != StrukturaDrzewa::dataOdniesienia())
+    if (data != brym::Sesja::dataOdniesienia())
         m_zmieniono = true;
-    StrukturaDrzewa::setDataOdniesienia(data);
+    brym::Sesja::setDataOdniesienia(data);
     if (frmStanowiska)
         frmStanowiska->PokazDate();
     accept();
@@ -85,11 +83,11 @@ TfrmDataWydr::~TfrmDataWydr() = default;
 void TfrmDataWydr::Przygotuj()
 {
     m_ui->dtData->setDisplayFormat(brym::FormatyProgramu::shortDateFormat());
-    m_ui->dtData->setDate(StrukturaDrzewa::dataWydruku());
+    m_ui->dtData->setDate(brym::Sesja::dataWydruku());
 }
 
 void TfrmDataWydr::bOKClick()
 {
-    StrukturaDrzewa::setDataWydruku(m_ui->dtData->date());
+    brym::Sesja::setDataWydruku(m_ui->dtData->date());
     accept();
 }

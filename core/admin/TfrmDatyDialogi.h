@@ -1,7 +1,7 @@
 #pragma once
 // The two date dialogs of the administrative operations: the reference date on which the
 // main window shows the structure and the staff (TfrmStanBazy), and the date that reports
-// print (TfrmDataWydr). Both read and write the dates the main window keeps.
+// print (TfrmDataWydr). Both read and write the dates the session keeps.
 
 #include "core/settings/FormaOkna.h"
 

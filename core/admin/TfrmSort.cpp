@@ -5,7 +5,7 @@
 #include "core/settings/LayoutPersistence.h"
 #include "core/settings/TMyIniFile.h"
 #include "core/login/TPrawaDostepu.h"
-#include "core/login/TfrmLogowanie.h"
+#include "core/login/Sesja.h"
 #include "core/structure/TfrmStanowiska.h"
 #include "platform/BgrColor.h"
 #include "platform/Guard.h"
@@ -98,7 +98,7 @@ void TfrmSort::FormShow()
     m_ui->cbNEP->setChecked(o.IdentPracow & 4);
     m_unikEdycja = o.UnikPracow;
     UstawRgUnikPracow();
-    const TPrawaDostepu *prawa = frmLogowanie ? frmLogowanie->prawa() : nullptr;
+    const TPrawaDostepu *prawa = brym::Sesja::prawa();
     m_ui->gbIdentPracow->setEnabled(prawa && prawa->AOSOB != 0);
     m_ui->rgKlasZawod->setItemIndex(o.KZS);
     m_ui->pcUstawienia->setCurrentIndex(0);

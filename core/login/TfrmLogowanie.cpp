@@ -2,6 +2,7 @@
 
 #include "core/connection/GlownaBazaDanych.h"
 #include "core/login/PolitykaHasel.h"
+#include "core/login/Sesja.h"
 #include "core/settings/ProgramState.h"
 #include "core/settings/TMyIniFile.h"
 #include "core/login/WersjaModulu.h"
@@ -43,6 +44,7 @@ void TfrmLogowanie::bOkClick()
             if (brym::SprawdzPolitykeHasla(ui->eNoweHaslo->text(), true)
                 && ZmienHaslo(ui->eHaslo, ui->eNoweHaslo, ui->eNoweHasloPotw, m_id)) {
                 m_haslo = ui->eNoweHaslo->text(); // the session goes on with the new password
+                brym::Sesja::setHaslo(m_haslo);
                 accept();
             }
             return;
@@ -58,6 +60,8 @@ void TfrmLogowanie::bAnulujClick() { reject(); }
 
 bool TfrmLogowanie::Zaloguj()
 {
+    // A new login ends the session of the one before, whatever its outcome.
+    brym::Sesja::wyloguj();
     const QSqlDatabase db = brym::GlownaBazaDanych();
     brym::ProgramState::setPolitykaHasel(
         brym::sqlScalar(db, QStringLiteral("SELECT PolitykaHasel FROM OPARAM")).toInt());
@@ -90,6 +94,8 @@ bool TfrmLogowanie::Zaloguj()
         + q.value(3).toString() + QStringLiteral(")");
     m_haslo = ui->eHaslo->text();
     q.finish();
+    // The session has its user as soon as the rights are read, a password change owed or not.
+    brym::Sesja::zaloguj({m_id, m_nazwa, m_nazwaWyswietlana, m_haslo}, *m_prawa);
 
     if (brym::ProgramState::politykaHasel() != 1)
         return true;

@@ -1,6 +1,6 @@
 #pragma once
-// Login window; after a successful login it is the session object of the run: the user's
-// Id, names, typed password and access rights.
+// Login window: checks the user's name and password and the password policy, and hands the
+// user's Id, names, typed password and access rights to the session (core/login/Sesja.h).
 
 #include "core/settings/FormaOkna.h"
 #include "core/login/TPrawaDostepu.h"
@@ -34,7 +34,8 @@ public:
     // Key guard of the new-password edit: Alt alone or Ctrl alone clears it (true).
     bool SprawdzZnakiHasla(Qt::KeyboardModifiers stan, QLineEdit *edycja);
 
-    // Session data (valid once prawa() is set).
+    // What this window's login found (valid once prawa() is set); the rest of the program
+    // reads it from the session.
     const TPrawaDostepu *prawa() const { return m_prawa.get(); }
     int idUzytkownika() const { return m_id; }
     QString nazwaUzytkownika() const { return m_nazwa; }

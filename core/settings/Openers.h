@@ -30,9 +30,11 @@ public:
 namespace opener {
 // Structure editor: no arguments (its tree was built by the caller); returns bool confirmed.
 inline const QString kStrukturaEdytor = QStringLiteral("TfrmtvStrukt");
-// Attachments: args (station Id, owner kind 0); result ignored.
+// Attachments: args (station Id, owner kind 0[, the short name of the element chosen in the
+// main window]); result ignored.
 inline const QString kZalaczniki = QStringLiteral("TfrmZalaczniki");
-// Personal data: args (full-access lock already held: bool); result ignored.
+// Personal data: args (full-access lock already held: bool[, Id of the element selected in
+// the main tree]); result ignored.
 inline const QString kDaneOsobowe = QStringLiteral("TfrmDanOs");
 // Employment of a station: args (station Id); result ignored.
 inline const QString kZatrudnienie = QStringLiteral("TfrmZatrudnienie");

@@ -12,6 +12,7 @@
 #include "core/widgets/TInformForm.h"
 #include "core/settings/TMyIniFile.h"
 #include "core/connection/TabeleTymczasowe.h"
+#include "core/login/Sesja.h"
 #include "core/login/TfrmLogowanie.h"
 #include "core/admin/TfrmSort.h"
 #include "core/structure/TfrmStanowiska.h"
@@ -190,6 +191,7 @@ void Startup::zakoncz()
 {
     ResidentWindows::zniszczWszystkie();
     delete frmLogowanie;
+    Sesja::wyloguj();
     UsunTabeleTymczasowa();
     delete MyIniFile;
     MyIniFile = nullptr;

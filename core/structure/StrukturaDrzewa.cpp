@@ -3,6 +3,7 @@
 #include "core/connection/GlownaBazaDanych.h"
 #include "core/settings/OpcjeModulu.h"
 #include "core/formats/PolskiPorzadek.h"
+#include "core/login/Sesja.h"
 #include "core/structure/TStrukt.h"
 #include "platform/SqlRun.h"
 
@@ -23,8 +24,6 @@ namespace brym {
 namespace {
 
 struct Stan {
-    QDate dataOdniesienia = QDate::currentDate();
-    QDate dataWydruku = QDate::currentDate();
     QStringList ukryte;
     QTreeWidget *glowneDrzewo = nullptr;
     PostepDrzewa *postep = nullptr;
@@ -113,10 +112,6 @@ QSqlDatabase StrukturaDrzewa::baza()
     return QSqlDatabase::database(QLatin1String(kPolaczenie), false);
 }
 
-QDate StrukturaDrzewa::dataOdniesienia() { return stan().dataOdniesienia; }
-void StrukturaDrzewa::setDataOdniesienia(const QDate &date) { stan().dataOdniesienia = date; }
-QDate StrukturaDrzewa::dataWydruku() { return stan().dataWydruku; }
-void StrukturaDrzewa::setDataWydruku(const QDate &date) { stan().dataWydruku = date; }
 QStringList &StrukturaDrzewa::listaUkrytych() { return stan().ukryte; }
 void StrukturaDrzewa::setGlowneDrzewo(QTreeWidget *tree) { stan().glowneDrzewo = tree; }
 QTreeWidget *StrukturaDrzewa::glowneDrzewo() { return stan().glowneDrzewo; }
@@ -137,7 +132,6 @@ void StrukturaDrzewa::wczytajUkryte(int idUzytkownika, const QSqlDatabase &db)
 void StrukturaDrzewa::reset()
 {
     Stan &s = stan();
-    s.dataOdniesienia = s.dataWydruku = QDate::currentDate();
     s.ukryte.clear();
     s.glowneDrzewo = nullptr;
     s.postep = nullptr;
@@ -222,7 +216,7 @@ void StrukturaDrzewa::BudujDrzewoStruktury(QTreeWidget *tree, const QSqlDatabase
     for (const QString &pozycja : s.ukryte)
         ukryte.insert(pozycja.chopped(pozycja.endsWith(QLatin1Char(',')) ? 1 : 0).toInt());
     const QVariantMap parametry = {
-        {QStringLiteral("DataUtw"), QDateTime(s.dataOdniesienia, QTime(0, 0))}};
+        {QStringLiteral("DataUtw"), QDateTime(Sesja::dataOdniesienia(), QTime(0, 0))}};
 
     // Siblings in the order of the option's key (code or short name) in Polish order, then Id.
     const QCollator &porzadek = polskiPorzadek();

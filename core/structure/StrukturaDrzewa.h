@@ -36,13 +36,6 @@ public:
     // The shared connection "Karty" (TStrukt and TStanowisko load and save through it).
     static QSqlDatabase baza();
 
-    // The date on which the structure and the staff are shown (today at start) and the
-    // date printed on reports (today at start).
-    static QDate dataOdniesienia();
-    static void setDataOdniesienia(const QDate &date);
-    static QDate dataWydruku();
-    static void setDataWydruku(const QDate &date);
-
     // Elements hidden from the user: items "<Id>,".
     static QStringList &listaUkrytych();
     // Fills the hidden list from ADostepStrukt for a user.
@@ -60,9 +53,9 @@ public:
     static const QList<QPair<int, QTreeWidgetItem *>> &listaWezlow();
 
     // The statement that reads one level of the structure (named parameter DataUtw, the
-    // reference date), by the options' colouring and order.
+    // session's reference date), by the options' colouring and order.
     static QString zapytaniePoziomu(int poziom);
-    // Clears the tree and builds the structure valid on the reference date.
+    // Clears the tree and builds the structure valid on the session's reference date.
     // Throws brym::SqlFailure.
     static void BudujDrzewoStruktury(QTreeWidget *tree, const QSqlDatabase &db);
     // Clears the target and copies the source into it; the TStrukt objects are shared.

@@ -1,6 +1,7 @@
 #include "core/structure/TStanowisko.h"
 
 #include "core/formats/PolskiPorzadek.h"
+#include "core/login/Sesja.h"
 #include "core/settings/ProgramState.h"
 #include "core/structure/StrukturaDrzewa.h"
 #include "platform/SqlRun.h"
@@ -24,7 +25,7 @@ const QList<TPracownikStanowiska> &TStanowisko::Pracownicy()
 
 void TStanowisko::WczytajPracownikow(std::optional<QDate> data)
 {
-    const QDate naDzien = data.value_or(brym::StrukturaDrzewa::dataOdniesienia());
+    const QDate naDzien = data.value_or(brym::Sesja::dataOdniesienia());
     QList<TPracownikStanowiska> lista;
     QSqlQuery q = brym::sqlRunNamed(
         brym::StrukturaDrzewa::baza(),

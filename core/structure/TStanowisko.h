@@ -32,7 +32,7 @@ public:
     bool Zapisany = false;
     int Blokada = 0;
 
-    // The employees on the main window's reference date, loaded on the first call.
+    // The employees on the session's reference date, loaded on the first call.
     const QList<TPracownikStanowiska> &Pracownicy();
     // (Re)loads the employees on the reference date (or on the given date).
     void WczytajPracownikow(std::optional<QDate> data = std::nullopt);

@@ -1,5 +1,6 @@
 #include "core/structure/TStrukt.h"
 
+#include "core/login/Sesja.h"
 #include "core/structure/StrukturaDrzewa.h"
 #include "platform/SqlRun.h"
 
@@ -104,7 +105,7 @@ void TStrukt::Zapisz()
         {QStringLiteral("BranzaKGN"), tekst(BranzaKGN)},
         {QStringLiteral("Usuniety"), Usuniety},
         {QStringLiteral("DataUtw"), DataUtw.isValid()
-             ? DataUtw : QDateTime(brym::StrukturaDrzewa::dataOdniesienia(), QTime(0, 0))},
+             ? DataUtw : QDateTime(brym::Sesja::dataOdniesienia(), QTime(0, 0))},
         {QStringLiteral("DataUsun"), DataUsun.isValid() ? QVariant(DataUsun) : QVariant(QMetaType(QMetaType::QDateTime))},
         {QStringLiteral("Email"), tekst(Email)},
         {QStringLiteral("PlikLogo"), tekst(PlikLogo)},

@@ -3,6 +3,7 @@
 
 #include "core/connection/Blokady.h"
 #include "core/connection/GlownaBazaDanych.h"
+#include "core/login/Sesja.h"
 #include "core/settings/LayoutPersistence.h"
 #include "core/settings/OpcjeModulu.h"
 #include "core/settings/Openers.h"
@@ -14,7 +15,6 @@
 #include "core/login/TPrawaDostepu.h"
 #include "core/structure/TStrukt.h"
 #include "core/structure/TfrmProgres.h"
-#include "core/login/TfrmLogowanie.h"
 #include "core/formats/FormatyProgramu.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
@@ -50,15 +50,14 @@ TfrmStanowiska::TfrmStanowiska(QWidget *parent)
     }
     setProperty("HelpContext", kKontekstPomocy);
     setMinimumSize(680, 540);
-    StrukturaDrzewa::setDataOdniesienia(QDate::currentDate());
-    StrukturaDrzewa::setDataWydruku(QDate::currentDate());
+    brym::Sesja::setDataOdniesienia(QDate::currentDate());
+    brym::Sesja::setDataWydruku(QDate::currentDate());
     StrukturaDrzewa::setGlowneDrzewo(m_ui->tvStruktPrzeds);
     StrukturaDrzewa::przewijanieWPoziomie(m_ui->tvStruktPrzeds);
     setWindowTitle(m_ui->lTytul->text() + QStringLiteral(" - wersja ") + brym::ProgramState::wersjaBazy());
     m_ui->Splitter1->setStretchFactor(0, 3);
     m_ui->Splitter1->setStretchFactor(1, 2);
-    const QString uzytkownik = frmLogowanie ? frmLogowanie->nazwaWyswietlana() : QString();
-    m_opis = QStringLiteral("Użytkownik: ") + uzytkownik + QStringLiteral("\nWersja bazy danych: ")
+    m_opis = QStringLiteral("Użytkownik: ") + brym::Sesja::nazwaWyswietlana() + QStringLiteral("\nWersja bazy danych: ")
              + brym::ProgramState::wersjaBazy();
     m_ui->StatusBar1->addPermanentWidget(new QLabel(QString(m_opis).replace(QLatin1Char('\n'), QStringLiteral("   "))));
 
@@ -109,10 +108,10 @@ TfrmStanowiska::~TfrmStanowiska()
 }
 
 QString TfrmStanowiska::opis() const { return m_opis; }
-QDate TfrmStanowiska::dataOdniesienia() const { return StrukturaDrzewa::dataOdniesienia(); }
-void TfrmStanowiska::setDataOdniesienia(const QDate &data) { StrukturaDrzewa::setDataOdniesienia(data); }
-QDate TfrmStanowiska::dataWydruku() const { return StrukturaDrzewa::dataWydruku(); }
-void TfrmStanowiska::setDataWydruku(const QDate &data) { StrukturaDrzewa::setDataWydruku(data); }
+QDate TfrmStanowiska::dataOdniesienia() const { return brym::Sesja::dataOdniesienia(); }
+void TfrmStanowiska::setDataOdniesienia(const QDate &data) { brym::Sesja::setDataOdniesienia(data); }
+QDate TfrmStanowiska::dataWydruku() const { return brym::Sesja::dataWydruku(); }
+void TfrmStanowiska::setDataWydruku(const QDate &data) { brym::Sesja::setDataWydruku(data); }
 QTreeWidget *TfrmStanowiska::tvStruktPrzeds() const { return m_ui->tvStruktPrzeds; }
 
 void TfrmStanowiska::showEvent(QShowEvent *event)
@@ -150,7 +149,7 @@ void TfrmStanowiska::FormShow()
         const QSqlDatabase db = brym::GlownaBazaDanych();
         if (MyIniFile)
             brym::WczytajOpcje(*MyIniFile, db);
-        StrukturaDrzewa::wczytajUkryte(frmLogowanie ? frmLogowanie->idUzytkownika() : 0, db);
+        StrukturaDrzewa::wczytajUkryte(brym::Sesja::idUzytkownika(), db);
         PokazDate();
         m_ui->lbPracownicy->clear();
         OdswiezDrzewo();
@@ -158,8 +157,8 @@ void TfrmStanowiska::FormShow()
         brym::Messages::error(blad.text());
     }
     m_ui->tvStruktPrzeds->setFocus();
-    if (frmLogowanie && frmLogowanie->prawa())
-        UstawPrawa(*frmLogowanie->prawa());
+    if (const TPrawaDostepu *prawa = brym::Sesja::prawa())
+        UstawPrawa(*prawa);
 }
 
 void TfrmStanowiska::UstawPrawa(const TPrawaDostepu &prawa)
@@ -250,7 +249,7 @@ bool TfrmStanowiska::wybranoStanowisko()
 
 int TfrmStanowiska::prawoAOsobWysw() const
 {
-    return frmLogowanie && frmLogowanie->prawa() ? frmLogowanie->prawa()->AOsobWysw : 0;
+    return brym::Sesja::prawa() ? brym::Sesja::prawa()->AOsobWysw : 0;
 }
 
 std::unique_ptr<brym::BlokadaFunkcji> TfrmStanowiska::zablokujDaneOsobowe(bool &pelnyDostepJuzZajety)
@@ -315,7 +314,8 @@ void TfrmStanowiska::bZalClick()
     brym::SesjeStanowisk sesja;
     if (!sesja.zablokuj({id}))
         return;
-    brym::Openers::open(brym::opener::kZalaczniki, this, {id, 0});
+    brym::Openers::open(brym::opener::kZalaczniki, this,
+                        {id, 0, StrukturaDrzewa::strukt(m_wybranyWezel)->SkrotNazwa});
 }
 
 void TfrmStanowiska::bDaneOsClick()
@@ -324,7 +324,8 @@ void TfrmStanowiska::bDaneOsClick()
         return;
     bool pelny = false;
     const auto blokada = zablokujDaneOsobowe(pelny);
-    brym::Openers::open(brym::opener::kDaneOsobowe, this, {pelny});
+    const TStrukt *wybrany = StrukturaDrzewa::strukt(m_wybranyWezel);
+    brym::Openers::open(brym::opener::kDaneOsobowe, this, {pelny, wybrany ? wybrany->Id : -1});
     zaznaczPonownie();
 }
 
@@ -438,7 +439,7 @@ QStringList TfrmStanowiska::argumentyModulu() const
 {
     const QString argument1 = brym::ProgramState::argument(1);
     return {argument1.isEmpty() ? QStringLiteral("0") : argument1,
-            QString::number(frmLogowanie ? frmLogowanie->idUzytkownika() : 0),
+            QString::number(brym::Sesja::idUzytkownika()),
             brym::ProgramState::archiwum() ? QStringLiteral("1") : QStringLiteral("0")};
 }
 

@@ -25,11 +25,12 @@ public:
     explicit TfrmStanowiska(QWidget *parent = nullptr);
     ~TfrmStanowiska() override;
 
-    // State read by other windows.
+    // The session's dates, which this window shows and sets (today when it is made).
     QDate dataOdniesienia() const;
     void setDataOdniesienia(const QDate &data);
     QDate dataWydruku() const;
     void setDataWydruku(const QDate &data);
+    // State read by other windows.
     QTreeWidget *tvStruktPrzeds() const;
     QTreeWidgetItem *wybranyWezel() const { return m_wybranyWezel; }
     TStanowisko *wybraneStanowisko() const { return m_wybraneStanowisko; }

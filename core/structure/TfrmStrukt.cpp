@@ -1,6 +1,7 @@
 #include "core/structure/TfrmStrukt.h"
 #include "ui_TfrmStrukt.h"
 
+#include "core/login/Sesja.h"
 #include "core/widgets/DopasowanieKontrolek.h"
 #include "core/formats/FormatyProgramu.h"
 #include "core/settings/SciezkiPlikow.h"
@@ -9,7 +10,6 @@
 #include "core/settings/TMyIniFile.h"
 #include "core/login/TPrawaDostepu.h"
 #include "core/structure/TStrukt.h"
-#include "core/login/TfrmLogowanie.h"
 #include "platform/BgrColor.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
@@ -81,7 +81,7 @@ TfrmStrukt::~TfrmStrukt() = default;
 
 bool TfrmStrukt::tylkoPodglad()
 {
-    return frmLogowanie && frmLogowanie->prawa() && frmLogowanie->prawa()->AZAKL == 1;
+    return brym::Sesja::prawa() && brym::Sesja::prawa()->AZAKL == 1;
 }
 
 QString TfrmStrukt::folderLogo()
@@ -102,7 +102,7 @@ void TfrmStrukt::wczytajKontynuacje()
         QStringLiteral(" SELECT ID, SkrotNazwa, DataUsun FROM OStrukt "
                        " WHERE DataUtw <= :DataUtw  AND TypStrukt = 1  ORDER BY ")
             + brym::porzadekPolski({{QStringLiteral("SkrotNazwa"), 100}}) + QStringLiteral(", ID"),
-        {{QStringLiteral("DataUtw"), QDateTime(StrukturaDrzewa::dataOdniesienia(), QTime(0, 0))}});
+        {{QStringLiteral("DataUtw"), QDateTime(brym::Sesja::dataOdniesienia(), QTime(0, 0))}});
     while (q.next())
         lista->addItem(q.value(1).toString(), q.value(0).toInt());
     lista->setCurrentIndex(0);
@@ -145,7 +145,7 @@ bool TfrmStrukt::WczytajElement(TStrukt *element, int typ)
         m_ui->eLokalizacja->clear();
         m_ui->eNumerRej->clear();
         m_ui->mmOpis->clear();
-        m_ui->eDataUtw->setText(brym::FormatyProgramu::formatDate(StrukturaDrzewa::dataOdniesienia()));
+        m_ui->eDataUtw->setText(brym::FormatyProgramu::formatDate(brym::Sesja::dataOdniesienia()));
         return true;
     }
     for (const PoleTekstowe &p : kPola)
@@ -229,7 +229,7 @@ bool TfrmStrukt::bOkClick()
 void TfrmStrukt::eDataUtwClick()
 {
     if (m_ui->eDataUtw->text().isEmpty() && !m_ui->eDataUtw->isReadOnly())
-        m_ui->eDataUtw->setText(brym::FormatyProgramu::formatDate(StrukturaDrzewa::dataOdniesienia()));
+        m_ui->eDataUtw->setText(brym::FormatyProgramu::formatDate(brym::Sesja::dataOdniesienia()));
 }
 
 void TfrmStrukt::bZnakFirmClick()

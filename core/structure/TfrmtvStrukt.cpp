@@ -1,6 +1,7 @@
 #include "core/structure/TfrmtvStrukt.h"
 #include "ui_TfrmtvStrukt.h"
 
+#include "core/login/Sesja.h"
 #include "core/settings/LayoutPersistence.h"
 #include "core/structure/KluczeStruktury.h"
 #include "core/structure/PlikStruktury.h"
@@ -391,7 +392,7 @@ void TfrmtvStrukt::bUsunClick()
     QTreeWidgetItem *rodzic = node->parent();
     TStrukt *dane = strukt(node);
     dane->Usuniety = 1;
-    dane->DataUsun = QDateTime(StrukturaDrzewa::dataOdniesienia(), QTime(0, 0));
+    dane->DataUsun = QDateTime(brym::Sesja::dataOdniesienia(), QTime(0, 0));
     sesje.zwolnij();
     {
         const QSignalBlocker cisza(m_ui->tvStrukt);
@@ -509,7 +510,7 @@ void TfrmtvStrukt::zapisz()
         wezly += galaz(tree->topLevelItem(i));
     ZakresPostepu postep(this->postep(), QStringLiteral("Zapisywanie struktury przedsiębiorstwa"), int(wezly.size()));
     const QSqlDatabase db = StrukturaDrzewa::baza();
-    const QDateTime data(StrukturaDrzewa::dataOdniesienia(), QTime(0, 0));
+    const QDateTime data(brym::Sesja::dataOdniesienia(), QTime(0, 0));
     brym::inTransaction(db, [&] {
         for (QTreeWidgetItem *node : wezly) {
             postep.krok();

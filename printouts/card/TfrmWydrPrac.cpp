@@ -2,6 +2,7 @@
 
 #include "ui_TfrmWydrPrac.h"
 
+#include "core/login/Sesja.h"
 #include "core/widgets/DopasowanieKontrolek.h"
 #include "core/formats/FormatyProgramu.h"
 #include "core/connection/GlownaBazaDanych.h"
@@ -9,7 +10,6 @@
 #include "core/settings/OpcjeModulu.h"
 #include "core/structure/StrukturaDrzewa.h"
 #include "core/login/TPrawaDostepu.h"
-#include "core/login/TfrmLogowanie.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
@@ -43,8 +43,8 @@ TfrmWydrPrac::TfrmWydrPrac(QWidget *parent)
     ui->dbgPracow->setModel(m_model);
     for (int kolumna = 0; kolumna < m_model->columnCount(); ++kolumna)
         brym::poszerzDoTytulu(*ui->dbgPracow, kolumna);
-    ui->dOd->setDate(StrukturaDrzewa::dataOdniesienia());
-    ui->dDo->setDate(StrukturaDrzewa::dataOdniesienia());
+    ui->dOd->setDate(brym::Sesja::dataOdniesienia());
+    ui->dDo->setDate(brym::Sesja::dataOdniesienia());
     ui->eFiltr->hide();
     ui->bPokaz->hide();
     // Multiplicities can be printed only when there are any.
@@ -83,7 +83,7 @@ void TfrmWydrPrac::FormShow()
 {
     ui->dOd->setDisplayFormat(FormatyProgramu::shortDateFormat());
     ui->dDo->setDisplayFormat(FormatyProgramu::shortDateFormat());
-    const QDate dzien = StrukturaDrzewa::dataOdniesienia();
+    const QDate dzien = brym::Sesja::dataOdniesienia();
     ui->dOd->setDate(dzien.addYears(-1));
     ui->dDo->setDate(dzien);
     const OpcjeModulu &opcje = brym::opcjeModulu();

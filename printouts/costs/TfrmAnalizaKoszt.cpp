@@ -3,6 +3,7 @@
 #include "ui_TfrmAnalizaKoszt.h"
 
 #include "core/formats/FormatyProgramu.h"
+#include "core/login/Sesja.h"
 #include "core/settings/LayoutPersistence.h"
 #include "core/settings/OpcjeModulu.h"
 #include "core/structure/StrukturaDrzewa.h"
@@ -68,7 +69,7 @@ void TfrmAnalizaKoszt::FormShow()
 {
     ui->dtOd->setDisplayFormat(FormatyProgramu::shortDateFormat());
     ui->dtDo->setDisplayFormat(FormatyProgramu::shortDateFormat());
-    const QDate dzien = StrukturaDrzewa::dataOdniesienia();
+    const QDate dzien = brym::Sesja::dataOdniesienia();
     ui->dtDo->setDate(dzien);
     ui->dtOd->setDate(dzien.addYears(-1));
     if (QTreeWidget *glowne = StrukturaDrzewa::glowneDrzewo())
@@ -109,7 +110,7 @@ AnalizaKosztow::Wybor TfrmAnalizaKoszt::wybor() const
     AnalizaKosztow::Wybor w;
     w.od = ui->dtOd->date();
     w.doDnia = ui->dtDo->date();
-    w.dataOdniesienia = StrukturaDrzewa::dataOdniesienia();
+    w.dataOdniesienia = brym::Sesja::dataOdniesienia();
     w.listaStanowisk = m_wezel ? StrukturaDrzewa::IdStanowiskWezla(m_wezel) : QStringLiteral("-1");
     w.idKorzenia = m_wezel ? StrukturaDrzewa::IdKorzenia(m_wezel) : 0;
     w.sciezkaElementu = m_sciezka;

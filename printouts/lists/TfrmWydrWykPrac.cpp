@@ -3,6 +3,7 @@
 #include "ui_TfrmWydrWykPrac.h"
 
 #include "core/formats/FormatyProgramu.h"
+#include "core/login/Sesja.h"
 #include "core/settings/LayoutPersistence.h"
 #include "core/settings/OpcjeModulu.h"
 #include "core/structure/StrukturaDrzewa.h"
@@ -29,7 +30,7 @@ TfrmWydrWykPrac::TfrmWydrWykPrac(QWidget *parent)
     ui->rgUklad->setItemIndex(0);
     setProperty("HelpContext", kKontekstPomocy);
     ui.pamietajUklad();
-    ui->dOd->setDate(StrukturaDrzewa::dataOdniesienia());
+    ui->dOd->setDate(brym::Sesja::dataOdniesienia());
     ui->eStopka->clear();
     ui->bDrukuj->setDefault(true);
 
@@ -130,9 +131,9 @@ void TfrmWydrWykPrac::cbZatrWieloStanClick()
 
 void TfrmWydrWykPrac::CosClick()
 {
-    if (ui->dOd->date() > StrukturaDrzewa::dataOdniesienia()) {
+    if (ui->dOd->date() > brym::Sesja::dataOdniesienia()) {
         Messages::information(QStringLiteral("Data późniejsza od daty odniesienia."));
-        ui->dOd->setDate(StrukturaDrzewa::dataOdniesienia());
+        ui->dOd->setDate(brym::Sesja::dataOdniesienia());
     }
 }
 

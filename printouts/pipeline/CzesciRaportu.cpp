@@ -1,8 +1,8 @@
 #include "printouts/pipeline/CzesciRaportu.h"
 
 #include "core/formats/FormatyProgramu.h"
+#include "core/login/Sesja.h"
 #include "core/settings/OpcjeModulu.h"
-#include "core/structure/StrukturaDrzewa.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 
@@ -157,7 +157,7 @@ CzesciRaportu::CzesciRaportu(TRpReport &raport) : m_raport(raport)
 void CzesciRaportu::przygotuj(const QSqlDatabase &db)
 {
     rplDataWydr->SetCaption(QStringLiteral("Wydrukowano : ")
-                            + FormatyProgramu::formatDate(StrukturaDrzewa::dataWydruku()));
+                            + FormatyProgramu::formatDate(brym::Sesja::dataWydruku()));
     const bool logo = brym::opcjeModulu().WydrZnakFirm;
     RpBLogo->SetEnabled(logo);
     m_firma = DaneFirmy();

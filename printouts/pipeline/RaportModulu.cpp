@@ -3,7 +3,7 @@
 #include "core/formats/FormatyProgramu.h"
 #include "core/connection/GlownaBazaDanych.h"
 #include "platform/SqlRun.h"
-#include "core/structure/StrukturaDrzewa.h"
+#include "core/login/Sesja.h"
 #include "printouts/pipeline/PrzebiegWydruku.h"
 
 namespace brym {
@@ -26,7 +26,7 @@ TRpRaportModulu::TRpRaportModulu(QObject *owner, TRpOrientation orientacja)
     OnBeforePrint = [this](TCustomRpReport *, bool &) {
         Czesci.rplDataWydr->SetCaption(
             QStringLiteral("Wydrukowano : ")
-            + FormatyProgramu::formatDate(StrukturaDrzewa::dataWydruku()));
+            + FormatyProgramu::formatDate(brym::Sesja::dataWydruku()));
         if (PrzedWydrukiem)
             PrzedWydrukiem();
     };

@@ -1,7 +1,7 @@
 #include "printouts/pipeline/WidoczneStanowiska.h"
 
 #include "core/structure/StrukturaDrzewa.h"
-#include "core/login/TfrmLogowanie.h"
+#include "core/login/Sesja.h"
 #include "printouts/pipeline/TabeleWydruku.h"
 
 #include <QStringList>
@@ -11,7 +11,7 @@ namespace brym {
 
 bool WidokCzesciStruktury()
 {
-    return frmLogowanie && frmLogowanie->prawa() && frmLogowanie->prawa()->AOsobWysw == 0;
+    return Sesja::prawa() && Sesja::prawa()->AOsobWysw == 0;
 }
 
 QString ListaWidocznychStanowisk()

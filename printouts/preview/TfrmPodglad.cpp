@@ -5,7 +5,7 @@
 #include "core/connection/GlownaBazaDanych.h"
 #include "core/settings/ProgramState.h"
 #include "core/settings/RejestracjaPodgladu.h"
-#include "core/login/TfrmLogowanie.h"
+#include "core/login/Sesja.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
@@ -50,8 +50,7 @@ TfrmPodglad::EksportPdf &eksport()
 TfrmPodglad::Uzytkownik &uzytkownik()
 {
     static TfrmPodglad::Uzytkownik u = [] {
-        return frmLogowanie ? std::make_pair(frmLogowanie->nazwaUzytkownika(), frmLogowanie->nazwaWyswietlana())
-                            : std::make_pair(QString(), QString());
+        return std::make_pair(brym::Sesja::nazwaUzytkownika(), brym::Sesja::nazwaWyswietlana());
     };
     return u;
 }

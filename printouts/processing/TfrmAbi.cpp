@@ -2,8 +2,8 @@
 
 #include "ui_TfrmAbi.h"
 
+#include "core/login/Sesja.h"
 #include "core/settings/LayoutPersistence.h"
-#include "core/structure/StrukturaDrzewa.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
 #include "printouts/pipeline/WidoczneStanowiska.h"
@@ -188,7 +188,7 @@ void TfrmAbi::rgWyborClick()
         zapytania->otworzTeraz(QStringLiteral("QRYOSOBY"), sql, [](const QString &parametr) {
             if (parametr.compare(QLatin1String("nowdata"), Qt::CaseInsensitive) != 0)
                 return QVariant();
-            return QVariant(QDateTime(StrukturaDrzewa::dataOdniesienia(), QTime(0, 0)));
+            return QVariant(QDateTime(brym::Sesja::dataOdniesienia(), QTime(0, 0)));
         });
     if (!osoby)
         throw SqlFailure(zapytania->bladSql(), sql);

@@ -4,6 +4,7 @@
 
 #include "core/formats/FormatyProgramu.h"
 #include "core/connection/GlownaBazaDanych.h"
+#include "core/login/Sesja.h"
 #include "core/settings/LayoutPersistence.h"
 #include "core/settings/OpcjeModulu.h"
 #include "core/structure/StrukturaDrzewa.h"
@@ -26,7 +27,7 @@ TfrmWydrStan::TfrmWydrStan(QWidget *parent) : QDialog(parent), m_ui(this, &frmWy
     setProperty("HelpContext", kKontekstPomocy);
     setMinimumSize(590, 500);
     m_ui.pamietajUklad();
-    const QDate ref = StrukturaDrzewa::dataOdniesienia();
+    const QDate ref = brym::Sesja::dataOdniesienia();
     m_ui->dOd->setDate(ref);
     m_ui->dDo->setDate(ref);
     if (!rpStanFrm)
@@ -71,7 +72,7 @@ void TfrmWydrStan::FormShow()
     const QString format = FormatyProgramu::shortDateFormat();
     m_ui->dOd->setDisplayFormat(format);
     m_ui->dDo->setDisplayFormat(format);
-    const QDate ref = StrukturaDrzewa::dataOdniesienia();
+    const QDate ref = brym::Sesja::dataOdniesienia();
     m_ui->dOd->setDate(ref.addYears(-1));
     m_ui->dDo->setDate(ref);
     if (QTreeWidget *glowne = StrukturaDrzewa::glowneDrzewo())

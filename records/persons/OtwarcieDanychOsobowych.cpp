@@ -2,18 +2,33 @@
 
 #include "core/connection/Blokady.h"
 #include "core/connection/GlownaBazaDanych.h"
+#include "core/login/Sesja.h"
 #include "core/settings/OpcjeModulu.h"
 #include "core/settings/Openers.h"
 #include "core/structure/StrukturaDrzewa.h"
 #include "core/structure/TStrukt.h"
-#include "core/login/TfrmLogowanie.h"
-#include "core/structure/TfrmStanowiska.h"
 #include "records/persons/SrodowiskoOsob.h"
 #include "records/persons/TfrmDanOs.h"
 
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace brym {
+
+namespace {
+
+// The node of the element in the tree (each element has one); nullptr for none.
+const QTreeWidgetItem *wezelElementu(QTreeWidget *drzewo, int id)
+{
+    if (!drzewo || id < 0)
+        return nullptr;
+    for (QTreeWidgetItemIterator it(drzewo); *it; ++it)
+        if (const TStrukt *s = StrukturaDrzewa::strukt(*it); s && s->Id == id)
+            return *it;
+    return nullptr;
+}
+
+} // namespace
 
 QList<WezelStruktury> wezlyDrzewa(const QTreeWidget *drzewo, const QTreeWidgetItem *wybrany,
                                   int *indeksWybranego)
@@ -42,19 +57,17 @@ QList<WezelStruktury> wezlyDrzewa(const QTreeWidget *drzewo, const QTreeWidgetIt
     return wezly;
 }
 
-void wypelnijSrodowiskoOsob()
+void wypelnijSrodowiskoOsob(int idWybranego)
 {
     SrodowiskoOsob &e = srodowiskoOsob();
     e.db = GlownaBazaDanych();
-    e.dataOdniesienia = frmStanowiska ? frmStanowiska->dataOdniesienia() : StrukturaDrzewa::dataOdniesienia();
-    e.drzewo = wezlyDrzewa(frmStanowiska ? frmStanowiska->tvStruktPrzeds() : nullptr,
-                           frmStanowiska ? frmStanowiska->wybranyWezel() : nullptr, &e.wybranyWezel);
-    if (frmLogowanie) {
-        e.uzytkownik = frmLogowanie->nazwaUzytkownika();
-        if (const TPrawaDostepu *prawa = frmLogowanie->prawa()) {
-            e.aOsobWysw = prawa->AOsobWysw;
-            e.aOsob = prawa->AOSOB;
-        }
+    e.dataOdniesienia = Sesja::dataOdniesienia();
+    QTreeWidget *drzewo = StrukturaDrzewa::glowneDrzewo();
+    e.drzewo = wezlyDrzewa(drzewo, wezelElementu(drzewo, idWybranego), &e.wybranyWezel);
+    e.uzytkownik = Sesja::nazwaUzytkownika();
+    if (const TPrawaDostepu *prawa = Sesja::prawa()) {
+        e.aOsobWysw = prawa->AOsobWysw;
+        e.aOsob = prawa->AOSOB;
     }
     const OpcjeModulu &opcje = brym::opcjeModulu();
     e.identPracow = opcje.IdentPracow;
@@ -67,7 +80,7 @@ void wypelnijSrodowiskoOsob()
 void zarejestrujOknaDanychOsobowych(UruchomOkno uruchom)
 {
     Openers::registerOpener(opener::kDaneOsobowe, [uruchom](QWidget *, const QVariantList &args) {
-        wypelnijSrodowiskoOsob();
+        wypelnijSrodowiskoOsob(args.value(1, -1).toInt());
         if (!frmDanOs)
             new TfrmDanOs; // kept until exit, like the resident windows
         frmDanOs->przygotujListe(args.value(0).toBool());

@@ -1,7 +1,7 @@
 #pragma once
 // What the personal-data windows read from the rest of the program: the shared connection,
-// the main window's reference date, structure tree and selected node, the logged-in user's
-// name and rights, the options, and the person edit-session routines. The opener of the
+// the session's reference date, the main window's structure tree and selected node, the
+// logged-in user's name and rights, the options, and the person edit-session routines. The opener of the
 // windows fills it before each showing; tests fill it directly.
 
 #include <QDate>

@@ -4,12 +4,12 @@
 
 #include "core/formats/FormatyProgramu.h"
 #include "core/connection/GlownaBazaDanych.h"
+#include "core/login/Sesja.h"
 #include "core/structure/KluczeStruktury.h"
 #include "core/settings/Openers.h"
 #include "core/formats/PolskiPorzadek.h"
 #include "core/staffing/PrzeliczenieZatrudn.h"
 #include "core/structure/StrukturaDrzewa.h"
-#include "core/login/TfrmLogowanie.h"
 #include "core/structure/TfrmProgres.h"
 #include "core/structure/TfrmStanowiska.h"
 #include "platform/BgrColor.h"
@@ -112,7 +112,7 @@ TfrmPrzywracanie::TfrmPrzywracanie(QWidget *parent)
     connect(m_ui->lbStanow, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { m_menu->popup(m_ui->lbStanow->viewport()->mapToGlobal(p)); });
 
-    const QDate dzien = StrukturaDrzewa::dataOdniesienia();
+    const QDate dzien = brym::Sesja::dataOdniesienia();
     for (QDateEdit *d : {m_ui->dOd, m_ui->dDo, m_ui->dtDataStanow, m_ui->dtDataPracow})
         d->setDisplayFormat(brym::FormatyProgramu::shortDateFormat());
     m_ui->dDo->setDate(dzien);
@@ -149,7 +149,7 @@ TfrmPrzywracanie::~TfrmPrzywracanie() = default;
 
 bool TfrmPrzywracanie::WykonajForm(const std::function<int(QDialog *)> &uruchom)
 {
-    Przygotuj(frmLogowanie ? frmLogowanie->nazwaUzytkownika() : QString());
+    Przygotuj(brym::Sesja::nazwaUzytkownika());
     if (uruchom(this) != QDialog::Accepted || !m_zmieniono)
         return false;
     Zatwierdz();
@@ -160,8 +160,8 @@ void TfrmPrzywracanie::Przygotuj(const QString &uzytkownik)
 {
     m_uzytkownik = uzytkownik;
     m_zmieniono = false;
-    m_ui->dtDataStanow->setDate(StrukturaDrzewa::dataOdniesienia());
-    m_ui->dtDataPracow->setDate(StrukturaDrzewa::dataOdniesienia());
+    m_ui->dtDataStanow->setDate(brym::Sesja::dataOdniesienia());
+    m_ui->dtDataPracow->setDate(brym::Sesja::dataOdniesienia());
     m_ui->lbPrzStanow->clear();
     m_ui->lbPrzPracow->clear();
     wczytajUkryte();

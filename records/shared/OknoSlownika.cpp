@@ -1,12 +1,10 @@
 #include "records/shared/OknoSlownika.h"
 
 #include "core/connection/GlownaBazaDanych.h"
+#include "core/login/Sesja.h"
 #include "core/settings/OpcjeModulu.h"
 #include "core/formats/PolskiPorzadek.h"
-#include "core/structure/StrukturaDrzewa.h"
 #include "core/login/TPrawaDostepu.h"
-#include "core/login/TfrmLogowanie.h"
-#include "core/structure/TfrmStanowiska.h"
 #include "platform/Messages.h"
 
 #include <QFocusEvent>
@@ -20,9 +18,8 @@ SrodowiskoSlownikow srodowiskoProgramu(const char *prawo)
 {
     SrodowiskoSlownikow s;
     s.db = GlownaBazaDanych();
-    s.dataOdniesienia = frmStanowiska ? frmStanowiska->dataOdniesienia() : StrukturaDrzewa::dataOdniesienia();
-    if (frmLogowanie && frmLogowanie->prawa())
-        s.prawo = frmLogowanie->prawa()->prawo(QLatin1String(prawo));
+    s.dataOdniesienia = Sesja::dataOdniesienia();
+    s.prawo = Sesja::prawo(QLatin1String(prawo));
     const OpcjeModulu &opcje = brym::opcjeModulu();
     s.kzs = opcje.KZS;
     s.noweOchr = opcje.NoweOchr;

@@ -18,14 +18,14 @@ namespace brym {
 
 struct SrodowiskoSlownikow {
     QSqlDatabase db;           // the shared connection
-    QDate dataOdniesienia;     // the main window's reference date
+    QDate dataOdniesienia;     // the session's reference date
     int prawo = 2;             // the window's right (AZAWODY, AOCHRONY or AZAKL): 1 = view only
     int kzs = 2;               // occupation classification 0, 1, 2
     bool noweOchr = false;     // certified catalogue of personal equipment, else the old one
     bool numStr = false;       // printouts number their pages
 };
 
-// The program's state from the main window, the login and the options, with the right named.
+// The program's state from the session and the options, with the right named.
 SrodowiskoSlownikow srodowiskoProgramu(const char *prawo);
 
 // The error box titled "Uwaga!" of the dictionary windows.

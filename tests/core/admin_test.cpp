@@ -5,6 +5,7 @@
 #include "core/connection/Blokady.h"
 #include "core/formats/FormatyProgramu.h"
 #include "core/connection/GlownaBazaDanych.h"
+#include "core/login/Sesja.h"
 #include "core/settings/LayoutPersistence.h"
 #include "core/settings/Openers.h"
 #include "core/settings/ProgramState.h"
@@ -189,6 +190,7 @@ protected:
         glowne.reset();
         MyIniFile = nullptr;
         StrukturaDrzewa::reset();
+        brym::Sesja::reset();
         brym::ProgramState::setArchiwum(false);
         ProgramDatabaseTest::TearDown();
         brym::ustawPominUklad(false);
@@ -569,7 +571,7 @@ TEST_F(AdministracjaTest, ReferenceAndPrintDates)
     const QDate dzis = clock.date();
     brym::FormatyProgramu::setShortDateFormat("dd.MM.yyyy");
     brym::FormatyProgramu::setDateSeparator('.');
-    StrukturaDrzewa::setDataOdniesienia(dzis);
+    brym::Sesja::setDataOdniesienia(dzis);
     TfrmStanBazy stan;
     stan.Przygotuj();
     stan.bOKClick(); // unchanged
@@ -581,7 +583,7 @@ TEST_F(AdministracjaTest, ReferenceAndPrintDates)
     SKLADNIK(&stan, TfrmStanBazy, dtData)->setDate(dzis.addDays(-10));
     stan.bOKClick();
     EXPECT_TRUE(stan.zmieniono());
-    EXPECT_EQ(StrukturaDrzewa::dataOdniesienia(), dzis.addDays(-10));
+    EXPECT_EQ(brym::Sesja::dataOdniesienia(), dzis.addDays(-10));
     EXPECT_EQ(SKLADNIK(glowne, TfrmStanowiska, eData)->text(), dzis.addDays(-10).toString("dd.MM.yyyy"));
 
     stan.Przygotuj();
@@ -591,7 +593,7 @@ TEST_F(AdministracjaTest, ReferenceAndPrintDates)
     EXPECT_EQ(messages.texts(), QStringList{kDataPozniejsza});
     EXPECT_EQ(stan.result(), 0);
     EXPECT_FALSE(stan.zmieniono());
-    EXPECT_EQ(StrukturaDrzewa::dataOdniesienia(), dzis.addDays(-10));
+    EXPECT_EQ(brym::Sesja::dataOdniesienia(), dzis.addDays(-10));
     EXPECT_FALSE(stan.dtDataExit());
 
     // Through the window: the changed flag goes to the caller.
@@ -609,10 +611,10 @@ TEST_F(AdministracjaTest, ReferenceAndPrintDates)
     okno->setZmieniono(false);
     okno->bStanBazyClick();
     EXPECT_TRUE(okno->zmieniono());
-    EXPECT_EQ(StrukturaDrzewa::dataOdniesienia(), dzis.addDays(-11));
+    EXPECT_EQ(brym::Sesja::dataOdniesienia(), dzis.addDays(-11));
     okno->setZmieniono(false);
     okno->bDataWydrClick();
-    EXPECT_EQ(StrukturaDrzewa::dataWydruku(), QDate(2031, 2, 3));
+    EXPECT_EQ(brym::Sesja::dataWydruku(), QDate(2031, 2, 3));
     EXPECT_FALSE(okno->zmieniono());
 }
 
@@ -636,7 +638,7 @@ TEST_F(AdministracjaTest, TheMainWindowsButtonOpensTheWindowAndRebuildsOnAChange
                      "VALUES (1, 0, 0, 0, 'Zakład', 'Z', ?)", {QDate(2020, 1, 1).startOfDay()}));
     EXPECT_EQ(glowne->tvStruktPrzeds()->topLevelItemCount(), 0);
     glowne->bAdministracjaClick();
-    EXPECT_EQ(StrukturaDrzewa::dataOdniesienia(), QDate(2024, 1, 2));
+    EXPECT_EQ(brym::Sesja::dataOdniesienia(), QDate(2024, 1, 2));
     EXPECT_EQ(glowne->tvStruktPrzeds()->topLevelItemCount(), 1); // built again for the new date
     EXPECT_TRUE(frmAdministracja);
     delete frmAdministracja;
@@ -667,6 +669,7 @@ struct ProgramDoPosprzatania {
         MyIniFile = nullptr;
         brym::zamknijPolaczenie();
         StrukturaDrzewa::reset();
+        brym::Sesja::reset();
         brym::ProgramState::reset();
         brym::ustawPominUklad(false);
         qunsetenv("BRYM_HOME");

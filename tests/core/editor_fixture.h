@@ -10,6 +10,7 @@
 
 #include "core/connection/Blokady.h"
 #include "core/formats/FormatyProgramu.h"
+#include "core/login/Sesja.h"
 #include "core/settings/OpcjeModulu.h"
 #include "core/login/PolitykaHasel.h"
 #include "core/structure/StrukturaDrzewa.h"
@@ -42,13 +43,15 @@ protected:
         brym::opcjeModulu() = OpcjeModulu();
         FormatyProgramu::reset();
         StrukturaDrzewa::reset();
-        StrukturaDrzewa::setDataOdniesienia(kDzien);
+        Sesja::reset();
+        brym::Sesja::setDataOdniesienia(kDzien);
     }
     void TearDown() override
     {
         frmLogowanie = nullptr;
         logowanie.reset();
         StrukturaDrzewa::reset();
+        Sesja::reset();
         ProgramDatabaseTest::TearDown();
     }
 

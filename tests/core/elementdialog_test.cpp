@@ -1,4 +1,5 @@
 #include "core/settings/TMyIniFile.h"
+#include "core/login/Sesja.h"
 #include "core/structure/TfrmStrukt.h"
 #include "core/structure/TfrmtvStrukt.h"
 #include "editor_fixture.h"
@@ -103,7 +104,7 @@ TEST_F(ElementDialogTest, TheContinuationListIsReadAfreshForEveryElement)
     EXPECT_EQ(messages.last(), " Nieznany identyfikator stanowiska! : 20");
     EXPECT_EQ(kontynuacje(), QStringList({"Bez kontynuacji", "Magazyn", "Spawalnia", "Tokarnia"}));
 
-    StrukturaDrzewa::setDataOdniesienia(QDate(2024, 6, 1));
+    brym::Sesja::setDataOdniesienia(QDate(2024, 6, 1));
     ASSERT_TRUE(dialog().WczytajElement(nowa.get(), 1));
     EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, cmbStareStanowisko)->currentText(), "Lakiernia");
     EXPECT_EQ(SKLADNIK(&dialog(), TfrmStrukt, cmbStareStanowisko)->currentData().toInt(), 20);

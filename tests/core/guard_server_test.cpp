@@ -6,6 +6,7 @@
 //    or edit session; a row held by another connection shows the busy-server message.
 
 #include "core/connection/GlownaBazaDanych.h"
+#include "core/login/Sesja.h"
 #include "core/settings/OpcjeModulu.h"
 #include "core/settings/Openers.h"
 #include "core/login/PolitykaHasel.h"
@@ -71,6 +72,7 @@ public:
     {
         brym::opcjeModulu() = OpcjeModulu();
         StrukturaDrzewa::reset();
+        Sesja::reset();
         logowanie.eNazwa()->setText("jan");
         logowanie.eHaslo()->setText("Tajne123");
         frmLogowanie = &logowanie;
@@ -96,6 +98,7 @@ public:
         okno.reset();
         frmLogowanie = nullptr;
         StrukturaDrzewa::reset();
+        brym::Sesja::reset();
     }
     QPushButton *przycisk(const char *nazwa) const { return okno->findChild<QPushButton *>(QLatin1String(nazwa)); }
 

@@ -1,4 +1,5 @@
 #include "core/login/PolitykaHasel.h"
+#include "core/login/Sesja.h"
 #include "core/settings/TMyIniFile.h"
 #include "core/login/TfrmLogowanie.h"
 #include "locks_fixture.h"
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <tuple>
 
 using namespace brym;
 using brym::test::ProgramDatabaseTest;
@@ -104,6 +106,7 @@ protected:
     void TearDown() override
     {
         form.reset();
+        Sesja::reset();
         delete MyIniFile;
         MyIniFile = nullptr;
         ProgramDatabaseTest::TearDown();
@@ -136,6 +139,29 @@ TEST_F(LoginTest, NameInCapitalsLogsInWithTheRightsAndSessionData)
     EXPECT_EQ(p.RRiskScore, 0); // read only with the customer's section
     EXPECT_EQ(p.prawo("aoSOB"), 2);
     EXPECT_EQ(p[TPrawaDostepu::kLiczba - 2], 2);
+}
+
+// The rest of the program reads the user from the session, which outlives the window and
+// ends with the next login, whatever its outcome.
+TEST_F(LoginTest, SessionHoldsTheUserUntilTheNextLogin)
+{
+    EXPECT_FALSE(Sesja::prawa());
+    type("jan", "Tajne123");
+    form->bOkClick();
+    form.reset();
+    ASSERT_TRUE(Sesja::prawa());
+    EXPECT_EQ(Sesja::prawa()->AOSOB, 2);
+    EXPECT_EQ(Sesja::prawo("AOsobWysw"), 2);
+    EXPECT_EQ(std::tuple(Sesja::idUzytkownika(), Sesja::nazwaUzytkownika(), Sesja::nazwaWyswietlana(), Sesja::haslo()),
+              std::tuple(5, QString("jan"), QString("jan (Jan Nowak)"), QString("Tajne123")));
+
+    form = std::make_unique<TfrmLogowanie>();
+    type("jan", "zle");
+    form->bOkClick();
+    EXPECT_FALSE(Sesja::prawa());
+    EXPECT_EQ(Sesja::prawo("AOSOB"), 0);
+    EXPECT_EQ(std::tuple(Sesja::idUzytkownika(), Sesja::nazwaUzytkownika(), Sesja::haslo()),
+              std::tuple(0, QString(), QString()));
 }
 
 TEST_F(LoginTest, RiskScoreIsReadWithItsSettingsSection)
@@ -238,6 +264,7 @@ TEST_F(LoginTest, PolicyDemandsAChangeAndTheChangeIsStored)
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(form->haslo(), "Nowe1234"); // the session goes on with the new password
+    EXPECT_EQ(Sesja::haslo(), "Nowe1234");
     EXPECT_EQ(TestDatabase::rows(fx, "SELECT HASLO, ZmianaHasla FROM APRAWADOSTEPU WHERE Id = 5"),
               QList<QVariantList>({{ZakodujHaslo("Nowe1234"), QDateTime(clock.date(), QTime(0, 0))}}));
 }

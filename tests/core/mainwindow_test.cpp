@@ -1,4 +1,5 @@
 #include "core/formats/FormatyProgramu.h"
+#include "core/login/Sesja.h"
 #include "core/settings/OpcjeModulu.h"
 #include "core/settings/Openers.h"
 #include "core/login/PolitykaHasel.h"
@@ -105,6 +106,7 @@ protected:
         brym::opcjeModulu() = OpcjeModulu();
         FormatyProgramu::reset();
         StrukturaDrzewa::reset();
+        Sesja::reset();
         ASSERT_TRUE(exec("INSERT INTO APRAWADOSTEPU (Id, NAZWAUZYTK, IMIE, NAZWISKO, HASLO, ZmianaHasla, "
                          "AZAKL, AOSOB, AZAWODY, AWydruk, AOsobWysw) VALUES (7, 'jan', 'Jan', 'Nowak', ?, ?, 2, 2, 2, 2, 2)",
                          {ZakodujHaslo("Tajne123"), clock.addDays(-3)}));
@@ -131,6 +133,7 @@ protected:
         frmLogowanie = nullptr;
         logowanie.reset();
         StrukturaDrzewa::reset();
+        Sesja::reset();
         ProgramDatabaseTest::TearDown();
     }
     void wybierz(int id)

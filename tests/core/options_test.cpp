@@ -1,4 +1,5 @@
 #include "core/formats/FormatyProgramu.h"
+#include "core/login/Sesja.h"
 #include "core/settings/LayoutPersistence.h"
 #include "core/settings/OpcjeModulu.h"
 #include "core/login/PolitykaHasel.h"
@@ -136,6 +137,7 @@ protected:
         okno.reset();
         MyIniFile = nullptr;
         frmLogowanie = nullptr;
+        brym::Sesja::wyloguj();
         logowanie.reset();
         qunsetenv("BRYM_HOME");
         brym::ustawPominUklad(false);

@@ -1,4 +1,5 @@
 #include "core/settings/ProgramState.h"
+#include "core/login/Sesja.h"
 #include "core/structure/StrukturaDrzewa.h"
 #include "core/structure/TStrukt.h"
 #include "platform/SqlRun.h"
@@ -23,7 +24,8 @@ protected:
         ASSERT_TRUE(tdb.isValid());
         tdb.open();
         brym::StrukturaDrzewa::reset();
-        brym::StrukturaDrzewa::setDataOdniesienia(kDzien);
+        brym::Sesja::reset();
+        brym::Sesja::setDataOdniesienia(kDzien);
         brym::ProgramState::setComputerName(QStringLiteral("PC-A"));
         brym::ProgramState::setClock([] { return kTeraz; });
     }

@@ -1,4 +1,5 @@
 #include "core/settings/OpcjeModulu.h"
+#include "core/login/Sesja.h"
 #include "core/structure/StrukturaDrzewa.h"
 #include "core/structure/TStrukt.h"
 #include "support/Need.h"
@@ -44,7 +45,8 @@ protected:
         ASSERT_TRUE(tdb.isValid());
         tdb.open();
         StrukturaDrzewa::reset();
-        StrukturaDrzewa::setDataOdniesienia(kDzien);
+        brym::Sesja::reset();
+        brym::Sesja::setDataOdniesienia(kDzien);
         StrukturaDrzewa::setGlowneDrzewo(&tree);
         brym::opcjeModulu() = OpcjeModulu();
         struct E {
@@ -90,7 +92,11 @@ protected:
                                               {4, 101, 40, 40}, {5, 110, 10, 10}, {6, 111, 20, 20}};
         ASSERT_TRUE(tdb.insertRows("PCzynSes", {"Id", "IdSesjaPom", "OcenaKonc", "OcenaKomp"}, czynniki));
     }
-    void TearDown() override { StrukturaDrzewa::reset(); }
+    void TearDown() override
+    {
+        StrukturaDrzewa::reset();
+        brym::Sesja::reset();
+    }
 
     void buduj()
     {

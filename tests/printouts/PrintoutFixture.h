@@ -4,6 +4,7 @@
 // report read as text.
 
 #include "core/connection/GlownaBazaDanych.h"
+#include "core/login/Sesja.h"
 #include "core/settings/OpcjeModulu.h"
 #include "core/settings/ProgramState.h"
 #include "core/structure/StrukturaDrzewa.h"
@@ -40,6 +41,7 @@ protected:
         ASSERT_TRUE(tdb.isValid());
         ProgramState::reset();
         StrukturaDrzewa::reset();
+        Sesja::reset();
         brym::opcjeModulu() = OpcjeModulu();
         ASSERT_EQ(otworzPolaczenie(tdb.path()), QString());
         fx = tdb.open(QStringLiteral("Fixture"));
@@ -51,14 +53,15 @@ protected:
         fx = QSqlDatabase();
         tdb.closeAll();
         StrukturaDrzewa::reset();
+        Sesja::reset();
         ProgramState::reset();
     }
 
     // The reference date and the print date both the given day.
     static void naDzien(const QDate &d)
     {
-        StrukturaDrzewa::setDataOdniesienia(d);
-        StrukturaDrzewa::setDataWydruku(d);
+        brym::Sesja::setDataOdniesienia(d);
+        brym::Sesja::setDataWydruku(d);
     }
     // The program's structure tree read from the database into the widget, as the main
     // window shows it, the windows reading their element from it.

@@ -244,6 +244,7 @@ TEST_F(AnalizaTest, CostsAreReadAfreshForEveryRun)
 #include "printouts/costs/TfrmAnalizaKoszt.h"
 #include "ui_TfrmAnalizaKoszt.h"
 #include "support/SkladnikFormy.h"
+#include "core/login/Sesja.h"
 
 #include <QTreeWidget>
 
@@ -251,7 +252,7 @@ namespace {
 
 TEST_F(AnalizaTest, WindowTakesThePeriodTheElementAndTheBoxes)
 {
-    StrukturaDrzewa::setDataOdniesienia(QDate(2024, 12, 31));
+    brym::Sesja::setDataOdniesienia(QDate(2024, 12, 31));
     QTreeWidget glowne;
     budujGlowneDrzewo(glowne);
     TfrmAnalizaKoszt okno;
@@ -288,7 +289,7 @@ namespace {
 // of the window prints.
 TEST_F(AnalizaTest, RunBrokenOffAfterItsTablesAreFilledLeavesNothing)
 {
-    StrukturaDrzewa::setDataOdniesienia(QDate(2024, 12, 31));
+    brym::Sesja::setDataOdniesienia(QDate(2024, 12, 31));
     QTreeWidget glowne;
     budujGlowneDrzewo(glowne);
     TfrmAnalizaKoszt okno;

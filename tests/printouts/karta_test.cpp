@@ -7,6 +7,7 @@
 
 #include "PrintoutFixture.h"
 #include "core/login/PolitykaHasel.h"
+#include "core/login/Sesja.h"
 #include "core/structure/TStrukt.h"
 #include "core/login/TfrmLogowanie.h"
 #include "platform/Messages.h"
@@ -147,7 +148,10 @@ TEST_F(KartaTest, UserSeeingPartOfTheStructureListsOnlyItsStations)
     logowanie.eNazwa()->setText("jan");
     logowanie.eHaslo()->setText("Tajne123");
     frmLogowanie = &logowanie;
-    const auto wyloguj = qScopeGuard([] { frmLogowanie = nullptr; });
+    const auto wyloguj = qScopeGuard([] {
+        frmLogowanie = nullptr;
+        brym::Sesja::wyloguj();
+    });
     ASSERT_TRUE(logowanie.Zaloguj());
 
     for (const int dodatkowe : {0, 402}) {

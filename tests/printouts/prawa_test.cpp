@@ -13,6 +13,7 @@
 
 #include "PrintoutFixture.h"
 #include "core/login/PolitykaHasel.h"
+#include "core/login/Sesja.h"
 #include "core/login/TfrmLogowanie.h"
 #include "support/Login.h"
 #include "platform/Messages.h"
@@ -151,7 +152,7 @@ TEST_F(PrawaTest, EmployeeListWithoutAssignmentHoldsOnlyPersonsOfHisPart)
     bezUkrytych(t);
     EXPECT_TRUE(t.join('|').contains("WOLNY Olek")) << t.join('|').toStdString();
     // A user who sees all gets every person without a station.
-    frmLogowanie = nullptr;
+    brym::Sesja::wyloguj();
     const QString wszyscy = wykaz(WykazPracownikow::BezPrzydzialu).join('|');
     for (const char *n : {"WOLNY Olek", "ZNIKNIETY Ewa", "NIGDZIE Adam"})
         EXPECT_TRUE(wszyscy.contains(QString::fromLatin1(n))) << n << " in " << wszyscy.toStdString();

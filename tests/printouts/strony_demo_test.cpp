@@ -3,6 +3,7 @@
 // lines names the station; the processing report has its column headings on every page.
 // The top margin moves in small steps, so that the page breaks fall everywhere in between.
 
+#include "core/login/Sesja.h"
 #include "core/startup/DemoSetup.h"
 #include "printouts/costs/TfrmAnalizaKoszt.h"
 #include "printouts/processing/TfrmAbi.h"
@@ -83,6 +84,7 @@ protected:
         ASSERT_TRUE(error_.isEmpty()) << error_.toStdString();
         ProgramState::reset();
         StrukturaDrzewa::reset();
+        Sesja::reset();
         brym::opcjeModulu() = OpcjeModulu();
         ASSERT_EQ(otworzPolaczenie(dir_->filePath(QStringLiteral("demo.fdb"))), QString());
         StrukturaDrzewa::setGlowneDrzewo(&glowne);
@@ -92,6 +94,7 @@ protected:
     {
         zamknijPolaczenie();
         StrukturaDrzewa::reset();
+        Sesja::reset();
         ProgramState::reset();
     }
 
@@ -177,7 +180,7 @@ TEST_F(StronyDemo, CostAnalysisKeepsHeadingsWithTheirLinesAndNamesTheStationOnEv
                               .date();
     ASSERT_TRUE(wypadek.isValid());
     int powtorzone = 0, przeniesione = 0;
-    for (const QDate &koniec : {StrukturaDrzewa::dataOdniesienia(), wypadek}) {
+    for (const QDate &koniec : {brym::Sesja::dataOdniesienia(), wypadek}) {
         SKLADNIK(&okno, TfrmAnalizaKoszt, dtDo)->setDate(koniec);
         SKLADNIK(&okno, TfrmAnalizaKoszt, dtOd)->setDate(koniec.addYears(-1));
         QStringList wzor;

@@ -8,6 +8,7 @@
 #include "core/connection/Blokady.h"
 #include "core/formats/FormatyProgramu.h"
 #include "core/connection/GlownaBazaDanych.h"
+#include "core/login/Sesja.h"
 #include "core/settings/OpcjeModulu.h"
 #include "core/settings/ProgramState.h"
 #include "core/structure/StrukturaDrzewa.h"
@@ -95,10 +96,11 @@ TEST(UtrataPolaczenia, WindowsLeftOpenAcrossAServerRestartWorkOnTheirNextAction)
     ProgramState::reset();
     ProgramState::setComputerName(QStringLiteral("PC-A"));
     StrukturaDrzewa::reset();
+    Sesja::reset();
     FormatyProgramu::reset();
     brym::opcjeModulu() = OpcjeModulu();
-    StrukturaDrzewa::setDataOdniesienia(kDzien);
-    StrukturaDrzewa::setDataWydruku(kDzien);
+    brym::Sesja::setDataOdniesienia(kDzien);
+    brym::Sesja::setDataWydruku(kDzien);
     ASSERT_EQ(otworzPolaczenie(polaczenie), QString());
     MessageRecorder komunikaty;
     QTemporaryDir katalog;
@@ -208,6 +210,7 @@ TEST(UtrataPolaczenia, WindowsLeftOpenAcrossAServerRestartWorkOnTheirNextAction)
     srodowiskoOsob().db = QSqlDatabase();
     zamknijPolaczenie();
     StrukturaDrzewa::reset();
+    Sesja::reset();
     FormatyProgramu::reset();
     ProgramState::reset();
 }

@@ -2,6 +2,7 @@
 // read from the pages, the switches of the window, the period's edges, and the same texts
 // printed to a PDF file.
 
+#include "core/login/Sesja.h"
 #include "core/structure/TStrukt.h"
 #include "core/settings/Openers.h"
 #include "printouts/station/TfrmWydrStan.h"
@@ -205,7 +206,7 @@ TEST_F(WydrukStanowiska, OknoOdmawiaWezlaKtoryNieJestStanowiskiem)
     StrukturaDrzewa::BudujDrzewoStruktury(&drzewo, GlownaBazaDanych());
     TfrmWydrStan okno;
     okno.FormShow();
-    EXPECT_EQ(SKLADNIK(&okno, TfrmWydrStan, dOd)->date(), StrukturaDrzewa::dataOdniesienia().addYears(-1));
+    EXPECT_EQ(SKLADNIK(&okno, TfrmWydrStan, dOd)->date(), brym::Sesja::dataOdniesienia().addYears(-1));
     ASSERT_TRUE(okno.wybranyWezel());
     EXPECT_FALSE(okno.Wlacz(2));
     EXPECT_EQ(komunikaty.texts(), QStringList{"Nie wybrano stanowiska"});
@@ -233,6 +234,7 @@ TEST_F(WydrukStanowiska, OknoOdmawiaWezlaKtoryNieJestStanowiskiem)
     EXPECT_TRUE(wszystkie().contains(QStringLiteral("Wydział Obróbki")) || tekst().contains(QStringLiteral("Wydział Obróbki")));
     StrukturaDrzewa::setGlowneDrzewo(nullptr);
     StrukturaDrzewa::reset();
+    brym::Sesja::reset();
 }
 
 TEST_F(WydrukStanowiska, MenuOtwieraOknoStanowiskaAPozostaleTylkoInformuja)

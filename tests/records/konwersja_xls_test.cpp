@@ -16,6 +16,7 @@
 
 #include "core/connection/Blokady.h"
 #include "core/formats/FormatyProgramu.h"
+#include "core/login/Sesja.h"
 #include "core/settings/OpcjeModulu.h"
 #include "core/settings/Openers.h"
 #include "core/login/PolitykaHasel.h"
@@ -131,6 +132,7 @@ protected:
         brym::opcjeModulu() = OpcjeModulu();
         brym::opcjeModulu().KZS = 2;
         StrukturaDrzewa::reset();
+        Sesja::reset();
         srodowiskoOsob() = SrodowiskoOsob{};
         dodajElement(t, 1, 0, 0, 0, QStringLiteral("Z"));
         dodajElement(t, 10, 1, 1, 1, QStringLiteral("S1"));
@@ -162,6 +164,7 @@ protected:
         logowanie.reset();
         delete frmWczytZatr;
         StrukturaDrzewa::reset();
+        Sesja::reset();
         FormatyProgramu::reset();
         ProgramState::reset();
         srodowiskoOsob() = SrodowiskoOsob{};

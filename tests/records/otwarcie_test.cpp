@@ -5,6 +5,7 @@
 
 #include "core/connection/Blokady.h"
 #include "core/formats/FormatyProgramu.h"
+#include "core/login/Sesja.h"
 #include "core/settings/OpcjeModulu.h"
 #include "core/settings/Openers.h"
 #include "core/login/PolitykaHasel.h"
@@ -14,6 +15,8 @@
 #include "core/login/TfrmLogowanie.h"
 #include "core/structure/TfrmStanowiska.h"
 #include "platform/Messages.h"
+#include "records/attachments/OtwarcieZalacznikow.h"
+#include "records/attachments/TfrmZalaczniki.h"
 #include "records/persons/OtwarcieDanychOsobowych.h"
 #include "records/transfer/OtwarcieImportu.h"
 #include "records/persons/SrodowiskoOsob.h"
@@ -54,6 +57,7 @@ protected:
         FormatyProgramu::setShortDateFormat(QStringLiteral("dd.MM.yyyy"));
         brym::opcjeModulu() = OpcjeModulu();
         StrukturaDrzewa::reset();
+        Sesja::reset();
         srodowiskoOsob() = SrodowiskoOsob{};
         pcB = t.open(QStringLiteral("PC-B"), QStringLiteral("PC-B"));
         ASSERT_TRUE(pcB.isOpen());
@@ -81,6 +85,7 @@ protected:
         delete frmDanOs;
         delete frmDanOsOgr;
         StrukturaDrzewa::reset();
+        Sesja::reset();
         FormatyProgramu::reset();
         ProgramState::reset();
     }
@@ -102,6 +107,7 @@ protected:
         frmLogowanie = nullptr;
         logowanie.reset();
         StrukturaDrzewa::reset();
+        Sesja::reset();
         otwarte = false;
         ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM APRAWADOSTEPU")));
     }
@@ -149,6 +155,38 @@ TEST_F(OtwarcieDanych, ButtonOpensTheWindowWithTheMainWindowsStateAndTheOptions)
     EXPECT_EQ(wezly, (QStringList{"1/0/0/0/A E1", "10/1/1/1/S1 E10"}));
     EXPECT_EQ(widziane.wybranyWezel, 0) << "the main window selects its first node";
     EXPECT_TRUE(widziane.zablokujOsobe && widziane.odblokujOsobe);
+}
+
+// The openers take the user from the session, which outlives the login window, and the
+// station selected in the main window from its button: the person windows get its node, the
+// attachments window its short name.
+TEST_F(OtwarcieDanych, OpenersTakeTheSessionAndTheSelectedStation)
+{
+    zaloguj(0, 1);
+    frmLogowanie = nullptr;
+    logowanie.reset();
+    QTreeWidget *drzewo = glowne->tvStruktPrzeds();
+    drzewo->setCurrentItem(need(drzewo->topLevelItem(0))->child(0));
+    ASSERT_EQ(need(StrukturaDrzewa::strukt(glowne->wybranyWezel()))->Id, 10);
+
+    SrodowiskoOsob widziane;
+    wOknie = [&] { widziane = srodowiskoOsob(); };
+    glowne->bDaneOsClick();
+    ASSERT_TRUE(otwarte);
+    EXPECT_EQ(widziane.wybranyWezel, 1);
+    EXPECT_EQ(widziane.uzytkownik, QStringLiteral("jan"));
+    EXPECT_EQ(std::tuple(widziane.aOsobWysw, widziane.aOsob), std::tuple(0, 1));
+
+    QString tytul;
+    zarejestrujZalaczniki([&](QDialog *okno) {
+        tytul = okno->windowTitle();
+        return int(QDialog::Rejected);
+    });
+    glowne->bZalClick();
+    Openers::unregisterOpener(opener::kZalaczniki);
+    delete frmZalaczniki;
+    EXPECT_EQ(tytul.toStdString(), " Załączniki do stanowiska: E10");
+    EXPECT_TRUE(wiadomosci.texts().isEmpty()) << wiadomosci.texts().join('|').toStdString();
 }
 
 TEST_F(OtwarcieDanych, FunctionLocksWhileOpenByAccessAndEditingUnavailable)

@@ -2,6 +2,7 @@
 
 #include "OsobyFixture.h"
 #include "core/formats/FormatyProgramu.h"
+#include "core/login/Sesja.h"
 #include "core/structure/KluczeStruktury.h"
 #include "core/settings/LayoutPersistence.h"
 #include "core/structure/StrukturaDrzewa.h"
@@ -43,7 +44,8 @@ protected:
         ASSERT_TRUE(t.isValid());
         FormatyProgramu::reset();
         StrukturaDrzewa::reset();
-        StrukturaDrzewa::setDataOdniesienia(kDzis);
+        Sesja::reset();
+        brym::Sesja::setDataOdniesienia(kDzis);
         dodajElement(t, 1, 0, 0, 0);
         dodajElement(t, 2, 1, 1, 0);
         dodajElement(t, 10, 2, 2, 1);
@@ -72,6 +74,7 @@ protected:
     {
         okno.reset();
         StrukturaDrzewa::reset();
+        Sesja::reset();
         ustawPominUklad(false);
     }
     QList<int> osoby(TfrmPrzywracanie::Lista l)

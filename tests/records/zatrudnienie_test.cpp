@@ -6,6 +6,7 @@
 
 #include "core/connection/Blokady.h"
 #include "core/formats/FormatyProgramu.h"
+#include "core/login/Sesja.h"
 #include "core/settings/OpcjeModulu.h"
 #include "core/settings/Openers.h"
 #include "core/settings/ProgramState.h"
@@ -562,6 +563,7 @@ TEST_F(Zatrudnienie, MainWindowsButtonOpensItUnderTheStationsSessionThatKeepsASe
     ProgramState::setComputerName(QStringLiteral("PC-A"));
     StalyZegar zegar(QDateTime(QDate(2024, 5, 6), QTime(10, 20, 30)));
     StrukturaDrzewa::reset();
+    Sesja::reset();
     osoba(1, 1, QStringLiteral("Nowak"));
     przypisz(t, 1, 10, QDate(2020, 1, 1));
     QSqlDatabase pcB = t.open(QStringLiteral("PC-B"), QStringLiteral("PC-B"));
@@ -612,6 +614,7 @@ TEST_F(Zatrudnienie, MainWindowsButtonOpensItUnderTheStationsSessionThatKeepsASe
     frmLogowanie = nullptr;
     logowanie.reset();
     StrukturaDrzewa::reset();
+    Sesja::reset();
     ProgramState::reset();
 }
 

@@ -72,20 +72,20 @@ void zarejestrujOkna()
     brym::zarejestrujWydruki();
 }
 
-// The work station with the most employees, selected in the main tree; its Id.
-int wybierzStanowisko(QWidget *glowne)
+// The work station with the most employees, selected in the main tree; its Id and short name.
+std::pair<int, QString> wybierzStanowisko(QWidget *glowne)
 {
     auto *tree = glowne->findChild<QTreeWidget *>(QStringLiteral("tvStruktPrzeds"));
     if (!tree)
-        return 0;
+        return {0, QString()};
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
         if (const TStrukt *s = brym::StrukturaDrzewa::strukt(*it); s && s->jestStanowiskiem()) {
             for (QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
                 p->setExpanded(true);
             tree->setCurrentItem(*it);
-            return s->Id;
+            return {s->Id, s->SkrotNazwa};
         }
-    return 0;
+    return {0, QString()};
 }
 
 bool zapisz(QWidget *okno, const QString &plik)
@@ -199,7 +199,7 @@ int main(int argc, char **argv)
     if (status == 0 && glowne) {
         glowne->show();
         brym::test::processEventsFor(500);
-        const int stanowisko = wybierzStanowisko(glowne);
+        const auto [stanowisko, nazwaStanowiska] = wybierzStanowisko(glowne);
         brym::test::processEventsFor(300);
         if (!zapisz(glowne, folder.filePath(QStringLiteral("TfrmStanowiska.png"))))
             status = 1;
@@ -227,8 +227,8 @@ int main(int argc, char **argv)
             {kAdministracja, {}, true, {}},
             {kPrzywracanie, {}, true, {}},
             {kStrukturaEdytor, {}, false, {}},
-            {kZalaczniki, {stanowisko, 0}, false, {}},
-            {kDaneOsobowe, {false}, false, ostatnieKolumny},
+            {kZalaczniki, {stanowisko, 0, nazwaStanowiska}, false, {}},
+            {kDaneOsobowe, {false, stanowisko}, false, ostatnieKolumny},
             {kZatrudnienie, {stanowisko}, false, {}},
             {kImport, {}, false, {}},
             {kEksportZatrudnionych, {}, false, {}},
