@@ -95,13 +95,14 @@ awk -v allowedfile="$allowed" '
         if (cnt < 2) continue
         m = split(members, ms, " ")
         ok = ((l sorted(ms, m)) in allow)
-        if (!ok) failed = 1
+        if (ok) seen[l sorted(ms, m)] = 1; else failed = 1
         printf "cycle between rooms of %s%s: %s\n", l, ok ? " (allowed)" : "", members
         for (a = 1; a <= m; a++) for (b = 1; b <= m; b++)
           if ((l SUBSEP ms[a] SUBSEP ms[b]) in via)
             printf "    %s -> %s  (%s)\n", ms[a], ms[b], via[l, ms[a], ms[b]]
       }
     }
+    for (c in allow) if (!(c in seen)) printf "allowed cycle no longer there (drop its line): %s\n", c
     exit failed
   }' "$edges" || cycles=1
 [ "$bad" = 0 ] && echo "includes between libraries: every one runs downwards"
