@@ -1,7 +1,7 @@
 #pragma once
 // The dense page of the benchmarks: 80 lines of text, each in a frame, on an A4 page.
 
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 
 #include <QString>
 

@@ -5,12 +5,12 @@
 // 1.25 times its floor (counter `ratio`): the PDF's structure and the progress window cost
 // little beside the pictures.
 
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 #include "platform/printer/PrinterBackend.h"
-#include "printouts/export/JpegWriter.h"
-#include "printouts/export/PageRaster.h"
-#include "printouts/export/TCompressionStream.h"
-#include "printouts/export/TExportRp.h"
+#include "reportengine/export/JpegWriter.h"
+#include "reportengine/export/PageRaster.h"
+#include "reportengine/export/TCompressionStream.h"
+#include "reportengine/export/TExportRp.h"
 #include "reportengine/print/RpPrinter.h"
 #include "support/QtApplication.h"
 

@@ -1,7 +1,7 @@
 // Report pages: recording and serialising a dense page, storing it in the page store,
 // and the page coder's throughput next to zlib's on the same bytes.
 
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 #include "reportengine/store/RpCompress.h"
 #include "reportengine/store/RpPageList.h"
 

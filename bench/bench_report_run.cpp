@@ -10,7 +10,7 @@
 #include "reportengine/print/RpPrinter.h"
 #include "reportengine/report/RpReport.h"
 #include "reportengine/controls/RpTextFormat.h"
-#include "platform/metafile/MeasuringDevice.h"
+#include "reportengine/metafile/MeasuringDevice.h"
 #include "support/QtApplication.h"
 
 #include "AgainstFloor.h"

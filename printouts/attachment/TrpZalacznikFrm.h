@@ -5,7 +5,7 @@
 #include "printouts/pipeline/RaportModulu.h"
 #include "printouts/pipeline/ZapytaniaWydruku.h"
 #include "reportengine/controls/RpDBText.h"
-#include "reportengine/report/RpDataSet.h"
+#include "printouts/dataset/RpSqlDataSet.h"
 
 #include <memory>
 

@@ -11,7 +11,7 @@
 #include "printouts/pipeline/RaportModulu.h"
 #include "printouts/pipeline/TabeleWydruku.h"
 #include "printouts/pipeline/ZapytaniaWydruku.h"
-#include "reportengine/report/RpDataSet.h"
+#include "printouts/dataset/RpSqlDataSet.h"
 
 #include <QDate>
 #include <QHash>

@@ -3,7 +3,6 @@
 #include "core/connection/GlownaBazaDanych.h"
 #include "core/settings/OpcjeModulu.h"
 #include "platform/Messages.h"
-#include "printouts/export/TExportRp.h"
 #include "reportengine/print/RpPrinter.h"
 
 #include <QScopeGuard>
@@ -11,6 +10,9 @@
 namespace brym {
 
 namespace {
+// The export says the same of a report without a page.
+const QString kBrakStron = QStringLiteral("Raport nie zawiera żadnej strony.");
+
 PokazPodgladu &pokaz()
 {
     static PokazPodgladu p;
@@ -82,7 +84,7 @@ bool PrzebiegWydruku::wykonaj(int tryb, const DokumentPodgladu &dokument, const 
 {
     m_przebiegi = 0;
     if (pusty()) {
-        Messages::warning(TExportRp::BrakStron());
+        Messages::warning(kBrakStron);
         return false;
     }
     // The margin options are millimetres; the page keeps tenths of a millimetre.

@@ -15,7 +15,7 @@
 #include "printouts/pipeline/CzesciRaportu.h"
 #include "printouts/pipeline/TabeleWydruku.h"
 #include "printouts/pipeline/ZapytaniaWydruku.h"
-#include "reportengine/report/RpDataSet.h"
+#include "printouts/dataset/RpSqlDataSet.h"
 #include "reportengine/report/RpReport.h"
 
 #include <QPointer>

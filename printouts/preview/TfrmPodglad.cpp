@@ -9,7 +9,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
-#include "printouts/export/TExportRp.h"
+#include "reportengine/export/TExportRp.h"
 #include "reportengine/preview/RpPreview.h"
 #include "reportengine/print/RpPrinter.h"
 #include "reportengine/report/RpReport.h"

@@ -5,7 +5,7 @@
 
 #include "core/settings/FormaOkna.h"
 #include "printouts/pipeline/RaportModulu.h"
-#include "reportengine/report/RpDataSet.h"
+#include "printouts/dataset/RpSqlDataSet.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "reportengine/controls/RpAngledGeometry.h"
 
-#include "reportengine/report/RpMessages.h"
+#include "reportengine/base/RpMessages.h"
 
 #include <QFontDatabase>
 

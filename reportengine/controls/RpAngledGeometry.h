@@ -4,7 +4,7 @@
 // character's top-left corner) inside the control. Units are whatever the extents and the
 // control are given in; the report prints in native units measured on the reference device.
 
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 
 #include <QPoint>
 #include <QRect>

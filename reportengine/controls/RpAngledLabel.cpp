@@ -1,6 +1,6 @@
 #include "reportengine/controls/RpAngledLabel.h"
 
-#include "platform/metafile/MeasuringDevice.h"
+#include "reportengine/metafile/MeasuringDevice.h"
 #include "reportengine/print/RpPrinter.h"
 #include "reportengine/report/RpReport.h"
 #include "reportengine/controls/RpShapeGeometry.h"

@@ -4,7 +4,7 @@
 // message or replaced, as TrueTypeAlert says.
 
 #include "reportengine/controls/RpAngledGeometry.h"
-#include "reportengine/controls/RpPrintable.h"
+#include "reportengine/report/RpPrintable.h"
 
 #include <functional>
 

@@ -2,8 +2,8 @@
 
 #include "reportengine/report/RpBand.h"
 #include "reportengine/report/RpController.h"
-#include "reportengine/report/RpError.h"
-#include "reportengine/report/RpMessages.h"
+#include "reportengine/base/RpError.h"
+#include "reportengine/base/RpMessages.h"
 #include "reportengine/report/RpReport.h"
 
 using namespace brym;

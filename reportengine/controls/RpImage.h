@@ -2,7 +2,7 @@
 // A report control that draws a picture: stretched over its box, or at its natural size
 // from the box's corner or centred, clipped to the box.
 
-#include "reportengine/controls/RpPrintable.h"
+#include "reportengine/report/RpPrintable.h"
 
 #include <QImage>
 

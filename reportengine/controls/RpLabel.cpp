@@ -4,7 +4,7 @@
 #include "reportengine/print/RpPrinter.h"
 #include "reportengine/report/RpReport.h"
 #include "reportengine/controls/RpShapeGeometry.h"
-#include "platform/metafile/MeasuringDevice.h"
+#include "reportengine/metafile/MeasuringDevice.h"
 
 #include <QRect>
 #include <optional>

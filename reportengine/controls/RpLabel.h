@@ -3,9 +3,9 @@
 // them into the control's box on the page (growing the band with AutoStretch), and the
 // fixed caption.
 
-#include "reportengine/controls/RpPrintable.h"
+#include "reportengine/report/RpPrintable.h"
 #include "reportengine/controls/RpTextFormat.h"
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 
 #include <QStringList>
 #include <functional>

@@ -2,7 +2,7 @@
 // A report control that draws a rectangle, an ellipse, lines or a rounded rectangle with its
 // own pen and brush.
 
-#include "reportengine/controls/RpPrintable.h"
+#include "reportengine/report/RpPrintable.h"
 #include "reportengine/controls/RpShapeGeometry.h"
 
 class TRpShape : public TRpPrintable {

@@ -3,7 +3,7 @@
 // (1/254 inch): the figures of a shape inside its box, the target and clip of a picture,
 // and the recording of both into a page through its recorder canvas.
 
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 
 #include <QImage>
 #include <QPoint>

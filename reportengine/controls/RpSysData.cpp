@@ -1,7 +1,7 @@
 #include "reportengine/controls/RpSysData.h"
 
 #include "reportengine/report/RpController.h"
-#include "reportengine/report/RpMessages.h"
+#include "reportengine/base/RpMessages.h"
 #include "reportengine/report/RpReport.h"
 
 #include <QDateTime>

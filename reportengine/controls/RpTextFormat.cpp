@@ -1,10 +1,10 @@
 #include "reportengine/controls/RpTextFormat.h"
 
 #include "platform/ProgramFormats.h"
-#include "platform/metafile/MeasuringDevice.h"
-#include "platform/metafile/TRpMetafile.h"
-#include "reportengine/report/RpError.h"
-#include "reportengine/controls/RpFormatFloat.h"
+#include "reportengine/metafile/MeasuringDevice.h"
+#include "reportengine/metafile/TRpMetafile.h"
+#include "reportengine/base/RpError.h"
+#include "reportengine/base/RpFormatFloat.h"
 
 #include <QLocale>
 #include <cmath>

@@ -5,9 +5,9 @@
 // controls print (a field or expression value through its mask, the system data). Widths
 // come from an injected measurer; RpDeviceMeasure measures on the one reference device.
 
-#include "reportengine/report/RpDataSet.h"
+#include "reportengine/data/RpDataSet.h"
 #include "reportengine/expr/RpExpr.h"
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 
 #include <QDateTime>
 #include <QString>

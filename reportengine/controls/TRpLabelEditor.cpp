@@ -2,7 +2,7 @@
 
 #include "platform/Messages.h"
 #include "reportengine/controls/RpLabel.h"
-#include "reportengine/report/RpMessages.h"
+#include "reportengine/base/RpMessages.h"
 
 #include <QCheckBox>
 #include <QFontDialog>

@@ -1,8 +1,8 @@
 #pragma once
 // The run-time editor of a report label: its text, size and switches in a small form.
 
-#include "platform/metafile/TRpMetafile.h"
-#include "reportengine/controls/RpPrintable.h"
+#include "reportengine/metafile/TRpMetafile.h"
+#include "reportengine/report/RpPrintable.h"
 
 #include <QDialog>
 #include <QPointer>

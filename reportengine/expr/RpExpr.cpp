@@ -2,8 +2,8 @@
 
 #include "platform/Cp1250.h"
 #include "platform/ProgramFormats.h"
-#include "reportengine/report/RpError.h"
-#include "reportengine/report/RpMessages.h"
+#include "reportengine/base/RpError.h"
+#include "reportengine/base/RpMessages.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -70,23 +70,6 @@ bool TRpEvResult::operator==(const TRpEvResult &o) const
     default:
         return text == o.text;
     }
-}
-
-QString RpFloatToText(double v)
-{
-    QString s = QString::number(v, 'g', 15);
-    const int e = s.indexOf(u'e');
-    if (e < 0)
-        return s;
-    // Exponent as "E" followed by its sign only when negative and no leading zeros.
-    QString mantissa = s.left(e);
-    QString exponent = s.mid(e + 1);
-    const bool negative = exponent.startsWith(u'-');
-    if (exponent.startsWith(u'+') || negative)
-        exponent.remove(0, 1);
-    while (exponent.size() > 1 && exponent.startsWith(u'0'))
-        exponent.remove(0, 1);
-    return mantissa + u'E' + (negative ? QStringLiteral("-") : QString()) + exponent;
 }
 
 QString RpResultToText(const TRpEvResult &r)

@@ -5,7 +5,8 @@
 // report's and the global one), the built-in functions and their aggregates, and the
 // arithmetic, comparison and logical operators.
 
-#include "reportengine/report/RpDataSet.h"
+#include "reportengine/base/RpFormatFloat.h"
+#include "reportengine/data/RpDataSet.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,8 +34,6 @@ struct TRpEvResult {
     bool operator==(const TRpEvResult &o) const;
 };
 
-// Float in the shortest general form of the platform (15 significant digits).
-QString RpFloatToText(double v);
 // A result as text: integer digits, float general form, the boolean texts, string or message.
 QString RpResultToText(const TRpEvResult &r);
 // Orders two texts byte by byte in the program's single-byte code page (a prefix first):

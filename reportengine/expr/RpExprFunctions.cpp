@@ -1,10 +1,10 @@
 // The built-in functions of report expressions and their registration.
 
 #include "platform/ProgramFormats.h"
-#include "reportengine/report/RpError.h"
+#include "reportengine/base/RpError.h"
 #include "reportengine/expr/RpExpr.h"
-#include "reportengine/controls/RpFormatFloat.h"
-#include "reportengine/report/RpMessages.h"
+#include "reportengine/base/RpFormatFloat.h"
+#include "reportengine/base/RpMessages.h"
 
 #include <QDate>
 #include <QLocale>

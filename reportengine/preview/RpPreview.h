@@ -9,7 +9,7 @@
 //   preview->ZoomToWidth();
 //   connect(preview, &TRpPreview::pageAvailable, window, [](int count) { ... });
 
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 
 #include <QCache>
 #include <QTreeWidget>

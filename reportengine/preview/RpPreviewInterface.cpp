@@ -1,8 +1,9 @@
 #include "reportengine/preview/RpPreviewInterface.h"
 
-#include "reportengine/report/RpMessages.h"
+#include "reportengine/base/RpMessages.h"
 #include "reportengine/print/RpPrintDialog.h"
 #include "reportengine/print/RpPrinter.h"
+#include "reportengine/report/RpReport.h"
 #include "reportengine/preview/TRpStandardPreview.h"
 
 #include <QEventLoop>

@@ -3,11 +3,11 @@
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
-#include "reportengine/report/RpMessages.h"
+#include "reportengine/base/RpMessages.h"
 #include "reportengine/preview/RpPreviewInterface.h"
 #include "reportengine/print/RpPrinter.h"
 #include "reportengine/report/RpReport.h"
-#include "reportengine/print/TRpProgressForm.h"
+#include "reportengine/report/TRpProgressForm.h"
 #include "reportengine/preview/TSearchDlg.h"
 
 #include <QAbstractTableModel>

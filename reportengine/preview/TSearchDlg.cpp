@@ -1,6 +1,6 @@
 #include "reportengine/preview/TSearchDlg.h"
 
-#include "reportengine/report/RpMessages.h"
+#include "reportengine/base/RpMessages.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 // printer and the report's print-dialog choice is pure, so it is tested without the
 // dialog's modal loop.
 
-#include "reportengine/report/RpReport.h"
+#include "reportengine/print/RpPrinterSettings.h"
 
 #include <QAbstractPrintDialog>
 #include <QObject>

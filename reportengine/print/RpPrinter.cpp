@@ -1,8 +1,8 @@
 #include "reportengine/print/RpPrinter.h"
 
 #include "platform/printer/PrinterBackend.h"
-#include "reportengine/report/RpError.h"
-#include "reportengine/report/RpMessages.h"
+#include "reportengine/base/RpError.h"
+#include "reportengine/base/RpMessages.h"
 
 #include <QCoreApplication>
 #include <QTreeWidget>

@@ -5,7 +5,7 @@
 // printer. It also prints stored pages, loads and saves report files and tells the
 // attached windows about progress and finished pages through its signals.
 
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 #include "reportengine/store/RpPageList.h"
 #include "reportengine/print/RpPrinterSettings.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Printer settings of the report engine: paper sizes in the platform's numbering, output
-// bins, and TPrinterSettings which reads a printer's settings into plain fields and
-// writes a report's wishes back before printing.
+// bins, the print dialog's choice, and TPrinterSettings which reads a printer's settings
+// into plain fields and writes a report's wishes back before printing.
 
 #include <QPrinter>
 #include <QSizeF>
@@ -55,6 +55,24 @@ struct TRpPrinterSettings {
     bool Duplex = false;
     int DuplexEx = 0;       // 1 simplex, 2 long side, 3 short side; 0 = use Duplex
     bool Collate = false;
+    int PrintQuality = 0;
+    bool Color = true;
+};
+
+// What the print dialog shows and, on OK, hands back to PrinterSetup.
+struct TRpPrintDialogChoice {
+    int PrinterIndex = -1;      // -1 the default printer, else PrinterBackend::printerNames()
+    int MinPage = 1;
+    int MaxPage = 9999;
+    int FromPage = 1;
+    int ToPage = 9999;
+    bool PageRange = false;     // the user chose a page range rather than all pages
+    int Copies = 1;
+    TRpOrientation Orientation = rpOrientationPortrait;
+    TRpBin Bin = rpbAuto;
+    bool Collate = false;
+    bool Duplex = false;
+    int DuplexEx = 0;
     int PrintQuality = 0;
     bool Color = true;
 };

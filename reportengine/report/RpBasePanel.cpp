@@ -1,6 +1,6 @@
 #include "reportengine/report/RpBasePanel.h"
 
-#include "reportengine/controls/RpPrintable.h"
+#include "reportengine/report/RpPrintable.h"
 
 #include <QChildEvent>
 

@@ -4,9 +4,9 @@
 #include "reportengine/report/RpController.h"
 
 #include "reportengine/report/RpBand.h"
-#include "reportengine/report/RpError.h"
+#include "reportengine/base/RpError.h"
 #include "reportengine/expr/RpExpr.h"
-#include "reportengine/controls/RpPrintable.h"
+#include "reportengine/report/RpPrintable.h"
 #include "reportengine/print/RpPrinter.h"
 #include "reportengine/report/RpReport.h"
 

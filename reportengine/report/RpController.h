@@ -3,7 +3,7 @@
 // around each record. This holds what a report form sets up; the report run fills the
 // per-run lists and walks the data.
 
-#include "reportengine/report/RpDataSet.h"
+#include "reportengine/data/RpDataSet.h"
 
 #include <QList>
 #include <QPointer>

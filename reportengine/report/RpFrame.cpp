@@ -1,6 +1,6 @@
 #include "reportengine/report/RpFrame.h"
 
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 
 #include <algorithm>
 #include <cmath>

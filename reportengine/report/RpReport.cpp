@@ -1,10 +1,10 @@
 #include "reportengine/report/RpReport.h"
 
-#include "platform/metafile/MeasuringDevice.h"
+#include "reportengine/metafile/MeasuringDevice.h"
 #include "reportengine/report/RpController.h"
-#include "reportengine/controls/RpPrintable.h"
+#include "reportengine/report/RpPrintable.h"
 #include "reportengine/print/RpPrinter.h"
-#include "reportengine/print/TRpProgressForm.h"
+#include "reportengine/report/TRpProgressForm.h"
 
 #include <QChildEvent>
 

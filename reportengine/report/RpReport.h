@@ -7,7 +7,7 @@
 #include "reportengine/expr/RpExpr.h"
 #include "reportengine/report/RpPage.h"
 #include "reportengine/print/RpPrinterSettings.h"
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 
 #include <QHash>
 #include <QList>
@@ -23,23 +23,6 @@ class TCustomRpReport;
 enum TRpReportOption { rpoFirstPageHeader = 0x1, rpoLastPageFooter = 0x2, rpoCompression = 0x4 };
 enum TRpPreviewZoom { rpZoomToFit = 0, rpZoomToWidth = 1, rpZoomNormal = 2 };
 
-// What the print dialog shows and, on OK, hands back to PrinterSetup.
-struct TRpPrintDialogChoice {
-    int PrinterIndex = -1;      // -1 the default printer, else PrinterBackend::printerNames()
-    int MinPage = 1;
-    int MaxPage = 9999;
-    int FromPage = 1;
-    int ToPage = 9999;
-    bool PageRange = false;     // the user chose a page range rather than all pages
-    int Copies = 1;
-    TRpOrientation Orientation = rpOrientationPortrait;
-    TRpBin Bin = rpbAuto;
-    bool Collate = false;
-    bool Duplex = false;
-    int DuplexEx = 0;
-    int PrintQuality = 0;
-    bool Color = true;
-};
 // Shows the print dialog with choice filled in; true on OK with choice read back. The
 // engine's dialogs install the toolkit's dialog; tests install their own.
 using TRpPrintDialogHook = std::function<bool(TRpPrintDialogChoice &choice)>;

@@ -1,6 +1,6 @@
 #include "reportengine/store/RpCompress.h"
 
-#include "reportengine/report/RpError.h"
+#include "reportengine/base/RpError.h"
 #include "reportengine/store/RpStream.h"
 
 namespace {

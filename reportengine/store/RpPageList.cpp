@@ -1,8 +1,8 @@
 #include "reportengine/store/RpPageList.h"
 
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 #include "reportengine/store/RpCompress.h"
-#include "reportengine/report/RpError.h"
+#include "reportengine/base/RpError.h"
 
 #include <QSaveFile>
 #include <QTreeWidget>

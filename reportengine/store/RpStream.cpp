@@ -1,6 +1,6 @@
 #include "reportengine/store/RpStream.h"
 
-#include "reportengine/report/RpError.h"
+#include "reportengine/base/RpError.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -5,7 +5,7 @@
 // check and every fuzz run replays.
 
 #include "platform/IniFile.h"
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 #include "reportengine/store/RpCompress.h"
 #include "reportengine/store/RpPageList.h"
 #include "reportengine/store/RpStream.h"

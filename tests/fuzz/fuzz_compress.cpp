@@ -2,7 +2,7 @@
 // bytes from outside either gives symbols or fails with the engine's error.
 #include "FuzzSupport.h"
 #include "reportengine/store/RpCompress.h"
-#include "reportengine/report/RpError.h"
+#include "reportengine/base/RpError.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // Fuzz target: an expression text is compiled, evaluated, aggregated and evaluated again.
 #include "FuzzSupport.h"
-#include "reportengine/report/RpError.h"
+#include "reportengine/base/RpError.h"
 #include "reportengine/expr/RpExpr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -1,7 +1,7 @@
 // Fuzz target: a serialised page from outside is read and, when accepted, drawn and
 // searched.
 #include "FuzzSupport.h"
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
 // Fuzz target: a report file from outside is opened as the preview opens one (header,
 // then the last page) and its first and middle pages are read.
 #include "FuzzSupport.h"
-#include "platform/metafile/TRpMetafile.h"
-#include "reportengine/report/RpError.h"
+#include "reportengine/metafile/TRpMetafile.h"
+#include "reportengine/base/RpError.h"
 #include "reportengine/store/RpPageList.h"
 #include "reportengine/store/RpStream.h"
 

@@ -6,6 +6,7 @@
 //   ASSERT_TRUE(r.report->Prepare());
 //   TRpPrinter *printer = r.report->RpPrinter;
 
+#include "printouts/dataset/RpSqlDataSet.h"
 #include "reportengine/controls/RpDBText.h"
 #include "reportengine/controls/RpLabel.h"
 #include "reportengine/report/RpReport.h"

@@ -1,5 +1,5 @@
 #include "reportengine/store/RpCompress.h"
-#include "reportengine/report/RpError.h"
+#include "reportengine/base/RpError.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // caption's geometry of the report's printable controls, computed without a report.
 
 #include "platform/ProgramFormats.h"
-#include "platform/metafile/MeasuringDevice.h"
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/MeasuringDevice.h"
+#include "reportengine/metafile/TRpMetafile.h"
 #include "reportengine/controls/RpAngledGeometry.h"
 #include "reportengine/controls/RpShapeGeometry.h"
 #include "reportengine/controls/RpTextFormat.h"

@@ -1,7 +1,7 @@
 // The report's printable controls printed on a band into a page of the report's printer,
 // the page read back as records: texts with their positions, lines, rectangles, images.
 
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 #include "reportengine/controls/RpAngledLabel.h"
 #include "reportengine/report/RpController.h"
 #include "reportengine/controls/RpDBText.h"

@@ -3,7 +3,7 @@
 
 #include "core/formats/FormatyProgramu.h"
 #include "platform/ProgramFormats.h"
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 #include "reportengine/expr/RpExpr.h"
 #include "reportengine/store/RpPageList.h"
 

@@ -7,7 +7,7 @@
 #include "reportengine/print/RpPrintDialog.h"
 #include "reportengine/print/RpPrinter.h"
 #include "reportengine/controls/TRpLabelEditor.h"
-#include "reportengine/print/TRpProgressForm.h"
+#include "reportengine/report/TRpProgressForm.h"
 #include "reportengine/preview/TSearchDlg.h"
 
 #include <QCheckBox>

@@ -1,6 +1,7 @@
 // Aggregates of report expressions over a real Firebird table.
 
 #include "reportengine/expr/RpExpr.h"
+#include "printouts/dataset/RpSqlDataSet.h"
 #include "support/BlobReadFault.h"
 #include "support/TestDatabase.h"
 

@@ -1,7 +1,8 @@
-#include "reportengine/report/RpError.h"
+#include "reportengine/base/RpError.h"
 #include "reportengine/expr/RpExpr.h"
-#include "reportengine/controls/RpFormatFloat.h"
-#include "reportengine/report/RpMessages.h"
+#include "printouts/dataset/RpSqlDataSet.h"
+#include "reportengine/base/RpFormatFloat.h"
+#include "reportengine/base/RpMessages.h"
 #include "support/TestDatabase.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "reportengine/report/RpMessages.h"
+#include "reportengine/base/RpMessages.h"
 
 #include <gtest/gtest.h>
 

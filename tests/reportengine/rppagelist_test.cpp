@@ -1,5 +1,5 @@
-#include "platform/metafile/TRpMetafile.h"
-#include "reportengine/report/RpError.h"
+#include "reportengine/metafile/TRpMetafile.h"
+#include "reportengine/base/RpError.h"
 #include "reportengine/store/RpPageList.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "platform/printer/PrinterBackend.h"
-#include "reportengine/report/RpError.h"
+#include "reportengine/base/RpError.h"
 #include "reportengine/print/RpPrinter.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "reportengine/report/RpBand.h"
-#include "reportengine/report/RpError.h"
-#include "reportengine/report/RpMessages.h"
-#include "reportengine/controls/RpPrintable.h"
+#include "reportengine/base/RpError.h"
+#include "reportengine/base/RpMessages.h"
+#include "reportengine/report/RpPrintable.h"
 #include "reportengine/report/RpReport.h"
 #include "support/QtApplication.h"
 

@@ -4,6 +4,7 @@
 
 #include "platform/printer/PrinterBackend.h"
 #include "reportengine/report/RpController.h"
+#include "printouts/dataset/RpSqlDataSet.h"
 #include "reportengine/controls/RpDBText.h"
 #include "reportengine/controls/RpExprControl.h"
 #include "reportengine/controls/RpLabel.h"

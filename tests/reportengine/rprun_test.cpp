@@ -1,8 +1,9 @@
 // Report runs over a real Firebird table, read back as page texts with their positions.
 
+#include "printouts/dataset/RpSqlDataSet.h"
 #include "platform/printer/PrinterBackend.h"
 #include "reportengine/controls/RpLabel.h"
-#include "reportengine/controls/RpPrintable.h"
+#include "reportengine/report/RpPrintable.h"
 #include "reportengine/controls/RpTextFormat.h"
 #include "reportengine/print/RpPrinter.h"
 #include "reportengine/report/RpReport.h"

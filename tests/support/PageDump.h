@@ -5,7 +5,7 @@
 //       qDebug() << t.x << t.y << t.text;
 //   EXPECT_EQ(brym::test::pageTextList(*page), QStringList({"Title", "A"}));
 
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 
 #include <QString>
 #include <QStringList>

@@ -8,6 +8,7 @@
 //   void SetUp() override { newReport(2100, 1000, 0); }
 //   openData("SELECT NR FROM T WHERE NR BETWEEN ? AND ? ORDER BY NR", 1, 10);
 
+#include "printouts/dataset/RpSqlDataSet.h"
 #include "platform/printer/PrinterBackend.h"
 #include "reportengine/report/RpReport.h"
 

@@ -1,7 +1,6 @@
-#include "reportengine/controls/RpFormatFloat.h"
+#include "reportengine/base/RpFormatFloat.h"
 
-#include "reportengine/report/RpError.h"
-#include "reportengine/expr/RpExpr.h"
+#include "reportengine/base/RpError.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -168,3 +167,20 @@ QString RpFormatFloat(const QString &mask, double value)
 }
 
 } // namespace brym
+
+QString RpFloatToText(double v)
+{
+    QString s = QString::number(v, 'g', 15);
+    const int e = s.indexOf(u'e');
+    if (e < 0)
+        return s;
+    // Exponent as "E" followed by its sign only when negative and no leading zeros.
+    QString mantissa = s.left(e);
+    QString exponent = s.mid(e + 1);
+    const bool negative = exponent.startsWith(u'-');
+    if (exponent.startsWith(u'+') || negative)
+        exponent.remove(0, 1);
+    while (exponent.size() > 1 && exponent.startsWith(u'0'))
+        exponent.remove(0, 1);
+    return mantissa + u'E' + (negative ? QStringLiteral("-") : QString()) + exponent;
+}

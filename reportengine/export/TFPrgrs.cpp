@@ -1,4 +1,4 @@
-#include "printouts/export/TFPrgrs.h"
+#include "reportengine/export/TFPrgrs.h"
 
 #include <QLabel>
 #include <QProgressBar>

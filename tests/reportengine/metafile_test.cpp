@@ -1,5 +1,5 @@
-#include "platform/metafile/MeasuringDevice.h"
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/MeasuringDevice.h"
+#include "reportengine/metafile/TRpMetafile.h"
 
 #include <QApplication>
 #include <QPainter>

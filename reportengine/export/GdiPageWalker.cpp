@@ -1,4 +1,4 @@
-#include "printouts/export/GdiPageWalker.h"
+#include "reportengine/export/GdiPageWalker.h"
 
 #include <QtEndian>
 #include <vector>

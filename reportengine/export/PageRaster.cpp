@@ -1,6 +1,6 @@
-#include "printouts/export/PageRaster.h"
+#include "reportengine/export/PageRaster.h"
 
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -12,3 +12,6 @@ namespace brym {
 QString RpFormatFloat(const QString &mask, double value);
 
 } // namespace brym
+
+// Float in the shortest general form of the platform (15 significant digits).
+QString RpFloatToText(double v);

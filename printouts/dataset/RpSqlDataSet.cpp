@@ -1,4 +1,4 @@
-#include "reportengine/report/RpDataSet.h"
+#include "printouts/dataset/RpSqlDataSet.h"
 
 #include "platform/firebird/FbFields.h"
 #include "platform/firebird/FbSqlText.h"
@@ -52,14 +52,6 @@ QString g_dateFormat = QStringLiteral("yyyy-MM-dd");
 QString g_timeFormat = QStringLiteral("HH:mm:ss");
 QString g_dateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 } // namespace
-
-int RpDataSet::fieldIndex(const QString &name) const
-{
-    for (int i = 0; i < fieldCount(); ++i)
-        if (fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
 
 QStringList RpSqlParameterNames(const QString &sql)
 {

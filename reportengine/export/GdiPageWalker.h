@@ -3,7 +3,7 @@
 // enhanced and Windows metafile writers): it keeps the current pen, brush and font across
 // save and restore and hands each drawing call with what it needs.
 
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 
 #include <QPolygon>
 

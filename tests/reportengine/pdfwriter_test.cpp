@@ -1,7 +1,7 @@
-#include "printouts/export/TCompressionStream.h"
-#include "printouts/export/TPrintPDF.h"
+#include "reportengine/export/TCompressionStream.h"
+#include "reportengine/export/TPrintPDF.h"
 
-#include "printouts/ExportTools.h"
+#include "reportengine/ExportTools.h"
 #include "support/QtApplication.h"
 
 #include <QBuffer>

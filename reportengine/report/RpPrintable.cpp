@@ -1,4 +1,4 @@
-#include "reportengine/controls/RpPrintable.h"
+#include "reportengine/report/RpPrintable.h"
 
 #include "reportengine/report/RpBand.h"
 #include "reportengine/print/RpPrinter.h"

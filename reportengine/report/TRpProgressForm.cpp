@@ -1,6 +1,6 @@
-#include "reportengine/print/TRpProgressForm.h"
+#include "reportengine/report/TRpProgressForm.h"
 
-#include "reportengine/report/RpMessages.h"
+#include "reportengine/base/RpMessages.h"
 #include "reportengine/print/RpPrinter.h"
 #include "reportengine/report/RpReport.h"
 

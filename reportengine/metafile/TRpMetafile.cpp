@@ -1,6 +1,6 @@
-#include "platform/metafile/TRpMetafile.h"
+#include "reportengine/metafile/TRpMetafile.h"
 
-#include "platform/metafile/MeasuringDevice.h"
+#include "reportengine/metafile/MeasuringDevice.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,13 +1,13 @@
-#include "printouts/export/TExportRp.h"
+#include "reportengine/export/TExportRp.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
-#include "platform/metafile/TRpMetafile.h"
-#include "printouts/export/JpegWriter.h"
-#include "printouts/export/PageRaster.h"
-#include "printouts/export/PageWriters.h"
-#include "printouts/export/TFPrgrs.h"
-#include "printouts/export/TPrintPDF.h"
+#include "reportengine/metafile/TRpMetafile.h"
+#include "reportengine/export/JpegWriter.h"
+#include "reportengine/export/PageRaster.h"
+#include "reportengine/export/PageWriters.h"
+#include "reportengine/export/TFPrgrs.h"
+#include "reportengine/export/TPrintPDF.h"
 #include "reportengine/print/RpPrinter.h"
 
 #include <QBuffer>
@@ -148,8 +148,6 @@ QString UzupelnijZLewej(const QString &text, int width, QChar filler)
         return text;
     return QString(width - text.size(), filler) + text;
 }
-
-const QString &TExportRp::BrakStron() { return kNoPages; }
 
 TExportRp::TExportRp(QObject *owner) : QObject(owner) {}
 

@@ -1,4 +1,4 @@
-#include "printouts/export/JpegWriter.h"
+#include "reportengine/export/JpegWriter.h"
 
 #include <csetjmp>
 #include <cstdio>

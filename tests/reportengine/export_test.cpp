@@ -1,10 +1,10 @@
-#include "printouts/export/PageRaster.h"
-#include "printouts/export/TExportRp.h"
+#include "reportengine/export/PageRaster.h"
+#include "reportengine/export/TExportRp.h"
 
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 #include "platform/printer/PrinterBackend.h"
-#include "printouts/ExportTools.h"
+#include "reportengine/ExportTools.h"
 #include "reportengine/controls/RpLabel.h"
 #include "reportengine/print/RpPrinter.h"
 #include "reportengine/report/RpReport.h"

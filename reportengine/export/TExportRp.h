@@ -22,10 +22,6 @@ public:
     // The formats in the order of the save dialog's filter (its 1-based index).
     enum Format { PdfHigh = 1, PdfLow = 2, Jpg = 3, Bmp = 4, Emf = 5, Wmf = 6 };
 
-    // The warning for a report without a page; the printouts say it too for a run that has
-    // nothing to print.
-    static const QString &BrakStron();
-
     explicit TExportRp(QObject *owner = nullptr);
     ~TExportRp() override;
 

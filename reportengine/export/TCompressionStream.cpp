@@ -1,4 +1,4 @@
-#include "printouts/export/TCompressionStream.h"
+#include "reportengine/export/TCompressionStream.h"
 
 #include <QIODevice>
 

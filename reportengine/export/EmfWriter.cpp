@@ -9,8 +9,8 @@
 // rectangles, offsets and sizes of the BITMAPINFOHEADER and the bits, usage, raster
 // operation, destination size, then the header and the bits).
 
-#include "printouts/export/GdiPageWalker.h"
-#include "printouts/export/PageWriters.h"
+#include "reportengine/export/GdiPageWalker.h"
+#include "reportengine/export/PageWriters.h"
 
 #include <QPainterPath>
 #include <QtEndian>

@@ -2,8 +2,8 @@
 // down when the page is too large for 16-bit coordinates).
 
 #include "platform/Cp1250.h"
-#include "printouts/export/GdiPageWalker.h"
-#include "printouts/export/PageWriters.h"
+#include "reportengine/export/GdiPageWalker.h"
+#include "reportengine/export/PageWriters.h"
 
 #include <QtEndian>
 #include <algorithm>

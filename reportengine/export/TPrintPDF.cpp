@@ -1,8 +1,8 @@
-#include "printouts/export/TPrintPDF.h"
+#include "reportengine/export/TPrintPDF.h"
 
-#include "printouts/export/JpegWriter.h"
-#include "printouts/export/PageRaster.h"
-#include "printouts/export/TCompressionStream.h"
+#include "reportengine/export/JpegWriter.h"
+#include "reportengine/export/PageRaster.h"
+#include "reportengine/export/TCompressionStream.h"
 
 #include <QBuffer>
 #include <QDateTime>
