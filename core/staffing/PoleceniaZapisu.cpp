@@ -7,18 +7,27 @@
 
 namespace brym {
 
-int PoleceniaZapisu::zapisz(const QString &sql, const QVariantList &wartosci)
+void PoleceniaZapisu::zapisz(const QString &sql, const QVariantList &wartosci)
+{
+    if (m_przygotowane)
+        m_przygotowane->run(sql, wartosci);
+    else
+        sqlRun(m_db, sql, wartosci);
+}
+
+void PoleceniaZapisu::zapiszNazwane(const QString &sql, const QVariantMap &wartosci)
+{
+    if (m_przygotowane)
+        m_przygotowane->runNamed(sql, wartosci);
+    else
+        sqlRunNamed(m_db, sql, wartosci);
+}
+
+int PoleceniaZapisu::zapiszIPolicz(const QString &sql, const QVariantList &wartosci)
 {
     if (m_przygotowane)
         return m_przygotowane->run(sql, wartosci).numRowsAffected();
     return sqlRun(m_db, sql, wartosci).numRowsAffected();
-}
-
-int PoleceniaZapisu::zapiszNazwane(const QString &sql, const QVariantMap &wartosci)
-{
-    if (m_przygotowane)
-        return m_przygotowane->runNamed(sql, wartosci).numRowsAffected();
-    return sqlRunNamed(m_db, sql, wartosci).numRowsAffected();
 }
 
 void PoleceniaZapisu::czytaj(const QString &sql, const QVariantList &wartosci,

@@ -23,9 +23,12 @@ public:
     // sql outlives this object.
     explicit PoleceniaZapisu(PreparedStatements &sql) : m_przygotowane(&sql) {}
 
-    // Runs a write; returns the number of rows it changed.
-    int zapisz(const QString &sql, const QVariantList &wartosci = {});
-    int zapiszNazwane(const QString &sql, const QVariantMap &wartosci);
+    // Runs a write.
+    void zapisz(const QString &sql, const QVariantList &wartosci = {});
+    void zapiszNazwane(const QString &sql, const QVariantMap &wartosci);
+    // The same, returning the number of rows it changed: asking for it is one more message
+    // to a server, so only writes whose count decides something ask.
+    int zapiszIPolicz(const QString &sql, const QVariantList &wartosci);
     // Runs a read and hands each row to wiersz.
     void czytaj(const QString &sql, const QVariantList &wartosci, const std::function<void(const QSqlQuery &)> &wiersz);
     // First column of the first row; an invalid QVariant when there is no row.

@@ -63,7 +63,7 @@ int ZapisOkresow::zmien(int idPrac, const QVariant &odByl, const QVariant &doByl
                         const QVariant &doDnia)
 {
     // The row has no key of its own: it is found by its values exactly as read.
-    return m_sql.zapisz(QStringLiteral("UPDATE OStanZatr SET DataZatr = ?, DataZwol = ? WHERE IdPrac = ?"
+    return m_sql.zapiszIPolicz(QStringLiteral("UPDATE OStanZatr SET DataZatr = ?, DataZwol = ? WHERE IdPrac = ?"
                                        " AND DataZatr IS NOT DISTINCT FROM ? AND DataZwol IS NOT DISTINCT FROM ? ROWS 1"),
                         {od, doDnia, idPrac, odByl, doByl});
 }
@@ -135,7 +135,7 @@ void ZapisOkresow::potwierdz(int idPrac, const QDate &poczatek, bool nowaOsoba, 
 {
     if (!nowaOsoba) {
         static const QString potwierdzenie = sqlPotwierdzeniaOkresu(kZnak, QStringLiteral("CAST(? AS TIMESTAMP)"));
-        if (m_sql.zapisz(potwierdzenie, {wartoscDaty(poczatek), wartoscDaty(poczatek), idPrac}) > 0)
+        if (m_sql.zapiszIPolicz(potwierdzenie, {wartoscDaty(poczatek), wartoscDaty(poczatek), idPrac}) > 0)
             return;
     }
     wstaw({idPrac, wartoscDaty(poczatek.isValid() ? poczatek : dataOdniesienia), std::nullopt, 1});

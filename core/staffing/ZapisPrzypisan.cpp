@@ -109,7 +109,7 @@ void ZapisPrzypisan::oznaczOtwarte(int idPrac)
 
 int ZapisPrzypisan::zamknijOtwarte(int idPrac, const QVariant &data)
 {
-    return m_sql.zapisz(QStringLiteral("UPDATE OPracow SET DataZak = ? WHERE IdPrac = ? AND DataZak IS NULL"),
+    return m_sql.zapiszIPolicz(QStringLiteral("UPDATE OPracow SET DataZak = ? WHERE IdPrac = ? AND DataZak IS NULL"),
                         {data, idPrac});
 }
 
