@@ -1,5 +1,6 @@
 #include "core/staffing/PrzeliczenieZatrudn.h"
 
+#include "core/staffing/ZapisOkresow.h"
 #include "core/staffing/ZapisZatrudnRoczne.h"
 #include "platform/SqlRun.h"
 
@@ -99,8 +100,7 @@ void OdswiezOStanZatr(const QSqlDatabase &db)
             sqlScalar(db, QStringLiteral(" SELECT DataZatr FROM OStanZatr WHERE IdPrac = ?"), {id});
         if (obecnie.isNull() || obecnie.toDateTime() <= najwczesniej.toDateTime())
             continue;
-        sqlRun(db, QStringLiteral(" UPDATE OStanZatr SET  DataZatr = ? WHERE  IdPrac = ?"),
-               {najwczesniej, id});
+        ZapisOkresow(db).ustawPoczatek(id, najwczesniej);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/login/Sesja.h"
 #include "core/settings/LayoutPersistence.h"
+#include "core/staffing/ZapisPrzypisan.h"
 #include "core/structure/KluczeStruktury.h"
 #include "core/structure/PlikStruktury.h"
 #include "core/settings/Openers.h"
@@ -523,9 +524,7 @@ void TfrmtvStrukt::zapisz()
             brym::sqlRunNamed(db,
                 QStringLiteral(" UPDATE OStrukt SET  DataUsun  =  :DataUsun ,Usuniety  = 1 WHERE Id = :Id"),
                 {{QStringLiteral("DataUsun"), data}, {QStringLiteral("Id"), id}});
-            brym::sqlRunNamed(db,
-                QStringLiteral(" UPDATE Opracow SET  DataZak  =  :DataZw  WHERE IdStan = :Id AND DataZak IS NULL "),
-                {{QStringLiteral("DataZw"), data}, {QStringLiteral("Id"), id}});
+            brym::ZapisPrzypisan(db).zamknijStanowisko(id, data);
         }
     });
 }

@@ -1,5 +1,7 @@
 #include "records/employment/PorzadkowanieZatrudn.h"
 
+#include "core/staffing/ZapisOkresow.h"
+#include "core/staffing/ZapisPrzypisan.h"
 #include "core/staffing/ZapisZatrudnRoczne.h"
 #include "platform/SqlRun.h"
 
@@ -86,7 +88,8 @@ bool scal(const QList<Okres> &wiersze, QList<Okres> &zachowane, bool zPrzejeciem
 
 void porzadkujStanowiska(const QSqlDatabase &db)
 {
-    sqlRun(db, QStringLiteral("DELETE FROM OPracow WHERE DataZatr = DataZak"));
+    ZapisPrzypisan zapis(db);
+    zapis.usunPuste();
 
     QList<std::pair<int, int>> pary;
     {
@@ -100,9 +103,7 @@ void porzadkujStanowiska(const QSqlDatabase &db)
             QStringLiteral("SELECT MIN(DataZatr) FROM OPracow WHERE IdPrac = ? AND IdStan = ? AND DataZak IS NULL"),
             {prac, stan});
         if (najwczesniejOtwarty.isValid() && !najwczesniejOtwarty.isNull())
-            sqlRun(db, QStringLiteral("DELETE FROM OPracow WHERE IdPrac = ? AND IdStan = ? AND DataZak IS NULL"
-                                      " AND DataZatr > ?"),
-                   {prac, stan, najwczesniejOtwarty});
+            zapis.usunPozniejszeOtwarte(prac, stan, najwczesniejOtwarty);
 
         QList<Okres> wiersze;
         {
@@ -125,18 +126,16 @@ void porzadkujStanowiska(const QSqlDatabase &db)
         QList<Okres> zachowane;
         if (!scal(wiersze, zachowane, true, false))
             continue;
-        sqlRun(db, QStringLiteral("DELETE FROM OPracow WHERE IdPrac = ? AND IdStan = ?"), {prac, stan});
+        zapis.usunNaStanowisku(prac, stan);
         for (const Okres &o : zachowane)
-            sqlRun(db,
-                QStringLiteral("INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,"
-                               "SzkPodst,SzkOkres,IdUmowy,Stat) VALUES (?,?,?,?,?,?,?,?,?,?,0)"),
-                {prac, stan, wartosc(o.od), wartosc(o.doDnia), o.idZawod, o.szkolenia[0], o.szkolenia[1],
-                 o.szkolenia[2], o.szkolenia[3], o.idUmowy});
+            zapis.wstaw({prac, stan, wartosc(o.od), wartosc(o.doDnia), o.idZawod, o.szkolenia[0], o.szkolenia[1],
+                         o.szkolenia[2], o.szkolenia[3], o.idUmowy, 0});
     }
 }
 
 void porzadkujPrzedsiebiorstwo(const QSqlDatabase &db)
 {
+    ZapisOkresow zapis(db);
     QList<int> osoby;
     {
         QSqlQuery q = sqlRun(db, QStringLiteral("SELECT IdPrac FROM OStanZatr WHERE DataZwol IS NULL"
@@ -148,9 +147,7 @@ void porzadkujPrzedsiebiorstwo(const QSqlDatabase &db)
         const QVariant najwczesniej = sqlScalar(db,
             QStringLiteral("SELECT MIN(DataZatr) FROM OStanZatr WHERE IdPrac = ? AND DataZwol IS NULL"), {prac});
         if (najwczesniej.isValid() && !najwczesniej.isNull())
-            sqlRun(db, QStringLiteral("DELETE FROM OStanZatr WHERE IdPrac = ? AND DataZwol IS NULL"
-                                      " AND (DataZatr > ? OR DataZatr IS NULL)"),
-                   {prac, najwczesniej});
+            zapis.usunPozniejszeOtwarte(prac, najwczesniej);
 
         QList<Okres> wiersze;
         {
@@ -167,10 +164,9 @@ void porzadkujPrzedsiebiorstwo(const QSqlDatabase &db)
         QList<Okres> zachowane;
         if (!scal(wiersze, zachowane, false, true))
             continue;
-        sqlRun(db, QStringLiteral("DELETE FROM OStanZatr WHERE IdPrac = ?"), {prac});
+        zapis.usunOsoby(prac);
         for (const Okres &o : zachowane)
-            sqlRun(db, QStringLiteral("INSERT INTO OStanZatr (IdPrac,DataZatr,DataZwol,Stat) VALUES (?,?,?,0)"),
-                   {prac, wartosc(o.od), wartosc(o.doDnia)});
+            zapis.wstaw({prac, wartosc(o.od), wartosc(o.doDnia), 0});
     }
 }
 
@@ -182,8 +178,8 @@ void PorzadkujZatrudn(const QSqlDatabase &db)
         porzadkujStanowiska(db);
         porzadkujPrzedsiebiorstwo(db);
         // Only the marked rows: a row written again without a change is a new version all the same.
-        sqlRun(db, QStringLiteral("UPDATE OStanZatr SET Stat = 0 WHERE Stat IS DISTINCT FROM 0"));
-        sqlRun(db, QStringLiteral("UPDATE OPracow SET Stat = 0 WHERE Stat IS DISTINCT FROM 0"));
+        ZapisOkresow(db).zdejmijZnaczniki(ZnacznikiImportu::Wszystkie);
+        ZapisPrzypisan(db).zdejmijZnaczniki(ZnacznikiImportu::Wszystkie);
     });
 }
 
@@ -212,7 +208,7 @@ void UzgodnijOStanZatr(const QSqlDatabase &db)
         auto rowne = [](const QVariant &a, const QVariant &b) {
             return a.isNull() ? b.isNull() : !b.isNull() && a.toDateTime() == b.toDateTime();
         };
-        const QString tenSamPoczatek = QStringLiteral(" WHERE IdPrac = ? AND DataZatr IS NOT DISTINCT FROM ?");
+        ZapisOkresow zapis(db);
         for (const auto &[prac, w] : wiersze) {
             QList<Wiersz> &okresy = stan[prac];
             const auto ile = [&](auto &&warunek) { return std::count_if(okresy.cbegin(), okresy.cend(), warunek); };
@@ -221,18 +217,15 @@ void UzgodnijOStanZatr(const QSqlDatabase &db)
             if (ile(zTymPoczatkiem) > 1) {
                 const auto otwarty = [&](const Wiersz &o) { return zTymPoczatkiem(o) && o.doDnia.isNull(); };
                 if (ile(otwarty) > 1) {
-                    sqlRun(db, QStringLiteral("DELETE FROM OStanZatr") + tenSamPoczatek + QStringLiteral(" AND DataZwol IS NULL"),
-                           {prac, w.od});
-                    sqlRun(db, QStringLiteral("INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (?,?,0)"), {prac, w.od});
+                    zapis.usunOtwarteOd(prac, w.od);
+                    zapis.wstaw({prac, w.od, std::nullopt, 0});
                     usun(otwarty);
                     okresy.append({w.od, QVariant()});
                 }
                 const auto zTymKoncem = [&](const Wiersz &o) { return zTymPoczatkiem(o) && !o.doDnia.isNull() && rowne(o.doDnia, w.doDnia); };
                 if (!w.doDnia.isNull() && ile(zTymKoncem) > 1) {
-                    sqlRun(db, QStringLiteral("DELETE FROM OStanZatr") + tenSamPoczatek + QStringLiteral(" AND DataZwol = ?"),
-                           {prac, w.od, w.doDnia});
-                    sqlRun(db, QStringLiteral("INSERT INTO OStanZatr (IdPrac,DataZatr,DataZwol,Stat) VALUES (?,?,?,0)"),
-                           {prac, w.od, w.doDnia});
+                    zapis.usunZamknieteOdDo(prac, w.od, w.doDnia);
+                    zapis.wstaw({prac, w.od, w.doDnia, 0});
                     usun(zTymKoncem);
                     okresy.append({w.od, w.doDnia});
                 }
@@ -250,12 +243,11 @@ void UzgodnijOStanZatr(const QSqlDatabase &db)
                     return !o.od.isNull() && o.od.toDateTime() == m && !o.doDnia.isNull();
                 };
                 if (ile(pozniej) > 0) {
-                    sqlRun(db, QStringLiteral("DELETE FROM OStanZatr WHERE IdPrac = ? AND DataZatr > ?"), {prac, m});
+                    zapis.usunPoczynajacePo(prac, m);
                     usun(pozniej);
                 }
                 if (ile(zamknietyOdM) > 0) {
-                    sqlRun(db, QStringLiteral("DELETE FROM OStanZatr WHERE IdPrac = ? AND DataZatr = ? AND DataZwol IS NOT NULL"),
-                           {prac, m});
+                    zapis.usunZamknieteOd(prac, m);
                     usun(zamknietyOdM);
                 }
             }

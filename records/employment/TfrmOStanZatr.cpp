@@ -4,6 +4,7 @@
 
 #include "core/formats/FormatyProgramu.h"
 #include "core/staffing/PrzeliczenieZatrudn.h"
+#include "core/staffing/ZapisOkresow.h"
 #include "platform/BgrColor.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
@@ -33,11 +34,6 @@ const QString kZatr = QStringLiteral("DATAZATR");
 const QString kZwol = QStringLiteral("DATAZWOL");
 
 QDate jakoData(const QVariant &v) { return v.isNull() ? QDate() : v.toDate(); }
-
-QVariant wartoscDaty(const QDate &d)
-{
-    return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant(QMetaType(QMetaType::QDateTime));
-}
 
 // A typed date: an empty text is no date, a text that is no date is refused with a warning.
 QVariant wpisanaData(const QString &tekst)
@@ -284,12 +280,12 @@ bool TfrmOStanZatr::FormCloseQuery()
 void TfrmOStanZatr::zapisz()
 {
     const QSqlDatabase &db = srodowiskoOsob().db;
+    ZapisOkresow zapis(db);
     for (int w = 0; w < m_model->rowCount(); ++w) {
         const QVariant od = wartoscDaty(jakoData(m_model->value(w, kZatr)));
         const QVariant doDnia = wartoscDaty(jakoData(m_model->value(w, kZwol)));
         if (w >= m_odczytane.size()) {
-            sqlRun(db, QStringLiteral("INSERT INTO OStanZatr (IdPrac, DataZatr, DataZwol) VALUES (?, ?, ?)"),
-                   {m_idPrac, od, doDnia});
+            zapis.wstaw({m_idPrac, od, doDnia});
             continue;
         }
         const QueryTableModel::Row &byl = m_odczytane.at(w);
@@ -297,15 +293,10 @@ void TfrmOStanZatr::zapisz()
         const QVariant doByl = byl.at(m_model->fieldIndex(kZwol));
         if (jakoData(od) == jakoData(odByl) && jakoData(doDnia) == jakoData(doByl))
             continue;
-        // The row has no key of its own: it is found by its values exactly as read.
-        const QString sql = QStringLiteral(
-            "UPDATE OStanZatr SET DataZatr = ?, DataZwol = ? WHERE IdPrac = ?"
-            " AND DataZatr IS NOT DISTINCT FROM ? AND DataZwol IS NOT DISTINCT FROM ? ROWS 1");
-        QSqlQuery q = sqlRun(db, sql, {od, doDnia, m_idPrac, odByl, doByl});
-        if (q.numRowsAffected() != 1)
+        if (zapis.zmien(m_idPrac, odByl, doByl, od, doDnia) != 1)
             throw SqlFailure(QSqlError(QString(), QStringLiteral(
                 "Okres zatrudnienia został zmieniony lub usunięty przez innego użytkownika.\r\n"
-                "Zamknij okno i otwórz je ponownie."), QSqlError::TransactionError), sql);
+                "Zamknij okno i otwórz je ponownie."), QSqlError::TransactionError), QString());
     }
     WeryfikujZatrudn(db, m_idPrac);
 }

@@ -6,6 +6,7 @@
 #include "core/settings/OpcjeModulu.h"
 #include "core/settings/Openers.h"
 #include "core/settings/ResidentWindows.h"
+#include "core/staffing/ZapisPrzypisan.h"
 #include "core/staffing/ZapisZatrudnRoczne.h"
 #include "platform/BgrColor.h"
 #include "platform/Guard.h"
@@ -45,18 +46,6 @@ const QStringList kSqlZatrudnienie = {
     QStringLiteral("FROM OZatrudn"), QStringLiteral("WHERE IDStan = :IDStan"),
     QStringLiteral("AND (Rok <=  :BiezRok)"), QStringLiteral("ORDER BY Rok")};
 
-const QString kPracowUpdate = QStringLiteral(
-    "update OPracow\nset\n  IDPRAC = ?,\n  IDSTAN = ?,\n  DATAZATR = ?,\n  DATAZAK = ?,\n  IDZAWOD = ?,\n"
-    "  SZKWSTEPNE = ?,\n  SZKINSTR = ?,\n  SZKPODST = ?,\n  SZKOKRES = ?\nwhere\n"
-    "  IDPRAC = ? and\n  IDSTAN = ? and\n  DATAZATR = ?");
-const QString kPracowInsert = QStringLiteral(
-    "insert into OPracow\n  (IDPRAC, IDSTAN, DATAZATR, DATAZAK, IDZAWOD, SZKWSTEPNE, \nSZKINSTR, SZKPODST, \n"
-    "   SZKOKRES, IDUMOWY)\nvalues\n  (?, ?, ?, ?, ?, ?, \n?, \n   ?, ?, 0)");
-const QString kPracowDelete = QStringLiteral(
-    "delete from OPracow\nwhere\n  IDPRAC = ? and\n  IDSTAN = ? and\n  DATAZATR = ?");
-const QStringList kPolaPracow = {QStringLiteral("IDPRAC"), QStringLiteral("IDSTAN"), QStringLiteral("DATAZATR"),
-                                 QStringLiteral("DATAZAK"), QStringLiteral("IDZAWOD"), QStringLiteral("SZKWSTEPNE"),
-                                 QStringLiteral("SZKINSTR"), QStringLiteral("SZKPODST"), QStringLiteral("SZKOKRES")};
 
 const QString kTekstNieZatrudniony = QStringLiteral(
     "Brak możliwości zatrudnienia tego pracownika (nie jest on aktualnie zatrudniony w przedsiębiorstwie)."
@@ -744,25 +733,26 @@ QString TfrmZatrudnienie::raportZatrudnienia() const
 
 void TfrmZatrudnienie::zapiszPracow()
 {
-    const QSqlDatabase db = env().db;
+    ZapisPrzypisan zapis(env().db);
     const CachedRowsModel &m = *m_rpPracow;
-    auto wartosci = [&m](const CachedRowsModel::Row &r, const QStringList &pola) {
-        QVariantList v;
-        for (const QString &p : pola)
-            v << r.at(m.fieldIndex(p));
-        return v;
+    auto v = [&m](const CachedRowsModel::Row &r, const char *pole) { return r.at(m.fieldIndex(QLatin1String(pole))); };
+    // The grid's values; the contract of a new row is 0, its mark the column's default.
+    auto przypisanie = [&v](const CachedRowsModel::Row &r) {
+        return Przypisanie{v(r, "IDPRAC"),  v(r, "IDSTAN"),     v(r, "DATAZATR"), v(r, "DATAZAK"),
+                           v(r, "IDZAWOD"), v(r, "SZKWSTEPNE"), v(r, "SZKINSTR"), v(r, "SZKPODST"),
+                           v(r, "SZKOKRES"), 0};
     };
-    const QStringList klucz = {QStringLiteral("IDPRAC"), QStringLiteral("IDSTAN"), QStringLiteral("DATAZATR")};
     for (const CachedRowsModel::Zmiana &z : m.zmiany()) {
+        const CachedRowsModel::Row &o = z.oryginal;
         switch (z.rodzaj) {
         case CachedRowsModel::Zmiana::Usuniecie:
-            sqlRun(db, kPracowDelete, wartosci(z.oryginal, klucz));
+            zapis.usun(v(o, "IDPRAC"), v(o, "IDSTAN"), v(o, "DATAZATR"));
             break;
         case CachedRowsModel::Zmiana::Modyfikacja:
-            sqlRun(db, kPracowUpdate, wartosci(z.wartosci, kPolaPracow) + wartosci(z.oryginal, klucz));
+            zapis.zmien(v(o, "IDPRAC"), v(o, "IDSTAN"), v(o, "DATAZATR"), przypisanie(z.wartosci));
             break;
         case CachedRowsModel::Zmiana::Wstawienie:
-            sqlRun(db, kPracowInsert, wartosci(z.wartosci, kPolaPracow));
+            zapis.wstaw(przypisanie(z.wartosci));
             break;
         }
     }

@@ -7,6 +7,7 @@
 #include "core/settings/Openers.h"
 #include "core/settings/ProgramState.h"
 #include "core/staffing/PrzeliczenieZatrudn.h"
+#include "core/staffing/ZapisOkresow.h"
 #include "platform/SqlRun.h"
 #include "platform/BgrColor.h"
 #include "platform/Guard.h"
@@ -727,8 +728,7 @@ bool TfrmDanOs::tbDanOsPost()
         powtorzony = zapiszPodStraza(env().db, identyfikatory, m_nowy ? 0 : id, [&](ZapisOsoby &zapis) {
             if (m_nowy) {
                 id = zapis.wstaw(dane, teraz, uzytkownik);
-                sqlRun(env().db, QStringLiteral(" INSERT INTO OStanZatr (IdPrac,DataZatr) VALUES ( ?, ? )"),
-                       {id, env().dataOdniesienia});
+                ZapisOkresow(env().db).wstaw({id, env().dataOdniesienia});
             } else {
                 zapis.zmien(id, dane, teraz, uzytkownik);
             }
@@ -871,7 +871,7 @@ void TfrmDanOs::bUsunClick()
             return;
         sesja = true;
         inTransaction(env().db, [&] {
-            sqlRun(env().db, QStringLiteral("delete from OStanZatr  where idPrac = ?"), {id});
+            ZapisOkresow(env().db).usunOsoby(id);
             sqlRun(env().db, QStringLiteral("DELETE FROM ODanOs WHERE IdOsoby = ?"), {id});
         });
         usuniety = true;
@@ -958,8 +958,7 @@ void TfrmDanOs::grDanOsDblClick()
             + m_tbDanOs->value(w, QStringLiteral("NAZWISKO")).toString() + QLatin1Char('?');
         if (Messages::question(pytanie, QStringLiteral("Zatrudnienie")) != Answer::Yes)
             return;
-        sqlRun(env().db, QStringLiteral(" INSERT INTO OStanZatr (IdPrac,DataZatr) VALUES ( ?, ? )"),
-               {id, env().dataOdniesienia});
+        ZapisOkresow(env().db).wstaw({id, env().dataOdniesienia});
     });
 }
 

@@ -5,6 +5,8 @@
 #include "core/formats/FormatyProgramu.h"
 #include "core/settings/ProgramState.h"
 #include "core/staffing/PrzeliczenieZatrudn.h"
+#include "core/staffing/ZapisOkresow.h"
+#include "core/staffing/ZapisPrzypisan.h"
 #include "platform/SqlRun.h"
 #include "platform/Guard.h"
 #include "platform/Messages.h"
@@ -358,13 +360,8 @@ void TfrmDanOsOgr::zapisz()
         zapis.zmien(m_idOsoby, osoba, teraz, env.uzytkownik);
         if (data != m_dataPoczatkowa) {
             // The assignment shown, by its key (it may end after the reference date).
-            sqlRun(db, QStringLiteral(" UPDATE Opracow SET  DataZatr  = ? WHERE IdStan = ?  AND IdPrac = ?  AND DataZatr = ?"),
-                   {data, m_idStan, m_idOsoby, m_poczatekPrzypisania});
-            const QVariant start = sqlScalar(db,
-                QStringLiteral("SELECT DataZatr FROM OStanZatr WHERE IdPrac = ? AND DataZwol IS NULL "), {m_idOsoby});
-            if (start.isValid() && !start.isNull() && QDateTime(data, QTime(0, 0)) < start.toDateTime())
-                sqlRun(db, QStringLiteral(" UPDATE OStanZatr SET  DataZatr  = ?  WHERE IdPrac = ? AND DataZwol IS NULL "),
-                       {data, m_idOsoby});
+            ZapisPrzypisan(db).zmienPoczatek(m_idOsoby, m_idStan, m_poczatekPrzypisania, data);
+            ZapisOkresow(db).cofnijPoczatekOtwartego(m_idOsoby, data);
         }
         if (m_wartosci[pola::Plec - 1].toInt() != m_plecPrzed) {
             ZmStrZatrOsoby(db, m_idOsoby, m_plecPrzed);
@@ -372,11 +369,8 @@ void TfrmDanOsOgr::zapisz()
         }
     } else {
         m_idOsoby = zapis.wstaw(osoba, teraz, env.uzytkownik);
-        sqlRun(db, QStringLiteral("INSERT INTO OPracow (IDPRAC, IDSTAN, DATAZATR, DATAZAK, IDZAWOD, SZKWSTEPNE, SZKINSTR, SZKPODST, SZKOKRES, IDUMOWY)"
-                                  " VALUES (?, ?, ?, null, 0, 'n', 'n', 'n', 'n', 0)"),
-               {m_idOsoby, m_idStan, data});
-        sqlRun(db, QStringLiteral(" INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES ( ?, ? ,1)"),
-               {m_idOsoby, data});
+        ZapisPrzypisan(db).wstaw({m_idOsoby, m_idStan, data});
+        ZapisOkresow(db).wstaw({m_idOsoby, data, std::nullopt, 1});
     }
     if (sesja.istnieje())
         UstawZmStrZatr(db, m_idStan, przed, LiczZatrPlec(db, m_idStan, sesja.data));

@@ -9,6 +9,8 @@
 #include "core/settings/Openers.h"
 #include "core/formats/PolskiPorzadek.h"
 #include "core/staffing/PrzeliczenieZatrudn.h"
+#include "core/staffing/ZapisOkresow.h"
+#include "core/staffing/ZapisPrzypisan.h"
 #include "core/structure/StrukturaDrzewa.h"
 #include "core/structure/TfrmProgres.h"
 #include "core/structure/TfrmStanowiska.h"
@@ -60,15 +62,22 @@ const QString kSqlZatrudnieniStanowisk = QStringLiteral(
     " SELECT IdPrac, IdStan, Imie, Nazwisko, Pesel, SkrotNazwa, DataZak, Kod FROM OPracow, ODanOs, OStrukt "
     "WHERE IdPrac=ODanOs.IdOsoby AND IdStan=OStrukt.Id AND DataUsun is not null AND DataUsun = DataZak ");
 
+void usunPrzypisaniaStanowiska(const QSqlDatabase &db, int idStan)
+{
+    brym::ZapisPrzypisan(db).usunStanowisko(idStan);
+}
+
 // The tables purged with a station, in order: (table, column holding the station's Id,
-// extra condition). The sibling modules' tables may be missing from a database.
+// extra condition, or the removal by the table's owner). The sibling modules' tables may be
+// missing from a database.
 struct Czyszczenie {
     const char *tabela;
     const char *kolumna;
     const char *warunek;
+    void (*usun)(const QSqlDatabase &db, int idStan) = nullptr;
 };
 const Czyszczenie kCzyszczenie[] = {
-    {"ADostepStrukt", "IDStrukt", ""}, {"WZ10", "IDStrukt", ""},   {"OPRACOW", "IDStan", ""},
+    {"ADostepStrukt", "IDStrukt", ""}, {"WZ10", "IDStrukt", ""},   {"OPRACOW", "IDStan", "", usunPrzypisaniaStanowiska},
     {"OZ10", "IDStan", ""},            {"OHCAs", "IDStan", ""},    {"OHalU", "IDStan", ""},
     {"OHalInfU", "IDStan", ""},        {"OOswOlsn", "IDStan", ""}, {"OOswNatz", "IDStan", ""},
     {"OCzStan", "IDStan", ""},         {"OZatrudn", "IDStan", ""}, {"BHPDANE", "IDStan", ""},
@@ -431,6 +440,10 @@ void TfrmPrzywracanie::UsunTrwaleClick()
             const QString tabela = QLatin1String(c.tabela);
             if (!tabelaIstnieje(db, tabela))
                 continue;
+            if (c.usun) {
+                c.usun(db, stanowisko.Id);
+                continue;
+            }
             brym::sqlRun(db,
                          QStringLiteral("DELETE FROM  %1 WHERE %2= ?%3")
                              .arg(tabela, QLatin1String(c.kolumna), QLatin1String(c.warunek)),
@@ -466,17 +479,8 @@ void TfrmPrzywracanie::PrzywrocElementy()
         for (const TDelItems &e : m_listy[l]) {
             if (!e.Wybrany)
                 continue;
-            // A row or period is reopened only where the person has no open one already.
-            if (!brym::sqlScalar(db, QStringLiteral("SELECT 1 FROM OPracow WHERE IdPrac = ? AND IdStan = ? AND DataZak IS NULL"),
-                                 {e.Id, e.IdStan})
-                     .isValid())
-                brym::sqlRun(db,
-                             QStringLiteral(" UPDATE OPracow SET  DataZak = null WHERE IdPrac = ? AND IdStan = ? AND DataZak = ? "),
-                             {e.Id, e.IdStan, e.Data});
-            if (!brym::sqlScalar(db, QStringLiteral("SELECT 1 FROM OStanZatr WHERE IdPrac = ? AND DataZwol IS NULL"), {e.Id})
-                     .isValid())
-                brym::sqlRun(db, QStringLiteral(" UPDATE OStanZatr SET  DataZwol = null WHERE    IdPrac = ? AND DataZWOL = ? "),
-                             {e.Id, e.Data});
+            brym::ZapisPrzypisan(db).przywroc(e.Id, e.IdStan, e.Data);
+            brym::ZapisOkresow(db).przywroc(e.Id, e.Data);
         }
     }
 }

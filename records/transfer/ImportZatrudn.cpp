@@ -18,11 +18,6 @@ namespace brym {
 
 namespace {
 
-QVariant wartoscDaty(const QDate &d)
-{
-    return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant(QMetaType(QMetaType::QDateTime));
-}
-
 QDate jakoData(const QVariant &v) { return v.isNull() ? QDate() : v.toDateTime().date(); }
 
 QString kolumnaIdentyfikatora(int numerPola)
@@ -195,8 +190,8 @@ bool ImportZatrudn::importujWiersze(const QList<WierszTekstu> &linie, QIODevice 
         Uzupdane();
     } else {
         // The marks of a supplement confirm nothing: cleared once the lines are in.
-        m_sql.run(QStringLiteral("UPDATE OPracow SET Stat = 0 WHERE Stat = 1"));
-        m_sql.run(QStringLiteral("UPDATE OStanZatr SET Stat = 0 WHERE Stat = 1"));
+        m_przypisania.zdejmijZnaczniki(ZnacznikiImportu::Ustawione);
+        m_okresy.zdejmijZnaczniki(ZnacznikiImportu::Ustawione);
     }
     ModyfZatrudn(m_u.db, m_u.dataOdniesienia, [this](const QString &etykieta, const QString &kod) {
         if (m_obserwator)
@@ -363,63 +358,95 @@ bool ImportZatrudn::pojedynczo(LiniaImportu &l, QString &komunikat)
     return dokoncz(l, nowa, komunikat);
 }
 
+ImportZatrudn::OsobaLinii ImportZatrudn::osobaZBloku(const std::optional<NowaOsoba> &nowa)
+{
+    OsobaLinii o;
+    if (!nowa)
+        return o;
+    o.ile = nowa->ile;
+    o.osoba = o.ile > 0 ? nowa->osoba : Osoba{};
+    o.klucz = o.ile == 0 ? nowa->osoba.id : 0;
+    o.zapisane = o.ile <= 1 ? nowa->zapisane : 0;
+    o.wiersze = nowa->wiersze;
+    return o;
+}
+
+void ImportZatrudn::liczPoNowej(const WierszDanych &w, int idStan, const std::optional<Obsada> &przed)
+{
+    if (!przed)
+        return;
+    const QDate sesja = *m_sesje.value(idStan);
+    const bool wDniuSesji = w.dataZatr <= sesja && (!w.dataZak.isValid() || w.dataZak >= sesja);
+    liczPo(idStan, przed, wDniuSesji ? klasyPlci(w.plec) : LiczbyPlci{});
+}
+
 bool ImportZatrudn::dokoncz(LiniaImportu &l, const std::optional<NowaOsoba> &nowa, QString &komunikat)
 {
     const WierszDanych &w = l.w;
-    const int n = l.n;
-    const int poleId = m_u.uklad.poleIdentyfikatora();
-    const QString kolumna = kolumnaIdentyfikatora(poleId);
-    // A person just added has on the station only the row of this line: what the person adds
-    // to the counts is known without reading it back.
-    auto liczPoNowej = [&](int idStan, const std::optional<Obsada> &przed) {
-        if (!przed)
-            return;
-        const QDate sesja = *m_sesje.value(idStan);
-        const bool wDniuSesji = w.dataZatr <= sesja && (!w.dataZak.isValid() || w.dataZak >= sesja);
-        liczPo(idStan, przed, wDniuSesji ? klasyPlci(w.plec) : LiczbyPlci{});
-    };
     if (nowa && nowa->ile == 0)
         m_nowe.insert(nowa->osoba.id);
     if (nowa && nowa->gotowa()) {
-        liczPoNowej(l.idStan, liczPrzed(l.idStan, 0));
+        liczPoNowej(w, l.idStan, liczPrzed(l.idStan, 0));
         return true;
     }
-    Osoba osoba;
-    int ile = -1;     // not looked up yet
-    int klucz = 0;    // drawn by the statement for a new person
-    int zapisane = 0; // the writes of the line it made before the database refused one
-    std::optional<QList<WierszStanowiska>> wiersze; // the person's rows on the station, read by it
-    if (nowa) {
-        ile = nowa->ile;
-        osoba = ile > 0 ? nowa->osoba : Osoba{};
-        klucz = ile == 0 ? nowa->osoba.id : 0;
-        zapisane = ile <= 1 ? nowa->zapisane : 0;
-        wiersze = nowa->wiersze;
-    }
+    OsobaLinii o = osobaZBloku(nowa);
     // What was read of the station for a line the statement did not take is put back as it
     // was, as if it had not been read.
-    if (l.doBloku && (!nowa || ile > 1))
+    if (l.doBloku && (!nowa || o.ile > 1))
         zapomnijOdczyty(l);
-    {
-        if (ile < 0) {
-            QSqlQuery &q = m_sql.run(QStringLiteral("SELECT IdOsoby, Plec FROM ODanOs WHERE ") + kolumna
-                                         + QStringLiteral(" = ?"),
-                                     {w.tekst(poleId)});
-            ile = 0;
-            while (sqlNext(q)) {
-                osoba = {q.value(0).toInt(), q.value(1).toInt()};
-                ++ile;
-            }
-        }
-        if (ile > 1) {
-            komunikat = prefiks(n) + QStringLiteral(" - w bazie danych jest więcej niż jedna osoba o identyfikatorze ")
-                + w.tekst(poleId);
-            return false;
-        }
+    int idStan = 0;
+    if (!znajdzOsobe(l, o, komunikat) || !stanowiskoOsoby(l, o.osoba, idStan, komunikat))
+        return false;
+
+    const int idZawod = idZawodu(w.tekst(pole::KodZawodu));
+    std::optional<Obsada> przed;
+    if (idStan != 0) {
+        // The person's part before the change, from the rows the statement read before it
+        // wrote the person (the sex stored then).
+        std::optional<LiczbyPlci> czesc;
+        const auto sesja = m_sesje.constFind(idStan);
+        if (o.wiersze && o.osoba.id != 0 && sesja != m_sesje.constEnd() && sesja.value())
+            czesc = czescOsoby(*o.wiersze, *sesja.value(), o.osoba.plec);
+        przed = liczPrzed(idStan, o.osoba.id, czesc);
     }
 
-    // The work station.
-    int idStan = 0;
+    const int idOsoby = zapiszOsobeLinii(l, o);
+    // A changed sex changes the counts of every station of the person; a line without a
+    // station may close rows anywhere: the counts kept are read again when next needed.
+    if (idStan == 0 || (o.osoba.id != 0 && o.osoba.plec != w.plec))
+        m_obsada.clear();
+    if (idStan == 0)
+        return zapiszBezStanowiska(l, o.osoba, idOsoby, komunikat);
+    return zapiszNaStanowisku(l, o, idOsoby, idStan, idZawod, przed, komunikat);
+}
+
+bool ImportZatrudn::znajdzOsobe(const LiniaImportu &l, OsobaLinii &o, QString &komunikat)
+{
+    const int poleId = m_u.uklad.poleIdentyfikatora();
+    const QString &identyfikator = l.w.tekst(poleId);
+    if (o.ile < 0) {
+        QSqlQuery &q = m_sql.run(QStringLiteral("SELECT IdOsoby, Plec FROM ODanOs WHERE ") + kolumnaIdentyfikatora(poleId)
+                                     + QStringLiteral(" = ?"),
+                                 {identyfikator});
+        o.ile = 0;
+        while (sqlNext(q)) {
+            o.osoba = {q.value(0).toInt(), q.value(1).toInt()};
+            ++o.ile;
+        }
+    }
+    if (o.ile > 1) {
+        komunikat = prefiks(l.n) + QStringLiteral(" - w bazie danych jest więcej niż jedna osoba o identyfikatorze ")
+            + identyfikator;
+        return false;
+    }
+    return true;
+}
+
+bool ImportZatrudn::stanowiskoOsoby(const LiniaImportu &l, const Osoba &osoba, int &idStan, QString &komunikat)
+{
+    const WierszDanych &w = l.w;
+    const int n = l.n;
+    idStan = 0;
     if (!w.kody.isEmpty()) {
         idStan = ZnajdzStanowisko(w.kody);
         if (idStan == 0) {
@@ -432,68 +459,77 @@ bool ImportZatrudn::dokoncz(LiniaImportu &l, const std::optional<NowaOsoba> &now
             komunikat = prefiks(n) + QStringLiteral(" - brak dostępu do elementu struktury o podanym kodzie");
             return false;
         }
-    } else if (m_u.aOsobWysw == 0) {
-        if (osoba.id == 0) {
-            komunikat = prefiks(n) + QStringLiteral(" - nie określone przypisanie pracownika do stanowiska");
-            return false;
-        }
-        bool dostep = !m_u.dostepDoElem;
-        QSqlQuery &q = m_sql.run(QStringLiteral("SELECT IdStan FROM OPracow WHERE IdPrac = ? ORDER BY DataZatr DESC"),
-                                 {osoba.id});
-        while (!dostep && sqlNext(q))
-            dostep = m_u.dostepDoElem(q.value(0).toInt());
-        if (!dostep) {
-            komunikat = prefiks(n)
-                + QStringLiteral(" - dany pracownik zatrudniony jest w niedostępnym obszarze struktury organizacyjnej");
-            return false;
-        }
-    }
-
-    const int idZawod = idZawodu(w.tekst(pole::KodZawodu));
-    std::optional<Obsada> przed;
-    if (idStan != 0) {
-        // The person's part before the change, from the rows the statement read before it
-        // wrote the person (the sex stored then).
-        std::optional<LiczbyPlci> czesc;
-        const auto sesja = m_sesje.constFind(idStan);
-        if (wiersze && osoba.id != 0 && sesja != m_sesje.constEnd() && sesja.value())
-            czesc = czescOsoby(*wiersze, *sesja.value(), osoba.plec);
-        przed = liczPrzed(idStan, osoba.id, czesc);
-    }
-
-    // The writes the statement did not make are made one by one, and the one refused there
-    // is refused here with the text it has when made alone.
-    const int idOsoby = zapisane >= 1 ? (osoba.id != 0 ? osoba.id : klucz) : zapiszOsobe(l.dane, osoba, klucz);
-    if (zapisane < 2)
-        zapiszOkresPrzedsiebiorstwa(idOsoby, w.dataZatr, osoba.id == 0);
-    // A changed sex changes the counts of every station of the person; a line without a
-    // station may close rows anywhere: the counts kept are read again when next needed.
-    if (idStan == 0 || (osoba.id != 0 && osoba.plec != w.plec))
-        m_obsada.clear();
-
-    if (idStan == 0) {
-        if (osoba.id != 0 && osoba.plec != w.plec)
-            ZmStrZatrOsoby(m_u.db, idOsoby, osoba.plec);
-        if (!w.dataZak.isValid()) {
-            m_sql.run(QStringLiteral("UPDATE OPracow SET Stat = 1 WHERE IdPrac = ? AND DataZak IS NULL"), {idOsoby});
-        } else {
-            QSqlQuery &u = m_sql.run(QStringLiteral("UPDATE OPracow SET DataZak = ? WHERE IdPrac = ? AND DataZak IS NULL"),
-                                     {wartoscDaty(w.dataZak), idOsoby});
-            if (u.numRowsAffected() <= 0) {
-                komunikat = brakInformacji(n);
-                return false;
-            }
-        }
         return true;
     }
-
-    QList<WierszStanowiska> po;
-    if (!zapiszStanowisko(w, idOsoby, osoba.id == 0, idStan, idZawod, komunikat, n, wiersze, po))
+    if (m_u.aOsobWysw != 0)
+        return true;
+    if (osoba.id == 0) {
+        komunikat = prefiks(n) + QStringLiteral(" - nie określone przypisanie pracownika do stanowiska");
         return false;
-    if (osoba.id == 0)
-        liczPoNowej(idStan, przed);
+    }
+    bool dostep = !m_u.dostepDoElem;
+    QSqlQuery &q = m_sql.run(QStringLiteral("SELECT IdStan FROM OPracow WHERE IdPrac = ? ORDER BY DataZatr DESC"),
+                             {osoba.id});
+    while (!dostep && sqlNext(q))
+        dostep = m_u.dostepDoElem(q.value(0).toInt());
+    if (!dostep) {
+        komunikat = prefiks(n)
+            + QStringLiteral(" - dany pracownik zatrudniony jest w niedostępnym obszarze struktury organizacyjnej");
+        return false;
+    }
+    return true;
+}
+
+int ImportZatrudn::zapiszOsobeLinii(const LiniaImportu &l, const OsobaLinii &o)
+{
+    const int idOsoby =
+        o.zapisane >= 1 ? (o.osoba.id != 0 ? o.osoba.id : o.klucz) : zapiszOsobe(l.dane, o.osoba, o.klucz);
+    if (o.zapisane < 2)
+        m_okresy.potwierdz(idOsoby, l.w.dataZatr, o.osoba.id == 0, m_u.dataOdniesienia);
+    return idOsoby;
+}
+
+bool ImportZatrudn::zapiszBezStanowiska(const LiniaImportu &l, const Osoba &osoba, int idOsoby, QString &komunikat)
+{
+    const WierszDanych &w = l.w;
+    if (osoba.id != 0 && osoba.plec != w.plec)
+        ZmStrZatrOsoby(m_u.db, idOsoby, osoba.plec);
+    if (!w.dataZak.isValid()) {
+        m_przypisania.oznaczOtwarte(idOsoby);
+        return true;
+    }
+    if (m_przypisania.zamknijOtwarte(idOsoby, wartoscDaty(w.dataZak)) <= 0) {
+        komunikat = brakInformacji(l.n);
+        return false;
+    }
+    return true;
+}
+
+bool ImportZatrudn::zapiszNaStanowisku(const LiniaImportu &l, const OsobaLinii &o, int idOsoby, int idStan,
+                                       int idZawod, const std::optional<Obsada> &przed, QString &komunikat)
+{
+    const WierszDanych &w = l.w;
+    // A key just drawn from the generator has no rows yet.
+    QList<WierszStanowiska> wiersze;
+    if (o.wiersze)
+        wiersze = *o.wiersze;
+    else if (o.osoba.id != 0)
+        wiersze = m_przypisania.wiersze(idOsoby, idStan);
+    switch (m_przypisania.przyjmijOkres(idOsoby, idStan, w.dataZatr, w.dataZak, idZawod, wiersze)) {
+    case WynikOkresu::Przyjety:
+        break;
+    case WynikOkresu::ZwolnieniePrzedPoczatkiem:
+        komunikat = brakInformacji(l.n);
+        return false;
+    case WynikOkresu::BrakWiersza:
+        komunikat = QStringLiteral("Brak rekordu z danymi o zatrudnieniu pracownika, który opisany jest w wierszu : ")
+            + QString::number(l.n);
+        return false;
+    }
+    if (o.osoba.id == 0)
+        liczPoNowej(w, idStan, przed);
     else if (przed)
-        liczPo(idStan, przed, czescOsoby(po, *m_sesje.value(idStan), w.plec));
+        liczPo(idStan, przed, czescOsoby(wiersze, *m_sesje.value(idStan), w.plec));
     return true;
 }
 
@@ -581,6 +617,9 @@ const QString &ImportZatrudn::tekstBloku(const DaneOsoby &dane, int wierszy)
     QString deklaracje;
     for (const Pole &p : pola)
         deklaracje += QStringLiteral("W_") + p.nazwa + QStringLiteral(" TYPE OF COLUMN ") + p.typ + QStringLiteral(", ");
+    // The person's key and the line's start, in the writes of the employment tables.
+    const QString id = zmienna(QStringLiteral("O_ID"));
+    const QString poczatek = zmienna(QStringLiteral("W_DATAZATR"));
     QString wstawiane;
     QString zmieniane;
     for (const QString &k : kolumny) {
@@ -613,24 +652,23 @@ const QString &ImportZatrudn::tekstBloku(const DaneOsoby &dane, int wierszy)
         + QStringLiteral(", DataINSERT, UzytkINSERT) VALUES (:\"O_ID\"") + wstawiane
         + QStringLiteral(", :\"W_DATAINSERT\", :\"W_UZYTKINSERT\");"
                          " O_ZAPISANE = 1; WHEN ANY DO BEGIN END END"
-                         " IF (O_ZAPISANE = 1) THEN BEGIN"
-                         " INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (:\"O_ID\", :\"W_DATAZATR\", 0);"
-                         " O_ZAPISANE = 2; WHEN ANY DO BEGIN END END"
-                         " IF (O_ZAPISANE = 2) THEN BEGIN"
-                         " INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,SzkPodst,"
-                         "SzkOkres,IdUmowy,Stat) VALUES (:\"O_ID\", :\"W_IDSTAN\", :\"W_DATAZATR\", :\"W_DATAZAK\","
-                         " :\"W_IDZAWOD\", 'n', 'n', 'n', 'n',1,0 );"
-                         " O_ZAPISANE = 3; WHEN ANY DO BEGIN END END"
+                         " IF (O_ZAPISANE = 1) THEN BEGIN ")
+        + sqlWstawieniaOkresu(id, poczatek, std::nullopt, QStringLiteral("0"))
+        + QStringLiteral("; O_ZAPISANE = 2; WHEN ANY DO BEGIN END END"
+                         " IF (O_ZAPISANE = 2) THEN BEGIN ")
+        + sqlWstawieniaPrzypisania({id, zmienna(QStringLiteral("W_IDSTAN")), poczatek, zmienna(QStringLiteral("W_DATAZAK")),
+                                    zmienna(QStringLiteral("W_IDZAWOD")), QStringLiteral("'n'"), QStringLiteral("'n'"),
+                                    QStringLiteral("'n'"), QStringLiteral("'n'"), QStringLiteral("1"), QStringLiteral("0")})
+        + QStringLiteral("; O_ZAPISANE = 3; WHEN ANY DO BEGIN END END"
                          " END ELSE IF (O_ILE = 1) THEN BEGIN"
                          " BEGIN UPDATE ODanOs SET ")
         + zmieniane
         + QStringLiteral("DataUPDATE = :\"W_DATAINSERT\", UzytkUPDATE = :\"W_UZYTKINSERT\" WHERE IdOsoby = :\"O_ID\";"
                          " IF (ROW_COUNT = 1) THEN O_ZAPISANE = 1; WHEN ANY DO BEGIN END END"
-                         " IF (O_ZAPISANE = 1) THEN BEGIN"
-                         " UPDATE OStanZatr SET Stat = 1, DataZatr = CASE WHEN :\"W_DATAZATR\" < DataZatr"
-                         " THEN :\"W_DATAZATR\" ELSE DataZatr END WHERE IdPrac = :\"O_ID\" AND DataZwol IS NULL;"
-                         " IF (ROW_COUNT = 0) THEN INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (:\"O_ID\", :\"W_DATAZATR\", 1);"
-                         " O_ZAPISANE = 2; WHEN ANY DO BEGIN END END"
+                         " IF (O_ZAPISANE = 1) THEN BEGIN ")
+        + sqlPotwierdzeniaOkresu(id, poczatek) + QStringLiteral("; IF (ROW_COUNT = 0) THEN ")
+        + sqlWstawieniaOkresu(id, poczatek, std::nullopt, QStringLiteral("1"))
+        + QStringLiteral("; O_ZAPISANE = 2; WHEN ANY DO BEGIN END END"
                          " END"
                          " END"
                          " BEGIN"
@@ -692,111 +730,6 @@ QList<ImportZatrudn::NowaOsoba> ImportZatrudn::blokOsob(const QList<LiniaImportu
         wyniki.append(o);
     }
     return wyniki;
-}
-
-void ImportZatrudn::zapiszOkresPrzedsiebiorstwa(int idOsoby, const QDate &poczatek, bool nowaOsoba)
-{
-    if (!nowaOsoba) {
-        QSqlQuery &u = m_sql.run(
-            QStringLiteral("UPDATE OStanZatr SET Stat = 1, DataZatr = CASE WHEN CAST(? AS TIMESTAMP) < DataZatr"
-                           " THEN CAST(? AS TIMESTAMP) ELSE DataZatr END WHERE IdPrac = ? AND DataZwol IS NULL"),
-            {wartoscDaty(poczatek), wartoscDaty(poczatek), idOsoby});
-        if (u.numRowsAffected() > 0)
-            return;
-    }
-    m_sql.run(QStringLiteral("INSERT INTO OStanZatr (IdPrac,DataZatr,Stat) VALUES (?,?,1)"),
-              {idOsoby, wartoscDaty(poczatek.isValid() ? poczatek : m_u.dataOdniesienia)});
-}
-
-bool ImportZatrudn::zapiszStanowisko(const WierszDanych &w, int idOsoby, bool nowaOsoba, int idStan, int idZawod,
-                                     QString &komunikat, int n, std::optional<QList<WierszStanowiska>> znane,
-                                     QList<WierszStanowiska> &po)
-{
-    const QDate a = w.dataZatr;
-    const QDate r = w.dataZak;
-    using Wiersz = WierszStanowiska;
-    QList<Wiersz> wiersze = znane.value_or(QList<Wiersz>{});
-    if (!nowaOsoba && !znane) { // a key just drawn from the generator has no rows yet
-        QSqlQuery &q = m_sql.run(QStringLiteral("SELECT DataZatr, DataZak FROM OPracow WHERE IdPrac = ? AND IdStan = ?"
-                                                " ORDER BY DataZatr"),
-                                 {idOsoby, idStan});
-        while (sqlNext(q))
-            wiersze.append({jakoData(q.value(0)), jakoData(q.value(1))});
-    }
-    // The rows as the statements below leave them.
-    po = wiersze;
-    auto zmien = [&](const QDate &klucz, const QVariant &koniec, bool zKoncem) {
-        if (zKoncem)
-            for (Wiersz &p : po)
-                if (p.od == klucz)
-                    p.doDnia = jakoData(koniec);
-        if (zKoncem)
-            m_sql.run(QStringLiteral("UPDATE OPracow SET DataZak = ?, IdZawod = ?, Stat = 1"
-                                     " WHERE IdPrac = ? AND IdStan = ? AND DataZatr = ?"),
-                      {koniec, idZawod, idOsoby, idStan, wartoscDaty(klucz)});
-        else
-            m_sql.run(QStringLiteral("UPDATE OPracow SET IdZawod = ?, Stat = 1"
-                                     " WHERE IdPrac = ? AND IdStan = ? AND DataZatr = ?"),
-                      {idZawod, idOsoby, idStan, wartoscDaty(klucz)});
-    };
-
-    bool zalatwiony = false;
-    for (const Wiersz &wiersz : wiersze) {
-        const bool otwarty = !wiersz.doDnia.isValid();
-        if (a.isValid() && wiersz.od == a && wiersz.doDnia == r) { // an open end equals a missing release
-            zmien(a, {}, false);
-            zalatwiony = true;
-            break;
-        }
-        if (a.isValid() && wiersz.od < a && (otwarty || wiersz.doDnia > a)) {
-            zmien(wiersz.od, wartoscDaty(a), true); // closed where the line's period starts
-            break;
-        }
-        if (a.isValid() && wiersz.od == a) {
-            zmien(a, wartoscDaty(r), true);
-            zalatwiony = true;
-            break;
-        }
-        if (!a.isValid() && r.isValid() && otwarty && wiersz.od < r) {
-            zmien(wiersz.od, wartoscDaty(r), true);
-            zalatwiony = true;
-            break;
-        }
-        if (!a.isValid() && r.isValid() && otwarty && wiersz.od > r) {
-            komunikat = brakInformacji(n);
-            return false;
-        }
-    }
-    if (!zalatwiony) {
-        if (!a.isValid()) {
-            komunikat = QStringLiteral("Brak rekordu z danymi o zatrudnieniu pracownika, który opisany jest w wierszu : ")
-                + QString::number(n);
-            return false;
-        }
-        m_sql.run(QStringLiteral("INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,"
-                                 "SzkPodst,SzkOkres,IdUmowy,Stat) VALUES (?,?,?,?,?, 'n', 'n', 'n', 'n',1,1 )"),
-                  {idOsoby, idStan, wartoscDaty(a), wartoscDaty(r), idZawod});
-        po.append({a, r});
-    }
-    if (a.isValid()) {
-        // Rows that start inside the line's period give way to it.
-        bool wewnatrz = false;
-        for (const Wiersz &wiersz : wiersze)
-            wewnatrz = wewnatrz || (wiersz.od > a && (!r.isValid() || wiersz.od < r));
-        if (wewnatrz) {
-            po.erase(std::remove_if(po.begin(), po.end(),
-                                    [&](const Wiersz &p) { return p.od > a && (!r.isValid() || p.od < r); }),
-                     po.end());
-            if (r.isValid())
-                m_sql.run(QStringLiteral("DELETE FROM OPracow WHERE IdPrac = ? AND IdStan = ? AND DataZatr > ?"
-                                         " AND DataZatr < ?"),
-                          {idOsoby, idStan, wartoscDaty(a), wartoscDaty(r)});
-            else
-                m_sql.run(QStringLiteral("DELETE FROM OPracow WHERE IdPrac = ? AND IdStan = ? AND DataZatr > ?"),
-                          {idOsoby, idStan, wartoscDaty(a)});
-        }
-    }
-    return true;
 }
 
 int ImportZatrudn::ZnajdzStanowisko(const QStringList &kody)
@@ -970,57 +903,37 @@ void ImportZatrudn::Uzupdane()
         if (m_u.aOsobWysw == 0 && m_u.dostepDoElem && !m_u.dostepDoElem(stan))
             continue;
         const std::optional<Obsada> przed = liczPrzed(stan, prac);
-        m_sql.run(QStringLiteral("UPDATE OPracow SET DataZak = ?, Stat = 1 WHERE IdPrac = ? AND IdStan = ?"
-                                 " AND DataZak IS NULL"),
-                  {d, prac, stan});
+        m_przypisania.zwolnij(prac, stan, d);
         liczPo(stan, prac, przed);
     }
     // The enterprise periods the file did not confirm, of persons left without an open
     // assignment.
-    const QString bezPrzypisania = QStringLiteral(
-        " WHERE DataZwol IS NULL AND Stat = 0 AND IdPrac NOT BETWEEN ? AND ? AND NOT EXISTS (SELECT 1 FROM OPracow"
-        " WHERE OPracow.IdPrac = OStanZatr.IdPrac AND OPracow.DataZak IS NULL)");
-    const QVariantList poza{odNowych, doNowych};
+    const std::pair<int, int> nowi{odNowych, doNowych};
     if (odNowych > doNowych && !m_nowe.isEmpty()) {
         // New persons' periods the release would take are marked first (few: the persons left
         // without an open assignment).
         QList<int> nowe;
-        {
-            QSqlQuery &q = m_sql.run(QStringLiteral("SELECT DISTINCT IdPrac FROM OStanZatr") + bezPrzypisania, poza);
-            while (sqlNext(q))
-                if (m_nowe.contains(q.value(0).toInt()))
-                    nowe << q.value(0).toInt();
-        }
+        for (int osoba : m_okresy.niepotwierdzone(nowi))
+            if (m_nowe.contains(osoba))
+                nowe << osoba;
         for (int osoba : nowe)
-            m_sql.run(QStringLiteral("UPDATE OStanZatr SET Stat = 1") + bezPrzypisania + QStringLiteral(" AND IdPrac = ?"),
-                      poza + QVariantList{osoba});
+            m_okresy.oznaczNiepotwierdzone(nowi, osoba);
     }
     if (m_u.aOsobWysw == 0 && m_u.dostepDoElem) {
         // A user who sees part of the structure releases only persons whose latest station
         // lies in it: one without any station, or last on a station he cannot see, is not his.
         // Each person with the latest station in one statement, not one look-up per person.
         QList<int> osoby;
-        {
-            QSqlQuery &q = m_sql.run(
-                QStringLiteral("SELECT DISTINCT IdPrac, (SELECT FIRST 1 IdStan FROM OPracow"
-                               " WHERE OPracow.IdPrac = OStanZatr.IdPrac ORDER BY OPracow.DataZatr DESC, OPracow.DataZak DESC)"
-                               " FROM OStanZatr")
-                    + bezPrzypisania,
-                poza);
-            while (sqlNext(q))
-                if (!q.value(1).isNull() && m_u.dostepDoElem(q.value(1).toInt()))
-                    osoby << q.value(0).toInt();
-        }
-        for (int osoba : osoby) {
-            m_sql.run(QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1") + bezPrzypisania
-                          + QStringLiteral(" AND IdPrac = ?"),
-                      QVariantList{d} + poza + QVariantList{osoba});
-        }
+        for (const auto &[osoba, stanowisko] : m_okresy.niepotwierdzoneZeStanowiskiem(nowi))
+            if (!stanowisko.isNull() && m_u.dostepDoElem(stanowisko.toInt()))
+                osoby << osoba;
+        for (int osoba : osoby)
+            m_okresy.zwolnijNiepotwierdzone(d, nowi, osoba);
     } else {
-        m_sql.run(QStringLiteral("UPDATE OStanZatr SET DataZwol = ?, Stat = 1") + bezPrzypisania, QVariantList{d} + poza);
+        m_okresy.zwolnijNiepotwierdzone(d, nowi);
     }
-    m_sql.run(QStringLiteral("UPDATE OStanZatr SET Stat = 0 WHERE Stat <> 0"));
-    m_sql.run(QStringLiteral("UPDATE OPracow SET Stat = 0 WHERE Stat <> 0"));
+    m_okresy.zdejmijZnaczniki(ZnacznikiImportu::Niezerowe);
+    m_przypisania.zdejmijZnaczniki(ZnacznikiImportu::Niezerowe);
 }
 
 } // namespace brym

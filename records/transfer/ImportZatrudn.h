@@ -7,6 +7,8 @@
 // staffing recount (ModyfZatrudn) and the normalisation of enterprise periods
 // (UzgodnijOStanZatr). The caller commits only when ImportujPlik returned true.
 
+#include "core/staffing/ZapisOkresow.h"
+#include "core/staffing/ZapisPrzypisan.h"
 #include "platform/PreparedStatements.h"
 #include "platform/WierszeTekstu.h"
 #include "records/persons/ZapisOsoby.h"
@@ -106,10 +108,7 @@ private:
         int plec = 0;
     };
     // A person's row on a station.
-    struct WierszStanowiska {
-        QDate od;
-        QDate doDnia; // invalid: open
-    };
+    using WierszStanowiska = OkresNaStanowisku;
     // A line read and checked, and what the statement of persons needs of it.
     struct LiniaImportu {
         int n = 0;
@@ -174,6 +173,31 @@ private:
     QList<NowaOsoba> blokOsob(const QList<LiniaImportu> &linie);
     const QString &tekstBloku(const DaneOsoby &dane, int wierszy);
     bool dokoncz(LiniaImportu &l, const std::optional<NowaOsoba> &nowa, QString &komunikat);
+    // What dokoncz knows of a line's person: the person found (id 0: none), how many persons
+    // have the identifier (-1: not looked up yet), the key the statement drew for a new
+    // person, the writes of the line it made before the database refused one, and the
+    // person's rows on the station it read.
+    struct OsobaLinii {
+        Osoba osoba;
+        int ile = -1;
+        int klucz = 0;
+        int zapisane = 0;
+        std::optional<QList<WierszStanowiska>> wiersze;
+    };
+    static OsobaLinii osobaZBloku(const std::optional<NowaOsoba> &nowa);
+    // The steps of a line one by one. The look-up of the person by the identifier (refused
+    // when several have it); the line's station and the user's access to it (idStan 0: a
+    // line without one); the person's values and enterprise period (the writes the statement
+    // did not make, the one it was refused made alone to be refused with its own text);
+    // the person's rows on the station, or without a station on every station.
+    bool znajdzOsobe(const LiniaImportu &l, OsobaLinii &o, QString &komunikat);
+    bool stanowiskoOsoby(const LiniaImportu &l, const Osoba &osoba, int &idStan, QString &komunikat);
+    int zapiszOsobeLinii(const LiniaImportu &l, const OsobaLinii &o);
+    bool zapiszBezStanowiska(const LiniaImportu &l, const Osoba &osoba, int idOsoby, QString &komunikat);
+    bool zapiszNaStanowisku(const LiniaImportu &l, const OsobaLinii &o, int idOsoby, int idStan, int idZawod,
+                            const std::optional<Obsada> &przed, QString &komunikat);
+    // The counts after a person just added, whose only row on the station is the line's.
+    void liczPoNowej(const WierszDanych &w, int idStan, const std::optional<Obsada> &przed);
     // A line alone: the statement of one line, then the rest one by one.
     bool pojedynczo(LiniaImportu &l, QString &komunikat);
     // Parsed lines in order: new persons gathered into blocks, any other line alone.
@@ -192,18 +216,14 @@ private:
     std::pair<int, int> zakresNowych();
     bool zerwanie(const SqlFailure &e) const;
 
-    void zapiszOkresPrzedsiebiorstwa(int idOsoby, const QDate &poczatek, bool nowaOsoba);
-    // The person's rows on the station (znane: read already, else read here) brought to the
-    // line; the rows after it in po.
-    bool zapiszStanowisko(const WierszDanych &w, int idOsoby, bool nowaOsoba, int idStan, int idZawod,
-                          QString &komunikat, int n, std::optional<QList<WierszStanowiska>> znane,
-                          QList<WierszStanowiska> &po);
     QString prefiks(int n) const;
 
     UstawieniaImportu m_u;
     // The statements run for every line, prepared once per import.
     PreparedStatements m_sql;
     ZapisOsoby m_osoby{m_sql};          // the person's write, through the statements above
+    ZapisPrzypisan m_przypisania{m_sql}; // the rows on stations
+    ZapisOkresow m_okresy{m_sql};       // the enterprise periods
     ObserwatorImportu *m_obserwator = nullptr;
     QHash<QString, int> m_stanowiska;   // resolved code paths of this run
     QHash<QString, int> m_zawody;

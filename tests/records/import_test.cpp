@@ -8,6 +8,7 @@
 #include "core/formats/FormatyProgramu.h"
 #include "core/settings/OpcjeModulu.h"
 #include "core/settings/Openers.h"
+#include "core/staffing/ZapisPrzypisan.h"
 #include "platform/Cp1250.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
@@ -319,7 +320,7 @@ struct PrzypadekStanowiska {
     QString od;
     QString doDnia;
     QStringList wynik;      // rows of the person on S1 afterwards
-    const char *komunikat;  // a refusal's message
+    WynikOkresu decyzja;    // accepted, or why refused
 };
 
 class DecyzjaStanowiska : public ::testing::TestWithParam<PrzypadekStanowiska> {};
@@ -333,52 +334,72 @@ TEST_P(DecyzjaStanowiska, Wiersz)
     okresOtwarty(t, 1, d(2015, 1, 1));
     for (const auto &[od, doDnia] : GetParam().wiersze)
         przypisz(t, 1, 10, od, doDnia);
-    ASSERT_TRUE(t.insert(QStringLiteral("DNewZawody2010"), {{"Id", 7}, {"NrPoz", 4}, {"Kod", "123456"}}));
 
-    ImportZatrudn import(ustawienia(t, false));
-    QString komunikat;
-    const bool przyjety = import.Rozbior(linia(QStringLiteral("S1,"), QStringLiteral("Adamski"), QStringLiteral("11111111111"),
-                                               1, GetParam().od, GetParam().doDnia, QStringLiteral("123456")),
-                                         komunikat, 4);
-    EXPECT_EQ(komunikat, QString::fromUtf8(GetParam().komunikat));
-    EXPECT_EQ(przyjety, komunikat.isEmpty());
+    ZapisPrzypisan zapis(t.db());
+    QList<OkresNaStanowisku> wiersze = zapis.wiersze(1, 10);
+    const WynikOkresu wynik = zapis.przyjmijOkres(1, 10, QDate::fromString(GetParam().od, Qt::ISODate),
+                                                  QDate::fromString(GetParam().doDnia, Qt::ISODate), 7, wiersze);
+    EXPECT_EQ(wynik, GetParam().decyzja);
     EXPECT_EQ(stanowiska(t, 1), GetParam().wynik);
-    if (przyjety) {
+    // The rows handed back are those stored (in any order): the import counts the staffing
+    // from them.
+    std::sort(wiersze.begin(), wiersze.end(), [](const auto &a, const auto &b) { return a.od < b.od; });
+    EXPECT_EQ(wiersze, zapis.wiersze(1, 10));
+    if (wynik == WynikOkresu::Przyjety) {
         EXPECT_GE(t.scalar(QStringLiteral("SELECT COUNT(*) FROM OPracow WHERE Stat = 1 AND IdZawod = 7")).toInt(), 1);
     }
 }
 
-const char *const kBrakInformacji =
-    "Błąd danych: brak informacji w bazie o zatrudnieniu pracownika, który opisany jest w wierszu nr: 4";
+const WynikOkresu kPrzyjety = WynikOkresu::Przyjety;
+const WynikOkresu kBrakInformacji = WynikOkresu::ZwolnieniePrzedPoczatkiem;
+const WynikOkresu kBrakRekordu = WynikOkresu::BrakWiersza;
 
 INSTANTIATE_TEST_SUITE_P(Import, DecyzjaStanowiska, ::testing::Values(
     PrzypadekStanowiska{"same start and open end confirms the row", {{d(2020, 1, 1), {}}}, "2020-01-01", "",
-                        {"10:2020-01-01.."}, ""},
+                        {"10:2020-01-01.."}, kPrzyjety},
     PrzypadekStanowiska{"later start closes the open row and adds one", {{d(2020, 1, 1), {}}}, "2022-01-01", "",
-                        {"10:2020-01-01..2022-01-01", "10:2022-01-01.."}, ""},
+                        {"10:2020-01-01..2022-01-01", "10:2022-01-01.."}, kPrzyjety},
     PrzypadekStanowiska{"same start takes the release", {{d(2020, 1, 1), {}}}, "2020-01-01", "2021-06-30",
-                        {"10:2020-01-01..2021-06-30"}, ""},
+                        {"10:2020-01-01..2021-06-30"}, kPrzyjety},
     PrzypadekStanowiska{"release alone closes the open row", {{d(2020, 1, 1), {}}}, "", "2021-06-30",
-                        {"10:2020-01-01..2021-06-30"}, ""},
+                        {"10:2020-01-01..2021-06-30"}, kPrzyjety},
     PrzypadekStanowiska{"release before the open row's start is refused", {{d(2022, 1, 1), {}}}, "", "2021-06-30",
                         {"10:2022-01-01.."}, kBrakInformacji},
     PrzypadekStanowiska{"release without any row is refused", {}, "", "2021-06-30", {},
-                        "Brak rekordu z danymi o zatrudnieniu pracownika, który opisany jest w wierszu : 4"},
+                        kBrakRekordu},
     PrzypadekStanowiska{"start after a closed row adds one", {{d(2020, 1, 1), d(2020, 12, 31)}}, "2021-01-01", "",
-                        {"10:2020-01-01..2020-12-31", "10:2021-01-01.."}, ""},
+                        {"10:2020-01-01..2020-12-31", "10:2021-01-01.."}, kPrzyjety},
     PrzypadekStanowiska{"only rows inside the period give way",
                         {{d(2019, 1, 1), {}}, {d(2021, 1, 1), d(2021, 3, 1)}, {d(2023, 1, 1), d(2023, 2, 1)}},
                         "2020-01-01", "2022-01-01",
-                        {"10:2019-01-01..2020-01-01", "10:2020-01-01..2022-01-01", "10:2023-01-01..2023-02-01"}, ""},
+                        {"10:2019-01-01..2020-01-01", "10:2020-01-01..2022-01-01", "10:2023-01-01..2023-02-01"}, kPrzyjety},
     PrzypadekStanowiska{"without release rows after the start give way",
                         {{d(2020, 1, 1), {}}, {d(2021, 5, 1), d(2021, 6, 1)}}, "2020-01-01", "",
-                        {"10:2020-01-01.."}, ""},
-    PrzypadekStanowiska{"start equal to release", {}, "2021-01-01", "2021-01-01", {"10:2021-01-01..2021-01-01"}, ""},
+                        {"10:2020-01-01.."}, kPrzyjety},
+    PrzypadekStanowiska{"start equal to release", {}, "2021-01-01", "2021-01-01", {"10:2021-01-01..2021-01-01"}, kPrzyjety},
     // No row of zero length: a release alone on the open row's start closes nothing.
     PrzypadekStanowiska{"release alone on the open row's start is refused", {{d(2021, 1, 1), {}}}, "", "2021-01-01",
                         {"10:2021-01-01.."},
-                        "Brak rekordu z danymi o zatrudnieniu pracownika, który opisany jest w wierszu : 4"}),
+                        kBrakRekordu}),
     [](const auto &info) { return nazwaPrzypadku(info.param.opis); });
+
+// The decision's refusals as the import words them, with the line's number; nothing written.
+TEST_F(Import, OdmowaOkresuNaStanowiskuMaTekstWiersza)
+{
+    ImportZatrudn import(ustawienia(t, false));
+    QString k;
+    // Cichy has no row on S2 a release could close.
+    EXPECT_FALSE(import.Rozbior(linia(QStringLiteral("S2,"), QStringLiteral("Cichy"), QStringLiteral("33333333333"), 1,
+                                      QString(), QStringLiteral("2021-06-30")), k, 4));
+    EXPECT_EQ(k, QStringLiteral("Brak rekordu z danymi o zatrudnieniu pracownika, który opisany jest w wierszu : 4"));
+    EXPECT_EQ(stanowiska(t, 3), QStringList());
+    // Adamski's open row on S1 starts after the release.
+    EXPECT_FALSE(import.Rozbior(linia(QStringLiteral("S1,"), QStringLiteral("Adamski"), QStringLiteral("11111111111"), 1,
+                                      QString(), QStringLiteral("2019-06-30")), k, 5));
+    EXPECT_EQ(k, QStringLiteral("Błąd danych: brak informacji w bazie o zatrudnieniu pracownika, który opisany jest"
+                                " w wierszu nr: 5"));
+    EXPECT_EQ(stanowiska(t, 1), QStringList{QStringLiteral("10:2020-01-01..")});
+}
 
 TEST_F(Import, OdmowyIWartosciWiazane)
 {
