@@ -64,4 +64,6 @@ QVariant wartoscDaty(const QDate &d)
     return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant(QMetaType(QMetaType::QDateTime));
 }
 
+QDate jakoData(const QVariant &v) { return v.isNull() ? QDate() : v.toDateTime().date(); }
+
 } // namespace brym

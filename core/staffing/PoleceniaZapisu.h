@@ -48,5 +48,7 @@ QString warunekZnacznikow(ZnacznikiImportu ktore);
 
 // A date as a TIMESTAMP value: a typed NULL for an invalid one.
 QVariant wartoscDaty(const QDate &d);
+// The date of a DATE or TIMESTAMP value read; invalid for NULL.
+QDate jakoData(const QVariant &v);
 
 } // namespace brym

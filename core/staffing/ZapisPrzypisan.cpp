@@ -8,8 +8,6 @@ namespace brym {
 
 namespace {
 
-QDate jakoData(const QVariant &v) { return v.isNull() ? QDate() : v.toDateTime().date(); }
-
 // The columns of a row in the order of the insert; the mark last, written only when given.
 const char *const kKolumny[] = {"IdPrac",   "IdStan",   "DataZatr", "DataZak",  "IdZawod", "SzkWstepne",
                                 "SzkInstr", "SzkPodst", "SzkOkres", "IdUmowy", "Stat"};

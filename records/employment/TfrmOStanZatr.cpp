@@ -33,8 +33,6 @@ constexpr int kZolty = 0xDFFFFF;   // the start column when it can
 const QString kZatr = QStringLiteral("DATAZATR");
 const QString kZwol = QStringLiteral("DATAZWOL");
 
-QDate jakoData(const QVariant &v) { return v.isNull() ? QDate() : v.toDate(); }
-
 // A typed date: an empty text is no date, a text that is no date is refused with a warning.
 QVariant wpisanaData(const QString &tekst)
 {

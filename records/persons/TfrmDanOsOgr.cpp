@@ -338,7 +338,7 @@ void TfrmDanOsOgr::zapisz()
     const LiczbyPlci przed = sesja.istnieje() ? LiczZatrPlec(db, m_idStan, sesja.data) : LiczbyPlci{};
     const QDate data = ui->dtDataZatr->date();
     const QDate ur = FormatyProgramu::parseDate(m_wartosci[pola::DataUr - 1].trimmed());
-    const QVariant dataUr = ur.isValid() ? QVariant(QDateTime(ur, QTime(0, 0))) : QVariant(QMetaType(QMetaType::QDateTime));
+    const QVariant dataUr = wartoscDaty(ur);
     auto v = [this](int i) -> QVariant {
         const QString &t = m_wartosci[i - 1];
         if (listaKolumny(i))

@@ -18,8 +18,6 @@ namespace brym {
 
 namespace {
 
-QDate jakoData(const QVariant &v) { return v.isNull() ? QDate() : v.toDateTime().date(); }
-
 QString kolumnaIdentyfikatora(int numerPola)
 {
     switch (numerPola) {
