@@ -33,7 +33,7 @@ struct UstawieniaImportu {
     QSqlDatabase db;
     UkladPliku uklad;
     bool komplet = true;           // the file holds the whole staff (else a supplement)
-    QDate dataOdniesienia;         // the main window's reference date
+    QDate dataOdniesienia;         // the session's reference date
     QString uzytkownik;            // login name for the audit stamps
     int aOsobWysw = 2;             // 0: only the part of the structure the user sees
     int kzs = 2;                   // occupation classification 0, 1, 2
