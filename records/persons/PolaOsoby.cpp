@@ -2,6 +2,7 @@
 
 #include "core/formats/FormatyProgramu.h"
 #include "platform/Messages.h"
+#include "platform/WierszeTekstu.h"
 #include "records/persons/ZapisOsoby.h"
 
 #include <QComboBox>
@@ -97,6 +98,13 @@ OcenaWartosci ocenWartoscOsoby(int indeks, const QString &tekst)
     if (tekst.isEmpty())
         return ocena;
     const PoleOsoby &pole = poleOsoby(indeks);
+    // What the files of employment data cannot hold is not stored either: a tab, a control
+    // or a format character would be refused by the import and could not be exported.
+    if (const QString znak = zakazanyZnak(tekst); !znak.isEmpty()) {
+        ocena.odmowa = QStringLiteral("Wpisanego tekstu nie można zapisać w polu \"%1\": %2.").arg(pole.tytul, znak);
+        ocena.ostrzezenie = true;
+        return ocena;
+    }
     if (indeks == pola::DataUr) {
         if (!tekst.trimmed().isEmpty() && !FormatyProgramu::parseDate(tekst.trimmed()).isValid()) {
             ocena.odmowa = QStringLiteral(" Niepoprawny format daty !!!\n\r Prawidłowy format daty : ")

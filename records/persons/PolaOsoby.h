@@ -49,9 +49,10 @@ struct OcenaWartosci {
     bool ostrzezenie = false;   // the refusal is shown as a warning, else as an error
     QString pytanie;            // asked before the text is taken (a wrong check digit)
 };
-// The text typed as value indeks: refused when longer than the value holds, a PESEL not of
-// 11 digits, a birth date that is no date in the short date format; a PESEL with a wrong
-// check digit is asked about (old records may hold such numbers). An empty text passes.
+// The text typed as value indeks: refused when it holds a character no line of the files
+// may hold (zakazanyZnak), when longer than the value holds, a PESEL not of 11 digits, a
+// birth date that is no date in the short date format; a PESEL with a wrong check digit is
+// asked about (old records may hold such numbers). An empty text passes.
 OcenaWartosci ocenWartoscOsoby(int indeks, const QString &tekst);
 // The windows' way: the refusal shown or the question asked. True when the text may be
 // stored; on false the caller keeps what was stored before and the text typed.

@@ -3,6 +3,8 @@
 #include "core/formats/FormatyProgramu.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
+#include "platform/WierszeTekstu.h"
+#include "records/persons/PolaOsoby.h"
 #include "records/persons/SrodowiskoOsob.h"
 #include "records/persons/TfrmDanOs.h"
 #include "records/persons/TfrmDanOsOgr.h"
@@ -576,6 +578,60 @@ TEST_F(DanOs, RefusedTypedTextComesBackInTheCellsEditor)
     EXPECT_EQ(znowu->text(), dlugie);
     EXPECT_EQ(okno->modelWidoczny()->value(wiersz(1), QStringLiteral("NAZWISKO")).toString(), QStringLiteral("Nowak"));
     okno->tbDanOsCancel();
+    okno->hide();
+}
+
+// A tab, a control or a format character typed into a cell is refused with the field named,
+// the text typed comes back in the cell's editor and the person's row keeps its value; a
+// soft hyphen and Polish letters are stored.
+TEST_F(DanOs, GridRefusesCharactersTheFilesCannotHold)
+{
+    dodajOsobe(t, 1, 1, QStringLiteral("Nowak"));
+    okno->przygotujListe(false);
+    okno->resize(1000, 600);
+    okno->show();
+    auto *g = need(okno->findChild<QTableView *>(QStringLiteral("grDanOs")));
+    const struct {
+        int indeks;
+        QString tekst;
+        bool przyjety;
+    } przypadki[] = {
+        {pola::Nazwisko, "Jan\tKowalski", false},
+        {pola::Imie, "Ja\u200Bn", false},
+        {pola::Ulica, "Dłu\u0085ga", false},
+        {pola::MiejsceUr, "Łódź\u2028Bałuty", false},
+        {pola::Nazwisko, "Kowal\u00ADska-Żółć", true},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.tekst.toStdString());
+        const PoleOsoby &pole = poleOsoby(p.indeks);
+        const QString sql = QStringLiteral("SELECT ") + pole.kolumna + QStringLiteral(" FROM ODanOs WHERE IdOsoby = 1");
+        const QVariant przed = t.scalar(sql);
+        wiadomosci.clear();
+        const QModelIndex komorka = g->model()->index(wiersz(1), p.indeks - 1);
+        g->setCurrentIndex(komorka);
+        g->edit(komorka);
+        auto *edytor = need(qobject_cast<QLineEdit *>(g->indexWidget(komorka)));
+        edytor->setText(p.tekst);
+        QMetaObject::invokeMethod(g->itemDelegate(), "commitData", Q_ARG(QWidget *, edytor));
+        QMetaObject::invokeMethod(g->itemDelegate(), "closeEditor", Q_ARG(QWidget *, edytor));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        if (!p.przyjety) {
+            ASSERT_EQ(wiadomosci.messages().size(), 1);
+            EXPECT_EQ(wiadomosci.messages().last().kind, MessageKind::Warning);
+            EXPECT_EQ(wiadomosci.last(), QStringLiteral("Wpisanego tekstu nie można zapisać w polu \"%1\": %2.")
+                                             .arg(pole.tytul, zakazanyZnak(p.tekst)));
+            auto *znowu = need(qobject_cast<QLineEdit *>(g->indexWidget(komorka)));
+            EXPECT_EQ(znowu->text(), p.tekst);
+            QMetaObject::invokeMethod(g->itemDelegate(), "closeEditor", Q_ARG(QWidget *, znowu));
+            QCoreApplication::processEvents();
+        } else {
+            EXPECT_TRUE(wiadomosci.texts().isEmpty());
+        }
+        EXPECT_TRUE(okno->tbDanOsPost());
+        EXPECT_EQ(t.scalar(sql), p.przyjety ? QVariant(p.tekst) : przed);
+    }
     okno->hide();
 }
 

@@ -6,6 +6,7 @@
 #include "core/formats/FormatyProgramu.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
+#include "platform/WierszeTekstu.h"
 #include "platform/firebird/FbApi.h"
 #include "records/persons/PolaOsoby.h"
 #include "records/persons/SrodowiskoOsob.h"
@@ -83,6 +84,12 @@ QString zaDlugi(const char *pole, int limit)
         .arg(QString::fromUtf8(pole))
         .arg(limit);
 }
+// A character the files of employment data cannot hold, refused with the field named.
+QString zakazany(const char *pole, const QString &tekst)
+{
+    return QStringLiteral("Wpisanego tekstu nie można zapisać w polu \"%1\": %2.")
+        .arg(QString::fromUtf8(pole), zakazanyZnak(tekst));
+}
 QString pytanie(const char *pesel)
 {
     return QStringLiteral("Cyfra kontrolna numeru PESEL %1 jest niepoprawna.\n\rCzy mimo to zapisać ten numer?")
@@ -112,6 +119,11 @@ TEST_F(Osoba, GridEditorAndImportApplyTheSameRules)
         {pola::Ulica, QString(32, QChar(u'ż')), {}, true, {}},
         {pola::Nazwisko, QString(51, QChar(u'x')), {}, false, zaDlugi("Nazwisko", 50)},
         {pola::DataUr, "31.02.1980", {}, false, " Niepoprawny format daty !!!\n\r Prawidłowy format daty : dd.MM.yyyy"},
+        {pola::Nazwisko, "Jan\tKowalski", {}, false, zakazany("Nazwisko", "Jan\tKowalski")},
+        {pola::Imie, "Ja\u200Bn", {}, false, zakazany("Imię", "Ja\u200Bn")},
+        {pola::Ulica, "Dłu\u0085ga", {}, false, zakazany("Ulica", "Dłu\u0085ga")},
+        {pola::MiejsceUr, "Łódź\u2028Bałuty", {}, false, zakazany("Miejsce urodzenia", "Łódź\u2028Bałuty")},
+        {pola::Nazwisko, "Kowal\u00ADska-Żółć", {}, true, {}},
     };
     dodajOsobe(t, 500, 1, QStringLiteral("Stary"), QStringLiteral("44051401359"));
     TfrmDanOs siatka;
@@ -148,13 +160,19 @@ TEST_F(Osoba, GridEditorAndImportApplyTheSameRules)
         edytor.ustawWartosc(p.indeks, p.tekst);
         EXPECT_EQ(wiadomosci.texts(), oczekiwane);
         const QString poprzednia = p.indeks == pola::PESEL ? QStringLiteral("72052612342")
-                                   : p.indeks == pola::Nazwisko ? QStringLiteral("Nowak") : QString();
+                                   : p.indeks == pola::Nazwisko ? QStringLiteral("Nowak")
+                                   : p.indeks == pola::Imie     ? QStringLiteral("Jan")
+                                                                : QString();
         EXPECT_EQ(edytor.wartosc(p.indeks), p.przyjety ? p.tekst : poprzednia);
         const int kol = int(edytor.mapaKolumn().indexOf(p.indeks));
         EXPECT_EQ(need(komorki->item(0, kol))->text(), p.tekst);   // what was typed stays
         // OK stops on a refused text and writes nothing; an accepted one is written.
         EXPECT_EQ(edytor.FormCloseQuery(), p.przyjety) << wiadomosci.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(t.scalar(QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), p.przyjety ? 2 : 1);
+        if (p.przyjety && p.indeks != pola::DataUr) {
+            EXPECT_EQ(t.scalar(QStringLiteral("SELECT ") + pole + QStringLiteral(" FROM ODanOs WHERE IdOsoby <> 500")),
+                      QVariant(p.tekst));
+        }
         ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM OPracow")));
         ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM OStanZatr")));
         ASSERT_TRUE(t.exec(QStringLiteral("DELETE FROM ODanOs WHERE IdOsoby <> 500")));
