@@ -343,7 +343,8 @@ TEST_P(ImportAwariaBloku, KonczyImportBezPonawiania)
     EXPECT_EQ(import.przerwanie(),
               c.zerwanie ? ImportZatrudn::Przerwanie::UtrataPolaczenia : ImportZatrudn::Przerwanie::Brak);
     if (c.zerwanie) {
-        EXPECT_TRUE(import.tekstPrzerwania().startsWith(connectionLostText())) << import.tekstPrzerwania().toStdString();
+        EXPECT_TRUE(import.tekstPrzerwania().startsWith(connectionLostText()))
+            << import.tekstPrzerwania().toStdString();
     }
     const QString lista = QString::fromUtf8(bledy.data());
     if (c.przyjety || c.zerwanie) {

@@ -63,10 +63,10 @@ TEST_P(ImportSerwer, UtrataPolaczeniaKonczyImportNaPierwszymWierszu)
     MessageRecorder komunikaty;
     QString dane;
     const int linii = 2 * ImportZatrudn::kWierszeBloku;
-    for (int i = 1; i <= linii; ++i)
-        dane += (i == 1 && c.pierwsza ? QString::fromUtf8(c.pierwsza)
-                                      : QStringLiteral("S1,|,Osoba%1,Jan,9%2,1,,,,2023-01-01,,,,,,,,,,").arg(i).arg(i, 10, 10, QLatin1Char('0')))
-            + QStringLiteral("\r\n");
+    for (int i = 1; i <= linii; ++i) {
+        const QString nowa = QStringLiteral("S1,|,Osoba%1,Jan,9%2,1,,,,2023-01-01,,,,,,,,,,").arg(i).arg(i, 10, 10, QLatin1Char('0'));
+        dane += (i == 1 && c.pierwsza ? QString::fromUtf8(c.pierwsza) : nowa) + QStringLiteral("\r\n");
+    }
     {
         // As the main window runs the import: its lock, and the window's transaction.
         const BlokadaFunkcji blokada(kRodzajModulu, kBlokImport, 0);
