@@ -63,6 +63,12 @@ TransactionCalls &transactionCalls()
     return calls;
 }
 
+StatementCalls &statementCalls()
+{
+    static StatementCalls calls;
+    return calls;
+}
+
 void appendParameter(QByteArray &block, char tag, int value)
 {
     block.append(tag);

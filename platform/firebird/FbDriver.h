@@ -40,6 +40,14 @@ struct TransactionCalls {
 };
 TransactionCalls &transactionCalls();
 
+// The client library's calls that prepare and execute a statement, as the driver makes them.
+// Tests put in calls of their own (a statement failing as a whole); the real ones otherwise.
+struct StatementCalls {
+    decltype(&isc_dsql_prepare) prepare = isc_dsql_prepare;
+    decltype(&isc_dsql_execute2) execute = isc_dsql_execute2;
+};
+StatementCalls &statementCalls();
+
 class Driver : public QSqlDriver {
     Q_OBJECT
 public:

@@ -421,8 +421,8 @@ bool Result::prepareOnce(const QString &query, bool keepTransaction)
     if (!useTransaction())
         return false;
     const QByteArray sql = query.toUtf8();
-    if (isc_dsql_prepare(status, &transaction_, &statement_, 0, sql.constData(), kDialect,
-                         out_.get())
+    if (statementCalls().prepare(status, &transaction_, &statement_, 0, sql.constData(), kDialect,
+                                 out_.get())
         || !describe(status)) {
         fail(status, QSqlError::StatementError);
         endOwnTransaction(false);
@@ -546,7 +546,7 @@ bool Result::execute(XSQLDA *out)
     waited.start();
     ISC_STATUS_ARRAY status;
     for (;;) {
-        if (!isc_dsql_execute2(status, &transaction_, &statement_, kDialect, in_.get(), out))
+        if (!statementCalls().execute(status, &transaction_, &statement_, kDialect, in_.get(), out))
             return true;
         const bool conflict = isc_sqlcode(status) == kLockConflictSqlCode
             || std::find(status, status + ISC_STATUS_LENGTH, isc_lock_conflict) != status + ISC_STATUS_LENGTH;

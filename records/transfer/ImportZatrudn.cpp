@@ -208,7 +208,11 @@ void ImportZatrudn::dolacz(QList<LiniaImportu> kolejka)
             kolejka = wyslij() + (QList<LiniaImportu>{std::move(l)} + kolejka);
             continue;
         }
-        stanowiskoLinii(l);
+        try {
+            stanowiskoLinii(l);
+        } catch (const SqlFailure &e) {
+            zerwane(e); // only a lost link comes through
+        }
         if (l.doBloku && !l.sam) {
             m_blok.append(std::move(l));
             if (m_blok.size() >= kWierszeBloku)
@@ -325,8 +329,13 @@ void ImportZatrudn::stanowiskoLinii(LiniaImportu &l)
         }
         zapamietaj();
         l.doBloku = true;
+    } catch (const SqlFailure &e) {
+        zapomnijOdczyty(l);
+        // With the link gone the transaction is gone too: nothing may be written after it.
+        if (zerwanie(e))
+            throw;
+        // Otherwise the statements one by one meet the failure where they did.
     } catch (const std::exception &) {
-        // The statements one by one meet the failure where they did.
         zapomnijOdczyty(l);
     }
 }
@@ -349,8 +358,11 @@ bool ImportZatrudn::pojedynczo(LiniaImportu &l, QString &komunikat)
             const QList<NowaOsoba> wynik = blokOsob({l});
             if (!wynik.isEmpty())
                 nowa = wynik.first();
-        } catch (const SqlFailure &) {
-            // Nothing written: the statements one by one say what is wrong.
+        } catch (const SqlFailure &e) {
+            // With the link gone the transaction is gone too: the run ends (krok).
+            if (zerwanie(e))
+                throw;
+            // Otherwise nothing written: the statements one by one say what is wrong.
         }
     }
     return dokoncz(l, nowa, komunikat);

@@ -147,7 +147,8 @@ private:
     int zapiszOsobe(const DaneOsoby &dane, const Osoba &istniejaca, int klucz = 0);
 
     // The steps of a line: read and checked (false with the message when refused); its
-    // station found and read (doBloku); the rest after the statement of persons told what it
+    // station found and read (doBloku; a lost link thrown, any other failure left to the
+    // statements one by one); the rest after the statement of persons told what it
     // did (nothing: it did not run), one by one.
     bool czytaj(const QString &linia, int n, LiniaImportu &l, QString &komunikat);
     void stanowiskoLinii(LiniaImportu &l);
@@ -198,7 +199,7 @@ private:
                             const std::optional<Obsada> &przed, QString &komunikat);
     // The counts after a person just added, whose only row on the station is the line's.
     void liczPoNowej(const WierszDanych &w, int idStan, const std::optional<Obsada> &przed);
-    // A line alone: the statement of one line, then the rest one by one.
+    // A line alone: the statement of one line, then the rest one by one (a lost link thrown).
     bool pojedynczo(LiniaImportu &l, QString &komunikat);
     // Parsed lines in order: new persons gathered into blocks, any other line alone.
     void dolacz(QList<LiniaImportu> kolejka);

@@ -2,19 +2,22 @@
 // same marks of the stations, the same keys and the same error listing, for a file that mixes
 // new persons (more than a block of them in a row), existing persons, a person's second line,
 // refused lines and a write the database refuses; embedded and through the test support's
-// Firebird server on loopback.
+// Firebird server on loopback. A statement of persons that fails as a whole, not for the
+// link, is sent no more: its lines go one by one, and the import ends.
 
 #include "ImportFixture.h"
 
 #include "core/formats/FormatyProgramu.h"
 #include "platform/SqlRun.h"
 #include "platform/firebird/FbApi.h"
+#include "platform/firebird/FbDriver.h"
 #include "records/employment/PorzadkowanieZatrudn.h"
 #include "records/transfer/ImportZatrudn.h"
 #include "support/FirebirdServer.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QSet>
 #include <QSqlRecord>
 
 using namespace brym;
@@ -213,5 +216,162 @@ TEST_F(ImportBlokami, PrzezSerwerJakPoKolei)
     }
     QSqlDatabase::removeDatabase(nazwa);
 }
+
+// The driver's statements failing: those whose text starts with a given one, their runs in
+// turn with the given errors (the engine's refusal, or a lost link), then as they are; and
+// with a marked text any statement binding it, refused. The runs of the former are counted.
+class AwariaPolecen {
+public:
+    static constexpr const char *kTekst = "awaria testowa";
+
+    AwariaPolecen(QByteArray poczatek, QList<ISC_STATUS> bledy, QByteArray znak)
+    {
+        s_wybrane.clear();
+        s_wykonane = 0;
+        s_poczatek = std::move(poczatek);
+        s_bledy = std::move(bledy);
+        s_znak = std::move(znak);
+        fb::statementCalls().prepare = prepare;
+        fb::statementCalls().execute = execute;
+    }
+    ~AwariaPolecen() { fb::statementCalls() = fb::StatementCalls{}; }
+    AwariaPolecen(const AwariaPolecen &) = delete;
+    AwariaPolecen &operator=(const AwariaPolecen &) = delete;
+
+    static int wykonane() { return s_wykonane; }
+
+private:
+    static ISC_STATUS prepare(ISC_STATUS *status, isc_tr_handle *tr, isc_stmt_handle *stmt, unsigned short length,
+                              const ISC_SCHAR *sql, unsigned short dialect, XSQLDA *out)
+    {
+        const ISC_STATUS rc = isc_dsql_prepare(status, tr, stmt, length, sql, dialect, out);
+        if (QByteArray(sql, length ? length : -1).startsWith(s_poczatek))
+            s_wybrane.insert(quint64(*stmt));
+        else
+            s_wybrane.remove(quint64(*stmt));
+        return rc;
+    }
+
+    static bool niesieZnak(const XSQLDA *in)
+    {
+        for (int i = 0; in && !s_znak.isEmpty() && i < in->sqld; ++i) {
+            const XSQLVAR &v = in->sqlvar[i];
+            if (v.sqlind && *v.sqlind < 0)
+                continue;
+            const QByteArray tekst = (v.sqltype & ~1) == SQL_VARYING
+                ? QByteArray(v.sqldata + 2, *reinterpret_cast<const short *>(v.sqldata))
+                : (v.sqltype & ~1) == SQL_TEXT ? QByteArray(v.sqldata, v.sqllen) : QByteArray();
+            if (tekst.trimmed() == s_znak)
+                return true;
+        }
+        return false;
+    }
+
+    static ISC_STATUS execute(ISC_STATUS *status, isc_tr_handle *tr, isc_stmt_handle *stmt, unsigned short dialect,
+                              const XSQLDA *in, const XSQLDA *out)
+    {
+        ISC_STATUS blad = 0;
+        if (s_wybrane.contains(quint64(*stmt)) && s_wykonane++ < s_bledy.size())
+            blad = s_bledy[s_wykonane - 1];
+        else if (niesieZnak(in))
+            blad = isc_random;
+        if (blad == 0)
+            return isc_dsql_execute2(status, tr, stmt, dialect, in, out);
+        status[0] = isc_arg_gds;
+        status[1] = blad;
+        status[2] = isc_arg_end;
+        if (blad == isc_random) {
+            status[2] = isc_arg_string;
+            status[3] = reinterpret_cast<ISC_STATUS>(kTekst);
+            status[4] = isc_arg_end;
+        }
+        return status[1];
+    }
+
+    inline static QSet<quint64> s_wybrane;
+    inline static QByteArray s_poczatek;
+    inline static QList<ISC_STATUS> s_bledy;
+    inline static QByteArray s_znak;
+    inline static int s_wykonane = 0;
+};
+
+// Three new persons' lines (one statement of persons, EXECUTE BLOCK with parameters), its
+// statements or the reads of their station failing: the statement failing as a whole for
+// another reason than the link is not sent again, its lines go one by one (the second line's
+// surname, when marked, refused by its own write too); a lost link on the way ends the run.
+struct PrzypadekAwarii {
+    const char *opis;
+    const char *polecenie;     // the failing statements' text starts so
+    QList<ISC_STATUS> bledy;   // their runs in turn
+    const char *znak;
+    bool przyjety;
+    bool zerwanie;
+};
+
+constexpr const char *kBlok = "EXECUTE BLOCK (";
+// Plenty: a run that sent its statement for ever meets them all, then ends and fails its count.
+const QList<ISC_STATUS> kZawsze(200, isc_random);
+
+class ImportAwariaBloku : public ::testing::TestWithParam<PrzypadekAwarii> {};
+
+TEST_P(ImportAwariaBloku, KonczyImportBezPonawiania)
+{
+    const PrzypadekAwarii &c = GetParam();
+    ensureRecordsApplication();
+    FormatyProgramu::reset();
+    TestDatabase t;
+    ASSERT_TRUE(t.isValid());
+    dodajElement(t, 1, 0, 0, 0, QStringLiteral("Z"));
+    dodajElement(t, 12, 1, 1, 1, QStringLiteral("S3"));
+    const QStringList nazwiska{QStringLiteral("Nowak"), QStringLiteral("Awaria"), QStringLiteral("Kowal")};
+    QStringList linie;
+    for (int i = 0; i < nazwiska.size(); ++i)
+        linie << QStringLiteral("S3,|,%1,Jan,4000000000%2,1,,,,2023-01-01,,,,,,,,,,").arg(nazwiska[i]).arg(i + 1);
+
+    ASSERT_TRUE(t.db().transaction());
+    ImportZatrudn import(ustawieniaImportu(t.db()));
+    QBuffer bledy;
+    bledy.open(QIODevice::WriteOnly);
+    bool przyjety = false;
+    {
+        const AwariaPolecen awaria(c.polecenie, c.bledy, c.znak);
+        przyjety = import.ImportujPlik(linie.join(QStringLiteral("\r\n")).toUtf8(), bledy);
+        // The statement of the three lines, then that of each line alone: no more.
+        EXPECT_LE(AwariaPolecen::wykonane(), 1 + int(linie.size()));
+    }
+    EXPECT_EQ(przyjety, c.przyjety);
+    EXPECT_EQ(import.przerwanie(),
+              c.zerwanie ? ImportZatrudn::Przerwanie::UtrataPolaczenia : ImportZatrudn::Przerwanie::Brak);
+    if (c.zerwanie) {
+        EXPECT_TRUE(import.tekstPrzerwania().startsWith(connectionLostText()))
+            << import.tekstPrzerwania().toStdString();
+    }
+    const QString lista = QString::fromUtf8(bledy.data());
+    if (c.przyjety || c.zerwanie) {
+        EXPECT_TRUE(lista.isEmpty()) << lista.toStdString();
+    } else {
+        EXPECT_TRUE(lista.startsWith(QStringLiteral("Błąd w wierszu nr :2 - "))) << lista.toStdString();
+        EXPECT_TRUE(lista.contains(QString::fromLatin1(AwariaPolecen::kTekst))) << lista.toStdString();
+        EXPECT_TRUE(lista.endsWith(linie[1] + QStringLiteral("\r\n \r\n"))) << lista.toStdString();
+    }
+    // The lines written one by one; none on a new attachment after the link was lost.
+    QStringList zapisani;
+    QSqlQuery q = sqlRun(t.db(), QStringLiteral("SELECT o.Nazwisko FROM ODanOs o JOIN OPracow p ON p.IdPrac = o.IdOsoby"
+                                                " JOIN OStanZatr z ON z.IdPrac = o.IdOsoby ORDER BY o.Pesel"));
+    while (q.next())
+        zapisani << q.value(0).toString();
+    EXPECT_EQ(zapisani, c.zerwanie ? QStringList() : c.przyjety ? nazwiska : QStringList({nazwiska[0], nazwiska[2]}));
+    EXPECT_EQ(sqlScalar(t.db(), QStringLiteral("SELECT COUNT(*) FROM ODanOs")).toInt(), zapisani.size());
+    t.db().rollback();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Import, ImportAwariaBloku,
+    ::testing::Values(
+        PrzypadekAwarii{"statement of persons", kBlok, kZawsze, "", true, false},
+        PrzypadekAwarii{"and the line's own write", kBlok, kZawsze, "Awaria", false, false},
+        PrzypadekAwarii{"then the link on a line alone", kBlok, {isc_random, isc_net_read_err}, "", false, true},
+        PrzypadekAwarii{"the link reading the station", "SELECT ZmStrZatr", {isc_net_read_err}, "", false, true}),
+    [](const ::testing::TestParamInfo<PrzypadekAwarii> &i) { return nazwaPrzypadku(i.param.opis); });
 
 } // namespace

@@ -1,7 +1,8 @@
 // The import through a Firebird server that stops while the lines are read: the run ends at
 // the first statement that meets the lost link (the block of new persons holding the line
-// the server stopped at), with the lost-link text once, tries no later line, and leaves
-// nothing written; the import's function lock goes once the server is back.
+// the server stopped at, or a line written alone), with the lost-link text once, tries no
+// later line, and leaves nothing written; the import's function lock goes once the server is
+// back.
 
 #include "ImportFixture.h"
 
@@ -32,8 +33,20 @@ struct Zatrzymanie : ObserwatorImportu {
     }
 };
 
-TEST(ImportSerwer, UtrataPolaczeniaKonczyImportNaPierwszymWierszu)
+// A file of new persons on S1, its first line replaced by pierwsza when given; the server
+// stops when line przy is about to be handled, and lines 1 to ostatni are handled.
+struct PrzypadekZerwania {
+    const char *opis;
+    const char *pierwsza;
+    int przy;
+    int ostatni;
+};
+
+class ImportSerwer : public ::testing::TestWithParam<PrzypadekZerwania> {};
+
+TEST_P(ImportSerwer, UtrataPolaczeniaKonczyImportNaPierwszymWierszu)
 {
+    const PrzypadekZerwania &c = GetParam();
     ensureRecordsApplication();
     ASSERT_TRUE(QFile::exists(QStringLiteral("/usr/sbin/firebird"))) << "the scripts install the Firebird server";
     TestDatabase tdb;
@@ -50,8 +63,10 @@ TEST(ImportSerwer, UtrataPolaczeniaKonczyImportNaPierwszymWierszu)
     MessageRecorder komunikaty;
     QString dane;
     const int linii = 2 * ImportZatrudn::kWierszeBloku;
-    for (int i = 1; i <= linii; ++i)
-        dane += QStringLiteral("S1,|,Osoba%1,Jan,9%2,1,,,,2023-01-01,,,,,,,,,,\r\n").arg(i).arg(i, 10, 10, QLatin1Char('0'));
+    for (int i = 1; i <= linii; ++i) {
+        const QString nowa = QStringLiteral("S1,|,Osoba%1,Jan,9%2,1,,,,2023-01-01,,,,,,,,,,").arg(i).arg(i, 10, 10, QLatin1Char('0'));
+        dane += (i == 1 && c.pierwsza ? QString::fromUtf8(c.pierwsza) : nowa) + QStringLiteral("\r\n");
+    }
     {
         // As the main window runs the import: its lock, and the window's transaction.
         const BlokadaFunkcji blokada(kRodzajModulu, kBlokImport, 0);
@@ -61,7 +76,7 @@ TEST(ImportSerwer, UtrataPolaczeniaKonczyImportNaPierwszymWierszu)
         ImportZatrudn import(ustawieniaImportu(db));
         Zatrzymanie zatrzymanie;
         zatrzymanie.serwer = &server;
-        zatrzymanie.przy = 5;
+        zatrzymanie.przy = c.przy;
         import.ustawObserwatora(&zatrzymanie);
         QBuffer bledy;
         bledy.open(QIODevice::WriteOnly);
@@ -69,10 +84,10 @@ TEST(ImportSerwer, UtrataPolaczeniaKonczyImportNaPierwszymWierszu)
         EXPECT_EQ(import.przerwanie(), ImportZatrudn::Przerwanie::UtrataPolaczenia);
         EXPECT_TRUE(import.tekstPrzerwania().startsWith(connectionLostText() + QStringLiteral("\n\r")))
             << import.tekstPrzerwania().toStdString();
-        QList<int> doKoncaBloku;
-        for (int n = 1; n <= ImportZatrudn::kWierszeBloku; ++n)
-            doKoncaBloku << n;
-        EXPECT_EQ(zatrzymanie.wiersze, doKoncaBloku);
+        QList<int> obsluzone;
+        for (int n = 1; n <= c.ostatni; ++n)
+            obsluzone << n;
+        EXPECT_EQ(zatrzymanie.wiersze, obsluzone);
         EXPECT_TRUE(bledy.data().isEmpty()) << bledy.data().toStdString();
         EXPECT_EQ(import.odrzucone(), 0);
 
@@ -88,5 +103,13 @@ TEST(ImportSerwer, UtrataPolaczeniaKonczyImportNaPierwszymWierszu)
     zamknijPolaczenie();
     ProgramState::reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Import, ImportSerwer,
+    ::testing::Values(
+        PrzypadekZerwania{"block", nullptr, 5, ImportZatrudn::kWierszeBloku},
+        PrzypadekZerwania{"line without codes", "|,Bez,Jan,90000000001,1,,,,2023-01-01,,,,,,,,,,", 1, 1},
+        PrzypadekZerwania{"line refused", "XX,|,Brak,Jan,90000000001,1,,,,2023-01-01,,,,,,,,,,", 1, 1}),
+    [](const ::testing::TestParamInfo<PrzypadekZerwania> &i) { return nazwaPrzypadku(i.param.opis); });
 
 } // namespace

@@ -146,6 +146,8 @@ protected:
 
 TEST_F(Import, KompletZwalniaNiewymienionychUzupelnienieNikogo)
 {
+    // Bednarz's earlier row on S2, closed: the release closes only his open one.
+    przypisz(t, 2, 11, d(2018, 1, 1), d(2019, 6, 30));
     const QByteArray plik = (linia(QStringLiteral("Z,W,S1,"), QStringLiteral("Adamski"), QStringLiteral("11111111111"), 1,
                                    QStringLiteral("2020-01-01"))
                              + QStringLiteral("\n")
@@ -157,7 +159,7 @@ TEST_F(Import, KompletZwalniaNiewymienionychUzupelnienieNikogo)
         ASSERT_TRUE(t.db().transaction());
         const Przebieg p = importuj(ustawienia(t, false), plik);
         EXPECT_TRUE(p.przyjety) << p.bledy.toStdString();
-        EXPECT_EQ(stanowiska(t, 2), QStringList{"11:2020-01-01.."});
+        EXPECT_EQ(stanowiska(t, 2), (QStringList{"11:2018-01-01..2019-06-30", "11:2020-01-01.."}));
         EXPECT_EQ(okresy(t, 2), QStringList{"2020-01-01.."});
         EXPECT_EQ(okresy(t, 3), QStringList{"2020-01-01.."});
         const int dudek = osobaOPeselu(t, QStringLiteral("44444444444"));
@@ -172,7 +174,7 @@ TEST_F(Import, KompletZwalniaNiewymienionychUzupelnienieNikogo)
     ASSERT_TRUE(t.db().commit());
     EXPECT_EQ(stanowiska(t, 1), QStringList{"10:2020-01-01.."});
     EXPECT_EQ(okresy(t, 1), QStringList{"2020-01-01.."});
-    EXPECT_EQ(stanowiska(t, 2), QStringList{"11:2020-01-01..2024-05-10"});
+    EXPECT_EQ(stanowiska(t, 2), (QStringList{"11:2018-01-01..2019-06-30", "11:2020-01-01..2024-05-10"}));
     EXPECT_EQ(okresy(t, 2), QStringList{"2020-01-01..2024-05-10"});
     EXPECT_EQ(okresy(t, 3), QStringList{"2020-01-01..2024-05-10"});
     const int dudek = osobaOPeselu(t, QStringLiteral("44444444444"));
@@ -592,6 +594,34 @@ TEST_F(Import, LiniaBezKodow)
     EXPECT_EQ(okresy(t, 3), QStringList{"2020-01-01.."});
     EXPECT_EQ(stanowiska(t, 1), QStringList{"10:2020-01-01..2024-01-31"});
     EXPECT_EQ(okresy(t, 2), QStringList{"2020-01-01.."});
+}
+
+// A known person whose period in the enterprise is closed comes back in a complete file: the
+// line opens a new period beside the closed one, without station codes (written alone) as
+// with them (the statement of persons).
+TEST_F(Import, PowrotOsobyOtwieraNowyOkres)
+{
+    const QDateTime koniec(d(2021, 12, 31), QTime(0, 0));
+    ASSERT_TRUE(t.exec(QStringLiteral("UPDATE OPracow SET DataZak = ? WHERE IdPrac = 1"), {koniec}));
+    ASSERT_TRUE(t.exec(QStringLiteral("UPDATE OStanZatr SET DataZwol = ? WHERE IdPrac = 1"), {koniec}));
+    const struct {
+        const char *kody;
+        QStringList stanowiska;
+    } kPrzypadki[] = {
+        {"", {"10:2020-01-01..2021-12-31"}},
+        {"S1,", {"10:2020-01-01..2021-12-31", "10:2024-03-01.."}},
+    };
+    for (const auto &c : kPrzypadki) {
+        SCOPED_TRACE(c.kody);
+        ASSERT_TRUE(t.db().transaction());
+        const Przebieg p = importuj(ustawienia(t, true), linia(QString::fromLatin1(c.kody), QStringLiteral("Adamski"),
+                                                               QStringLiteral("11111111111"), 1,
+                                                               QStringLiteral("2024-03-01")).toUtf8());
+        EXPECT_TRUE(p.przyjety) << p.bledy.toStdString();
+        EXPECT_EQ(okresy(t, 1), (QStringList{"2020-01-01..2021-12-31", "2024-03-01.."}));
+        EXPECT_EQ(stanowiska(t, 1), c.stanowiska);
+        ASSERT_TRUE(t.db().rollback());
+    }
 }
 
 // A line matching an existing person by the identifier of persons updates that person, for
