@@ -266,18 +266,21 @@ bool wiarygodnyUtf8(QString tekst)
     return true;
 }
 
-// The lead bytes of UTF-8 whose sequences are the letters of most names and the
-// typographic signs (Latin-1 and Latin Extended-A letters, Cyrillic, U+2000..U+2FFF): "Ă",
-// "Ä", "Ĺ", "Đ", "Ń", "â" in Windows-1250.
-bool czestyPoczatekUtf8(unsigned char b)
+// Whether the two bytes are a sequence of UTF-8 that text often holds: a letter of Latin-1,
+// Latin Extended-A or Cyrillic, a typographic sign (U+2000..U+2FFF), or a C1 control
+// (U+0080..U+009F, what a stray control of another program becomes). In Windows-1250 they
+// begin with "Ă", "Ä", "Ĺ", "Đ", "Ń", "â" or "Â".
+bool czestaSekwencjaUtf8(unsigned char a, unsigned char b)
 {
-    return (b >= 0xC3 && b <= 0xC5) || b == 0xD0 || b == 0xD1 || b == 0xE2;
+    if (b < 0x80 || b > 0xBF)
+        return false;
+    return (a >= 0xC3 && a <= 0xC5) || a == 0xD0 || a == 0xD1 || a == 0xE2 || (a == 0xC2 && b <= 0x9F);
 }
 
 // Whether text read as Windows-1250 (one character per byte) looks like the text of a name.
-// What UTF-8 turns into when read as Windows-1250 does not, inside a word: a sign right after
-// a letter whose byte often leads UTF-8 ("Ä…", "Ĺ‚", "Ă“", "â€ž"), a capital outside ASCII
-// right after a lower-case letter ("kĂłł"). Two characters alone ("Đ§", "ßŠ") say nothing:
+// What UTF-8 turns into when read as Windows-1250 does not, inside a word: a letter and a
+// sign that are a frequent sequence of UTF-8 ("Ä…", "Ĺ‚", "Ă“", "â€ž"), a capital outside
+// ASCII right after a lower-case letter ("kĂłł"). Two characters alone ("Đ§", "ßŠ") say nothing:
 // they are one letter of UTF-8 just as well.
 bool wiarygodnyCp1250(const QString &tekst, QByteArrayView bajty)
 {
@@ -292,7 +295,7 @@ bool wiarygodnyCp1250(const QString &tekst, QByteArrayView bajty)
         const QChar::Category kPrzed = kategoria(i - 1);
         if (!litera(kPrzed) || (!litera(kategoria(i - 2)) && !litera(kategoria(i + 1))))
             continue;
-        if (czestyPoczatekUtf8(static_cast<unsigned char>(bajty[i - 1])) && b <= 0xBF && symbolLubInterpunkcja(k))
+        if (czestaSekwencjaUtf8(static_cast<unsigned char>(bajty[i - 1]), b) && symbolLubInterpunkcja(k))
             return false;
         if (k == QChar::Letter_Uppercase && kPrzed == QChar::Letter_Lowercase)
             return false;
