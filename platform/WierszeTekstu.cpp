@@ -193,7 +193,7 @@ QString czytajUtf8(QByteArrayView b, char16_t zamiennik)
             dopiszZnak(tekst, k.kod);
             i += k.dlugosc;
         } else {
-            tekst += zamiennik ? QChar(zamiennik) : fromWindows1250(QByteArray(1, b[i])).at(0);
+            tekst += zamiennik ? QChar(zamiennik) : charFromWindows1250(static_cast<unsigned char>(b[i]));
             ++i;
         }
     }
@@ -319,7 +319,7 @@ struct Ocena {
     bool tylkoCp1250() const { return cp1250Wiarygodny && !utf8Wiarygodny; }
 };
 
-Ocena ocen(QByteArrayView b)
+Ocena ocen(const QByteArray &b)
 {
     Ocena o;
     o.utf8 = true;
@@ -332,7 +332,7 @@ Ocena ocen(QByteArrayView b)
     }
     if (!o.wysokie)
         return o;
-    const QString w = fromWindows1250(b.toByteArray());
+    const QString w = fromWindows1250(b);
     o.cp1250 = !w.contains(QChar(0xFFFD));
     o.cp1250Wiarygodny = o.cp1250 && wiarygodnyCp1250(w, b);
     o.utf8Wiarygodny = o.wielobajtowe && wiarygodnyUtf8(czytajUtf8(b, 0));
