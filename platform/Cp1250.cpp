@@ -35,10 +35,10 @@ QChar charFromWindows1250(unsigned char byte)
 
 QString fromWindows1250(const QByteArray &bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
     for (char c : bytes)
-        text.append(charFromWindows1250(static_cast<unsigned char>(c)));
+        *out++ = charFromWindows1250(static_cast<unsigned char>(c));
     return text;
 }
 

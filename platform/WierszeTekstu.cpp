@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QByteArrayView>
 #include <QFileDevice>
+#include <QStringDecoder>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -34,9 +36,23 @@ void kazdyZnak(QStringView tekst, F &&f)
     }
 }
 
+// QChar::category, sparing the table for ASCII letters and digits, most of the text.
+QChar::Category kategoria(char32_t c)
+{
+    if (c >= 'a' && c <= 'z')
+        return QChar::Letter_Lowercase;
+    if (c >= 'A' && c <= 'Z')
+        return QChar::Letter_Uppercase;
+    if (c >= '0' && c <= '9')
+        return QChar::Number_DecimalDigit;
+    return QChar::category(c);
+}
+
 // Why the character is invisible in a line (a control or format character); empty when not.
 QString niewidocznyZnak(char32_t c)
 {
+    if (c >= 0x20 && c < 0x7F)
+        return {};
     if (c == 0)
         return QStringLiteral("znak NUL w wierszu");
     switch (QChar::category(c)) {
@@ -59,7 +75,7 @@ QString niewidocznyZnak(char32_t c)
 QString zlyZnak(char32_t c)
 {
     QString blad = niewidocznyZnak(c);
-    if (blad.isEmpty() && (c > 0xFFFF || QChar::category(c) == QChar::Other_Surrogate))
+    if (blad.isEmpty() && (c > 0xFFFF || QChar::isSurrogate(c)))
         blad = QStringLiteral("znak spoza podstawowego zakresu Unicode o kodzie %1 w wierszu").arg(kodZnaku(c));
     return blad;
 }
@@ -180,10 +196,17 @@ void dopiszZnak(QString &tekst, char32_t kod)
     }
 }
 
-// The bytes read as UTF-8, a byte outside any valid sequence shown as zamiennik, or, when
-// zamiennik is 0, as its Windows-1250 character (the usual stray byte of a UTF-8 file). A
-// byte-order mark stays a character (U+FEFF): only the file's first bytes may carry one.
-QString czytajUtf8(QByteArrayView b, char16_t zamiennik)
+// The bytes read as UTF-8, what is no UTF-8 as U+FFFD. A byte-order mark stays a character
+// (U+FEFF): only the file's first bytes may carry one.
+QString czytajUtf8(const QByteArray &b)
+{
+    QStringDecoder dekoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return dekoder.decode(b);
+}
+
+// The bytes read as UTF-8, a byte outside any valid sequence taken as its Windows-1250
+// character: the usual stray byte of a UTF-8 file.
+QString czytajUtf8ZeZblakanymi(QByteArrayView b)
 {
     QString tekst;
     tekst.reserve(b.size());
@@ -193,7 +216,7 @@ QString czytajUtf8(QByteArrayView b, char16_t zamiennik)
             dopiszZnak(tekst, k.kod);
             i += k.dlugosc;
         } else {
-            tekst += zamiennik ? QChar(zamiennik) : charFromWindows1250(static_cast<unsigned char>(b[i]));
+            tekst += charFromWindows1250(static_cast<unsigned char>(b[i]));
             ++i;
         }
     }
@@ -223,32 +246,33 @@ bool pismoEuropejskie(QChar::Script s)
 // from "MĂ§EK"), a character above U+FFFF.
 bool wiarygodnyUtf8(QString tekst)
 {
-    const auto jestZnakDiakrytyczny = [](QChar c) { return znakDiakrytyczny(c.category()); };
+    const auto jestZnakDiakrytyczny = [](QChar c) { return znakDiakrytyczny(kategoria(c.unicode())); };
     if (std::any_of(tekst.cbegin(), tekst.cend(), jestZnakDiakrytyczny))
         tekst = tekst.normalized(QString::NormalizationForm_C);
     const QList<uint> znaki = tekst.toUcs4();
     const qsizetype n = znaki.size();
-    const auto kategoria = [&](qsizetype i) {
-        return i >= 0 && i < n ? QChar::category(char32_t(znaki[i])) : QChar::Other_NotAssigned;
-    };
+    QVarLengthArray<QChar::Category, 256> kategorie(n);
+    for (qsizetype i = 0; i < n; ++i)
+        kategorie[i] = kategoria(char32_t(znaki[i]));
+    const auto kat = [&](qsizetype i) { return i >= 0 && i < n ? kategorie[i] : QChar::Other_NotAssigned; };
     QChar::Script pismoSlowa = QChar::Script_Common;
     qsizetype podstawa = -1; // the last character before the marks
     for (qsizetype i = 0; i < n; ++i) {
         const char32_t c = znaki[i];
-        const QChar::Category k = kategoria(i);
+        const QChar::Category k = kat(i);
         if ((c >= 0x80 && c <= 0x9F) || (c >= 0x250 && c <= 0x2FF) || c > 0xFFFF)
             return false;
         if (c >= 0x80 && (k == QChar::Number_DecimalDigit || k == QChar::Other_NotAssigned))
             return false;
         if (znakDiakrytyczny(k)) {
-            if (podstawa < 0 || !litera(kategoria(podstawa)) || pismoEuropejskie(pismo(znaki[podstawa])))
+            if (podstawa < 0 || !litera(kat(podstawa)) || pismoEuropejskie(pismo(znaki[podstawa])))
                 return false;
             continue;
         }
         podstawa = i;
         if (!litera(k)) {
             pismoSlowa = QChar::Script_Common;
-            if (c >= 0x80 && (symbolLubInterpunkcja(k) || liczba(k)) && litera(kategoria(i - 1)) && litera(kategoria(i + 1)))
+            if (c >= 0x80 && (symbolLubInterpunkcja(k) || liczba(k)) && litera(kat(i - 1)) && litera(kat(i + 1)))
                 return false;
             continue;
         }
@@ -259,8 +283,8 @@ bool wiarygodnyUtf8(QString tekst)
             pismoSlowa = s;
         }
         if (c >= 0x80 && k == QChar::Letter_Lowercase
-            && (kategoria(i + 1) == QChar::Letter_Uppercase
-                || (kategoria(i - 1) == QChar::Letter_Uppercase && kategoria(i - 2) == QChar::Letter_Uppercase)))
+            && (kat(i + 1) == QChar::Letter_Uppercase
+                || (kat(i - 1) == QChar::Letter_Uppercase && kat(i - 2) == QChar::Letter_Uppercase)))
             return false;
     }
     return true;
@@ -284,16 +308,16 @@ bool czestaSekwencjaUtf8(unsigned char a, unsigned char b)
 // they are one letter of UTF-8 just as well.
 bool wiarygodnyCp1250(const QString &tekst, QByteArrayView bajty)
 {
-    const auto kategoria = [&](qsizetype i) {
-        return i >= 0 && i < tekst.size() ? tekst.at(i).category() : QChar::Other_NotAssigned;
+    const auto kat = [&](qsizetype i) {
+        return i >= 0 && i < tekst.size() ? kategoria(tekst.at(i).unicode()) : QChar::Other_NotAssigned;
     };
     for (qsizetype i = 1; i < bajty.size(); ++i) {
         const auto b = static_cast<unsigned char>(bajty[i]);
         if (b < 0x80)
             continue;
-        const QChar::Category k = kategoria(i);
-        const QChar::Category kPrzed = kategoria(i - 1);
-        if (!litera(kPrzed) || (!litera(kategoria(i - 2)) && !litera(kategoria(i + 1))))
+        const QChar::Category k = kat(i);
+        const QChar::Category kPrzed = kat(i - 1);
+        if (!litera(kPrzed) || (!litera(kat(i - 2)) && !litera(kat(i + 1))))
             continue;
         if (czestaSekwencjaUtf8(static_cast<unsigned char>(bajty[i - 1]), b) && symbolLubInterpunkcja(k))
             return false;
@@ -335,7 +359,7 @@ Ocena ocen(const QByteArray &b)
     const QString w = fromWindows1250(b);
     o.cp1250 = !w.contains(QChar(0xFFFD));
     o.cp1250Wiarygodny = o.cp1250 && wiarygodnyCp1250(w, b);
-    o.utf8Wiarygodny = o.wielobajtowe && wiarygodnyUtf8(czytajUtf8(b, 0));
+    o.utf8Wiarygodny = o.wielobajtowe && wiarygodnyUtf8(o.utf8 ? czytajUtf8(b) : czytajUtf8ZeZblakanymi(b));
     return o;
 }
 
@@ -369,12 +393,13 @@ QString bladUtf8(QByteArrayView b)
 void odczytaj(WierszTekstu &w, const Surowy &s, const Ocena &o, Kodowanie kodowanie)
 {
     const bool utf8 = kodowanie == Kodowanie::Utf8 || (kodowanie == Kodowanie::Nieustalone && o.utf8 && !o.cp1250);
-    w.tekst = utf8 ? czytajUtf8(s.bajty, 0xFFFD) : fromWindows1250(s.bajty);
     if (utf8) {
+        w.tekst = czytajUtf8(s.bajty);
         if (!o.utf8)
             w.blad = bladUtf8(s.bajty);
         return;
     }
+    w.tekst = fromWindows1250(s.bajty);
     if (kodowanie == Kodowanie::Cp1250 && o.tylkoUtf8()) {
         w.blad = QStringLiteral("litera w kodowaniu UTF-8 w pliku w kodowaniu Windows-1250");
         return;
@@ -398,7 +423,7 @@ WierszTekstu dekoduj(const Surowy &s, const Ocena &o, Kodowanie kodowanie, bool 
 {
     WierszTekstu w;
     if (s.zaDlugi) {
-        w.tekst = kodowanie == Kodowanie::Utf8 ? czytajUtf8(s.bajty, 0xFFFD) : fromWindows1250(s.bajty);
+        w.tekst = kodowanie == Kodowanie::Utf8 ? czytajUtf8(s.bajty) : fromWindows1250(s.bajty);
         w.blad = QStringLiteral("wiersz dłuższy niż %1 bajtów").arg(kNajdluzszyWiersz);
         return w;
     }
