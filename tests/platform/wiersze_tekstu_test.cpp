@@ -140,10 +140,9 @@ TEST(WierszeTekstu, WierszZaDlugiOdrzuconyBezTrzymaniaGoCalego)
     EXPECT_EQ(u[1].blad, QStringLiteral("wiersz dłuższy niż 65536 bajtów"));
 }
 
-// Windows-1250 names in capitals whose bytes are valid UTF-8 (a capital from Â to Ţ and a
-// letter or sign after it, as "MÍŠEK" is): each is read exactly or refused, never read as its
-// UTF-8; inside a word a pair that is a Latin letter either way ("MĂŠEK", "MÊEK") is refused,
-// any other is read.
+// Windows-1250 names in capitals whose bytes are valid UTF-8 (a character from Â to ß and a
+// letter or sign after it, as in "MÍŠEK"), each a file of its own: read exactly or refused,
+// never read as its UTF-8.
 TEST(WierszeTekstu, ParyWielkichLiterCp1250CzytaneDokladnieAlboOdrzucane)
 {
     const QString wielkie = QStringLiteral("ÂĂÄĹĆÇČÉĘËĚÍÎĎĐŃŇÓÔŐÖ×ŘŮÚŰÜÝŢß");
@@ -163,9 +162,9 @@ TEST(WierszeTekstu, ParyWielkichLiterCp1250CzytaneDokladnieAlboOdrzucane)
             }
         }
     }
-    // Of the 868 names (147 today) only those are refused that read as a Latin name either
-    // way ("MĂŠEK"), with a no-break space ("M EK") or with a sign ("MĐ§EK": "MЧEK" is no
-    // name either); the names of people below are read.
+    // Refused are only those that read as a Latin name either way ("MĂŠEK", "MÊEK"), with a
+    // no-break space ("M EK") or with a sign ("MĐ§EK": "MЧEK" is no name either); such names
+    // of people as below are read.
     EXPECT_LT(odrzucone, 868 / 5);
     for (const char *nazwa : {"MÍŠEK", "PÓŁTORAK", "KOŇŽ", "ŮŠA", "MÝŁEK", "ĘŻ"})
         EXPECT_EQ(wiersze(cp(QString::fromUtf8(nazwa))), (QList<Wiersz>{{QString::fromUtf8(nazwa), {}}})) << nazwa;
