@@ -26,17 +26,19 @@ constexpr char16_t kCp1250High[128] = {
 
 } // namespace
 
+QChar charFromWindows1250(unsigned char byte)
+{
+    if (byte < 0x80)
+        return QChar(byte);
+    return kCp1250High[byte - 0x80] ? QChar(kCp1250High[byte - 0x80]) : QChar(0xFFFD);
+}
+
 QString fromWindows1250(const QByteArray &bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80)
-            text.append(QChar(b));
-        else
-            text.append(kCp1250High[b - 0x80] ? QChar(kCp1250High[b - 0x80]) : QChar(0xFFFD));
-    }
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (char c : bytes)
+        *out++ = charFromWindows1250(static_cast<unsigned char>(c));
     return text;
 }
 

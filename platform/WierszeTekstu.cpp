@@ -5,6 +5,10 @@
 #include <QBuffer>
 #include <QByteArrayView>
 #include <QFileDevice>
+#include <QStringDecoder>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace brym {
 
@@ -32,9 +36,23 @@ void kazdyZnak(QStringView tekst, F &&f)
     }
 }
 
-// Why the character may not stand in a line; empty when it may.
-QString zlyZnak(char32_t c)
+// QChar::category, sparing the table for ASCII letters and digits, most of the text.
+QChar::Category kategoria(char32_t c)
 {
+    if (c >= 'a' && c <= 'z')
+        return QChar::Letter_Lowercase;
+    if (c >= 'A' && c <= 'Z')
+        return QChar::Letter_Uppercase;
+    if (c >= '0' && c <= '9')
+        return QChar::Number_DecimalDigit;
+    return QChar::category(c);
+}
+
+// Why the character is invisible in a line (a control or format character); empty when not.
+QString niewidocznyZnak(char32_t c)
+{
+    if (c >= 0x20 && c < 0x7F)
+        return {};
     if (c == 0)
         return QStringLiteral("znak NUL w wierszu");
     switch (QChar::category(c)) {
@@ -50,6 +68,16 @@ QString zlyZnak(char32_t c)
     default:
         return {};
     }
+}
+
+// Why the character may not stand in a line; empty when it may. Names hold the basic plane
+// only: a character above U+FFFF, or a lone half of one, is refused.
+QString zlyZnak(char32_t c)
+{
+    QString blad = niewidocznyZnak(c);
+    if (blad.isEmpty() && (c > 0xFFFF || QChar::isSurrogate(c)))
+        blad = QStringLiteral("znak spoza podstawowego zakresu Unicode o kodzie %1 w wierszu").arg(kodZnaku(c));
+    return blad;
 }
 
 // The bytes of one line as read, before decoding.
@@ -115,76 +143,295 @@ private:
     qsizetype m_dlugosc = 0;
 };
 
-bool polskaLiteraCp1250(unsigned char b)
+// One step of UTF-8: the code point at the start of the bytes and its length, or a length of
+// zero when no valid sequence starts there (a stray byte, an over-long form, a surrogate).
+struct KrokUtf8 {
+    char32_t kod = 0;
+    int dlugosc = 0;
+};
+
+KrokUtf8 krokUtf8(QByteArrayView b, qsizetype i)
 {
-    switch (b) {
-    case 0xA5: case 0xB9: case 0xC6: case 0xE6: case 0xCA: case 0xEA: case 0xA3: case 0xB3: case 0xD1:
-    case 0xF1: case 0xD3: case 0xF3: case 0x8C: case 0x9C: case 0x8F: case 0x9F: case 0xAF: case 0xBF:
-        return true;
-    default:
-        return false;
+    const auto bajt = [&](qsizetype j) { return static_cast<unsigned char>(b[j]); };
+    const unsigned char p = bajt(i);
+    if (p < 0x80)
+        return {p, 1};
+    int dlugosc = 0;
+    char32_t kod = 0;
+    unsigned char od = 0x80, doo = 0xBF; // the range of the second byte
+    if (p >= 0xC2 && p <= 0xDF) {
+        dlugosc = 2;
+        kod = p & 0x1F;
+    } else if (p >= 0xE0 && p <= 0xEF) {
+        dlugosc = 3;
+        kod = p & 0x0F;
+        od = p == 0xE0 ? 0xA0 : 0x80;
+        doo = p == 0xED ? 0x9F : 0xBF;
+    } else if (p >= 0xF0 && p <= 0xF4) {
+        dlugosc = 4;
+        kod = p & 0x07;
+        od = p == 0xF0 ? 0x90 : 0x80;
+        doo = p == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return {};
+    }
+    if (i + dlugosc > b.size())
+        return {};
+    for (int k = 1; k < dlugosc; ++k) {
+        const unsigned char c = bajt(i + k);
+        if (c < (k == 1 ? od : 0x80) || c > (k == 1 ? doo : 0xBF))
+            return {};
+        kod = (kod << 6) | (c & 0x3F);
+    }
+    return {kod, dlugosc};
+}
+
+void dopiszZnak(QString &tekst, char32_t kod)
+{
+    if (QChar::requiresSurrogates(kod)) {
+        tekst += QChar(QChar::highSurrogate(kod));
+        tekst += QChar(QChar::lowSurrogate(kod));
+    } else {
+        tekst += QChar(char16_t(kod));
     }
 }
 
-// Whether the file is UTF-8. Polish text in UTF-8 always has a byte that is no Polish letter
-// of Windows-1250 (the lead bytes 0xC3 to 0xC5), so a file valid as UTF-8 whose every byte
-// above 127 is such a letter is Windows-1250 that only looks like UTF-8. Lines too long are
-// refused whatever they hold and are not looked at.
-bool plikUtf8(const QList<Surowy> &linie, bool znacznikUtf8)
+// The bytes read as UTF-8, what is no UTF-8 as U+FFFD. A byte-order mark stays a character
+// (U+FEFF): only the file's first bytes may carry one.
+QString czytajUtf8(const QByteArray &b)
 {
-    bool wysokie = false;
-    bool tylkoPolskieCp1250 = true;
-    for (const Surowy &s : linie) {
-        if (s.zaDlugi)
-            continue;
-        if (!QByteArrayView(s.bajty).isValidUtf8())
-            return false;
-        for (char c : s.bajty) {
-            const auto b = static_cast<unsigned char>(c);
-            if (b >= 0x80) {
-                wysokie = true;
-                tylkoPolskieCp1250 = tylkoPolskieCp1250 && polskaLiteraCp1250(b);
-            }
+    QStringDecoder dekoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return dekoder.decode(b);
+}
+
+// The bytes read as UTF-8, a byte outside any valid sequence taken as its Windows-1250
+// character: the usual stray byte of a UTF-8 file.
+QString czytajUtf8ZeZblakanymi(QByteArrayView b)
+{
+    QString tekst;
+    tekst.reserve(b.size());
+    for (qsizetype i = 0; i < b.size();) {
+        const KrokUtf8 k = krokUtf8(b, i);
+        if (k.dlugosc > 0) {
+            dopiszZnak(tekst, k.kod);
+            i += k.dlugosc;
+        } else {
+            tekst += charFromWindows1250(static_cast<unsigned char>(b[i]));
+            ++i;
         }
     }
-    return znacznikUtf8 || !wysokie || !tylkoPolskieCp1250;
+    return tekst;
 }
 
-// A UTF-8 Polish letter in a line of Windows-1250: a lead byte 0xC3 to 0xC5 ("Ă", "Ä",
-// "Ĺ", none of them in Polish text) followed by a continuation byte.
-bool literaUtf8(QByteArrayView bajty)
+bool litera(QChar::Category k) { return k >= QChar::Letter_Uppercase && k <= QChar::Letter_Other; }
+bool znakDiakrytyczny(QChar::Category k) { return k <= QChar::Mark_Enclosing; }
+bool symbolLubInterpunkcja(QChar::Category k) { return k >= QChar::Punctuation_Connector; }
+bool liczba(QChar::Category k) { return k >= QChar::Number_DecimalDigit && k <= QChar::Number_Other; }
+
+QChar::Script pismo(char32_t c)
 {
-    for (qsizetype i = 0; i + 1 < bajty.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bajty[i]);
-        const auto nastepny = static_cast<unsigned char>(bajty[i + 1]);
-        if (b >= 0xC3 && b <= 0xC5 && nastepny >= 0x80 && nastepny <= 0xBF)
-            return true;
-    }
-    return false;
+    return c < 0x80 ? QChar::Script_Latin : QChar::script(c);
 }
 
-WierszTekstu dekoduj(const Surowy &s, bool utf8, bool wiodaceTabulatory)
+bool pismoEuropejskie(QChar::Script s)
+{
+    return s == QChar::Script_Latin || s == QChar::Script_Greek || s == QChar::Script_Cyrillic;
+}
+
+// Whether text read as UTF-8 looks like the text of a name. What Windows-1250 text turns
+// into when read as UTF-8 does not: C1 controls, IPA letters and spacing modifiers, combining
+// marks on Latin, Greek or Cyrillic letters or on nothing ("M" + U+034A from "MÍŠEK"), words
+// that mix scripts ("PӣTORAK" from "PÓŁTORAK"), a sign between two letters, a digit outside
+// ASCII, a lower-case letter outside ASCII before a capital or after two capitals ("MçEK"
+// from "MĂ§EK"), a character above U+FFFF.
+bool wiarygodnyUtf8(QString tekst)
+{
+    const auto jestZnakDiakrytyczny = [](QChar c) { return znakDiakrytyczny(kategoria(c.unicode())); };
+    if (std::any_of(tekst.cbegin(), tekst.cend(), jestZnakDiakrytyczny))
+        tekst = tekst.normalized(QString::NormalizationForm_C);
+    const QList<uint> znaki = tekst.toUcs4();
+    const qsizetype n = znaki.size();
+    QVarLengthArray<QChar::Category, 256> kategorie(n);
+    for (qsizetype i = 0; i < n; ++i)
+        kategorie[i] = kategoria(char32_t(znaki[i]));
+    const auto kat = [&](qsizetype i) { return i >= 0 && i < n ? kategorie[i] : QChar::Other_NotAssigned; };
+    QChar::Script pismoSlowa = QChar::Script_Common;
+    qsizetype podstawa = -1; // the last character before the marks
+    for (qsizetype i = 0; i < n; ++i) {
+        const char32_t c = znaki[i];
+        const QChar::Category k = kat(i);
+        if ((c >= 0x80 && c <= 0x9F) || (c >= 0x250 && c <= 0x2FF) || c > 0xFFFF)
+            return false;
+        if (c >= 0x80 && (k == QChar::Number_DecimalDigit || k == QChar::Other_NotAssigned))
+            return false;
+        if (znakDiakrytyczny(k)) {
+            if (podstawa < 0 || !litera(kat(podstawa)) || pismoEuropejskie(pismo(znaki[podstawa])))
+                return false;
+            continue;
+        }
+        podstawa = i;
+        if (!litera(k)) {
+            pismoSlowa = QChar::Script_Common;
+            if (c >= 0x80 && (symbolLubInterpunkcja(k) || liczba(k)) && litera(kat(i - 1)) && litera(kat(i + 1)))
+                return false;
+            continue;
+        }
+        const QChar::Script s = pismo(c);
+        if (s != QChar::Script_Common && s != QChar::Script_Inherited) {
+            if (pismoSlowa != QChar::Script_Common && pismoSlowa != s)
+                return false;
+            pismoSlowa = s;
+        }
+        if (c >= 0x80 && k == QChar::Letter_Lowercase
+            && (kat(i + 1) == QChar::Letter_Uppercase
+                || (kat(i - 1) == QChar::Letter_Uppercase && kat(i - 2) == QChar::Letter_Uppercase)))
+            return false;
+    }
+    return true;
+}
+
+// Whether the two bytes are a sequence of UTF-8 that text often holds: a letter of Latin-1,
+// Latin Extended-A or Cyrillic, a typographic sign (U+2000..U+2FFF), or a C1 control
+// (U+0080..U+009F, what a stray control of another program becomes). In Windows-1250 they
+// begin with "Ă", "Ä", "Ĺ", "Đ", "Ń", "â" or "Â".
+bool czestaSekwencjaUtf8(unsigned char a, unsigned char b)
+{
+    if (b < 0x80 || b > 0xBF)
+        return false;
+    return (a >= 0xC3 && a <= 0xC5) || a == 0xD0 || a == 0xD1 || a == 0xE2 || (a == 0xC2 && b <= 0x9F);
+}
+
+// Whether text read as Windows-1250 (one character per byte) looks like the text of a name.
+// What UTF-8 turns into when read as Windows-1250 does not, inside a word: a letter and a
+// sign that are a frequent sequence of UTF-8 ("Ä…", "Ĺ‚", "Ă“", "â€ž"), a capital outside
+// ASCII right after a lower-case letter ("kĂłł"). Two characters alone ("Đ§", "ßŠ") say nothing:
+// they are one letter of UTF-8 just as well.
+bool wiarygodnyCp1250(const QString &tekst, QByteArrayView bajty)
+{
+    const auto kat = [&](qsizetype i) {
+        return i >= 0 && i < tekst.size() ? kategoria(tekst.at(i).unicode()) : QChar::Other_NotAssigned;
+    };
+    for (qsizetype i = 1; i < bajty.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bajty[i]);
+        if (b < 0x80)
+            continue;
+        const QChar::Category k = kat(i);
+        const QChar::Category kPrzed = kat(i - 1);
+        if (!litera(kPrzed) || (!litera(kat(i - 2)) && !litera(kat(i + 1))))
+            continue;
+        if (czestaSekwencjaUtf8(static_cast<unsigned char>(bajty[i - 1]), b) && symbolLubInterpunkcja(k))
+            return false;
+        if (k == QChar::Letter_Uppercase && kPrzed == QChar::Letter_Lowercase)
+            return false;
+    }
+    return true;
+}
+
+// What a line's bytes allow: its UTF-8 reading (of a line with stray bytes, the reading with
+// those bytes taken as Windows-1250, which is how a UTF-8 file gets them) and its
+// Windows-1250 reading, each whether it is possible and whether it looks like a name.
+struct Ocena {
+    bool wysokie = false;       // a byte above 127
+    bool utf8 = false;          // valid UTF-8
+    bool wielobajtowe = false;  // a valid sequence of two bytes or more
+    bool cp1250 = false;        // no byte undefined in Windows-1250
+    bool utf8Wiarygodny = false;
+    bool cp1250Wiarygodny = false;
+
+    // Looks like UTF-8 and cannot be read as Windows-1250 without garbling.
+    bool tylkoUtf8() const { return utf8Wiarygodny && !cp1250Wiarygodny; }
+    bool tylkoCp1250() const { return cp1250Wiarygodny && !utf8Wiarygodny; }
+};
+
+Ocena ocen(const QByteArray &b)
+{
+    Ocena o;
+    o.utf8 = true;
+    for (qsizetype i = 0; i < b.size();) {
+        const KrokUtf8 k = krokUtf8(b, i);
+        o.wysokie = o.wysokie || k.dlugosc != 1;
+        o.wielobajtowe = o.wielobajtowe || k.dlugosc > 1;
+        o.utf8 = o.utf8 && k.dlugosc > 0;
+        i += std::max(k.dlugosc, 1);
+    }
+    if (!o.wysokie)
+        return o;
+    const QString w = fromWindows1250(b);
+    o.cp1250 = !w.contains(QChar(0xFFFD));
+    o.cp1250Wiarygodny = o.cp1250 && wiarygodnyCp1250(w, b);
+    o.utf8Wiarygodny = o.wielobajtowe && wiarygodnyUtf8(o.utf8 ? czytajUtf8(b) : czytajUtf8ZeZblakanymi(b));
+    return o;
+}
+
+enum class Kodowanie { Utf8, Cp1250, Nieustalone };
+
+// A byte-order mark makes the file UTF-8. Else the lines vote: those that read as a name in
+// one encoding only; a tie leaves the file undecided. Lines too long are refused whatever
+// they hold and have no vote (their Ocena is empty).
+Kodowanie kodowaniePliku(const QList<Ocena> &oceny, bool znacznikUtf8)
+{
+    if (znacznikUtf8)
+        return Kodowanie::Utf8;
+    qsizetype utf8 = 0, cp1250 = 0;
+    for (const Ocena &o : oceny) {
+        utf8 += o.tylkoUtf8();
+        cp1250 += o.tylkoCp1250();
+    }
+    return utf8 > cp1250 ? Kodowanie::Utf8 : cp1250 > utf8 ? Kodowanie::Cp1250 : Kodowanie::Nieustalone;
+}
+
+QString bladUtf8(QByteArrayView b)
+{
+    qsizetype i = 0;
+    for (KrokUtf8 k; (k = krokUtf8(b, i)).dlugosc > 0;)
+        i += k.dlugosc;
+    return QStringLiteral("bajt o kodzie %1 błędny w kodowaniu UTF-8").arg(kodZnaku(static_cast<unsigned char>(b[i])));
+}
+
+// The line read in its file's encoding, or its reason for refusal: a line is never read in
+// the encoding its file does not have, and in an undecided file only when it reads one way.
+void odczytaj(WierszTekstu &w, const Surowy &s, const Ocena &o, Kodowanie kodowanie)
+{
+    const bool utf8 = kodowanie == Kodowanie::Utf8 || (kodowanie == Kodowanie::Nieustalone && o.utf8 && !o.cp1250);
+    if (utf8) {
+        w.tekst = czytajUtf8(s.bajty);
+        if (!o.utf8)
+            w.blad = bladUtf8(s.bajty);
+        return;
+    }
+    w.tekst = fromWindows1250(s.bajty);
+    if (kodowanie == Kodowanie::Cp1250 && o.tylkoUtf8()) {
+        w.blad = QStringLiteral("litera w kodowaniu UTF-8 w pliku w kodowaniu Windows-1250");
+        return;
+    }
+    if (kodowanie == Kodowanie::Nieustalone && o.utf8 && o.wysokie) {
+        w.blad = QStringLiteral("wiersz czytelny w kodowaniu Windows-1250 i UTF-8");
+        return;
+    }
+    if (kodowanie == Kodowanie::Nieustalone && o.utf8Wiarygodny) { // UTF-8 with a stray byte
+        w.blad = bladUtf8(s.bajty);
+        return;
+    }
+    // One character per byte: an undefined byte is the U+FFFD at its place.
+    const qsizetype nieznany = w.tekst.indexOf(QChar(0xFFFD));
+    if (nieznany >= 0)
+        w.blad = QStringLiteral("znak o kodzie %1 nieznany w kodowaniu Windows-1250")
+                     .arg(kodZnaku(static_cast<unsigned char>(s.bajty.at(nieznany))));
+}
+
+WierszTekstu dekoduj(const Surowy &s, const Ocena &o, Kodowanie kodowanie, bool wiodaceTabulatory)
 {
     WierszTekstu w;
-    w.tekst = utf8 ? QString::fromUtf8(s.bajty) : fromWindows1250(s.bajty);
     if (s.zaDlugi) {
+        w.tekst = kodowanie == Kodowanie::Utf8 ? czytajUtf8(s.bajty) : fromWindows1250(s.bajty);
         w.blad = QStringLiteral("wiersz dłuższy niż %1 bajtów").arg(kNajdluzszyWiersz);
         return w;
     }
-    if (!utf8) {
-        if (literaUtf8(s.bajty)) {
-            w.blad = QStringLiteral("litera w kodowaniu UTF-8 w pliku w kodowaniu Windows-1250");
-            return w;
-        }
-        // One character per byte: an undefined byte is the U+FFFD at its place.
-        const qsizetype nieznany = w.tekst.indexOf(QChar(0xFFFD));
-        if (nieznany >= 0) {
-            w.blad = QStringLiteral("znak o kodzie %1 nieznany w kodowaniu Windows-1250")
-                         .arg(kodZnaku(static_cast<unsigned char>(s.bajty.at(nieznany))));
-            return w;
-        }
-    }
-    if (w.tekst.trimmed().isEmpty())
+    if (!o.wysokie)
+        w.tekst = QString::fromLatin1(s.bajty);
+    else
+        odczytaj(w, s, o, kodowanie);
+    if (!w.blad.isEmpty() || w.tekst.trimmed().isEmpty())
         return w; // a blank line, tabs and all, says nothing
     qsizetype poczatek = 0;
     if (wiodaceTabulatory)
@@ -201,12 +448,16 @@ QList<WierszTekstu> dekodujSurowe(QList<Surowy> surowe, bool wiodaceTabulatory)
         surowe.first().bajty.remove(0, 3);
         znacznik = true;
     }
-    const bool utf8 = plikUtf8(surowe, znacznik);
+    QList<Ocena> oceny;
+    oceny.reserve(surowe.size());
+    for (const Surowy &s : surowe)
+        oceny.append(s.zaDlugi ? Ocena{} : ocen(s.bajty));
+    const Kodowanie kodowanie = kodowaniePliku(oceny, znacznik);
     QList<WierszTekstu> wiersze;
     wiersze.reserve(surowe.size());
-    for (Surowy &s : surowe) {
-        wiersze.append(dekoduj(s, utf8, wiodaceTabulatory));
-        s.bajty = QByteArray(); // the bytes go as their text comes
+    for (qsizetype i = 0; i < surowe.size(); ++i) {
+        wiersze.append(dekoduj(surowe[i], oceny[i], kodowanie, wiodaceTabulatory));
+        surowe[i].bajty = QByteArray(); // the bytes go as their text comes
     }
     return wiersze;
 }
@@ -256,7 +507,7 @@ QString widocznyWiersz(const QString &tekst)
     QString w;
     w.reserve(tekst.size());
     kazdyZnak(tekst, [&](char32_t c) {
-        if (c != U'\t' && !zlyZnak(c).isEmpty())
+        if (c != U'\t' && !niewidocznyZnak(c).isEmpty())
             w += QChar(0xFFFD);
         else
             w += QChar::fromUcs4(c);

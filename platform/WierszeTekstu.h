@@ -1,18 +1,31 @@
 #pragma once
 // Lines of a text file that came from outside (the employment data file, the structure
 // file). The files are written in Windows-1250, the system's code page; UTF-8 comes from
-// newer tools. The encoding is decided once per file, never per line: a line of Windows-1250
-// can be valid UTF-8 by chance ("ÓŁ" is the bytes of a Cyrillic letter), so a file is UTF-8
-// only when it is valid UTF-8 throughout and is not one whose every byte above 127 is a
-// Polish letter of Windows-1250 (a file with a byte-order mark is UTF-8 whenever valid).
-// Any other file is read as Windows-1250, and a line of it that holds what can only be a
-// UTF-8 Polish letter is refused rather than read garbled.
+// newer tools. A name is stored exactly as its file meant it, or its line is refused with a
+// reason; it is never stored in the other reading.
 //
-// A line is refused, with its reason, when a byte decodes to nothing, when it holds a
-// control character (C0, DEL, C1) or a format character no name holds (zero-width and
-// direction marks, the line and paragraph separators; the soft hyphen passes), or when it
-// is longer than kNajdluzszyWiersz bytes: such text would otherwise be written over good
-// values in the database. A line too long is never held whole, only its start.
+// A line of Windows-1250 can be valid UTF-8 by chance ("MÍŠEK" is "M", a combining mark and
+// "EK"; "PÓŁTORAK" holds a Cyrillic letter), and UTF-8 read as Windows-1250 shows pairs no
+// name holds ("Ä…", "kĂłł"). So each line is read both ways and each reading judged by whether
+// it looks like the text of a name (WierszeTekstu.cpp says how). The encoding is decided
+// once per file: UTF-8 when it starts with a byte-order mark; else the lines that look like
+// a name in one encoding only vote, and the file is UTF-8 or Windows-1250 by the majority,
+// undecided on a tie (a file without such lines too). Then:
+// - in a UTF-8 file a line is read as UTF-8; one that is not valid UTF-8 is refused;
+// - in a Windows-1250 file a line is read as Windows-1250, except one that looks like a name
+//   only in UTF-8 (with or without a stray byte), which is refused;
+// - in an undecided file a line is read only when it reads one way: ASCII, valid UTF-8 that
+//   is no Windows-1250, or Windows-1250 that is no UTF-8, not even UTF-8 with a stray byte
+//   that looks like a name; any other line is refused.
+// Only the file's first bytes may carry a byte-order mark: at the start of a later line it
+// is a format character like any other.
+//
+// A line is refused, with its reason, also when a byte decodes to nothing, when it holds a
+// control character (C0, DEL, C1), a format character no name holds (zero-width and
+// direction marks, the line and paragraph separators, the byte-order mark; the soft hyphen
+// passes) or a character above U+FFFF, or when it is longer than kNajdluzszyWiersz bytes
+// (such a line has no vote either): such text would otherwise be written over good values in
+// the database. A line too long is never held whole, only its start.
 
 #include <QByteArray>
 #include <QList>
@@ -48,11 +61,12 @@ OdczytWierszy czytajWiersze(QIODevice &wejscie, bool wiodaceTabulatory = false);
 QList<WierszTekstu> dekodujWiersze(const QByteArray &bajty, bool wiodaceTabulatory = false);
 
 // Why the text may not stand in a line of the files: the reason for its first control or
-// format character (as above; a tab too), or empty when it holds none.
+// format character or character above U+FFFF (as above; a tab too), or empty when it holds
+// none. The one rule for the characters of a name, typed or read.
 QString zakazanyZnak(QStringView tekst);
 
 // The line with control and format characters shown as U+FFFD, so that a listing of refused
-// lines keeps one line per entry.
+// lines keeps one line per entry (characters above U+FFFF are shown as they are).
 QString widocznyWiersz(const QString &tekst);
 
 } // namespace brym

@@ -140,8 +140,8 @@ TEST_F(PlikStrukturyTest, ReadsUtf8OrWindows1250WithEitherLineEndAndListsRefused
               "bledny typ elementu struktury występujący w wierszu nr : 3\n      X,K,2,2020-01-01\n \n");
 }
 
-// One encoding for the whole file (UTF-8 only when valid throughout and not just the
-// Windows-1250 pairs that look like it); each refused line carries its reason.
+// One encoding for the whole file, decided by the lines that read as a name one way only; a
+// line is never read the other way; each refused line carries its reason.
 TEST_F(PlikStrukturyTest, TheFileIsDecodedAsAWholeAndARefusedLineCarriesItsReason)
 {
     struct Case {
@@ -158,12 +158,17 @@ TEST_F(PlikStrukturyTest, TheFileIsDecodedAsAWholeAndARefusedLineCarriesItsReaso
         {"Windows-1250", toWindows1250(QStringLiteral("Łódź,K1,0,2020-01-01\r\n")), {}, {"Łódź"}},
         {"Windows-1250 valid as UTF-8", toWindows1250(QStringLiteral("SPÓŁKA,K1,0,2020-01-01\r\n")), {}, {"SPÓŁKA"}},
         {"a BOM", "\xEF\xBB\xBF" + utf8, {}, {"Łódź"}},
-        {"mixed lines", utf8 + cp1250, {{litera, 1}}, {"Źródło"}},
-        {"UTF-8 with one stray byte", utf8 + QByteArray("X\xA0Y,K2,0,2020-01-01\n"), {{litera, 1}}, {"X\u00A0Y"}},
+        {"Windows-1250 capitals valid as UTF-8", toWindows1250(QStringLiteral("MÍŠEK,K1,0,2020-01-01\r\n")), {},
+         {"MÍŠEK"}},
+        // A line of each: every line that reads one way only is read so.
+        {"mixed lines", utf8 + cp1250, {}, {"Łódź", "Źródło"}},
+        {"UTF-8 with one stray byte", utf8 + QByteArray("X\xA0Y,K2,0,2020-01-01\n"), {}, {"Łódź", "X\u00A0Y"}},
+        {"more lines of Windows-1250", utf8 + cp1250 + toWindows1250(QStringLiteral("Ślęża,K3,0,2020-01-01\r\n")),
+         {{litera, 1}}, {"Źródło", "Ślęża"}},
         {"a leading undefined byte", cp1250 + QByteArray("\x98X,K3,0,2020-01-01\n"),
          {{"znak o kodzie 0x98 nieznany w kodowaniu Windows-1250", 2}}, {"Źródło"}},
-        {"an undefined byte", utf8 + QByteArray("\tX\x98,K2,0,2020-01-01\n"),
-         {{litera, 1}, {"znak o kodzie 0x98 nieznany w kodowaniu Windows-1250", 2}}, {}},
+        {"a stray byte in UTF-8", utf8 + QByteArray("\tX\x98,K2,0,2020-01-01\n"),
+         {{"bajt o kodzie 0x98 błędny w kodowaniu UTF-8", 2}}, {"Łódź"}},
         {"a NUL", utf8 + QByteArray("\tX\0Y,K2,0,2020-01-01\n", 21), {{"znak NUL w wierszu", 2}}, {"Łódź"}},
         {"DEL", QByteArray("X\x7FY,K1,0,2020-01-01\n"), {{"znak sterujący o kodzie 0x7F w wierszu", 1}}, {}},
         {"a C1 control", utf8 + QStringLiteral("X\u0085Y,K2,0,2020-01-01\n").toUtf8(),

@@ -95,6 +95,36 @@ protected:
         return f.readAll();
     }
 
+    // The personal and employment data an export and a complete import must leave as they were.
+    QList<QList<QVariantList>> stan()
+    {
+        QList<QList<QVariantList>> s;
+        s << t.rows(QStringLiteral("SELECT IdOsoby, Nazwisko, Imie, Pesel, Plec, ImOjca, DataUr, MiejsceUr, NIP, KodPocz,"
+                                   " Miejscow, Wojew, Ulica, NrUl, NrMiesz, TypDok, NrDok, TypPrac, StopSl, TypSlBhp,"
+                                   " KompSlBhp, NEP FROM ODanOs ORDER BY IdOsoby"));
+        s << t.rows(QStringLiteral("SELECT IdPrac, IdStan, DataZatr, DataZak, IdZawod, SzkWstepne, SzkInstr, SzkPodst,"
+                                   " SzkOkres, IdUmowy FROM OPracow ORDER BY IdPrac, IdStan, DataZatr"));
+        s << t.rows(QStringLiteral("SELECT IdPrac, DataZatr, DataZwol FROM OStanZatr ORDER BY IdPrac, DataZatr"));
+        return s;
+    }
+
+    // A complete import of the file, committed; what it listed as errors.
+    QByteArray importujKompletnie(const QByteArray &plik)
+    {
+        UstawieniaImportu u;
+        u.db = t.db();
+        u.uklad.operacyjni = srodowiskoOsob().operacyjni;
+        u.dataOdniesienia = kDzis;
+        u.uzytkownik = QStringLiteral("ADMIN");
+        ImportZatrudn import(u);
+        QBuffer bledy;
+        bledy.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(t.db().transaction());
+        EXPECT_TRUE(import.ImportujPlik(plik, bledy)) << bledy.data().toStdString();
+        EXPECT_TRUE(t.db().commit());
+        return bledy.data();
+    }
+
     TestDatabase t;
     QTemporaryDir katalog;
 };
@@ -182,16 +212,6 @@ TEST_F(Eksport, AnulowanyDialogNicNiePisze)
 
 TEST_F(Eksport, EksportIImportKompletnyNicNieZmieniaja)
 {
-    const auto stan = [&] {
-        QList<QList<QVariantList>> s;
-        s << t.rows(QStringLiteral("SELECT IdOsoby, Nazwisko, Imie, Pesel, Plec, ImOjca, DataUr, MiejsceUr, NIP, KodPocz,"
-                                   " Miejscow, Wojew, Ulica, NrUl, NrMiesz, TypDok, NrDok, TypPrac, StopSl, TypSlBhp,"
-                                   " KompSlBhp, NEP FROM ODanOs ORDER BY IdOsoby"));
-        s << t.rows(QStringLiteral("SELECT IdPrac, IdStan, DataZatr, DataZak, IdZawod, SzkWstepne, SzkInstr, SzkPodst,"
-                                   " SzkOkres, IdUmowy FROM OPracow ORDER BY IdPrac, IdStan, DataZatr"));
-        s << t.rows(QStringLiteral("SELECT IdPrac, DataZatr, DataZwol FROM OStanZatr ORDER BY IdPrac, DataZatr"));
-        return s;
-    };
     SrodowiskoOsob &e = srodowiskoOsob();
     e.operacyjni = true;
     // Dąb's only station is deleted: his line has no codes, and his row there stays open.
@@ -199,19 +219,32 @@ TEST_F(Eksport, EksportIImportKompletnyNicNieZmieniaja)
     const QString sciezka = katalog.filePath(QStringLiteral("dane.txt"));
     const QByteArray plik = eksportuj(sciezka);
     ASSERT_FALSE(plik.isEmpty());
-
-    UstawieniaImportu u;
-    u.db = t.db();
-    u.uklad.operacyjni = true;
-    u.dataOdniesienia = kDzis;
-    u.uzytkownik = QStringLiteral("ADMIN");
-    ImportZatrudn import(u);
-    QBuffer bledy;
-    bledy.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(t.db().transaction());
-    EXPECT_TRUE(import.ImportujPlik(plik, bledy)) << bledy.data().toStdString();
-    ASSERT_TRUE(t.db().commit());
+    importujKompletnie(plik);
     EXPECT_EQ(stan(), przed);
+}
+
+// Names in capitals whose Windows-1250 bytes are valid UTF-8 ("MÍŠEK" is "M" + a combining
+// mark + "EK" in UTF-8, "PÓŁTORAK" has a Cyrillic letter) come back as they were written, in
+// a file where nothing else is above ASCII.
+TEST_F(Eksport, NazwiskaWielkimiLiteramiWracajaBezZmian)
+{
+    ASSERT_TRUE(t.exec(QStringLiteral("UPDATE ODanOs SET Nazwisko = 'Nowak', MiejsceUr = 'Lodz', Miejscow = 'Lodz',"
+                                      " Wojew = 'lodzkie', Ulica = 'Dluga'")));
+    const QList<QList<std::pair<int, QString>>> przypadki = {
+        {{2, QStringLiteral("MÍŠEK")}},
+        {{2, QStringLiteral("MÍŠEK")}, {1, QStringLiteral("PÓŁTORAK")}},
+    };
+    for (const auto &nazwiska : przypadki) {
+        SCOPED_TRACE(nazwiska.last().second.toStdString());
+        for (const auto &[osoba, nazwisko] : nazwiska)
+            ASSERT_TRUE(t.exec(QStringLiteral("UPDATE ODanOs SET Nazwisko = ? WHERE IdOsoby = ?"), {nazwisko, osoba}));
+        const auto przed = stan();
+        const QByteArray plik = eksportuj(katalog.filePath(QStringLiteral("dane%1.txt").arg(nazwiska.size())));
+        ASSERT_TRUE(plik.contains(toWindows1250(nazwiska.first().second)));
+        ASSERT_TRUE(QByteArrayView(plik).isValidUtf8()) << "the file must read as UTF-8 too";
+        EXPECT_EQ(importujKompletnie(plik), QByteArray());
+        EXPECT_EQ(stan(), przed);
+    }
 }
 
 } // namespace

@@ -709,17 +709,18 @@ TEST_P(Kodowanie, Wiersze)
 INSTANTIATE_TEST_SUITE_P(Import, Kodowanie, ::testing::Values(
     PrzypadekKodowania{"UTF-8", utf8(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n"), "Łuczak", "Bednarz", {}},
     PrzypadekKodowania{"Windows-1250", toWindows1250(liniaOsoby(1, QStringLiteral("Łuczak")) + "\r\n"), "Łuczak", "Bednarz", {}},
-    // One encoding for the whole file: with one line of Windows-1250 in it the UTF-8 line
-    // is refused, not read garbled.
+    // One encoding for the whole file, by the lines that read as a name one way only: a line
+    // of each leaves it undecided, and each line, readable one way only, is read so.
     PrzypadekKodowania{"mixed lines",
                        utf8(liniaOsoby(1, QStringLiteral("Łuczak")) + "\r\n")
                            + toWindows1250(liniaOsoby(2, QStringLiteral("Źródlana")) + "\r\n"),
-                       "Adamski", "Źródlana", {"Błąd w wierszu nr :1 - " + kLiteraUtf8}},
+                       "Łuczak", "Źródlana", {}},
+    // The stray byte's line looks like UTF-8 too: the file is UTF-8, that line refused.
     PrzypadekKodowania{"UTF-8 with one stray byte",
                        utf8(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n")
                            + utf8(liniaOsoby(2, QStringLiteral("Źródlana"))).replace("ABC", "AB\xA0" "C") + "\n",
-                       "Adamski", "Bednarz",
-                       {"Błąd w wierszu nr :1 - " + kLiteraUtf8, "Błąd w wierszu nr :2 - " + kLiteraUtf8}},
+                       "Łuczak", "Bednarz",
+                       {"Błąd w wierszu nr :2 - bajt o kodzie 0xA0 błędny w kodowaniu UTF-8"}},
     PrzypadekKodowania{"a BOM", "\xEF\xBB\xBF" + utf8(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n"), "Łuczak",
                        "Bednarz", {}},
     PrzypadekKodowania{"a byte undefined in Windows-1250",
