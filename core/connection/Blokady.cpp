@@ -163,8 +163,8 @@ void zaplanujRozliczenie()
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [] {
-            g_rozliczenieZaplanowane = false;
             rozliczWszystkie();
+            g_rozliczenieZaplanowane = false;
         },
         Qt::QueuedConnection);
 }
