@@ -6,6 +6,11 @@
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
 
+#include "platform/firebird/FbApi.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QThread>
 #include <optional>
@@ -18,6 +23,15 @@ struct Blokady::Tabela {
     const char *trigger;
     const char *tekstBlokady;
     const char *tekstUsuniecia;
+};
+
+struct Blokady::Zalegle {
+    const Tabela *tabela; // the session's table; null for a function lock
+    int id;               // the session's key, or the function lock's kind
+    int maska;            // the function lock's bits
+    QString komputer;
+    QDateTime czas;       // when it was released
+    bool flagaTriggera;
 };
 
 namespace {
@@ -40,6 +54,158 @@ auto ponawiaj(Body &&body)
             QThread::msleep(10);
         }
     }
+}
+
+// ---- releases owed while the database could not be reached ----
+
+// What one connection owes, kept while that connection lives.
+struct ZalegleNaPolaczeniu {
+    QString polaczenie;
+    QPointer<QSqlDriver> sterownik;
+    QList<Blokady::Zalegle> zwolnienia;
+};
+
+QList<ZalegleNaPolaczeniu> &wszystkieZalegle()
+{
+    static QList<ZalegleNaPolaczeniu> lista;
+    return lista;
+}
+
+// The releases db owes (nullptr when none); a list is made when dodaj. Connections gone are
+// forgotten first: their database is not this one.
+QList<Blokady::Zalegle> *zalegleNa(const QSqlDatabase &db, bool dodaj)
+{
+    QList<ZalegleNaPolaczeniu> &lista = wszystkieZalegle();
+    lista.removeIf([](const ZalegleNaPolaczeniu &z) { return !z.sterownik || z.zwolnienia.isEmpty(); });
+    for (ZalegleNaPolaczeniu &z : lista)
+        if (z.sterownik == db.driver())
+            return &z.zwolnienia;
+    if (!dodaj || !db.driver())
+        return nullptr;
+    lista.append({db.connectionName(), db.driver(), {}});
+    return &lista.last().zwolnienia;
+}
+
+// The statement of a release. An owed one ends only what is still this computer's own and
+// began before the release: a session or lock taken since stays.
+void wykonajZwolnienie(const QSqlDatabase &db, const Blokady::Zalegle &z, bool zalegle)
+{
+    if (!z.tabela) {
+        QString sql = QStringLiteral(" DELETE FROM AdminBlock WHERE CompName = ? AND RodzBlok= ? AND FunkBlok= ?");
+        QVariantList wartosci{z.komputer, z.id, z.maska};
+        if (zalegle) {
+            sql += QStringLiteral(" AND CzasRozp <= ?");
+            wartosci << z.czas;
+        }
+        sqlRun(db, sql, wartosci);
+        return;
+    }
+    QString sql = QStringLiteral(" UPDATE ") + QLatin1String(z.tabela->nazwa)
+        + QStringLiteral(" SET CzasZak = ?  WHERE ") + QLatin1String(z.tabela->klucz)
+        + QStringLiteral(" = ? AND CzasZak IS NULL");
+    QVariantList wartosci{z.czas, z.id};
+    if (zalegle) {
+        sql += QStringLiteral(" AND CompName = ? AND CzasRozp <= ?");
+        wartosci << z.komputer << z.czas;
+    }
+    WylaczenieTriggera trigger(db, QLatin1String(z.tabela->trigger), z.flagaTriggera);
+    sqlRun(db, sql, wartosci);
+}
+
+// Housekeeping: nothing is shown. A release failing otherwise than on the lost link stays
+// owed and is written to the log.
+void rozlicz(const QSqlDatabase &db)
+{
+    QList<Blokady::Zalegle> *lista = zalegleNa(db, false);
+    if (!lista || hasOpenTransaction(db))
+        return;
+    const QList<Blokady::Zalegle> doRozliczenia = std::exchange(*lista, {});
+    QList<Blokady::Zalegle> pozostale;
+    bool stracone = false; // the link is lost again: the rest waits for the next round
+    for (const Blokady::Zalegle &z : doRozliczenia) {
+        if (!stracone) {
+            try {
+                wykonajZwolnienie(db, z, true);
+                continue;
+            } catch (const SqlFailure &f) {
+                stracone = fb::isConnectionLost(f.error());
+                if (!stracone)
+                    qWarning("owed release not done: %s", qPrintable(f.text()));
+            }
+        }
+        pozostale.append(z);
+    }
+    if (!pozostale.isEmpty())
+        zalegleNa(db, true)->append(pozostale);
+}
+
+// Every connection's owed releases.
+void rozliczWszystkie()
+{
+    for (const ZalegleNaPolaczeniu &z : QList<ZalegleNaPolaczeniu>(wszystkieZalegle())) {
+        if (!z.sterownik || !QSqlDatabase::contains(z.polaczenie))
+            continue;
+        const QSqlDatabase db = QSqlDatabase::database(z.polaczenie, false);
+        if (db.driver() == z.sterownik)
+            rozlicz(db);
+    }
+}
+
+bool g_rozliczenieZaplanowane = false;
+
+// A lost link is back: the owed releases are done at the next turn of the event loop, after
+// the statement that attached it.
+void zaplanujRozliczenie()
+{
+    if (g_rozliczenieZaplanowane || wszystkieZalegle().isEmpty() || !QCoreApplication::instance())
+        return;
+    g_rozliczenieZaplanowane = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            rozliczWszystkie();
+            g_rozliczenieZaplanowane = false;
+        },
+        Qt::QueuedConnection);
+}
+
+// The program's connections close (its end, a switch of the database): what the lock
+// connection owes is tried once more; what is left is cleared by this computer's next start.
+void rozliczPrzedZamknieciem()
+{
+    const QString nazwa = QLatin1String(kPolaczenieBlokad);
+    if (!QSqlDatabase::contains(nazwa))
+        return;
+    const QSqlDatabase db = QSqlDatabase::database(nazwa, false);
+    rozlicz(db);
+    if (QList<Blokady::Zalegle> *lista = zalegleNa(db, false)) {
+        qWarning("%lld owed releases left for this computer's next start", qlonglong(lista->size()));
+        lista->clear();
+    }
+}
+
+void zapamietaj(const QSqlDatabase &db, const Blokady::Zalegle &z)
+{
+    static const bool zarejestrowane = [] {
+        fb::whenReattached(zaplanujRozliczenie);
+        przyZamykaniuPolaczenia(rozliczPrzedZamknieciem);
+        return true;
+    }();
+    Q_UNUSED(zarejestrowane);
+    if (QList<Blokady::Zalegle> *lista = zalegleNa(db, true))
+        lista->append(z);
+}
+
+// The program's locks for a release: on the lock connection as it stands (its next statement
+// attaches a lost link anew), so that a release while the database cannot be reached is owed
+// instead of failing before it starts.
+Blokady blokadyZwolnienia()
+{
+    const QString nazwa = QLatin1String(kPolaczenieBlokad);
+    if (!polaczenieOtwarte() || !QSqlDatabase::contains(nazwa))
+        return Blokady::programu();
+    return Blokady(QSqlDatabase::database(nazwa, false), ProgramState::computerName(),
+                   ProgramState::flagaTriggera());
 }
 
 } // namespace
@@ -80,6 +246,7 @@ Blokady Blokady::programu()
 
 bool Blokady::zablokuj(const Tabela &t, int id)
 {
+    rozliczZalegle();
     const QString tabela = QLatin1String(t.nazwa);
     const QString klucz = QLatin1String(t.klucz);
     // Free: released, or held by this computer (taken over), or never taken.
@@ -127,14 +294,30 @@ bool Blokady::zablokuj(const Tabela &t, int id)
 
 void Blokady::odblokuj(const Tabela &t, int id)
 {
-    const QString sql = QStringLiteral(" UPDATE ") + QLatin1String(t.nazwa)
-        + QStringLiteral(" SET CzasZak = ?  WHERE ") + QLatin1String(t.klucz)
-        + QStringLiteral(" = ? AND CzasZak IS NULL");
-    ponawiaj([&] {
-        WylaczenieTriggera trigger(m_db, QLatin1String(t.trigger), m_flagaTriggera);
-        sqlRun(m_db, sql, {ProgramState::now(), id});
-        return 0;
-    });
+    zwolnij({&t, id, 0, m_komputer, ProgramState::now(), m_flagaTriggera});
+}
+
+void Blokady::zwolnij(const Zalegle &zwolnienie)
+{
+    rozliczZalegle();
+    try {
+        ponawiaj([&] {
+            wykonajZwolnienie(m_db, zwolnienie, false);
+            return 0;
+        });
+    } catch (const SqlFailure &f) {
+        if (!fb::isConnectionLost(f.error()))
+            throw;
+        zapamietaj(m_db, zwolnienie);
+    }
+}
+
+void Blokady::rozliczZalegle() { rozlicz(m_db); }
+
+int Blokady::zalegle() const
+{
+    const QList<Zalegle> *lista = zalegleNa(m_db, false);
+    return lista ? int(lista->size()) : 0;
 }
 
 bool Blokady::zablokujStanowisko(int id) { return zablokuj(*stanowiska(), id); }
@@ -144,6 +327,7 @@ void Blokady::odblokujOsobe(int id) { odblokuj(*osoby(), id); }
 
 bool Blokady::zablokujFunkcje(int rodzaj, int maska, int tryb)
 {
+    rozliczZalegle();
     const QString insert = QStringLiteral(
         " INSERT INTO AdminBlock (CompName, CzasRozp, RodzBlok, FunkBlok)  VALUES (?, ?, ?, ? )");
     if (tryb == 3) {
@@ -191,9 +375,7 @@ bool Blokady::zablokujFunkcje(int rodzaj, int maska, int tryb)
 
 void Blokady::odblokujFunkcje(int rodzaj, int maska)
 {
-    sqlRun(m_db,
-           QStringLiteral(" DELETE FROM AdminBlock WHERE CompName = ? AND RodzBlok= ? AND FunkBlok= ?"),
-           {m_komputer, rodzaj, maska});
+    zwolnij({nullptr, rodzaj, maska, m_komputer, ProgramState::now(), m_flagaTriggera});
 }
 
 void Blokady::wyczyscPozostalosci()
@@ -235,14 +417,14 @@ const Blokady::Tabela *osoby()
 } // namespace
 
 bool ZablokujStanowisko(int id) { return Blokady::programu().zablokujStanowisko(id); }
-void OdblokujStanowisko(int id) { Blokady::programu().odblokujStanowisko(id); }
+void OdblokujStanowisko(int id) { blokadyZwolnienia().odblokujStanowisko(id); }
 bool ZablokujOsobe(int id) { return Blokady::programu().zablokujOsobe(id); }
-void OdblokujOsobe(int id) { Blokady::programu().odblokujOsobe(id); }
+void OdblokujOsobe(int id) { blokadyZwolnienia().odblokujOsobe(id); }
 bool ZablokujFunkcje(int rodzaj, int maska, int tryb)
 {
     return Blokady::programu().zablokujFunkcje(rodzaj, maska, tryb);
 }
-void OdblokujFunkcje(int rodzaj, int maska) { Blokady::programu().odblokujFunkcje(rodzaj, maska); }
+void OdblokujFunkcje(int rodzaj, int maska) { blokadyZwolnienia().odblokujFunkcje(rodzaj, maska); }
 
 BlokadaFunkcji::BlokadaFunkcji(int rodzaj, int maska, int tryb)
     : m_rodzaj(rodzaj), m_maska(maska), m_zablokowana(ZablokujFunkcje(rodzaj, maska, tryb)),

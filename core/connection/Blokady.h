@@ -12,6 +12,15 @@
 // runs on (the start-up refuses one without it) and the update changes no value. All of
 // it runs on the auto-committing connection, so a lock is seen by other computers at once
 // and survives the rollback of a window's transaction.
+//
+// A release that cannot reach the database (the link lost: the server stopped, the network
+// down) does not fail: the connection owes it, and it is done once the database answers
+// again: before the connection's next take or release, and after any statement of the
+// program that attached a lost link anew (at the next turn of the event loop). It then
+// ends only what is still this computer's own and began before the release, never a
+// session or lock taken since, by another computer or by this one. Owed releases are tried
+// once more when the program's connections close (its end); what is left then is cleared
+// by this computer's next start.
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -69,6 +78,12 @@ public:
     bool zablokujFunkcje(int rodzaj, int maska, int tryb);
     void odblokujFunkcje(int rodzaj, int maska);
 
+    // Does the releases this connection owes, silently: one that fails stays owed (a lost
+    // link ends the round). Each take and release calls it first.
+    void rozliczZalegle();
+    // The number of releases this connection owes.
+    int zalegle() const;
+
     // Start-up: deletes this computer's function locks and closes its open sessions.
     void wyczyscPozostalosci();
     // Set by wyczyscPozostalosci when the database holds unsynchronised rows.
@@ -80,9 +95,13 @@ public:
     // (tests let a second computer take its lock at that moment).
     inline static std::function<void()> poSprawdzeniuFunkcji;
 
+    struct Zalegle; // a release owed
+
 private:
     bool zablokuj(const Tabela &t, int id);
     void odblokuj(const Tabela &t, int id);
+    // Runs a release; when the link to the database is lost, the connection owes it.
+    void zwolnij(const Zalegle &zwolnienie);
 
     QSqlDatabase m_db;
     QString m_komputer;

@@ -42,6 +42,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <functional>
 
 namespace brym::fb {
 
@@ -97,6 +98,12 @@ QSqlError healConnection(const QSqlDatabase &db);
 // Which attachment db is on now: it changes each time a lost link is attached anew (0 when
 // db is not one of our connections).
 quint64 attachmentOf(const QSqlDatabase &db);
+
+// Adds a hook run each time a lost link of any connection is attached anew (the database
+// answers again), on that connection's thread, from inside the statement or call that
+// attached it: a hook must not run statements itself (it may post work for later). Hooks
+// stay for the life of the program.
+void whenReattached(std::function<void()> hook);
 
 // While it lives, what db writes goes to the connection's own global temporary tables
 // (scratch rows of a run): a lost attachment takes such rows with it and their holder

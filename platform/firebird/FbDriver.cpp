@@ -12,6 +12,12 @@ namespace brym::fb {
 namespace {
 constexpr char kConnectionCharset[] = "UTF8";
 
+QList<std::function<void()>> &reattachedHooks()
+{
+    static QList<std::function<void()>> hooks;
+    return hooks;
+}
+
 QString connectionString(const QString &db, const QString &host, int port)
 {
     if (host.isEmpty())
@@ -157,6 +163,8 @@ bool Driver::attachDatabase(ISC_STATUS *status)
     return true;
 }
 
+void whenReattached(std::function<void()> hook) { reattachedHooks().append(std::move(hook)); }
+
 bool Driver::heal(QSqlError *error)
 {
     if (!isOpen() || !broken_)
@@ -183,6 +191,8 @@ bool Driver::heal(QSqlError *error)
     }
     detached_ = false;
     broken_ = false;
+    for (const auto &hook : std::as_const(reattachedHooks()))
+        hook();
     if (transaction_) {
         isc_tr_handle fresh = 0;
         if (!startTransaction(&fresh, status)) {

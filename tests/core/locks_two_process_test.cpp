@@ -82,4 +82,38 @@ TEST(LocksTwoProcesses, SecondComputerIsRefusedWhileTheFirstHoldsAndSucceedsAfte
     EXPECT_EQ(tdb.scalar("SELECT CompName FROM OStanow WHERE Id = 10").toString(), "PC-B");
 }
 
+TEST(LocksTwoProcesses, ReleasesMadeWhileTheServerIsDownAreDoneOnceItIsBack)
+{
+    ASSERT_TRUE(QFile::exists(QStringLiteral("/usr/sbin/firebird")))
+        << "no Firebird server installed (scripts/deps.sh installs it)";
+    ASSERT_TRUE(QFile::exists(kPeer)) << "build the locks_peer tool first";
+
+    TestDatabase tdb;
+    ASSERT_TRUE(tdb.isValid());
+    ASSERT_TRUE(tdb.exec("INSERT INTO OStanow (Id) VALUES (18)"));
+    ASSERT_TRUE(tdb.exec("INSERT INTO ODanOs (IdOsoby, Nazwisko, Imie) VALUES (7, 'Nowak', 'Jan')"));
+    tdb.closeAll();
+
+    FirebirdServer server;
+    ASSERT_TRUE(server.start()) << server.output.toStdString();
+    const QString connection = server.connectionString(tdb.path());
+    Peer a({connection, QStringLiteral("PC-A")});
+    Peer b({connection, QStringLiteral("PC-B")});
+    ASSERT_TRUE(a.ready && b.ready);
+    const QStringList takes = {"station 18", "person 7", "function 5 1 0"};
+    for (const QString &take : takes)
+        ASSERT_EQ(a.send(take), QStringList{"taken"}) << take.toStdString();
+
+    // The windows close while the server is away: nothing to tell, the computer goes on.
+    server.stop();
+    for (const QString &release : {"release-station 18", "release-person 7", "release-function 5 1"})
+        EXPECT_EQ(a.send(release), QStringList{"done"}) << release.toStdString();
+    ASSERT_TRUE(server.start()) << server.output.toStdString();
+
+    // The first computer's next statement reaches the database: the other may take all three.
+    EXPECT_EQ(a.send("count OStanow"), QStringList{"1"});
+    for (const QString &take : takes)
+        EXPECT_EQ(b.send(take), QStringList{"taken"}) << take.toStdString();
+}
+
 } // namespace

@@ -4,14 +4,17 @@
 //   locks_peer --settings     connects as the program does: the alias of otva.ini in the
 //                             program's folder (BRYM_HOME) looked up in aliases.ini there,
 //                             the computer's name from BRYM_COMPUTERNAME
-// Commands: "station <id>", "release-station <id>", "function <kind> <mask> <mode>",
-// "release-function <kind> <mask>", "quit". Each answers one line: "taken", "blocked",
-// "done" or "error <text>"; a refusal's message comes first as "message <text>" with its
-// line breaks ("\n\r" or "\n") written as "|". With --settings also the archive of a
+// Commands: "station <id>", "release-station <id>", "person <id>", "release-person <id>",
+// "function <kind> <mask> <mode>", "release-function <kind> <mask>", "count <table>" (its
+// number of rows, read on the shared connection), "quit". Each answers one line: "taken",
+// "blocked", "done" or "error <text>"; a refusal's message comes first as "message <text>"
+// with its line breaks ("\n\r" or "\n") written as "|". Between two commands the peer
+// handles its posted events, as the program's event loop does between two actions of the
+// user. With --settings also the archive of a
 // database reached through a server: "archive <name> [yes|no]" ("Zapis do Archiwum" once
 // the name is typed, its question answered yes unless told no; its messages, then "done"),
 // "open-archive <name>" (the connection put on it as "Odczyt z Archiwum" puts it, "done"),
-// "working" (back on the working alias, "done"), "count <table>" (its number of rows).
+// "working" (back on the working alias, "done").
 
 #include "core/admin/TfrmAdministracja.h"
 #include "core/connection/ArchiwumBazy.h"
@@ -44,6 +47,12 @@ QString run(const QStringList &cmd, brym::MessageRecorder &messages)
         return brym::ZablokujStanowisko(arg(1)) ? QStringLiteral("blocked") : QStringLiteral("taken");
     if (cmd.value(0) == QLatin1String("release-station")) {
         brym::OdblokujStanowisko(arg(1));
+        return QStringLiteral("done");
+    }
+    if (cmd.value(0) == QLatin1String("person"))
+        return brym::ZablokujOsobe(arg(1)) ? QStringLiteral("blocked") : QStringLiteral("taken");
+    if (cmd.value(0) == QLatin1String("release-person")) {
+        brym::OdblokujOsobe(arg(1));
         return QStringLiteral("done");
     }
     if (cmd.value(0) == QLatin1String("function"))
@@ -118,6 +127,7 @@ int main(int argc, char **argv)
         } catch (const brym::SqlFailure &f) {
             result = QStringLiteral("error ") + f.text().simplified();
         }
+        QCoreApplication::processEvents();
         for (const QString &m : messages.texts())
             answer(QStringLiteral("message ")
                    + QString(m).replace(QLatin1String("\n\r"), QLatin1String("|")).replace(QLatin1Char('\n'), QLatin1Char('|')));
