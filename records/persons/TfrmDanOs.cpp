@@ -882,8 +882,9 @@ void TfrmDanOs::bUsunClick()
                 if (env().odblokujOsobe)
                     env().odblokujOsobe(id);
             } catch (const SqlFailure &) {
-                // Not shown: the failure of the delete was. The session stays open until
-                // this computer's next start.
+                // Not shown: the failure of the delete was. A release cut off by a lost
+                // link is done once the database answers again; one failing otherwise
+                // stays open until this computer's next start.
             }
         }
         return;
