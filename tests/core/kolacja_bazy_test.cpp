@@ -1,7 +1,8 @@
 // A database made by the earlier schema (an ICU collation on the Polish locale as UTF8's
 // default, so on every text column) is moved onto UNICODE when the program opens it: its
-// columns, keys and indexes then equal a new database's and its data is whole. When the move
-// cannot be done the database is not opened and keeps its data and its form.
+// columns, keys and indexes are then those it had, read before the move, with UNICODE for the
+// locale collation, and its data is whole. When the move cannot be done the database is not
+// opened and keeps its data and its form.
 
 #include "core/connection/GlownaBazaDanych.h"
 #include "core/connection/KolacjaBazy.h"
