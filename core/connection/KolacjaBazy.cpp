@@ -102,6 +102,34 @@ QList<Kolumna> kolumnyNaKolacjach(const QSqlDatabase &db, const Kolacje &k)
     return kolumny;
 }
 
+// The first view in the way of the move, with the column it uses: a table column to be
+// moved that the view reads (a dependency the engine keeps), else a text column of the view
+// itself on the collations (one it computes). Empty when there is none.
+QStringList widokNaDrodze(const QSqlDatabase &db, const Kolacje &k, const QList<Kolumna> &kolumny)
+{
+    QSet<QString> pola;
+    for (const Kolumna &c : kolumny)
+        pola.insert(c.tabela + QLatin1Char('.') + c.nazwa);
+    QSqlQuery q = sqlRun(db, QStringLiteral(
+        "SELECT TRIM(RDB$DEPENDENT_NAME), TRIM(RDB$DEPENDED_ON_NAME) || '.' || TRIM(RDB$FIELD_NAME)"
+        " FROM RDB$DEPENDENCIES WHERE RDB$DEPENDENT_TYPE = 1 AND RDB$DEPENDED_ON_TYPE = 0"
+        " AND RDB$FIELD_NAME IS NOT NULL ORDER BY 1, 2"));
+    while (sqlNext(q))
+        if (pola.contains(q.value(1).toString()))
+            return {q.value(0).toString(), q.value(1).toString()};
+    q = sqlRun(db, QStringLiteral(
+        "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME)"
+        " FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE"
+        " JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME"
+        " WHERE R.RDB$VIEW_BLR IS NOT NULL AND F.RDB$CHARACTER_SET_ID = ?"
+        " AND COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID) IN (")
+        + listaLiczb(k.identyfikatory) + QStringLiteral(") ORDER BY 1, RF.RDB$FIELD_POSITION"),
+        {k.zestaw});
+    if (sqlNext(q))
+        return {q.value(0).toString(), q.value(1).toString()};
+    return {};
+}
+
 // Why the columns cannot be moved the way this unit knows, or an empty text.
 QString przeszkoda(const QSqlDatabase &db, const Kolacje &k, const QList<Kolumna> &kolumny)
 {
@@ -277,6 +305,9 @@ QString PrzeniesZKolacjiLokalnej(const QSqlDatabase &db)
         if (k.nazwy.isEmpty())
             return QString();
         const QList<Kolumna> kolumny = kolumnyNaKolacjach(db, k);
+        const QStringList widok = widokNaDrodze(db, k, kolumny);
+        if (!widok.isEmpty())
+            return kKolacjaWidok.arg(widok.at(0), widok.at(1));
         QString powod = przeszkoda(db, k, kolumny);
         const QList<Ograniczenie> klucze = powod.isEmpty() ? ograniczenia(db, kolumny, powod) : QList<Ograniczenie>();
         if (!powod.isEmpty())

@@ -15,17 +15,27 @@
 //    loaded by another attachment stays, harmless, for a later opening to drop.
 // A failure of the second step changes nothing but the twins, which the next opening takes
 // up again. A database without such a collation costs one query.
+// A view over the columns is not rebuilt: it would keep the collation in use (or stop a
+// BLOB from being dropped), so a database with one is refused before any change, the view
+// named for the administrator to drop (and make again once the program has started).
 
 #include <QSqlDatabase>
 #include <QString>
 
 namespace brym {
 
-// The first line of the text returned when the database could not be moved.
-inline const QString kKolacjaNieprzestawiona = QStringLiteral(
-    "Nie udało się przystosować bazy danych do tej wersji programu (porządek alfabetyczny).\n\r"
-    "Zamknij program na pozostałych komputerach i uruchom go ponownie; gdy to nie pomoże, "
+// The first line of every refusal.
+inline const QString kKolacjaNiePrzystosowana = QStringLiteral(
+    "Nie udało się przystosować bazy danych do tej wersji programu (porządek alfabetyczny).");
+// The beginning of the text returned when the database could not be moved.
+inline const QString kKolacjaNieprzestawiona = kKolacjaNiePrzystosowana + QStringLiteral(
+    "\n\rZamknij program na pozostałych komputerach i uruchom go ponownie; gdy to nie pomoże, "
     "skontaktuj się z administratorem.");
+// The whole text returned when a view uses a column to be moved: %1 the view, %2 the
+// column (TABLE.COLUMN, or VIEW.COLUMN for a text the view computes).
+inline const QString kKolacjaWidok = kKolacjaNiePrzystosowana + QStringLiteral(
+    "\n\rPrzeszkodą jest widok %1, który korzysta z kolumny %2. Usuń ten widok z bazy danych "
+    "i uruchom program ponownie; później widok można utworzyć na nowo.");
 
 // Moves the database of db (auto-committing, no transaction open; it should wait for locks)
 // off the collations on an ICU locale as said above. Returns an empty text when done or when

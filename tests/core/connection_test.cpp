@@ -151,4 +151,24 @@ TEST_F(ConnectionTest, RequiredModuleNumbers)
     EXPECT_EQ(wymaganaWersjaModulu("nieznany"), 0);
 }
 
+// A test database read while the program's "Karty" is on another database reads its own
+// file, and letting its connections go leaves the program's connection alone.
+TEST(TestDatabaseBesideTheProgram, ReadsItsOwnFileWhileTheProgramIsOnAnother)
+{
+    TestDatabase wlasna(TestDatabase::Empty, QStringLiteral("CREATE TABLE WLASNA (X INTEGER);"));
+    TestDatabase programu;
+    ASSERT_TRUE(wlasna.isValid());
+    ASSERT_TRUE(programu.isValid());
+    ASSERT_TRUE(wlasna.db().isOpen()); // "Karty" on it first
+    ASSERT_EQ(otworzPolaczenie(programu.path()), QString());
+
+    const QString pytanie = QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'WLASNA'");
+    EXPECT_EQ(wlasna.scalar(pytanie).toInt(), 1);
+    EXPECT_EQ(TestDatabase::scalar(GlownaBazaDanych(), pytanie).toInt(), 0);
+    EXPECT_TRUE(programu.holds(programu.db()));
+    wlasna.closeAll();
+    EXPECT_TRUE(polaczenieOtwarte());
+    zamknijPolaczenie();
+}
+
 } // namespace

@@ -69,6 +69,7 @@ QString TestDatabase::lockFolder()
 
 TestDatabase::TestDatabase(Content content, const QString &extraScript)
     : dir_(QDir::tempPath() + QStringLiteral("/brym-test-XXXXXX"))
+    , number_(nextConnectionNumber())
 {
     lockFolder();
     fb::registerDriver();
@@ -114,11 +115,23 @@ bool TestDatabase::build(Content content, const QString &extraScript)
     return ok;
 }
 
+bool TestDatabase::holds(const QSqlDatabase &db) const
+{
+    // A bare path (embedded) or a server's connection string ending in ":" and the path.
+    const QString name = db.databaseName();
+    return name == path() || name.endsWith(QLatin1Char(':') + path());
+}
+
 QSqlDatabase TestDatabase::open(const QString &connectionName, const QString &computerName,
                                 const QString &options)
 {
     if (QSqlDatabase::contains(connectionName)) {
         QSqlDatabase existing = QSqlDatabase::database(connectionName, false);
+        // The name taken by a connection to another database (the program's "Karty" moved
+        // onto another file): this database gets a name of its own, so that it is never
+        // read through the other's connection.
+        if (existing.isOpen() && !holds(existing))
+            return open(QStringLiteral("%1@%2").arg(connectionName).arg(number_), computerName, options);
         if (existing.isOpen())
             return existing;
     }
@@ -143,8 +156,13 @@ QSqlDatabase TestDatabase::db() { return open(QString::fromLatin1(kMainConnectio
 void TestDatabase::closeAll()
 {
     for (const QString &name : std::as_const(connections_)) {
+        if (!QSqlDatabase::contains(name))
+            continue;
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);
+            // Taken over since by the program on another database: not ours to close.
+            if (!holds(db))
+                continue;
             db.close();
         }
         QSqlDatabase::removeDatabase(name);

@@ -48,16 +48,24 @@ public:
     QString folder() const { return dir_.path(); }
     QString path() const; // the database file
 
-    // Opens a connection to this database under connectionName (already open: returned as
-    // is). Connect options go to the driver ("LOCK_TIMEOUT=1"). computerName, when given,
-    // is kept on the connection for computerNameOf(): a second connection with another
-    // name plays a second computer.
+    // Opens a connection to this database under connectionName (already open on this
+    // database, the program's own included: returned as is). A name held open on another
+    // database (the program's "Karty" after it opened another file) is not taken over:
+    // this database is opened under connectionName + "@" and a number of its own instead,
+    // so a connection returned here always reads this database. Connect options go to the
+    // driver ("LOCK_TIMEOUT=1"). computerName, when given, is kept on the connection for
+    // computerNameOf(): a second connection with another name plays a second computer.
     QSqlDatabase open(const QString &connectionName = QString::fromLatin1(kMainConnection),
                       const QString &computerName = {}, const QString &options = {});
-    // The main connection ("Karty"), opened on first use.
+    // The main connection ("Karty", the program's shared connection when that is on this
+    // database), opened on first use.
     QSqlDatabase db();
-    // Closes and removes every connection opened here (say, before another program reads
-    // the file: the embedded engine gives a database to one process at a time).
+    // Whether the connection is attached to this database's file (embedded or through a
+    // server).
+    bool holds(const QSqlDatabase &db) const;
+    // Closes and removes every connection opened here that is still on this database (say,
+    // before another program reads the file: the embedded engine gives a database to one
+    // process at a time); a name the program took over for another database is left to it.
     void closeAll();
 
     static QString computerNameOf(const QSqlDatabase &db);
@@ -91,6 +99,7 @@ private:
     bool build(Content content, const QString &extraScript);
 
     QTemporaryDir dir_;
+    int number_ = 0; // makes this database's own connection names
     QStringList connections_;
     bool valid_ = false;
 };
