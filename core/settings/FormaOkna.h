@@ -48,6 +48,7 @@ public:
     void pamietajUklad(QWidget *komponent1 = nullptr, QWidget *komponent2 = nullptr)
     {
         OdtworzRozmiary(m_okno);
+        trzymajPolozenie(m_okno);
         m_zapiszUklad = true;
         m_komponent1 = komponent1;
         m_komponent2 = komponent2;
