@@ -8,7 +8,7 @@
 // A window holds one as a private member in place of a form pointer and keeps writing
 // `ui->...`. The member is destroyed after the window's destructor body has run and before
 // the QWidget part deletes the children, so the layout saved then is still the one the user
-// left, with every component in place.
+// left, with every component in place. Once closed, a window shows again where it was.
 
 #include "core/settings/LayoutPersistence.h"
 #include "core/settings/ResidentWindows.h"
