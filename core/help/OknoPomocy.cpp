@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHelpContentModel>
 #include <QHelpEngine>
 #include <QHelpLink>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace brym::hh {
 
@@ -77,10 +79,7 @@ OknoPomocy::OknoPomocy() : QWidget(nullptr)
     m_dalej->setEnabled(false);
     connect(m_wstecz, &QToolButton::clicked, m_przegladarka, &QTextBrowser::backward);
     connect(m_dalej, &QToolButton::clicked, m_przegladarka, &QTextBrowser::forward);
-    connect(m_poczatek, &QToolButton::clicked, this, [this] {
-        if (m_adresPoczatku.isValid() && m_przegladarka->source() != m_adresPoczatku)
-            m_przegladarka->setSource(m_adresPoczatku);
-    });
+    connect(m_poczatek, &QToolButton::clicked, this, &OknoPomocy::pokazStroneGlowna);
     connect(m_przegladarka, &QTextBrowser::backwardAvailable, m_wstecz, &QWidget::setEnabled);
     connect(m_przegladarka, &QTextBrowser::forwardAvailable, m_dalej, &QWidget::setEnabled);
 
@@ -171,7 +170,42 @@ bool OknoPomocy::otworzPlik(const QString &plik)
     m_silnik = silnik.release();
     m_plik = sciezka;
     m_przestrzen = przestrzen;
+    m_spisGotowy = m_doStronyGlownej = false;
+    // The engine reads the table of contents in a thread of its own and hands it over later;
+    // it is read again here, since a reading begun before the file was registered has none.
+    QHelpContentModel *spis = m_silnik->contentModel();
+    connect(spis, &QHelpContentModel::contentsCreationStarted, this, [this] { m_spisGotowy = false; });
+    connect(spis, &QHelpContentModel::contentsCreated, this, [this] {
+        m_spisGotowy = true;
+        if (std::exchange(m_doStronyGlownej, false))
+            pokazStroneGlowna();
+    });
+    spis->createContents(QString());
     return true;
+}
+
+QUrl OknoPomocy::stronaGlowna() const
+{
+    // The help file's main page is the page of the first section of its table of contents;
+    // a file without a table of contents has none, and the topic first asked for stands in.
+    QHelpContentModel *spis = m_silnik ? m_silnik->contentModel() : nullptr;
+    if (spis && spis->rowCount() > 0)
+        if (const QHelpContentItem *korzen = spis->contentItemAt(spis->index(0, 0)); korzen && korzen->url().isValid())
+            return korzen->url();
+    return m_adresPoczatku;
+}
+
+void OknoPomocy::pokazStroneGlowna()
+{
+    if (!m_silnik)
+        return;
+    if (!m_spisGotowy) {
+        m_doStronyGlownej = true; // shown as soon as the table of contents is handed over
+        return;
+    }
+    const QUrl adres = stronaGlowna();
+    if (adres.isValid() && m_przegladarka->source() != adres)
+        m_przegladarka->setSource(adres);
 }
 
 QUrl OknoPomocy::adresTematu(const QString &temat, int kontekst) const

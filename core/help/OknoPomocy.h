@@ -37,7 +37,7 @@ public:
     QTextBrowser *przegladarka() const { return m_przegladarka; }
     // The address of the topic shown ("qthelp://<namespace>/<folder>/<page>").
     QUrl temat() const { return m_przegladarka->source(); }
-    // The buttons: back, forward, and home (the topic of the last request).
+    // The buttons: back, forward, and home (the help file's main page).
     QToolButton *wstecz() const { return m_wstecz; }
     QToolButton *dalej() const { return m_dalej; }
     QToolButton *poczatek() const { return m_poczatek; }
@@ -52,6 +52,9 @@ private:
     bool otworzPlik(const QString &plik);
     QUrl adresTematu(const QString &temat, int kontekst) const;
     void otworzLacze(const QUrl &lacze);
+    // The page of the first section of the file's table of contents (none: the topic asked for).
+    QUrl stronaGlowna() const;
+    void pokazStroneGlowna();
     // Makes the viewer a transient window of the topmost modal window (none: of nothing).
     // Qt's modality never blocks a window whose transient parent is the modal window, so the
     // viewer stays usable over a modal window, as a separate help window is.
@@ -62,6 +65,8 @@ private:
     QToolButton *m_dalej;
     QToolButton *m_poczatek;
     QUrl m_adresPoczatku;
+    bool m_spisGotowy = false;      // the engine has handed over the table of contents
+    bool m_doStronyGlownej = false; // home was pressed before that
     QPointer<QWidget> m_oknoModalne;   // the modal window the viewer rides on, watched for its hiding
     std::unique_ptr<QTemporaryDir> m_kolekcja;
     QHelpEngine *m_silnik = nullptr;

@@ -8,7 +8,7 @@
 // A window holds one as a private member in place of a form pointer and keeps writing
 // `ui->...`. The member is destroyed after the window's destructor body has run and before
 // the QWidget part deletes the children, so the layout saved then is still the one the user
-// left, with every component in place.
+// left, with every component in place. Once closed, a window shows again where it was.
 
 #include "core/settings/LayoutPersistence.h"
 #include "core/settings/ResidentWindows.h"
@@ -48,6 +48,7 @@ public:
     void pamietajUklad(QWidget *komponent1 = nullptr, QWidget *komponent2 = nullptr)
     {
         OdtworzRozmiary(m_okno);
+        trzymajPolozenie(m_okno);
         m_zapiszUklad = true;
         m_komponent1 = komponent1;
         m_komponent2 = komponent2;

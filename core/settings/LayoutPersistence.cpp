@@ -3,6 +3,7 @@
 #include "platform/IniFile.h"
 #include "platform/SystemInfo.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -120,6 +121,24 @@ void zastosuj(QWidget *okno, QWidget *w, const IniFile &ini, const QString &sekc
     w->resize(g.width, g.height);
 }
 
+// Marks its window as placed when the window is hidden. Found again by its name.
+const QString kStrazPolozenia = QStringLiteral("brymStrazPolozenia");
+
+class StrazPolozenia : public QObject {
+public:
+    explicit StrazPolozenia(QWidget *okno) : QObject(okno)
+    {
+        setObjectName(kStrazPolozenia);
+        okno->installEventFilter(this);
+    }
+    bool eventFilter(QObject *obiekt, QEvent *zdarzenie) override
+    {
+        if (zdarzenie->type() == QEvent::Hide && obiekt == parent())
+            static_cast<QWidget *>(obiekt)->setAttribute(Qt::WA_Moved);
+        return false;
+    }
+};
+
 } // namespace
 
 QString plikUkladu()
@@ -153,6 +172,12 @@ void OdtworzRozmiary(QWidget *okno)
     }
     if (okno->isWindow())
         naEkran(okno);
+}
+
+void trzymajPolozenie(QWidget *okno)
+{
+    if (okno && okno->isWindow() && !okno->findChild<QObject *>(kStrazPolozenia, Qt::FindDirectChildrenOnly))
+        new StrazPolozenia(okno);
 }
 
 void ZapiszRozmiary(QWidget *okno, QWidget *komponent1, QWidget *komponent2)

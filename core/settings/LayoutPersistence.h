@@ -17,6 +17,11 @@ QString plikUkladu();
 // objectName); -9999 and unknown names are ignored; a window that would lie off every
 // screen is brought back onto the screen.
 void OdtworzRozmiary(QWidget *okno);
+// From its first hiding on, the window shows again where it was hidden. A dialog is otherwise
+// centred over its parent at every showing, the first time without the frame the window
+// manager adds (not known before the window is on the screen), so it would move by the frame
+// after its first close, and a place the user gave it would be lost.
+void trzymajPolozenie(QWidget *okno);
 // Saves the window and the given components (each may be null).
 void ZapiszRozmiary(QWidget *okno, QWidget *komponent1 = nullptr, QWidget *komponent2 = nullptr);
 

@@ -4,6 +4,7 @@
 #include "FbStatus.h"
 
 #include <QAtomicInteger>
+#include <QMutex>
 #include <QSqlDriverCreator>
 #include <QSqlQuery>
 
@@ -11,12 +12,13 @@ namespace brym::fb {
 
 void registerDriver()
 {
-    static const bool registered = [] {
-        QSqlDatabase::registerSqlDriver(QString::fromLatin1(kDriverName),
-                                        new QSqlDriverCreator<Driver>);
-        return true;
-    }();
-    Q_UNUSED(registered);
+    // Qt empties its registry of drivers when the application ends: a process that makes its
+    // application again registers the driver again.
+    static QMutex mutex;
+    const QMutexLocker lock(&mutex);
+    const QString name = QString::fromLatin1(kDriverName);
+    if (!QSqlDatabase::isDriverAvailable(name))
+        QSqlDatabase::registerSqlDriver(name, new QSqlDriverCreator<Driver>);
 }
 
 QSqlError createDatabase(const QString &connectionString, const QString &user,

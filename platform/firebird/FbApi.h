@@ -48,7 +48,8 @@ namespace brym::fb {
 
 inline constexpr const char *kDriverName = "BRYMFB";
 
-// Registers the driver with Qt SQL under kDriverName; safe to call more than once.
+// Registers the driver with Qt SQL under kDriverName unless it is there; safe to call more
+// than once, and again after the application ended (which empties the registry).
 void registerDriver();
 
 // Creates a new database file (dialect 3, default character set UTF8, collation UNICODE)

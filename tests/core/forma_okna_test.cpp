@@ -3,12 +3,20 @@
 #include "platform/IniFile.h"
 #include "support/QtApplication.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace brym;
+
+static void PrintTo(const QRect &r, std::ostream *os)
+{
+    *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height();
+}
 
 namespace {
 
@@ -39,6 +47,21 @@ public:
 
 private:
     FormaOkna<OknoTestowe, FormaTestowa> ui;
+};
+
+// A dialog over the main window, as most of the module's windows are; it keeps its layout.
+class DialogTestowy : public QDialog {
+public:
+    explicit DialogTestowy(QWidget *rodzic) : QDialog(rodzic), ui(this)
+    {
+        setObjectName("frmDialogTestowy");
+        ui->panel = new QWidget(this);
+        resize(300, 200);
+        ui.pamietajUklad();
+    }
+
+private:
+    FormaOkna<DialogTestowy, FormaTestowa> ui;
 };
 
 class FormaOknaTest : public ::testing::Test {
@@ -73,6 +96,42 @@ TEST_F(FormaOknaTest, LayoutIsRestoredWhenAskedAndSavedWithItsComponentWhenTheWi
     OknoTestowe ponownie(true);
     EXPECT_EQ(ponownie.pos(), QPoint(70, 80));
     EXPECT_EQ(ponownie.panel()->geometry(), QRect(9, 10, 150, 210));
+}
+
+// The window system adds a frame around a shown window (the offscreen platform too): the
+// place saved and the place restored are both the frame's, and a dialog is centred over its
+// parent only the first time, so that it never moves by itself.
+TEST_F(FormaOknaTest, AWindowShowsAgainWhereItWasClosedInTheSessionAndInTheNext)
+{
+    QWidget glowne;
+    glowne.setGeometry(100, 100, 800, 600);
+    glowne.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&glowne));
+    auto pokaz = [](QWidget &okno) {
+        okno.show();
+        return QTest::qWaitForWindowExposed(&okno);
+    };
+    QRect ramka, wnetrze;
+    {
+        DialogTestowy dialog(&glowne);
+        ASSERT_TRUE(pokaz(dialog));
+        ASSERT_NE(dialog.frameGeometry().topLeft(), dialog.geometry().topLeft()) << "a frame to shift by";
+        for (const QPoint przesuniecie : {QPoint(0, 0), QPoint(40, 30)}) {
+            SCOPED_TRACE(przesuniecie.isNull() ? "where it was first shown" : "where the user moved it");
+            dialog.windowHandle()->setFramePosition(dialog.frameGeometry().topLeft() + przesuniecie);
+            QCoreApplication::processEvents();
+            ramka = dialog.frameGeometry();
+            wnetrze = dialog.geometry();
+            dialog.hide();
+            ASSERT_TRUE(pokaz(dialog));
+            EXPECT_EQ(dialog.frameGeometry(), ramka);
+            EXPECT_EQ(dialog.geometry(), wnetrze);
+        }
+    }
+    DialogTestowy ponownie(&glowne);
+    ASSERT_TRUE(pokaz(ponownie));
+    EXPECT_EQ(ponownie.frameGeometry(), ramka);
+    EXPECT_EQ(ponownie.geometry(), wnetrze);
 }
 
 TEST_F(FormaOknaTest, GlobalPointerIsClearedOnlyByTheWindowItPointsAt)

@@ -258,6 +258,23 @@ TEST_F(HelpTest, LinksBetweenTopicsAreFollowedInTheViewerAndOnlyOthersGoToTheDes
     EXPECT_EQ(dialogi.calls()[0].target, "https://example.org/strona");
 }
 
+// "Strona główna" shows the help file's main page (its table of contents' first page), not the
+// topic F1 asked for, and Back returns from it.
+TEST_F(HelpTest, TheHomeButtonShowsTheMainPageOfTheHelpFile)
+{
+    ASSERT_EQ(hh::HHHelpContext(QStringLiteral(BRYM_BINARY_DIR "/rudivuvez.ida"), 50000, {}, hh::kTrybPodglad), 0);
+    hh::OknoPomocy *okno = need(hh::OknoPomocy::instancja());
+    ASSERT_EQ(okno->temat().path(), "/pomoc/administracja.html");
+    EXPECT_EQ(okno->poczatek()->text(), "Strona główna");
+
+    okno->poczatek()->click();
+    ASSERT_TRUE(QTest::qWaitFor([okno] { return okno->temat().path() != "/pomoc/administracja.html"; }));
+    EXPECT_EQ(okno->temat().toString(), "qthelp://pl.brym.administracja/pomoc/glowne.html");
+    EXPECT_EQ(okno->windowTitle(), "Moduł administracyjny - okno główne");
+    okno->przegladarka()->backward();
+    EXPECT_EQ(okno->temat().path(), "/pomoc/administracja.html");
+}
+
 namespace {
 
 // The middle of the link to the page, in the browser's own coordinates; (-1, -1) when the
@@ -340,7 +357,7 @@ TEST_F(HelpTest, TheViewerAnswersTheMouseAndTheKeysWhileAModalWindowIsOpen)
             EXPECT_EQ(okno->temat().path(), start);
             kliknij(przegladarka, punkt);
             kliknij(okno->poczatek());
-            EXPECT_EQ(okno->temat().path(), start);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return okno->temat().path() == "/pomoc/glowne.html"; }));
             EXPECT_TRUE(dialogi.calls().isEmpty());
 
             klawisz(okno, Qt::Key_Escape);

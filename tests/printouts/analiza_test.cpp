@@ -88,6 +88,21 @@ protected:
         return w;
     }
     QStringList uruchom(const AnalizaKosztow::Wybor &w) { return uruchomWydruk(analiza, w); }
+    // The texts of the one page of a run, with their positions.
+    std::vector<brym::test::PageText> strona(const AnalizaKosztow::Wybor &w)
+    {
+        EXPECT_TRUE(analiza.przygotuj(w)) << analiza.blad().toStdString();
+        przygotuj(raport);
+        std::vector<brym::test::PageText> t;
+        if (raport.RpPrinter && raport.RpPrinter->PageCount() == 1)
+            t = brym::test::pageTexts(*raport.RpPrinter->GetPage(1));
+        else
+            ADD_FAILURE() << "not one page";
+        delete raport.RpPrinter;
+        raport.RpPrinter = nullptr;
+        analiza.zakoncz();
+        return t;
+    }
     // The amount printed right after a caption (the n-th occurrence).
     static QString po(const QStringList &t, const QString &napis, int ktory = 0)
     {
@@ -220,6 +235,33 @@ TEST_F(AnalizaTest, EquipmentFilterAndGrouping)
         EXPECT_EQ(t.contains(QStringLiteral("Odzież G")), c.zGrupa);
         EXPECT_FALSE(t.contains("S1 Tokarz"));
     }
+}
+
+// Without "by groups" neither the station nor the summary prints its band of groups, not even
+// empty: what follows moves up by exactly the bands printed with the groups.
+TEST_F(AnalizaTest, WithoutGroupsNoGroupBandTakesRoom)
+{
+    AnalizaKosztow::Wybor w = wybor();
+    w.profilaktyka = w.swiadczenia = w.wypadki = w.kosztPom = false;
+    w.bhpStanowisk = w.bhpPracownikow = true;
+    const auto odstepy = [](const std::vector<brym::test::PageText> &t) {
+        const auto y = [&t](const QString &napis) {
+            const brym::test::PageText *p = brym::test::findText(t, napis);
+            return p ? p->y : -100000;
+        };
+        const int stanowisko = y(QStringLiteral("Suma kosztów świadczeń BHP ogółem"));
+        const int suma = y(QStringLiteral("Suma kosztów świadczeń BHP :"));
+        return std::array<int, 2>{suma - stanowisko, y(QStringLiteral("Suma kosztów")) - suma};
+    };
+    w.bhpGrupy = true;
+    const auto zGrupami = strona(w);
+    ASSERT_TRUE(brym::test::findText(zGrupami, QStringLiteral("Odzież G")));
+    w.bhpGrupy = false;
+    const auto bezGrup = strona(w);
+    EXPECT_FALSE(brym::test::findText(bezGrup, QStringLiteral("Odzież G")));
+    const auto wysokosc = [](TRpChildBand *b) { return b->Size()->NativeValue(TRpBandSize::HeightIndex); };
+    EXPECT_EQ(odstepy(bezGrup), (std::array<int, 2>{odstepy(zGrupami)[0] - wysokosc(raport.bBHPStanGr),
+                                                    odstepy(zGrupami)[1] - wysokosc(raport.bBHPOgGr)}));
 }
 
 TEST_F(AnalizaTest, CostsAreReadAfreshForEveryRun)
