@@ -343,6 +343,13 @@ struct Ocena {
     bool tylkoCp1250() const { return cp1250Wiarygodny && !utf8Wiarygodny; }
 };
 
+// Whether every character above ASCII is a Polish letter.
+bool tylkoPolskieLitery(QStringView tekst)
+{
+    static const QString polskie = QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
+    return std::all_of(tekst.begin(), tekst.end(), [](QChar c) { return c.unicode() < 0x80 || polskie.contains(c); });
+}
+
 Ocena ocen(const QByteArray &b)
 {
     Ocena o;
@@ -358,8 +365,20 @@ Ocena ocen(const QByteArray &b)
         return o;
     const QString w = fromWindows1250(b);
     o.cp1250 = !w.contains(QChar(0xFFFD));
+    if (o.utf8) {
+        const QString u = czytajUtf8(b);
+        if (tylkoPolskieLitery(u)) {
+            // Polish text in UTF-8, as newer tools and the program's own structure file write
+            // it: its Windows-1250 reading begins every letter with "Ă", "Ä" or "Ĺ", never so
+            // in a name, whatever letters the rest of the line holds.
+            o.utf8Wiarygodny = true;
+            return o;
+        }
+        o.utf8Wiarygodny = wiarygodnyUtf8(u);
+    } else {
+        o.utf8Wiarygodny = o.wielobajtowe && wiarygodnyUtf8(czytajUtf8ZeZblakanymi(b));
+    }
     o.cp1250Wiarygodny = o.cp1250 && wiarygodnyCp1250(w, b);
-    o.utf8Wiarygodny = o.wielobajtowe && wiarygodnyUtf8(o.utf8 ? czytajUtf8(b) : czytajUtf8ZeZblakanymi(b));
     return o;
 }
 
@@ -400,7 +419,9 @@ void odczytaj(WierszTekstu &w, const Surowy &s, const Ocena &o, Kodowanie kodowa
         return;
     }
     w.tekst = fromWindows1250(s.bajty);
-    if (kodowanie == Kodowanie::Cp1250 && o.tylkoUtf8()) {
+    // Valid UTF-8 whose Windows-1250 reading no name has is UTF-8 too, however odd its
+    // UTF-8 reading: never stored garbled.
+    if (kodowanie == Kodowanie::Cp1250 && (o.tylkoUtf8() || (o.utf8 && o.wysokie && !o.cp1250Wiarygodny))) {
         w.blad = QStringLiteral("litera w kodowaniu UTF-8 w pliku w kodowaniu Windows-1250");
         return;
     }

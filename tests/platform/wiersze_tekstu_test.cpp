@@ -63,6 +63,9 @@ TEST(WierszeTekstu, KodowanieDlaCalegoPlikuIOdmowyZPowodem)
         {"UTF-8, every letter", u8(litery + "\n" + pary.join("\n")),
          {{litery, {}}, {"PÓŁTORAK", {}}, {"WĘŁNA", {}}, {"MÓŻDŻEK", {}}, {"GÓŚĆ", {}}}},
         {"UTF-8 of another alphabet", u8("Шевченко\n"), {{"Шевченко", {}}}},
+        {"Polish letters of UTF-8 before a capital", u8("3(śZac\n(óZ\n"), {{"3(śZac", {}}, {"(óZ", {}}}},
+        {"UTF-8 no name has, among Windows-1250", cp("ŁÓDŹ\r\nKOŃ\r\n") + "3(\xC3\xA7Z\r\n",
+         {{"ŁÓDŹ", {}}, {"KOŃ", {}}, {fromWindows1250("3(\xC3\xA7Z"), kLiteryUtf8}}},
         {"a BOM", "\xEF\xBB\xBF" + u8("Łuczak\n"), {{"Łuczak", {}}}},
         {"a BOM before pairs only", "\xEF\xBB\xBF" + u8("ӣ\n"), {{"ӣ", {}}}},
         // A line of UTF-8 against a line with a stray byte: the file is undecided, a line that
