@@ -193,7 +193,10 @@ void ZapiszRozmiary(QWidget *okno, QWidget *komponent1, QWidget *komponent2)
         ini.setValue(sekcja, nazwa + QLatin1String(".ClassName"),
                      QString::fromLatin1(w->metaObject()->className()));
         const Geometria g = geometria(w);
-        for (int i = 0; i < 4; ++i)
+        // A window never shown nor placed has no place yet (it stands at 0,0 until shown):
+        // its Top and Left are not written, so it opens where it would have opened.
+        const bool bezMiejsca = w == okno && !w->isVisible() && !w->testAttribute(Qt::WA_Moved);
+        for (int i = bezMiejsca ? 2 : 0; i < 4; ++i)
             ini.setInt(sekcja, nazwa + QLatin1Char('.') + QLatin1String(kWlasciwosci[i]),
                        wartosc(g, i));
     }

@@ -134,6 +134,27 @@ TEST_F(FormaOknaTest, AWindowShowsAgainWhereItWasClosedInTheSessionAndInTheNext)
     EXPECT_EQ(ponownie.geometry(), wnetrze);
 }
 
+// A window made at start-up and never shown in a session keeps the place it had, and one
+// that never had a place gets none (it would otherwise open at 0,0 the next time).
+TEST_F(FormaOknaTest, AWindowNeverShownKeepsItsPlaceOrGetsNone)
+{
+    QWidget glowne;
+    { DialogTestowy nigdyPokazany(&glowne); }
+    {
+        const IniFile ini(plikUkladu());
+        EXPECT_EQ(ini.value("frmDialogTestowy", "frmDialogTestowy.Width"), "300");
+        EXPECT_TRUE(ini.value("frmDialogTestowy", "frmDialogTestowy.Left").isEmpty());
+        EXPECT_TRUE(ini.value("frmDialogTestowy", "frmDialogTestowy.Top").isEmpty());
+    }
+    {
+        DialogTestowy dialog(&glowne);
+        dialog.move(170, 180);
+    }
+    { DialogTestowy nigdyPokazany(&glowne); }
+    DialogTestowy ponownie(&glowne);
+    EXPECT_EQ(ponownie.pos(), QPoint(170, 180));
+}
+
 TEST_F(FormaOknaTest, GlobalPointerIsClearedOnlyByTheWindowItPointsAt)
 {
     auto pierwsze = std::make_unique<OknoTestowe>(false);
