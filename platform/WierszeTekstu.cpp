@@ -186,16 +186,6 @@ KrokUtf8 krokUtf8(QByteArrayView b, qsizetype i)
     return {kod, dlugosc};
 }
 
-void dopiszZnak(QString &tekst, char32_t kod)
-{
-    if (QChar::requiresSurrogates(kod)) {
-        tekst += QChar(QChar::highSurrogate(kod));
-        tekst += QChar(QChar::lowSurrogate(kod));
-    } else {
-        tekst += QChar(char16_t(kod));
-    }
-}
-
 // The bytes read as UTF-8, what is no UTF-8 as U+FFFD. A byte-order mark stays a character
 // (U+FEFF): only the file's first bytes may carry one.
 QString czytajUtf8(const QByteArray &b)
@@ -213,7 +203,7 @@ QString czytajUtf8ZeZblakanymi(QByteArrayView b)
     for (qsizetype i = 0; i < b.size();) {
         const KrokUtf8 k = krokUtf8(b, i);
         if (k.dlugosc > 0) {
-            dopiszZnak(tekst, k.kod);
+            tekst += QChar::fromUcs4(k.kod);
             i += k.dlugosc;
         } else {
             tekst += charFromWindows1250(static_cast<unsigned char>(b[i]));
@@ -337,6 +327,10 @@ struct Ocena {
     bool cp1250 = false;        // no byte undefined in Windows-1250
     bool utf8Wiarygodny = false;
     bool cp1250Wiarygodny = false;
+    // The two readings made to judge them, taken by the decoding (the file's encoding
+    // known) so that no line is decoded twice: UTF-8 of a valid line, and Windows-1250.
+    QString tekstUtf8;
+    QString tekstCp1250;
 
     // Looks like UTF-8 and cannot be read as Windows-1250 without garbling.
     bool tylkoUtf8() const { return utf8Wiarygodny && !cp1250Wiarygodny; }
@@ -363,10 +357,11 @@ Ocena ocen(const QByteArray &b)
     }
     if (!o.wysokie)
         return o;
-    const QString w = fromWindows1250(b);
-    o.cp1250 = !w.contains(QChar(0xFFFD));
+    o.tekstCp1250 = fromWindows1250(b);
+    o.cp1250 = !o.tekstCp1250.contains(QChar(0xFFFD));
     if (o.utf8) {
-        const QString u = czytajUtf8(b);
+        o.tekstUtf8 = czytajUtf8(b);
+        const QString &u = o.tekstUtf8;
         if (tylkoPolskieLitery(u)) {
             // Polish text in UTF-8, as newer tools and the program's own structure file write
             // it: its Windows-1250 reading begins every letter with "Ă", "Ä" or "Ĺ", never so
@@ -378,7 +373,7 @@ Ocena ocen(const QByteArray &b)
     } else {
         o.utf8Wiarygodny = o.wielobajtowe && wiarygodnyUtf8(czytajUtf8ZeZblakanymi(b));
     }
-    o.cp1250Wiarygodny = o.cp1250 && wiarygodnyCp1250(w, b);
+    o.cp1250Wiarygodny = o.cp1250 && wiarygodnyCp1250(o.tekstCp1250, b);
     return o;
 }
 
@@ -409,16 +404,19 @@ QString bladUtf8(QByteArrayView b)
 
 // The line read in its file's encoding, or its reason for refusal: a line is never read in
 // the encoding its file does not have, and in an undecided file only when it reads one way.
-void odczytaj(WierszTekstu &w, const Surowy &s, const Ocena &o, Kodowanie kodowanie)
+void odczytaj(WierszTekstu &w, const Surowy &s, Ocena &o, Kodowanie kodowanie)
 {
     const bool utf8 = kodowanie == Kodowanie::Utf8 || (kodowanie == Kodowanie::Nieustalone && o.utf8 && !o.cp1250);
     if (utf8) {
-        w.tekst = czytajUtf8(s.bajty);
-        if (!o.utf8)
+        if (o.utf8) {
+            w.tekst = std::move(o.tekstUtf8);
+        } else {
+            w.tekst = czytajUtf8(s.bajty);
             w.blad = bladUtf8(s.bajty);
+        }
         return;
     }
-    w.tekst = fromWindows1250(s.bajty);
+    w.tekst = std::move(o.tekstCp1250);
     // Valid UTF-8 whose Windows-1250 reading no name has is UTF-8 too, however odd its
     // UTF-8 reading: never stored garbled.
     if (kodowanie == Kodowanie::Cp1250 && (o.tylkoUtf8() || (o.utf8 && o.wysokie && !o.cp1250Wiarygodny))) {
@@ -440,7 +438,7 @@ void odczytaj(WierszTekstu &w, const Surowy &s, const Ocena &o, Kodowanie kodowa
                      .arg(kodZnaku(static_cast<unsigned char>(s.bajty.at(nieznany))));
 }
 
-WierszTekstu dekoduj(const Surowy &s, const Ocena &o, Kodowanie kodowanie, bool wiodaceTabulatory)
+WierszTekstu dekoduj(const Surowy &s, Ocena &o, Kodowanie kodowanie, bool wiodaceTabulatory)
 {
     WierszTekstu w;
     if (s.zaDlugi) {
@@ -478,7 +476,8 @@ QList<WierszTekstu> dekodujSurowe(QList<Surowy> surowe, bool wiodaceTabulatory)
     wiersze.reserve(surowe.size());
     for (qsizetype i = 0; i < surowe.size(); ++i) {
         wiersze.append(dekoduj(surowe[i], oceny[i], kodowanie, wiodaceTabulatory));
-        surowe[i].bajty = QByteArray(); // the bytes go as their text comes
+        surowe[i].bajty = QByteArray(); // the bytes and their readings go as their text comes
+        oceny[i] = Ocena{};
     }
     return wiersze;
 }

@@ -17,12 +17,19 @@ namespace {
 
 const QString kPeer = QStringLiteral(BRYM_BINARY_DIR "/tests/locks_peer");
 
-TEST(LocksTwoProcesses, SecondComputerIsRefusedWhileTheFirstHoldsAndSucceedsAfterRelease)
-{
-    ASSERT_TRUE(QFile::exists(QStringLiteral("/usr/sbin/firebird")))
-        << "no Firebird server installed (scripts/deps.sh installs it)";
-    ASSERT_TRUE(QFile::exists(kPeer)) << "build the locks_peer tool first";
+// Each test starts a server and two peers: both programs must be there.
+class LocksTwoProcesses : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::exists(QStringLiteral("/usr/sbin/firebird")))
+            << "no Firebird server installed (scripts/deps.sh installs it)";
+        ASSERT_TRUE(QFile::exists(kPeer)) << "build the locks_peer tool first";
+    }
+};
 
+TEST_F(LocksTwoProcesses, SecondComputerIsRefusedWhileTheFirstHoldsAndSucceedsAfterRelease)
+{
     TestDatabase tdb;
     ASSERT_TRUE(tdb.isValid());
     ASSERT_TRUE(tdb.exec("INSERT INTO OStanow (Id) VALUES (10)"));
@@ -82,12 +89,8 @@ TEST(LocksTwoProcesses, SecondComputerIsRefusedWhileTheFirstHoldsAndSucceedsAfte
     EXPECT_EQ(tdb.scalar("SELECT CompName FROM OStanow WHERE Id = 10").toString(), "PC-B");
 }
 
-TEST(LocksTwoProcesses, ReleasesMadeWhileTheServerIsDownAreDoneOnceItIsBack)
+TEST_F(LocksTwoProcesses, ReleasesMadeWhileTheServerIsDownAreDoneOnceItIsBack)
 {
-    ASSERT_TRUE(QFile::exists(QStringLiteral("/usr/sbin/firebird")))
-        << "no Firebird server installed (scripts/deps.sh installs it)";
-    ASSERT_TRUE(QFile::exists(kPeer)) << "build the locks_peer tool first";
-
     TestDatabase tdb;
     ASSERT_TRUE(tdb.isValid());
     ASSERT_TRUE(tdb.exec("INSERT INTO OStanow (Id) VALUES (18)"));
