@@ -73,14 +73,6 @@ Kolacje kolacjeLokalne(const QSqlDatabase &db)
     return k;
 }
 
-QString listaLiczb(const QList<int> &liczby)
-{
-    QStringList t;
-    for (int n : liczby)
-        t << QString::number(n);
-    return t.join(QLatin1Char(','));
-}
-
 QList<Kolumna> kolumnyNaKolacjach(const QSqlDatabase &db, const Kolacje &k)
 {
     QList<Kolumna> kolumny;
@@ -91,7 +83,7 @@ QList<Kolumna> kolumnyNaKolacjach(const QSqlDatabase &db, const Kolacje &k)
         " FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE"
         " JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME"
         " WHERE F.RDB$CHARACTER_SET_ID = ? AND COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID) IN (")
-        + listaLiczb(k.identyfikatory)
+        + k.listaIdentyfikatorow()
         + QStringLiteral(") AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL"
                          " AND F.RDB$COMPUTED_BLR IS NULL ORDER BY 1, 6"),
         {k.zestaw});
@@ -123,10 +115,10 @@ QString przeszkoda(const QSqlDatabase &db, const Kolacje &k, const QList<Kolumna
             return QStringLiteral("kolumna %1.%2 ma NOT NULL lub DEFAULT").arg(c.tabela, c.nazwa);
         zrodla.insert(c.domena);
     }
-    // Anything else on these collations (a domain, a parameter) would keep them in use.
+    // Anything else on these collations (a domain of its own) would keep them in use.
     QSqlQuery q = sqlRun(db, QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$FIELDS WHERE RDB$CHARACTER_SET_ID = ?"
                                             " AND RDB$COLLATION_ID IN (")
-                                 + listaLiczb(k.identyfikatory) + QLatin1Char(')'),
+                                 + k.listaIdentyfikatorow() + QLatin1Char(')'),
                          {k.zestaw});
     while (sqlNext(q))
         if (!zrodla.contains(q.value(0).toString()))

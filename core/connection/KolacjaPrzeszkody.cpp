@@ -101,14 +101,6 @@ struct Nazwy {
     QHash<QString, QString> indeksy;           // index on an expression -> table
 };
 
-QString listaLiczb(const QList<int> &liczby)
-{
-    QStringList t;
-    for (int n : liczby)
-        t << QString::number(n);
-    return t.join(QLatin1Char(','));
-}
-
 QList<Zaleznosc> zaleznosci(const QSqlDatabase &db)
 {
     QList<Zaleznosc> wynik;
@@ -234,7 +226,7 @@ private:
 
     QSqlQuery zapytanie(const QString &sql) const
     {
-        return sqlRun(db_, QString(sql).replace(QStringLiteral("%ID"), listaLiczb(k_.identyfikatory)), {k_.zestaw});
+        return sqlRun(db_, QString(sql).replace(QStringLiteral("%ID"), k_.listaIdentyfikatorow()), {k_.zestaw});
     }
 
     // A view's own column on the collations (a text it reads or computes).
@@ -398,7 +390,7 @@ bool kolacjeUzywane(const QSqlDatabase &db, const Kolacje &k)
         return false;
     if (k.nazwy.contains(k.domyslna))
         return true;
-    const QString id = listaLiczb(k.identyfikatory);
+    const QString id = k.listaIdentyfikatorow();
     QStringList znaki;
     QVariantList wartosci{k.zestaw, k.zestaw, k.zestaw, k.zestaw};
     for (const QString &n : k.nazwy) {

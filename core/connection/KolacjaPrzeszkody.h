@@ -17,10 +17,19 @@ namespace brym::kolacja {
 
 // The collations on a locale of UTF8.
 struct Kolacje {
-    int zestaw = 0;         // UTF8's character set id
-    QString domyslna;       // the default collation of UTF8
-    QStringList nazwy;      // the collations on a locale ...
+    int zestaw = 0;            // UTF8's character set id
+    QString domyslna;          // the default collation of UTF8
+    QStringList nazwy;         // the collations on a locale ...
     QList<int> identyfikatory; // ... and their ids, in the same order
+
+    // The ids as written in "IN (...)".
+    QString listaIdentyfikatorow() const
+    {
+        QStringList t;
+        for (int n : identyfikatory)
+            t << QString::number(n);
+        return t.join(QLatin1Char(','));
+    }
 };
 
 // The whole refusal naming the object to be dropped first, or an empty text when nothing in

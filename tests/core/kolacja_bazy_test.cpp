@@ -220,7 +220,7 @@ TEST_F(KolacjaBazyTest, WhatTheMoveCannotTakeOverRefusesTheDatabaseAndChangesNot
          obiekt("Przeszkodą jest widok V_NUMERY, który korzysta z porządku alfabetycznego PL_PL. Usuń ten widok "
                 "z bazy danych i uruchom program ponownie; później widok można utworzyć na nowo."),
          nullptr},
-        {"a view over a view (named after the inner one)",
+        {"a view over a view (the outer one named)",
          "CREATE VIEW V_OPIS AS SELECT Id, Opis FROM OStanow;\n"
          "CREATE VIEW V_Z_OPISEM AS SELECT Opis FROM V_OPIS;",
          widok("V_Z_OPISEM", "V_OPIS.OPIS"), nullptr},
