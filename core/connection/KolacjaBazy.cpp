@@ -1,7 +1,10 @@
 #include "core/connection/KolacjaBazy.h"
 
+#include "core/connection/KolacjaPrzeszkody.h"
 #include "platform/SqlRun.h"
+#include "platform/firebird/FbApi.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QStringList>
@@ -50,12 +53,7 @@ QString domenaPrzejsciowa(const Kolumna &k)
     return QStringLiteral("BRYMK_%1%2").arg(k.typ == kChar ? QLatin1Char('C') : QLatin1Char('V')).arg(k.dlugosc);
 }
 
-struct Kolacje {
-    int zestaw = 0;          // UTF8's character set id
-    QString domyslna;        // the default collation of UTF8
-    QStringList nazwy;       // the collations on a locale
-    QList<int> identyfikatory;
-};
+using kolacja::Kolacje;
 
 Kolacje kolacjeLokalne(const QSqlDatabase &db)
 {
@@ -75,14 +73,6 @@ Kolacje kolacjeLokalne(const QSqlDatabase &db)
     return k;
 }
 
-QString listaLiczb(const QList<int> &liczby)
-{
-    QStringList t;
-    for (int n : liczby)
-        t << QString::number(n);
-    return t.join(QLatin1Char(','));
-}
-
 QList<Kolumna> kolumnyNaKolacjach(const QSqlDatabase &db, const Kolacje &k)
 {
     QList<Kolumna> kolumny;
@@ -93,8 +83,9 @@ QList<Kolumna> kolumnyNaKolacjach(const QSqlDatabase &db, const Kolacje &k)
         " FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE"
         " JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME"
         " WHERE F.RDB$CHARACTER_SET_ID = ? AND COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID) IN (")
-        + listaLiczb(k.identyfikatory)
-        + QStringLiteral(") AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL ORDER BY 1, 6"),
+        + k.listaIdentyfikatorow()
+        + QStringLiteral(") AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND R.RDB$VIEW_BLR IS NULL"
+                         " AND F.RDB$COMPUTED_BLR IS NULL ORDER BY 1, 6"),
         {k.zestaw});
     while (sqlNext(q))
         kolumny.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt(),
@@ -102,32 +93,13 @@ QList<Kolumna> kolumnyNaKolacjach(const QSqlDatabase &db, const Kolacje &k)
     return kolumny;
 }
 
-// The first view in the way of the move, with the column it uses: a table column to be
-// moved that the view reads (a dependency the engine keeps), else a text column of the view
-// itself on the collations (one it computes). Empty when there is none.
-QStringList widokNaDrodze(const QSqlDatabase &db, const Kolacje &k, const QList<Kolumna> &kolumny)
+// The columns as TABLE.COLUMN.
+QSet<QString> pola(const QList<Kolumna> &kolumny)
 {
-    QSet<QString> pola;
+    QSet<QString> wynik;
     for (const Kolumna &c : kolumny)
-        pola.insert(c.tabela + QLatin1Char('.') + c.nazwa);
-    QSqlQuery q = sqlRun(db, QStringLiteral(
-        "SELECT TRIM(RDB$DEPENDENT_NAME), TRIM(RDB$DEPENDED_ON_NAME) || '.' || TRIM(RDB$FIELD_NAME)"
-        " FROM RDB$DEPENDENCIES WHERE RDB$DEPENDENT_TYPE = 1 AND RDB$DEPENDED_ON_TYPE = 0"
-        " AND RDB$FIELD_NAME IS NOT NULL ORDER BY 1, 2"));
-    while (sqlNext(q))
-        if (pola.contains(q.value(1).toString()))
-            return {q.value(0).toString(), q.value(1).toString()};
-    q = sqlRun(db, QStringLiteral(
-        "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$RELATION_NAME) || '.' || TRIM(RF.RDB$FIELD_NAME)"
-        " FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE"
-        " JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME"
-        " WHERE R.RDB$VIEW_BLR IS NOT NULL AND F.RDB$CHARACTER_SET_ID = ?"
-        " AND COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID) IN (")
-        + listaLiczb(k.identyfikatory) + QStringLiteral(") ORDER BY 1, RF.RDB$FIELD_POSITION"),
-        {k.zestaw});
-    if (sqlNext(q))
-        return {q.value(0).toString(), q.value(1).toString()};
-    return {};
+        wynik.insert(c.tabela + QLatin1Char('.') + c.nazwa);
+    return wynik;
 }
 
 // Why the columns cannot be moved the way this unit knows, or an empty text.
@@ -143,10 +115,10 @@ QString przeszkoda(const QSqlDatabase &db, const Kolacje &k, const QList<Kolumna
             return QStringLiteral("kolumna %1.%2 ma NOT NULL lub DEFAULT").arg(c.tabela, c.nazwa);
         zrodla.insert(c.domena);
     }
-    // Anything else on these collations (a domain, a parameter) would keep them in use.
+    // Anything else on these collations (a domain of its own) would keep them in use.
     QSqlQuery q = sqlRun(db, QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$FIELDS WHERE RDB$CHARACTER_SET_ID = ?"
                                             " AND RDB$COLLATION_ID IN (")
-                                 + listaLiczb(k.identyfikatory) + QLatin1Char(')'),
+                                 + k.listaIdentyfikatorow() + QLatin1Char(')'),
                          {k.zestaw});
     while (sqlNext(q))
         if (!zrodla.contains(q.value(0).toString()))
@@ -158,9 +130,7 @@ QString przeszkoda(const QSqlDatabase &db, const Kolacje &k, const QList<Kolumna
 // of a retyping); foreign keys over them or onto them are refused.
 QList<Ograniczenie> ograniczenia(const QSqlDatabase &db, const QList<Kolumna> &kolumny, QString &przeszkoda)
 {
-    QSet<QString> pola;
-    for (const Kolumna &c : kolumny)
-        pola.insert(c.tabela + QLatin1Char('.') + c.nazwa);
+    const QSet<QString> przenoszone = pola(kolumny);
     QMap<QString, Ograniczenie> wszystkie;
     QSqlQuery q = sqlRun(db, QStringLiteral(
         "SELECT TRIM(RC.RDB$CONSTRAINT_NAME), TRIM(RC.RDB$CONSTRAINT_TYPE), TRIM(RC.RDB$RELATION_NAME),"
@@ -178,7 +148,7 @@ QList<Ograniczenie> ograniczenia(const QSqlDatabase &db, const QList<Kolumna> &k
         o.indeks = q.value(3).toString();
         o.malejacy = q.value(4).toInt() == 1;
         o.pola << q.value(5).toString();
-        if (pola.contains(o.tabela + QLatin1Char('.') + o.pola.constLast()))
+        if (przenoszone.contains(o.tabela + QLatin1Char('.') + o.pola.constLast()))
             dotkniete.insert(o.nazwa);
     }
     QList<Ograniczenie> wynik;
@@ -248,18 +218,32 @@ void wstawBlizniaki(const QSqlDatabase &db, const QList<Kolumna> &kolumny)
     }
 }
 
-// The collations, no longer used by anything. The move itself loaded them on its attachment
-// (as an old copy of the program on another computer may have), and a collation loaded by an
-// attachment cannot be dropped: attached anew first, and when it is still in use it stays,
-// unused and harmless, for a later opening to drop.
+// The collations, no longer used by anything. The move itself loaded them on its attachment,
+// and a collation loaded by the attachment dropping it is "in use": attached anew first, and
+// one the engine still says is in use stays, unused and harmless, for a later opening to
+// drop. One that stays for any other reason (an object made meanwhile still uses it) fails
+// the move with the engine's error.
 void usunKolacje(const QSqlDatabase &polaczenie, const Kolacje &k)
 {
     QSqlDatabase db = polaczenie;
     db.close();
     if (!db.open())
         throw SqlFailure(db.lastError(), QString());
-    for (const QString &nazwa : k.nazwy)
-        QSqlQuery(db).exec(QStringLiteral("DROP COLLATION ") + id(nazwa));
+    QHash<QString, QSqlError> bledy;
+    for (const QString &nazwa : k.nazwy) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("DROP COLLATION ") + id(nazwa)))
+            bledy.insert(nazwa, q.lastError());
+    }
+    const Kolacje zostaly = kolacjeLokalne(db);
+    const bool uzywane = kolacja::kolacjeUzywane(db, zostaly);
+    for (const QString &nazwa : zostaly.nazwy) {
+        const QSqlError blad = bledy.value(nazwa);
+        if (uzywane || !fb::isObjectInUse(blad))
+            throw SqlFailure(blad.isValid() ? blad
+                                            : QSqlError(QStringLiteral("Porządek %1 pozostał w bazie danych.").arg(nazwa)),
+                             QString());
+    }
 }
 
 void przestaw(const QSqlDatabase &db, const Kolacje &k, const QList<Kolumna> &kolumny,
@@ -305,9 +289,9 @@ QString PrzeniesZKolacjiLokalnej(const QSqlDatabase &db)
         if (k.nazwy.isEmpty())
             return QString();
         const QList<Kolumna> kolumny = kolumnyNaKolacjach(db, k);
-        const QStringList widok = widokNaDrodze(db, k, kolumny);
-        if (!widok.isEmpty())
-            return kKolacjaWidok.arg(widok.at(0), widok.at(1));
+        const QString obiekt = kolacja::obiektNaDrodze(db, k, pola(kolumny));
+        if (!obiekt.isEmpty())
+            return obiekt;
         QString powod = przeszkoda(db, k, kolumny);
         const QList<Ograniczenie> klucze = powod.isEmpty() ? ograniczenia(db, kolumny, powod) : QList<Ograniczenie>();
         if (!powod.isEmpty())

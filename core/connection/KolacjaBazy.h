@@ -11,13 +11,20 @@
 //    column retyped onto UNICODE through a passing domain (length, NOT NULL and default
 //    kept; the engine rebuilds its indexes), the primary keys and unique constraints over
 //    them dropped and made again as they were, and UNICODE made the default of UTF8 again;
-//  - last, attached anew, the locale collations dropped, now used by nothing; one still
-//    loaded by another attachment stays, harmless, for a later opening to drop.
+//  - last, attached anew, the locale collations dropped, now used by nothing; one the
+//    engine still holds loaded ("in use", nothing in the database using it) stays,
+//    harmless, for a later opening to drop. One that stays for another reason (something
+//    still uses it) fails the move: the database is not opened, and the next opening names
+//    what uses it.
 // A failure of the second step changes nothing but the twins, which the next opening takes
 // up again. A database without such a collation costs one query.
-// A view over the columns is not rebuilt: it would keep the collation in use (or stop a
-// BLOB from being dropped), so a database with one is refused before any change, the view
-// named for the administrator to drop (and make again once the program has started).
+// An object that reads a column to be moved or holds the collation (a view, a procedure, a
+// function, a package, a trigger, a CHECK constraint, an index on an expression, a computed
+// column; a COLLATE in its body, a text variable, parameter or result) is not rebuilt: it
+// would keep the collation in use (or stop a column from being retyped or dropped), so a
+// database with one is refused before any change (KolacjaPrzeszkody.h), the object named for
+// the administrator to drop (and make again once the program has started), the outermost
+// first.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -32,7 +39,10 @@ inline const QString kKolacjaNieprzestawiona = kKolacjaNiePrzystosowana + QStrin
     "\n\rZamknij program na pozostałych komputerach i uruchom go ponownie; gdy to nie pomoże, "
     "skontaktuj się z administratorem.");
 // The whole text returned when a view uses a column to be moved: %1 the view, %2 the
-// column (TABLE.COLUMN, or VIEW.COLUMN for a text the view computes).
+// column (TABLE.COLUMN, or VIEW.COLUMN for a text the view computes). Another object in the
+// way is named in the same words: "Przeszkodą jest procedura P, która korzysta z kolumny
+// T.C. Usuń tę procedurę ...", "... korzysta z porządku alfabetycznego PL_PL w parametrze
+// S.", "... widoku V." (it reads a view in the way).
 inline const QString kKolacjaWidok = kKolacjaNiePrzystosowana + QStringLiteral(
     "\n\rPrzeszkodą jest widok %1, który korzysta z kolumny %2. Usuń ten widok z bazy danych "
     "i uruchom program ponownie; później widok można utworzyć na nowo.");

@@ -84,6 +84,9 @@ bool hasGdsCode(const QSqlError &error, long code);
 // computer (several copies need a server).
 bool isOpenInAnotherEngine(const QSqlError &error);
 
+// Whether a metadata change failed because the object is in use (loaded by an attachment).
+bool isObjectInUse(const QSqlError &error);
+
 // Whether the error says the link to the database is gone: the server stopped or cannot
 // be reached, the network failed, the database or the attachment was shut down.
 bool isConnectionLost(const QSqlError &error);

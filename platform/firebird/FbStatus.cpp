@@ -129,4 +129,9 @@ bool isOpenInAnotherEngine(const QSqlError &error)
     return hasGdsCode(error, isc_already_opened);
 }
 
+bool isObjectInUse(const QSqlError &error)
+{
+    return hasGdsCode(error, isc_obj_in_use);
+}
+
 } // namespace brym::fb

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <string>
@@ -172,17 +173,32 @@ TEST_F(KolacjaBazyTest, AnEarlierDatabaseIsMovedOntoUnicodeWhenOpenedAndKeepsIts
     EXPECT_EQ(postac(GlownaBazaDanych()), naUnicode(przed.tabele) + kKolacjePrzeniesionej);
 }
 
+// A procedure's text in the schema script's syntax.
+QString psql(const char *tekst)
+{
+    return QStringLiteral("SET TERM ^ ;\n") + QString::fromUtf8(tekst) + QStringLiteral("^\nSET TERM ; ^\n");
+}
+
 // What the move cannot take over refuses the database before any change: it is not opened
-// and keeps its form. A view is named with the column it uses, for the administrator to
-// drop; the rest carries the general text with the cause below it.
+// and keeps its form. An object that reads a column to be moved or holds the locale
+// collation is named, for the administrator to drop (the one over the others first); the
+// rest carries the general text with the cause below it.
 TEST_F(KolacjaBazyTest, WhatTheMoveCannotTakeOverRefusesTheDatabaseAndChangesNothing)
 {
     const auto widok = [](const char *nazwa, const char *kolumna) {
         return kKolacjaWidok.arg(QLatin1String(nazwa), QLatin1String(kolumna));
     };
+    const auto obiekt = [](const char *linia) {
+        return kKolacjaNiePrzystosowana + QStringLiteral("\n\r") + QString::fromUtf8(linia);
+    };
+    const QString procedura = psql(
+        "CREATE PROCEDURE P_LICZ RETURNS (N INTEGER) AS\n"
+        "BEGIN SELECT COUNT(*) FROM ODanOs WHERE Nazwisko > 'A' INTO :N; SUSPEND; END");
+    const QString wynikTekstowy =
+        psql("CREATE PROCEDURE P_WYNIK RETURNS (NAZWA VARCHAR(20)) AS BEGIN NAZWA = 'a'; SUSPEND; END");
     const struct {
         const char *opis;
-        const char *dodatek;
+        QString dodatek;
         QString tekst;     // the whole text, or
         const char *powod; // the cause below kKolacjaNieprzestawiona
     } przypadki[] = {
@@ -199,10 +215,91 @@ TEST_F(KolacjaBazyTest, WhatTheMoveCannotTakeOverRefusesTheDatabaseAndChangesNot
          widok("V_OD_A", "ODANOS.NAZWISKO"), nullptr},
         {"a view computing a text", "CREATE VIEW V_WIELKIE (NAZWA) AS SELECT UPPER(Nazwisko) FROM ODanOs;",
          widok("V_WIELKIE", "V_WIELKIE.NAZWA"), nullptr},
+        {"a view ordering a column that is not moved by the collation",
+         "CREATE VIEW V_NUMERY AS SELECT IdOsoby FROM ODanOs WHERE CAST(IdOsoby AS VARCHAR(10)) COLLATE PL_PL > '1';",
+         obiekt("Przeszkodą jest widok V_NUMERY, który korzysta z porządku alfabetycznego PL_PL. Usuń ten widok "
+                "z bazy danych i uruchom program ponownie; później widok można utworzyć na nowo."),
+         nullptr},
+        {"a view over a view (the outer one named)",
+         "CREATE VIEW V_OPIS AS SELECT Id, Opis FROM OStanow;\n"
+         "CREATE VIEW V_Z_OPISEM AS SELECT Opis FROM V_OPIS;",
+         widok("V_Z_OPISEM", "V_OPIS.OPIS"), nullptr},
+        {"a procedure over a view",
+         "CREATE VIEW V_OPIS AS SELECT Id, Opis FROM OStanow;\n"
+             + psql("CREATE PROCEDURE P_OPISY RETURNS (N INTEGER) AS\n"
+                    "BEGIN SELECT COUNT(*) FROM V_OPIS WHERE Id > 0 INTO :N; SUSPEND; END"),
+         obiekt("Przeszkodą jest procedura P_OPISY, która korzysta z kolumny V_OPIS.ID. Usuń tę procedurę z bazy "
+                "danych i uruchom program ponownie; później procedurę można utworzyć na nowo."),
+         nullptr},
+        {"a view over a procedure in the way", procedura + "CREATE VIEW V_LICZBY AS SELECT N FROM P_LICZ;",
+         obiekt("Przeszkodą jest widok V_LICZBY, który korzysta z procedury P_LICZ. Usuń ten widok z bazy danych "
+                "i uruchom program ponownie; później widok można utworzyć na nowo."),
+         nullptr},
+        {"a procedure reading a moved column", procedura,
+         obiekt("Przeszkodą jest procedura P_LICZ, która korzysta z kolumny ODANOS.NAZWISKO. Usuń tę procedurę z "
+                "bazy danych i uruchom program ponownie; później procedurę można utworzyć na nowo."),
+         nullptr},
+        {"a trigger reading a moved column",
+         psql("CREATE TRIGGER T_OPIS FOR OStanow BEFORE UPDATE AS\n"
+              "BEGIN IF (NEW.Opis IS NULL) THEN NEW.Opis = ''; END"),
+         obiekt("Przeszkodą jest wyzwalacz T_OPIS, który korzysta z kolumny OSTANOW.OPIS. Usuń ten wyzwalacz z "
+                "bazy danych i uruchom program ponownie; później wyzwalacz można utworzyć na nowo."),
+         nullptr},
+        {"a procedure naming the collation",
+         psql("CREATE PROCEDURE P_PORZADEK RETURNS (N INTEGER) AS\n"
+              "BEGIN SELECT COUNT(*) FROM ODanOs WHERE CAST(IdOsoby AS VARCHAR(10)) COLLATE PL_PL > '1' INTO :N;"
+              " SUSPEND; END"),
+         obiekt("Przeszkodą jest procedura P_PORZADEK, która korzysta z porządku alfabetycznego PL_PL. Usuń tę "
+                "procedurę z bazy danych i uruchom program ponownie; później procedurę można utworzyć na nowo."),
+         nullptr},
+        {"a procedure's text variable",
+         psql("CREATE PROCEDURE P_ZMIENNA RETURNS (N INTEGER) AS DECLARE S VARCHAR(10) = 'abc';\n"
+              "BEGIN N = CHAR_LENGTH(S); SUSPEND; END"),
+         obiekt("Przeszkodą jest procedura P_ZMIENNA, która korzysta z porządku alfabetycznego PL_PL. Usuń tę "
+                "procedurę z bazy danych i uruchom program ponownie; później procedurę można utworzyć na nowo."),
+         nullptr},
+        {"a procedure's text output", wynikTekstowy,
+         obiekt("Przeszkodą jest procedura P_WYNIK, która korzysta z porządku alfabetycznego PL_PL w parametrze "
+                "NAZWA. Usuń tę procedurę z bazy danych i uruchom program ponownie; później procedurę można "
+                "utworzyć na nowo."),
+         nullptr},
+        {"a procedure's text input",
+         psql("CREATE PROCEDURE P_WEJSCIE (NAZWA VARCHAR(20)) RETURNS (N INTEGER) AS BEGIN N = 1; SUSPEND; END"),
+         obiekt("Przeszkodą jest procedura P_WEJSCIE, która korzysta z porządku alfabetycznego PL_PL w parametrze "
+                "NAZWA. Usuń tę procedurę z bazy danych i uruchom program ponownie; później procedurę można "
+                "utworzyć na nowo."),
+         nullptr},
+        {"a function's text result",
+         psql("CREATE FUNCTION F_NAZWA (A INTEGER) RETURNS VARCHAR(10) AS BEGIN RETURN 'x'; END"),
+         obiekt("Przeszkodą jest funkcja F_NAZWA, która korzysta z porządku alfabetycznego PL_PL w wyniku. Usuń tę "
+                "funkcję z bazy danych i uruchom program ponownie; później funkcję można utworzyć na nowo."),
+         nullptr},
+        {"a package's text output",
+         psql("CREATE PACKAGE PK_STALE AS BEGIN PROCEDURE STALA RETURNS (S VARCHAR(5)); END^\n"
+              "CREATE PACKAGE BODY PK_STALE AS BEGIN\n"
+              "PROCEDURE STALA RETURNS (S VARCHAR(5)) AS BEGIN S = 'a'; SUSPEND; END END"),
+         obiekt("Przeszkodą jest pakiet PK_STALE, który korzysta z porządku alfabetycznego PL_PL w parametrze S "
+                "procedury STALA. Usuń ten pakiet z bazy danych i uruchom program ponownie; później pakiet można "
+                "utworzyć na nowo."),
+         nullptr},
+        {"a CHECK constraint on a moved column", "ALTER TABLE ODanOs ADD CONSTRAINT CK_NAZWISKO CHECK (Nazwisko <> '');",
+         obiekt("Przeszkodą jest ograniczenie CK_NAZWISKO tabeli ODANOS, które korzysta z kolumny ODANOS.NAZWISKO. "
+                "Usuń to ograniczenie z bazy danych i uruchom program ponownie; później ograniczenie można utworzyć "
+                "na nowo."),
+         nullptr},
+        {"an index on an expression over a moved column",
+         "CREATE INDEX IX_WIELKIE ON ODanOs COMPUTED BY (UPPER(Nazwisko));",
+         obiekt("Przeszkodą jest indeks IX_WIELKIE tabeli ODANOS, który korzysta z kolumny ODANOS.NAZWISKO. Usuń "
+                "ten indeks z bazy danych i uruchom program ponownie; później indeks można utworzyć na nowo."),
+         nullptr},
+        {"a computed column over moved columns", "ALTER TABLE ODanOs ADD PELNE COMPUTED BY (Nazwisko || ' ' || Imie);",
+         obiekt("Przeszkodą jest kolumna wyliczana ODANOS.PELNE, która korzysta z kolumny ODANOS.IMIE. Usuń tę "
+                "kolumnę z bazy danych i uruchom program ponownie; później kolumnę można utworzyć na nowo."),
+         nullptr},
     };
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.opis);
-        TestDatabase dawna(TestDatabase::Empty, dawnySchemat(QString::fromUtf8(kDane) + QLatin1String(p.dodatek)));
+        TestDatabase dawna(TestDatabase::Empty, dawnySchemat(QString::fromUtf8(kDane) + p.dodatek));
         ASSERT_TRUE(dawna.isValid());
         const Wiersze przed = postac(dawna.db());
         const Wiersze danePrzed = dane(dawna.db());
@@ -219,22 +316,24 @@ TEST_F(KolacjaBazyTest, WhatTheMoveCannotTakeOverRefusesTheDatabaseAndChangesNot
     }
 }
 
-// A failure inside the move (a trigger using a text BLOB stops its column from being
-// dropped): the database is refused and keeps its data, only with the BLOB's empty twin
-// added; once the obstacle is gone the next opening finishes the move.
+// A failure inside the move (another computer holds a row of a table with a text BLOB and
+// the move's wait for it runs out): the database is refused and keeps its data, only with
+// the BLOB's empty twin added; once the row is let go the next opening finishes the move.
 TEST_F(KolacjaBazyTest, AFailedMoveLeavesTheDataAndIsFinishedAtTheNextOpening)
 {
-    TestDatabase dawna(TestDatabase::Empty,
-                       dawnySchemat(QString::fromUtf8(kDane)
-                                    + QStringLiteral("SET TERM ^ ;\n"
-                                                     "CREATE TRIGGER T_OPIS FOR OStanow BEFORE UPDATE AS\n"
-                                                     "BEGIN IF (NEW.Opis IS NULL) THEN NEW.Opis = ''; END^\n"
-                                                     "SET TERM ; ^\n")));
+    TestDatabase dawna(TestDatabase::Empty, dawnySchemat(QString::fromUtf8(kDane)));
     ASSERT_TRUE(dawna.isValid());
     const Przed przed(dawna);
     ASSERT_TRUE(przed.naKolacjiLokalnej());
-    const QString blad = otworzDawna(dawna);
+    dawna.closeAll();
+    QSqlDatabase inny = dawna.open(QStringLiteral("Inny"), QStringLiteral("PC-B"));
+    ASSERT_TRUE(inny.transaction());
+    ASSERT_TRUE(TestDatabase::exec(inny, QStringLiteral("UPDATE OStanow SET MaKontyn = 'N' WHERE Id = 10")));
+
+    const QString blad =
+        PrzeniesZKolacjiLokalnej(dawna.open(QStringLiteral("Przenoszace"), {}, QStringLiteral("ENGINE_WAIT=1")));
     EXPECT_TRUE(blad.startsWith(kKolacjaNieprzestawiona + QStringLiteral("\n\r"))) << blad.toStdString();
+    ASSERT_TRUE(inny.rollback());
     EXPECT_EQ(dawna.scalar(QStringLiteral("SELECT TRIM(RDB$DEFAULT_COLLATE_NAME) FROM RDB$CHARACTER_SETS"
                                           " WHERE RDB$CHARACTER_SET_NAME = 'UTF8'")),
               QVariant(QStringLiteral("PL_PL")));
@@ -242,9 +341,95 @@ TEST_F(KolacjaBazyTest, AFailedMoveLeavesTheDataAndIsFinishedAtTheNextOpening)
               QVariant(1));
     EXPECT_EQ(dane(dawna.db()), przed.dane);
 
-    ASSERT_TRUE(dawna.exec(QStringLiteral("DROP TRIGGER T_OPIS")));
     const QString potem = otworzDawna(dawna);
     ASSERT_EQ(potem, QString()) << potem.toStdString();
+    EXPECT_EQ(postac(GlownaBazaDanych()), naUnicode(przed.tabele) + kKolacjePrzeniesionej);
+    EXPECT_EQ(dane(GlownaBazaDanych()), przed.dane);
+}
+
+// Objects that read no column to be moved and hold no text (a trigger, a procedure, a
+// function, a view, a CHECK constraint, a computed column and an index on an expression,
+// all over integer columns of the tables whose texts are moved) do not stop the move, and
+// work after it.
+TEST_F(KolacjaBazyTest, ObjectsUsingNoTextDoNotStopTheMove)
+{
+    TestDatabase dawna(
+        TestDatabase::Empty,
+        dawnySchemat(QString::fromUtf8(kDane)
+                     + psql("CREATE TRIGGER T_NUMER FOR OStanow BEFORE UPDATE AS\n"
+                            "BEGIN IF (NEW.Id IS NULL) THEN NEW.Id = OLD.Id; END")
+                     + psql("CREATE PROCEDURE P_NAJWIEKSZY RETURNS (N INTEGER) AS\n"
+                            "BEGIN SELECT MAX(IdOsoby) FROM ODanOs INTO :N; SUSPEND; END")
+                     + psql("CREATE FUNCTION F_NASTEPNY (A INTEGER) RETURNS INTEGER AS BEGIN RETURN A + 1; END")
+                     + QStringLiteral("CREATE VIEW V_STANOWISKA AS SELECT Id FROM OStanow;\n"
+                                      "ALTER TABLE ODanOs ADD CONSTRAINT CK_NUMER CHECK (IdOsoby > 0);\n"
+                                      "ALTER TABLE ODanOs ADD PODWOJONY COMPUTED BY (IdOsoby * 2);\n"
+                                      "CREATE INDEX IX_NASTEPNY ON ODanOs COMPUTED BY (IdOsoby + 1);\n")));
+    ASSERT_TRUE(dawna.isValid());
+    const Przed przed(dawna);
+    ASSERT_TRUE(przed.naKolacjiLokalnej());
+
+    const QString blad = otworzDawna(dawna);
+    ASSERT_EQ(blad, QString()) << blad.toStdString();
+    const QSqlDatabase db = GlownaBazaDanych();
+    EXPECT_EQ(postac(db), naUnicode(przed.tabele) + kKolacjePrzeniesionej);
+    EXPECT_EQ(dane(db), przed.dane);
+    EXPECT_EQ(wiersze(db, QStringLiteral("SELECT (SELECT N FROM P_NAJWIEKSZY), F_NASTEPNY(1),"
+                                         " (SELECT COUNT(*) FROM V_STANOWISKA), PODWOJONY FROM ODanOs WHERE IdOsoby = 2")),
+              "3|2|1|4\n");
+    EXPECT_TRUE(TestDatabase::exec(db, QStringLiteral("UPDATE OStanow SET Opis = 'nowy' WHERE Id = 10")));
+    EXPECT_FALSE(QSqlQuery(db).exec(QStringLiteral("INSERT INTO ODanOs (IdOsoby, Nazwisko) VALUES (-1, 'X')")));
+}
+
+// The move is never reported done while a locale collation stays that something uses: here
+// a procedure made during the move (by a trigger on ALTER CHARACTER SET, which nothing
+// before the move could name) keeps it. The database is refused with the engine's error;
+// the next opening names the procedure, and without it finishes the move.
+TEST_F(KolacjaBazyTest, TheMoveIsNotDoneWhileTheLocaleCollationIsStillUsed)
+{
+    TestDatabase dawna(
+        TestDatabase::Empty,
+        dawnySchemat(QString::fromUtf8(kDane)
+                     + psql("CREATE TRIGGER T_PO_ZMIANIE AFTER ALTER CHARACTER SET AS\n"
+                            "BEGIN EXECUTE STATEMENT _ASCII 'CREATE PROCEDURE P_POZNIEJ RETURNS (N INTEGER) AS BEGIN"
+                            " N = IIF(CAST(1 AS VARCHAR(5)) COLLATE PL_PL = ''a'', 1, 0); SUSPEND; END'; END")));
+    ASSERT_TRUE(dawna.isValid());
+    const Przed przed(dawna);
+
+    const QString blad = otworzDawna(dawna);
+    EXPECT_TRUE(blad.startsWith(kKolacjaNieprzestawiona + QStringLiteral("\n\r"))) << blad.toStdString();
+    EXPECT_TRUE(blad.contains(QStringLiteral("PL_PL"))) << blad.toStdString();
+    EXPECT_FALSE(polaczenieOtwarte());
+    EXPECT_EQ(kolacje(dawna.db()), "UNICODE\nPL_PL\n");
+
+    EXPECT_EQ(otworzDawna(dawna).toStdString(),
+              (kKolacjaNiePrzystosowana
+               + QStringLiteral("\n\rPrzeszkodą jest procedura P_POZNIEJ, która korzysta z porządku alfabetycznego "
+                                "PL_PL. Usuń tę procedurę z bazy danych i uruchom program ponownie; później procedurę "
+                                "można utworzyć na nowo."))
+                  .toStdString());
+    ASSERT_TRUE(dawna.exec(QStringLiteral("DROP PROCEDURE P_POZNIEJ")));
+    const QString potem = otworzDawna(dawna);
+    ASSERT_EQ(potem, QString()) << potem.toStdString();
+    EXPECT_EQ(postac(GlownaBazaDanych()), naUnicode(przed.tabele) + kKolacjePrzeniesionej);
+    EXPECT_EQ(dane(GlownaBazaDanych()), przed.dane);
+}
+
+// Another computer with the database open, its list ordered by the locale collation (an
+// earlier copy of the program), does not stop the move: the collation is dropped all the
+// same, and the database opened.
+TEST_F(KolacjaBazyTest, AnotherComputerOrderingByTheCollationDoesNotStopTheMove)
+{
+    TestDatabase dawna(TestDatabase::Empty, dawnySchemat(QString::fromUtf8(kDane)));
+    ASSERT_TRUE(dawna.isValid());
+    const Przed przed(dawna);
+    dawna.closeAll();
+    QSqlQuery lista(dawna.open(QStringLiteral("Inny"), QStringLiteral("PC-B")));
+    ASSERT_TRUE(lista.exec(QStringLiteral("SELECT Nazwisko FROM ODanOs ORDER BY Nazwisko")));
+    ASSERT_TRUE(lista.next());
+
+    const QString blad = otworzPolaczenie(dawna.path());
+    ASSERT_EQ(blad, QString()) << blad.toStdString();
     EXPECT_EQ(postac(GlownaBazaDanych()), naUnicode(przed.tabele) + kKolacjePrzeniesionej);
     EXPECT_EQ(dane(GlownaBazaDanych()), przed.dane);
 }
