@@ -83,8 +83,8 @@ void ustawWSplitterze(QSplitter *splitter, QWidget *w, int width, int height)
     splitter->setSizes(sizes);
 }
 
-// The available area of the screen a window belongs on: the one holding most of it, else
-// the one nearest to its centre. Null when there is no screen.
+// The screen a window belongs on: the one whose available area holds most of it, else the
+// one whose area is nearest to its centre. Null when there is no screen.
 const QScreen *ekranOkna(const QRect &ramka)
 {
     const QScreen *wybrany = nullptr;
