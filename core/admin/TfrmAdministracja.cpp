@@ -51,7 +51,7 @@ const QString TfrmAdministracja::kNazwaNaSerwerze =
 
 namespace {
 
-const QString kFiltrBaz = QStringLiteral("Bazy Danych (*.gdb)");
+const QString kFiltrBaz = QStringLiteral("Bazy Danych (*.fdb *.gdb)");
 
 struct Porzadkowania {
     TfrmAdministracja::Porzadkowanie porzadkuj;

@@ -70,7 +70,7 @@ void TfrmPath::bWybierzPathClick()
 {
     const QString plik = brym::Dialogs::openFileName(this, QStringLiteral("Wybierz plik bazy danych Ryzyko**.gdb"),
                                                      brym::KatalogPliku(m_ui->ePath->text()),
-                                                     QStringLiteral("Databases (*.gdb)"));
+                                                     QStringLiteral("Databases (*.fdb *.gdb)"));
     if (plik.isEmpty())
         return;
     m_ui->ePath->setText(plik);

@@ -1,5 +1,6 @@
 #include "core/help/OknoPomocy.h"
 
+#include "core/settings/LayoutPersistence.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QHelpLink>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -238,6 +240,21 @@ void OknoPomocy::otworzLacze(const QUrl &lacze)
     }
 }
 
+void OknoPomocy::umiesc()
+{
+    // Never placed yet: centred on the screen the user works on.
+    if (!testAttribute(Qt::WA_Moved)) {
+        const QWidget *aktywne = QApplication::activeWindow();
+        const QScreen *ekran = aktywne && aktywne != this ? aktywne->screen() : QGuiApplication::primaryScreen();
+        if (ekran) {
+            QRect miejsce(QPoint(), size().boundedTo(ekran->availableGeometry().size()));
+            miejsce.moveCenter(ekran->availableGeometry().center());
+            setGeometry(miejsce);
+        }
+    }
+    umiescNaEkranie(this);
+}
+
 OknoPomocy::Wynik OknoPomocy::pokaz(const QString &sciezka, int kontekst)
 {
     QString s = sciezka;
@@ -266,6 +283,7 @@ OknoPomocy::Wynik OknoPomocy::pokaz(const QString &sciezka, int kontekst)
     o->m_adresPoczatku = adres;
     o->m_przegladarka->setSource(adres);
     o->dolaczDoOknaModalnego();
+    o->umiesc();
     o->show();
     o->raise();
     o->activateWindow();

@@ -59,6 +59,9 @@ private:
     // Qt's modality never blocks a window whose transient parent is the modal window, so the
     // viewer stays usable over a modal window, as a separate help window is.
     void dolaczDoOknaModalnego();
+    // Places the window before it shows: one never placed centred on the screen of the active
+    // window, and any one lying wholly or partly off the screens back on a screen.
+    void umiesc();
 
     QTextBrowser *m_przegladarka;
     QToolButton *m_wstecz;

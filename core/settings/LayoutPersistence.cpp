@@ -6,9 +6,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QRegion>
 #include <QScreen>
 #include <QSplitter>
 #include <QWidget>
+#include <algorithm>
+#include <limits>
 
 namespace brym {
 
@@ -80,21 +83,60 @@ void ustawWSplitterze(QSplitter *splitter, QWidget *w, int width, int height)
     splitter->setSizes(sizes);
 }
 
-void naEkran(QWidget *okno)
+// The screen a window belongs on: the one whose available area holds most of it, else the
+// one whose area is nearest to its centre. Null when there is no screen.
+const QScreen *ekranOkna(const QRect &ramka)
 {
-    const QRect frame = okno->frameGeometry();
-    for (QScreen *s : QGuiApplication::screens())
-        if (s->availableGeometry().intersects(frame))
-            return;
-    QScreen *s = okno->screen() ? okno->screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect area = s->availableGeometry();
-    const int w = qMin(okno->width(), area.width());
-    const int h = qMin(okno->height(), area.height());
-    okno->resize(w, h);
-    okno->move(area.left() + (area.width() - w) / 2, area.top() + (area.height() - h) / 2);
+    const QScreen *wybrany = nullptr;
+    qint64 najwiecej = 0;
+    double najblizej = std::numeric_limits<double>::infinity();
+    const QPoint srodek = ramka.center();
+    for (const QScreen *s : QGuiApplication::screens()) {
+        const QRect obszar = s->availableGeometry();
+        const QRect wspolne = obszar.intersected(ramka);
+        const qint64 pole = qint64(wspolne.width()) * wspolne.height();
+        const double dx = std::max({qint64(obszar.left()) - srodek.x(), qint64(0), srodek.x() - qint64(obszar.right())});
+        const double dy = std::max({qint64(obszar.top()) - srodek.y(), qint64(0), srodek.y() - qint64(obszar.bottom())});
+        const double odleglosc = dx * dx + dy * dy;
+        if (pole > najwiecej || (najwiecej == 0 && pole == 0 && odleglosc < najblizej)) {
+            wybrany = s;
+            najwiecej = pole;
+            najblizej = odleglosc;
+        }
+    }
+    return wybrany;
 }
+
+} // namespace
+
+void umiescNaEkranie(QWidget *okno)
+{
+    if (!okno || !okno->isWindow())
+        return;
+    const QRect ramka = okno->frameGeometry();
+    QRegion pozaEkranami(ramka);
+    for (const QScreen *s : QGuiApplication::screens())
+        pozaEkranami -= s->availableGeometry();
+    if (pozaEkranami.isEmpty())
+        return;
+    const QScreen *ekran = ekranOkna(ramka);
+    if (!ekran)
+        return;
+    const QRect obszar = ekran->availableGeometry();
+    // The frame the window manager adds (none before the first showing) fits in as well.
+    const QSize obramowanie = ramka.size() - okno->size();
+    const QSize rozmiar = okno->size().boundedTo(obszar.size() - obramowanie).expandedTo(QSize(1, 1));
+    const QSize zRamka = rozmiar + obramowanie;
+    // As near to where it was as the area allows; its top-left corner on the area anyway.
+    const auto wObszarze = [](int v, int od, int dlugosc, int zajete) {
+        return std::max(od, std::min(v, od + dlugosc - zajete));
+    };
+    okno->resize(rozmiar);
+    okno->move(wObszarze(ramka.left(), obszar.left(), obszar.width(), zRamka.width()),
+               wObszarze(ramka.top(), obszar.top(), obszar.height(), zRamka.height()));
+}
+
+namespace {
 
 void zastosuj(QWidget *okno, QWidget *w, const IniFile &ini, const QString &sekcja,
               const QString &nazwa)
@@ -171,7 +213,7 @@ void OdtworzRozmiary(QWidget *okno)
             zastosuj(okno, w, ini, sekcja, nazwa);
     }
     if (okno->isWindow())
-        naEkran(okno);
+        umiescNaEkranie(okno);
 }
 
 void trzymajPolozenie(QWidget *okno)

@@ -14,9 +14,14 @@ namespace brym {
 QString plikUkladu();
 
 // Restores what the layout file holds for the window and its components (found by
-// objectName); -9999 and unknown names are ignored; a window that would lie off every
-// screen is brought back onto the screen.
+// objectName); -9999 and unknown names are ignored; a window that would lie wholly or partly
+// off the screens is placed on a screen (umiescNaEkranie).
 void OdtworzRozmiary(QWidget *okno);
+// A window lying wholly or partly off the available area of the screens moves onto the
+// nearest screen's available area (the screen holding most of it, else the one nearest to its
+// centre), as little as it takes, shrunk to that area when larger. A window wholly on the
+// screens, also one spanning two of them, stays where it is.
+void umiescNaEkranie(QWidget *okno);
 // From its first hiding on, the window shows again where it was hidden. A dialog is otherwise
 // centred over its parent at every showing, the first time without the frame the window
 // manager adds (not known before the window is on the screen), so it would move by the frame

@@ -15,6 +15,8 @@ public:
     static constexpr const char *kZmieniono =
         " Operacja zakończona niepowodzeniem \n\r Status dokumentu został nieoczekiwanie zmieniony";
     static constexpr const char *kNieOtwarto = "Nie można otworzyć pliku :\r\n";
+    // Follows kNieOtwarto and the file's name: the file itself was written, and where.
+    static constexpr const char *kZapisano = "Plik został zapisany: ";
     static constexpr const char *kZlaNazwa = "Niedozwolona nazwa pliku dokumentu :\r\n";
 
     // Whether the name is a bare file name, one that joined to the folder stays in it: not

@@ -15,6 +15,7 @@
 #include "reportengine/report/RpReport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <cmath>
@@ -265,7 +266,8 @@ bool TfrmPodglad::bbPDFClick()
     }
     const QString sciezka = QDir(katalog).filePath(plik);
     if (!Dialogs::openFile(sciezka))
-        Messages::warning(QString::fromUtf8(ObiegDokumentow::kNieOtwarto) + sciezka);
+        Messages::warning(QString::fromUtf8(ObiegDokumentow::kNieOtwarto) + sciezka + QStringLiteral("\r\n")
+                          + QString::fromUtf8(ObiegDokumentow::kZapisano) + QFileInfo(sciezka).absoluteFilePath());
     for (QCheckBox *cb : {m_ui->cbInit, m_ui->cbActual})
         if (cb->isChecked()) {
             cb->setVisible(false);

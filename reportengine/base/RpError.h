@@ -24,5 +24,5 @@ public:
 // An integer result outside the signed 32-bit range.
 class ERpIntOverflow : public ERpError {
 public:
-    ERpIntOverflow() : ERpError(QStringLiteral("Integer overflow")) {}
+    ERpIntOverflow() : ERpError(QStringLiteral("Przekroczony zakres liczby całkowitej")) {}
 };

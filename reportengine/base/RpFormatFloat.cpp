@@ -33,7 +33,7 @@ QStringList sections(const QString &mask)
         current += c;
     }
     if (!quote.isNull())
-        throw ERpError(QStringLiteral("Unbalanced quote in the mask"));
+        throw ERpError(QStringLiteral("Niezamknięty cudzysłów w masce"));
     out << current;
     return out;
 }
@@ -151,7 +151,7 @@ QString formatSection(const QString &section, double value)
 QString RpFormatFloat(const QString &mask, double value)
 {
     if (!std::isfinite(value))
-        throw ERpError(QStringLiteral("The value cannot be formatted"));
+        throw ERpError(QStringLiteral("Nie można sformatować wartości"));
     if (mask.isEmpty())
         return RpFloatToText(value);
     const QStringList parts = sections(mask);

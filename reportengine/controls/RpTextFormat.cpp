@@ -395,7 +395,7 @@ QString RpFormatDateTime(const QString &mask, const QDateTime &value)
         if (raw == u'"' || raw == u'\'') {
             const int end = mask.indexOf(raw, i + 1);
             if (end < 0)
-                throw ERpError(QStringLiteral("Unbalanced quote in the mask"));
+                throw ERpError(QStringLiteral("Niezamknięty cudzysłów w masce"));
             out += mask.mid(i + 1, end - i - 1);
             i = end + 1;
             continue;

@@ -417,28 +417,28 @@ bool TRpMetafile::Deserialize(const QByteArray &bytes, QString *error)
 {
     Reader r(bytes.constData(), bytes.size());
     if (bytes.size() < kHeaderSize || memcmp(bytes.constData(), kMagic, 4) != 0)
-        return fail(error, QStringLiteral("not a page"));
+        return fail(error, QStringLiteral("to nie jest strona raportu"));
     r.skipTo(4);
     const quint16 version = r.u16();
     r.u16();
     if (version != kVersion)
-        return fail(error, QStringLiteral("page version %1 is not known").arg(version));
+        return fail(error, QStringLiteral("nieznana wersja strony %1").arg(version));
     const quint32 total = r.u32();
     if (total != quint32(bytes.size()))
-        return fail(error, QStringLiteral("page size %1 does not match its data (%2 bytes)")
+        return fail(error, QStringLiteral("rozmiar strony %1 nie zgadza się z jej danymi (bajtów: %2)")
                                .arg(total)
                                .arg(bytes.size()));
     const int width = r.i32();
     const int height = r.i32();
     if (width < kMinPageSide || width > kMaxPageSide || height < kMinPageSide
         || height > kMaxPageSide)
-        return fail(error, QStringLiteral("page size %1 x %2 is no paper size")
+        return fail(error, QStringLiteral("rozmiar strony %1 x %2 nie jest rozmiarem papieru")
                                .arg(width)
                                .arg(height));
     const quint32 count = r.u32();
     // Every record takes at least 5 bytes: a count beyond that cannot be real.
     if (qint64(count) * 5 > r.remaining())
-        return fail(error, QStringLiteral("page record count %1 runs past the data").arg(count));
+        return fail(error, QStringLiteral("liczba zapisów strony %1 wykracza poza dane").arg(count));
     std::vector<TRpMetaRecord> records;
     records.reserve(count);
     qint64 pixelBudget = kMaxPagePixels;
@@ -447,19 +447,19 @@ bool TRpMetafile::Deserialize(const QByteArray &bytes, QString *error)
         rec.op = TRpMetaOp(r.u8());
         const quint32 size = r.u32();
         if (!r.take(size))
-            return fail(error, QStringLiteral("page record %1 runs past the data").arg(i));
+            return fail(error, QStringLiteral("zapis strony %1 wykracza poza dane").arg(i));
         Reader payload(bytes.constData() + r.pos(), size);
         if (!readPayload(payload, rec, pixelBudget)) {
             if (pixelBudget < 0)
-                return fail(error, QStringLiteral("the images of the page exceed %1 pixels")
+                return fail(error, QStringLiteral("obrazy strony przekraczają %1 pikseli")
                                        .arg(kMaxPagePixels));
-            return fail(error, QStringLiteral("page record %1 is damaged").arg(i));
+            return fail(error, QStringLiteral("zapis strony %1 jest uszkodzony").arg(i));
         }
         r.skipTo(r.pos() + size);
         records.push_back(std::move(rec));
     }
     if (r.remaining() != 0)
-        return fail(error, QStringLiteral("page has trailing bytes"));
+        return fail(error, QStringLiteral("strona ma nadmiarowe bajty na końcu"));
     m_width = width;
     m_height = height;
     m_records = std::move(records);

@@ -99,7 +99,7 @@ void TRpPrinter::playOnSheet(const TRpMetafile &page, bool firstSheet)
 {
     if (firstSheet) {
         if (!m_backend->beginJob(m_title))
-            throw ERpError(QStringLiteral("Cannot start the print job"));
+            throw ERpError(QStringLiteral("Nie można rozpocząć drukowania"));
     } else {
         m_backend->newPage();
     }

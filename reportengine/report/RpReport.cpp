@@ -324,7 +324,7 @@ std::unique_ptr<QObject> TCustomRpReport::openPrintProgress(TRpPrinter *printer)
 bool TCustomRpReport::PrinterSetup()
 {
     if (!printDialogHook()) {
-        m_lastError = QStringLiteral("No print dialog is installed");
+        m_lastError = QStringLiteral("Okno ustawień wydruku jest niedostępne");
         return false;
     }
     TRpPrintDialogChoice choice;

@@ -312,7 +312,7 @@ bool TCustomRpReport::CreateReport()
     if (!Available)
         return refuseWhileRunning();
     if (!RpPrinter) {
-        m_lastError = QStringLiteral("The report has no report printer");
+        m_lastError = QStringLiteral("Raport nie ma przypisanej drukarki raportu");
         return false;
     }
     // Margins that leave no room are dropped.
@@ -437,7 +437,7 @@ bool TCustomRpReport::CreateReport()
 
 bool TCustomRpReport::refuseWhileRunning()
 {
-    m_lastError = QStringLiteral("A report run is in progress");
+    m_lastError = QStringLiteral("Trwa tworzenie raportu");
     return false;
 }
 
@@ -449,7 +449,7 @@ bool TCustomRpReport::runGuarded()
     } catch (const std::exception &e) {
         m_lastError = QString::fromUtf8(e.what());
     } catch (...) {
-        m_lastError = QStringLiteral("The report run failed");
+        m_lastError = QStringLiteral("Błąd w trakcie tworzenia raportu");
     }
     return false;
 }
@@ -499,7 +499,7 @@ bool TCustomRpReport::Print()
         return refuseWhileRunning();
     auto printer = std::make_unique<TRpPrinter>(this, &PrinterSettings);
     if (!printer->PrintersExist()) {
-        m_lastError = QStringLiteral("No printer is installed");
+        m_lastError = QStringLiteral("Nie zainstalowano żadnej drukarki");
         return false;
     }
     printer->SetDestination(TRpPrinter::rpdPrinter);

@@ -101,7 +101,7 @@ uint8_t TRpCompress::nextInputByte()
         m_buffer.resize(n);
         m_bufferPos = 0;
         if (n == 0)
-            throw ERpStreamError(QStringLiteral("Compressed page data is truncated"));
+            throw ERpStreamError(QStringLiteral("Skompresowane dane strony są niepełne"));
     }
     return uint8_t(m_buffer.at(m_bufferPos++));
 }
@@ -120,7 +120,7 @@ uint8_t TRpCompress::ExpandByte()
     }
     // Leaf 512 hangs below node 255 but is never reached by a valid stream.
     if (a > 511)
-        throw ERpStreamError(QStringLiteral("Compressed page data is corrupt"));
+        throw ERpStreamError(QStringLiteral("Skompresowane dane strony są uszkodzone"));
     splay(a - kLeafBase);
     return uint8_t(a - kLeafBase);
 }

@@ -18,7 +18,7 @@ constexpr int kCaptionLength = 51;
 
 [[noreturn]] void broken(const QString &what)
 {
-    throw ERpStreamError(QStringLiteral("Report file is damaged: %1").arg(what));
+    throw ERpStreamError(QStringLiteral("Plik raportu jest uszkodzony: %1").arg(what));
 }
 
 // Creation date-time: the local wall-clock date and time as the platform's day count, whole
@@ -201,7 +201,7 @@ void TRpPageList::ReadFileHeader()
     TRpStreamLocker streamLock(*m_stream);
     const int size = GetFileHeaderSize(*m_stream);
     if (m_stream->Size() < size)
-        broken(QStringLiteral("the header is incomplete"));
+        broken(QStringLiteral("niepełny nagłówek"));
     QByteArray h(size, Qt::Uninitialized);
     m_stream->Seek(0);
     m_stream->ReadBuffer(h.data(), size);
@@ -210,7 +210,7 @@ void TRpPageList::ReadFileHeader()
     h = h.leftJustified(kHeaderSize, '\0');
     const qint32 count = qFromLittleEndian<qint32>(h.constData() + 8);
     if (count < 0 || count > (m_stream->Size() - size) / kRecordOverhead)
-        broken(QStringLiteral("page count %1 does not fit the file").arg(count));
+        broken(QStringLiteral("liczba stron %1 nie zgadza się z plikiem").arg(count));
     quint64 bits = qFromLittleEndian<quint64>(h.constData() + 16);
     double days;
     memcpy(&days, &bits, 8);
@@ -224,7 +224,7 @@ void TRpPageList::AddPage(const TRpMetafile &page)
 {
     QMutexLocker locker(&m_lock);
     if (!m_stream)
-        throw ERpStreamError(QStringLiteral("The page list has no stream"));
+        throw ERpStreamError(QStringLiteral("Lista stron raportu nie ma miejsca na dane"));
     TRpStreamLocker streamLock(*m_stream);
     const qint32 number = m_count + 1;
     const qint64 rollback = number == 1 ? 0 : m_stream->Size();
@@ -252,7 +252,7 @@ void TRpPageList::AddPage(const TRpMetafile &page)
         m_stream->WriteInt32(qint32(start));
         const qint64 end = m_stream->Position();
         if (end > std::numeric_limits<qint32>::max())
-            throw ERpStreamError(QStringLiteral("The report is too large"));
+            throw ERpStreamError(QStringLiteral("Raport jest zbyt duży"));
         m_stream->Seek(linkPos);
         m_stream->WriteInt32(qint32(end));
         m_stream->Seek(end);
@@ -276,11 +276,11 @@ void TRpPageList::SeekToLast()
 {
     const qint64 size = m_stream->Size();
     if (size < headerSize() + kRecordOverhead)
-        broken(QStringLiteral("no page record"));
+        broken(QStringLiteral("brak zapisu strony"));
     m_stream->Seek(size - 4);
     const qint64 start = m_stream->ReadInt32();
     if (start < headerSize() || start > size - kRecordOverhead)
-        broken(QStringLiteral("the last back link points outside the pages"));
+        broken(QStringLiteral("ostatnie łącze wstecz wskazuje poza strony"));
     m_stream->Seek(start);
 }
 
@@ -288,7 +288,7 @@ void TRpPageList::SeekToLast()
 void TRpPageList::checkRecordStart(qint64 position) const
 {
     if (position < headerSize() || position > m_stream->Size() - kRecordOverhead)
-        broken(QStringLiteral("a link points outside the pages"));
+        broken(QStringLiteral("łącze wskazuje poza strony"));
 }
 
 void TRpPageList::SeekToPage(int n)
@@ -296,7 +296,7 @@ void TRpPageList::SeekToPage(int n)
     QMutexLocker locker(&m_lock);
     TRpStreamLocker streamLock(*m_stream);
     if (n < 1 || n > m_count)
-        broken(QStringLiteral("page %1 is not in the report").arg(n));
+        broken(QStringLiteral("strony %1 nie ma w raporcie").arg(n));
     if (n == 1) {
         SeekToFirst();
         return;
@@ -309,7 +309,7 @@ void TRpPageList::SeekToPage(int n)
     checkRecordStart(position);
     qint32 p = m_stream->ReadInt32();
     if (p < 1 || p > m_count)
-        broken(QStringLiteral("page number %1 out of order").arg(p));
+        broken(QStringLiteral("numer strony %1 nie na swoim miejscu").arg(p));
     // Every step moves strictly towards n, so the walk ends within count steps.
     while (p != n) {
         qint64 next;
@@ -317,17 +317,17 @@ void TRpPageList::SeekToPage(int n)
             m_stream->Seek(position - 4);
             next = m_stream->ReadInt32();
             if (next >= position - kRecordOverhead + 1)
-                broken(QStringLiteral("a back link does not point back"));
+                broken(QStringLiteral("łącze wstecz nie wskazuje wstecz"));
         } else {
             next = m_stream->ReadInt32();
             if (next < position + kRecordOverhead)
-                broken(QStringLiteral("a forward link does not point forward"));
+                broken(QStringLiteral("łącze w przód nie wskazuje w przód"));
         }
         checkRecordStart(next);
         m_stream->Seek(next);
         const qint32 q = m_stream->ReadInt32();
         if ((n < p && (q >= p || q < n)) || (n > p && (q <= p || q > n)))
-            broken(QStringLiteral("page number %1 out of order").arg(q));
+            broken(QStringLiteral("numer strony %1 nie na swoim miejscu").arg(q));
         p = q;
         position = next;
     }
@@ -357,10 +357,10 @@ std::unique_ptr<TRpMetafile> TRpPageList::readPage(int n)
     SeekToPage(n);
     const qint64 start = m_stream->Position();
     if (m_stream->ReadInt32() != n)
-        broken(QStringLiteral("page %1 not found").arg(n));
+        broken(QStringLiteral("nie znaleziono strony %1").arg(n));
     const qint64 forward = m_stream->ReadInt32();
     if (forward < start + kRecordOverhead || forward > m_stream->Size())
-        broken(QStringLiteral("the forward link of page %1").arg(n));
+        broken(QStringLiteral("łącze w przód strony %1").arg(n));
     const qint64 dataEnd = forward - 4;
     QByteArray bytes;
     if (!m_compressed) {
@@ -368,17 +368,17 @@ std::unique_ptr<TRpMetafile> TRpPageList::readPage(int n)
         QByteArray header(std::min<qint64>(size, TRpMetafile::kHeaderSize), Qt::Uninitialized);
         m_stream->ReadBuffer(header.data(), header.size());
         if (TRpMetafile::SerializedSize(header) != size)
-            broken(QStringLiteral("the size of page %1").arg(n));
+            broken(QStringLiteral("rozmiar strony %1").arg(n));
         bytes = header;
         bytes.resize(size);
         m_stream->ReadBuffer(bytes.data() + header.size(), size - header.size());
     } else {
         if (dataEnd - m_stream->Position() < 4)
-            broken(QStringLiteral("the size of page %1").arg(n));
+            broken(QStringLiteral("rozmiar strony %1").arg(n));
         const qint64 count = m_stream->ReadInt32();
         // Every byte takes at least one bit of the coder's output.
         if (count < 0 || count > (dataEnd - m_stream->Position()) * 8)
-            broken(QStringLiteral("the size of page %1").arg(n));
+            broken(QStringLiteral("rozmiar strony %1").arg(n));
         bytes.reserve(count);
         TRpCompress coder(*m_stream, false, dataEnd);
         for (qint64 i = 0; i < count; ++i)
@@ -386,11 +386,11 @@ std::unique_ptr<TRpMetafile> TRpPageList::readPage(int n)
     }
     m_stream->Seek(dataEnd);
     if (m_stream->ReadInt32() != start)
-        broken(QStringLiteral("the back link of page %1").arg(n));
+        broken(QStringLiteral("łącze wstecz strony %1").arg(n));
     auto page = std::make_unique<TRpMetafile>();
     QString error;
     if (!page->Deserialize(bytes, &error))
-        broken(QStringLiteral("page %1: %2").arg(n).arg(error));
+        broken(QStringLiteral("strona %1: %2").arg(n).arg(error));
     return page;
 }
 
@@ -423,16 +423,16 @@ void TRpPageList::SaveToFile(const QString &fileName)
 {
     QMutexLocker locker(&m_lock);
     if (!m_stream)
-        throw ERpStreamError(QStringLiteral("The page list has no stream"));
+        throw ERpStreamError(QStringLiteral("Lista stron raportu nie ma miejsca na dane"));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw ERpStreamError(QStringLiteral("Cannot create file %1: %2")
+        throw ERpStreamError(QStringLiteral("Nie można utworzyć pliku %1: %2")
                                  .arg(fileName, file.errorString()));
     TRpStreamLocker streamLock(*m_stream);
     const qint64 position = m_stream->Position();
     m_stream->SaveToStream(file);
     m_stream->Seek(position);
     if (!file.commit())
-        throw ERpStreamError(QStringLiteral("Cannot write file %1: %2")
+        throw ERpStreamError(QStringLiteral("Nie można zapisać pliku %1: %2")
                                  .arg(fileName, file.errorString()));
 }

@@ -17,7 +17,7 @@ QString MakeTempFileName()
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/RPFXXXXXX"));
     file.setAutoRemove(false);
     if (!file.open())
-        throw ERpStreamError(QStringLiteral("Cannot create a temporary file in %1")
+        throw ERpStreamError(QStringLiteral("Nie można utworzyć pliku tymczasowego w folderze %1")
                                  .arg(QDir::tempPath()));
     return file.fileName();
 }
@@ -37,7 +37,7 @@ std::unique_ptr<TRpStream> TRpStream::CreateFile(const QString &fileName)
 {
     auto file = std::make_unique<QFile>(fileName);
     if (!file->open(QIODevice::ReadOnly))
-        throw ERpStreamError(QStringLiteral("Cannot open file %1: %2")
+        throw ERpStreamError(QStringLiteral("Nie można otworzyć pliku %1: %2")
                                  .arg(fileName, file->errorString()));
     return std::unique_ptr<TRpStream>(new TRpStream(std::move(file)));
 }
@@ -63,21 +63,21 @@ qint64 TRpStream::Read(char *data, qint64 count)
     QMutexLocker locker(&m_lock);
     const qint64 n = device().read(data, count);
     if (n < 0)
-        throw ERpStreamError(QStringLiteral("Stream read error: %1").arg(device().errorString()));
+        throw ERpStreamError(QStringLiteral("Błąd odczytu danych raportu: %1").arg(device().errorString()));
     return n;
 }
 
 void TRpStream::ReadBuffer(char *data, qint64 count)
 {
     if (Read(data, count) != count)
-        throw ERpStreamError(QStringLiteral("Stream read error: unexpected end of data"));
+        throw ERpStreamError(QStringLiteral("Błąd odczytu danych raportu: nieoczekiwany koniec danych"));
 }
 
 void TRpStream::Write(const char *data, qint64 count)
 {
     QMutexLocker locker(&m_lock);
     if (device().write(data, count) != count)
-        throw ERpStreamError(QStringLiteral("Stream write error: %1").arg(device().errorString()));
+        throw ERpStreamError(QStringLiteral("Błąd zapisu danych raportu: %1").arg(device().errorString()));
     if (m_inMemory && m_memory->size() > m_memoryLimit)
         moveToFile();
 }
@@ -89,13 +89,13 @@ void TRpStream::moveToFile()
     auto file = std::make_unique<QFile>(name);
     if (!file->open(QIODevice::ReadWrite | QIODevice::Truncate)) {
         QFile::remove(name);
-        throw ERpStreamError(QStringLiteral("Cannot open file %1").arg(name));
+        throw ERpStreamError(QStringLiteral("Nie można otworzyć pliku %1").arg(name));
     }
     const QByteArray &bytes = m_memory->buffer();
     if (file->write(bytes) != bytes.size()) {
         file.reset();
         QFile::remove(name);
-        throw ERpStreamError(QStringLiteral("Stream write error: %1").arg(name));
+        throw ERpStreamError(QStringLiteral("Błąd zapisu danych raportu: %1").arg(name));
     }
     file->seek(position);
     m_memory.reset();
@@ -108,7 +108,7 @@ void TRpStream::Seek(qint64 position)
 {
     QMutexLocker locker(&m_lock);
     if (position < 0 || !device().seek(position))
-        throw ERpStreamError(QStringLiteral("Stream seek error at %1").arg(position));
+        throw ERpStreamError(QStringLiteral("Błąd przejścia do pozycji %1 danych raportu").arg(position));
 }
 
 qint64 TRpStream::Position() const
@@ -130,7 +130,7 @@ void TRpStream::Truncate(qint64 size)
     if (m_inMemory) {
         m_memory->buffer().truncate(size);
     } else if (!m_file->resize(size)) {
-        throw ERpStreamError(QStringLiteral("Stream write error: %1").arg(m_file->errorString()));
+        throw ERpStreamError(QStringLiteral("Błąd zapisu danych raportu: %1").arg(m_file->errorString()));
     }
     device().seek(position);
 }
@@ -173,6 +173,6 @@ void TRpStream::SaveToStream(QIODevice &target)
         if (n == 0)
             break;
         if (target.write(block.constData(), n) != n)
-            throw ERpStreamError(QStringLiteral("Stream write error: %1").arg(target.errorString()));
+            throw ERpStreamError(QStringLiteral("Błąd zapisu danych raportu: %1").arg(target.errorString()));
     }
 }

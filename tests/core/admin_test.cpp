@@ -34,10 +34,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 
 using brym::Messages;
@@ -564,6 +566,42 @@ TEST_F(AdministracjaTest, PathsAreSavedOrRefusedKeepingTheOldValue)
     EXPECT_EQ(dialogi.calls().at(0).caption, "Wybierz plik bazy danych Ryzyko**.gdb");
     EXPECT_EQ(dialogi.calls().at(1).caption, "Wybierz katalog z logo");
     EXPECT_EQ(dialogi.calls().at(2).caption, "Wybierz katalog z wydrukami");
+}
+
+// The file patterns of the filter a file dialog shows first, as the dialog reads them:
+// "Name (p1 p2);;Other (p3)" gives p1, p2.
+QStringList wzorceFiltru(const QString &filtr)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral(R"(\(([^)]*)\))")).match(filtr.section(QStringLiteral(";;"), 0, 0));
+    return m.hasMatch() ? m.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList();
+}
+
+// Every dialog that chooses a database file shows the program's own databases (.fdb) as
+// well as the archives and databases of earlier versions (.gdb), and no other files.
+TEST_F(AdministracjaTest, DatabaseFileDialogsShowFdbAndGdbFiles)
+{
+    ustawSciezke(tdb.path());
+    TfrmPath sciezki;
+    const struct {
+        const char *okno;
+        std::function<void()> otworz;
+    } dialogiBaz[] = {
+        {"Ścieżki dostępu", [&] { sciezki.bWybierzPathClick(); }},
+        {"Zapis do Archiwum", [&] { okno->bDoArchClick(); }},
+        {"Odczyt z Archiwum", [&] { okno->bZArchClick(); }},
+    };
+    for (const auto &d : dialogiBaz) {
+        SCOPED_TRACE(d.okno);
+        const qsizetype przed = dialogi.calls().size();
+        d.otworz(); // cancelled: nothing queued
+        ASSERT_EQ(dialogi.calls().size(), przed + 1);
+        const QStringList wzorce = wzorceFiltru(dialogi.calls().last().filter);
+        for (const char *plik : {"demo.fdb", "ryzarch.gdb", "RYZYKO01.gdb"})
+            EXPECT_TRUE(QDir::match(wzorce, QString::fromLatin1(plik))) << plik << " not shown by " << wzorce.join(' ').toStdString();
+        for (const char *plik : {"struktura.txt", "demo.fdb.bak"})
+            EXPECT_FALSE(QDir::match(wzorce, QString::fromLatin1(plik))) << plik;
+    }
 }
 
 TEST_F(AdministracjaTest, ReferenceAndPrintDates)

@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -496,6 +498,50 @@ TEST_F(HelpTest, TheViewerShowsTheTopicOfTheContextFromACompressedHelpFile)
     for (const QString &zly : {plik("zly.ida"), plik("brak.ida")}) {
         EXPECT_EQ(hh::HHHelpContext(zly, 12000, {}, hh::kTrybPodglad), hh::kBrakPodgladu);
         EXPECT_EQ(hh::OknoPomocy::instancja(), nullptr);
+    }
+}
+
+// The viewer opens wholly on the screen (the test platform's one), and wherever it was left
+// (moved off the screen, half below it, larger than it, hidden or still open) the next topic
+// shows it wholly on the screen again, moved as little as it takes.
+TEST_F(HelpTest, TheViewerIsAlwaysPlacedOnTheScreen)
+{
+    ASSERT_TRUE(utworzPlikPomocy(folder.path(), "rudivuvez.ida"));
+    const QString nazwa = plik("rudivuvez.ida");
+    const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(hh::HHHelpContext(nazwa, 21000, {}, hh::kTrybPodglad), 0);
+    hh::OknoPomocy *okno = need(hh::OknoPomocy::instancja());
+    EXPECT_TRUE(a.contains(okno->frameGeometry()));
+    const QSize rozmiar = okno->size();
+    ASSERT_LT(rozmiar.height(), a.height());
+    // The frame around the window (the platform's), which must be on the screen too.
+    const QRect g = okno->geometry(), f = okno->frameGeometry();
+    const QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    const int dol = a.top() + a.height();
+    struct Przypadek {
+        const char *co;
+        QRect zostawione; // where the window was left
+        bool ukryte;
+        QRect oczekiwane; // where it shows again
+    } przypadki[] = {
+        {"half below, hidden", {QPoint(a.left() + 30, dol - rozmiar.height() / 2), rozmiar}, true,
+         {QPoint(a.left() + 30, dol - m.bottom() - rozmiar.height()), rozmiar}},
+        {"at 2559, open", {QPoint(a.left() + 30, 2559), rozmiar}, false,
+         {QPoint(a.left() + 30, dol - m.bottom() - rozmiar.height()), rozmiar}},
+        {"wholly off to the left, hidden", {QPoint(-5000, a.top() + 10), rozmiar}, true,
+         {QPoint(a.left() + m.left(), a.top() + 10), rozmiar}},
+        {"larger than the screen, open", {a.topLeft(), a.size() + QSize(300, 200)}, false, a.marginsRemoved(m)},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.co);
+        okno->setGeometry(p.zostawione);
+        if (p.ukryte)
+            okno->close();
+        ASSERT_EQ(hh::HHHelpContext(nazwa, 12000, {}, hh::kTrybPodglad), 0);
+        ASSERT_EQ(hh::OknoPomocy::instancja(), okno);
+        EXPECT_TRUE(okno->isVisible());
+        EXPECT_EQ(okno->geometry(), p.oczekiwane);
+        EXPECT_TRUE(a.contains(okno->frameGeometry()));
     }
 }
 

@@ -85,13 +85,44 @@ TEST_F(LayoutTest, MinusNineThousandAndUnknownNamesAreIgnored)
     EXPECT_EQ(o.panel->geometry(), QRect(5, 6, 120, 200));
 }
 
+// A stored place wholly or partly off the screen (the test platform's one screen) is moved
+// onto it as little as it takes, and a size larger than the screen shrinks to it; a window
+// wholly on the screen keeps its stored place and size.
 TEST_F(LayoutTest, WindowOffTheScreenIsBroughtBack)
 {
-    writeLayout("[frmTest]\nfrmTest.Top=-5000\nfrmTest.Left=30000\n");
-    Okno o;
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_TRUE(screen.intersects(o.w->frameGeometry())) << o.w->x() << "," << o.w->y();
-    EXPECT_EQ(o.w->size(), QSize(400, 300).boundedTo(screen.size()));
+    const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(a.width(), 420);
+    ASSERT_GE(a.height(), 320);
+    const int prawa = a.left() + a.width(), dol = a.top() + a.height();
+    struct Przypadek {
+        const char *co;
+        QRect zapisane; // left, top, width, height as the layout file holds them
+        QRect oczekiwane;
+    } przypadki[] = {
+        {"wholly off", {30000, -5000, 400, 300}, {prawa - 400, a.top(), 400, 300}},
+        {"half below", {a.left() + 50, dol - 150, 400, 300}, {a.left() + 50, dol - 300, 400, 300}},
+        {"far below, as at 2559", {a.left() + 50, 2559, 400, 300}, {a.left() + 50, dol - 300, 400, 300}},
+        {"partly right", {prawa - 100, a.top() + 10, 400, 300}, {prawa - 400, a.top() + 10, 400, 300}},
+        {"partly above and left", {a.left() - 50, a.top() - 1, 400, 300}, {a.left(), a.top(), 400, 300}},
+        {"larger than the screen", {a.left() + 10, a.top() + 10, a.width() + 500, a.height() + 1},
+         {a.left(), a.top(), a.width(), a.height()}},
+        {"fills the screen exactly", a, a},
+        {"on the screen", {a.left() + 20, a.top() + 20, 400, 300}, {a.left() + 20, a.top() + 20, 400, 300}},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.co);
+        writeLayout(QStringLiteral("[frmTest]\nfrmTest.Top=%1\nfrmTest.Left=%2\nfrmTest.Width=%3\nfrmTest.Height=%4\n")
+                        .arg(p.zapisane.top())
+                        .arg(p.zapisane.left())
+                        .arg(p.zapisane.width())
+                        .arg(p.zapisane.height())
+                        .toUtf8());
+        auto w = std::make_unique<QWidget>();
+        w->setObjectName("frmTest");
+        OdtworzRozmiary(w.get());
+        EXPECT_EQ(QRect(w->pos(), w->size()), p.oczekiwane);
+        EXPECT_TRUE(a.contains(w->frameGeometry()));
+    }
 }
 
 TEST_F(LayoutTest, ComponentInASplitterKeepsItsWidth)

@@ -14,6 +14,7 @@
 #include "support/SkladnikFormy.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -250,8 +251,15 @@ TEST_F(Podglad, NieudaneOtwarciePlikuJestZgloszone)
         bool openFile(const QString &) override { return false; }
     } nieOtwiera;
     ASSERT_TRUE(okno.bbPDFClick());
-    ASSERT_FALSE(komunikaty.texts().isEmpty());
-    EXPECT_TRUE(komunikaty.last().startsWith("Nie można otworzyć pliku :\r\n"));
+    ASSERT_EQ(eksporty.size(), 1);
+    // The warning says which file did not open, that it was saved, and where, in full.
+    const QString sciezka = QDir(eksporty.last().katalog).filePath(eksporty.last().plik);
+    const QString zapisany = QFileInfo(sciezka).absoluteFilePath();
+    EXPECT_EQ(komunikaty.texts(),
+              QStringList{"Nie można otworzyć pliku :\r\n" + sciezka + "\r\nPlik został zapisany: " + zapisany});
+    const QString wskazany = komunikaty.last().section("Plik został zapisany: ", 1);
+    EXPECT_TRUE(QFileInfo(wskazany).isAbsolute()) << wskazany.toStdString();
+    EXPECT_TRUE(QFile::exists(wskazany)) << wskazany.toStdString();
 }
 
 TEST_F(Podglad, RejestracjaCzyniOknoModuluPodglademSilnika)

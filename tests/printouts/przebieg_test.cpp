@@ -312,17 +312,33 @@ TEST_F(Przebieg, PrzerwanyPrzebiegToFalszBezKomunikatuIBezZapisu)
     EXPECT_EQ(tabeleTymczasowe(), QStringList());
 }
 
-// A run that fails (here the printer cannot be opened) is told once.
+// A print that fails is told once, in Polish: the printer cannot be opened, or the machine
+// has no printer at all (the system's printers: none in the test environment).
 TEST_F(Przebieg, NieudanyPrzebiegJedenKomunikat)
 {
-    for (bool numeracja : {false, true}) {
-        brym::opcjeModulu().NumStr = numeracja;
-        komunikaty.clear();
-        RaportKodow r(16);
-        PrinterBackend::setDefaultFactory([] { return PrinterBackend::pdfFile("/nonexistent-folder/x/p.pdf"); });
-        EXPECT_FALSE(r.uruchom(1, lista(2, 3)));
-        EXPECT_EQ(komunikaty.texts().size(), 1) << komunikaty.texts().join('|').toStdString();
-        EXPECT_FALSE(r.raport.Cancelled);
+    struct Przypadek {
+        const char *co;
+        PrinterBackend::Factory drukarka;
+        const char *komunikat;
+    } przypadki[] = {
+        {"drukarka nie do otwarcia", [] { return PrinterBackend::pdfFile("/nonexistent-folder/x/p.pdf"); },
+         "Nie można rozpocząć drukowania"},
+        {"brak drukarki", nullptr, "Nie zainstalowano żadnej drukarki"},
+    };
+    for (const Przypadek &p : przypadki) {
+        if (!p.drukarka && PrinterBackend::native()->printersExist())
+            continue; // this machine has printers
+        for (bool numeracja : {false, true}) {
+            SCOPED_TRACE(std::string(p.co) + (numeracja ? " z numeracją" : ""));
+            brym::opcjeModulu().NumStr = numeracja;
+            komunikaty.clear();
+            RaportKodow r(16);
+            PrinterBackend::setDefaultFactory(p.drukarka);
+            EXPECT_FALSE(r.uruchom(1, lista(2, 3)));
+            EXPECT_EQ(komunikaty.texts(), QStringList{QString::fromUtf8(p.komunikat)});
+            EXPECT_FALSE(r.raport.Cancelled);
+            PrinterBackend::setDefaultFactory(nullptr);
+        }
     }
 }
 

@@ -600,6 +600,13 @@ TEST_F(DanOs, GridRefusesCharactersTheFilesCannotHold)
         {pola::Imie, "Ja\u200Bn", false},
         {pola::Ulica, "Dłu\u0085ga", false},
         {pola::MiejsceUr, "Łódź\u2028Bałuty", false},
+        // at the edges, where a trim would drop them unseen; a paragraph separator anywhere
+        {pola::Nazwisko, "\tKowalski", false},
+        {pola::Nazwisko, "Kowalski\t", false},
+        {pola::Imie, "\u2028Jan", false},
+        {pola::Ulica, "Długa\u0085", false},
+        {pola::MiejsceUr, "\u2029Łódź", false},
+        {pola::MiejsceUr, "Łódź\u2029", false},
         {pola::Nazwisko, "Kowal\u00ADska-Żółć", true},
     };
     for (const auto &p : przypadki) {

@@ -194,6 +194,122 @@ TEST_F(Osoba, GridEditorAndImportApplyTheSameRules)
     }
 }
 
+// A tab, a line separator or a C1 next-line at the start or the end of a value, and a
+// paragraph separator anywhere in it, are refused alike by the grid, the editor and the
+// import read from a file (a trim before the check would drop them unseen): each refusal
+// names the character, the text typed stays in the editor's cell, and nothing is written.
+TEST_F(Osoba, EdgeAndSeparatorCharactersAreRefusedByGridEditorAndImport)
+{
+    enum Miejsce { Poczatek, Srodek, Koniec };
+    const struct {
+        int indeks;
+        char16_t znak;
+        Miejsce gdzie;
+    } przypadki[] = {
+        {pola::Nazwisko, u'\t', Poczatek}, {pola::Nazwisko, u'\t', Koniec},
+        {pola::Imie, u'\u2028', Poczatek}, {pola::Imie, u'\u2028', Koniec},
+        {pola::Ulica, u'\u0085', Poczatek}, {pola::Ulica, u'\u0085', Koniec},
+        {pola::MiejsceUr, u'\u2029', Poczatek}, {pola::MiejsceUr, u'\u2029', Srodek},
+        {pola::MiejsceUr, u'\u2029', Koniec},
+        {pola::DataUr, u'\t', Poczatek}, {pola::DataUr, u'\u2028', Koniec}, {pola::DataUr, u'\u0085', Koniec},
+    };
+    // The value typed in the windows and the one in the file (the date in the file's form).
+    const auto wzorzec = [](int indeks, bool plik) -> QString {
+        switch (indeks) {
+        case pola::Nazwisko: return QStringLiteral("Nowak");
+        case pola::Imie: return QStringLiteral("Jan");
+        case pola::Ulica: return QStringLiteral("Długa");
+        case pola::MiejsceUr: return QStringLiteral("Łódź");
+        default: return plik ? QStringLiteral("1980-05-17") : QStringLiteral("17.05.1980");
+        }
+    };
+    // Where the value stands among the fields of liniaImportu.
+    const auto polozenieWLinii = [](int indeks) {
+        switch (indeks) {
+        case pola::Nazwisko: return 2;
+        case pola::Imie: return 3;
+        case pola::DataUr: return 7;
+        case pola::MiejsceUr: return 8;
+        default: return 15;   // Ulica
+        }
+    };
+    const auto wstaw = [](const QString &wartosc, char16_t znak, Miejsce gdzie) {
+        const QString z(QChar{znak});
+        return gdzie == Poczatek ? z + wartosc : gdzie == Koniec ? wartosc + z : wartosc.left(2) + z + wartosc.mid(2);
+    };
+    dodajOsobe(t, 500, 1, QStringLiteral("Stary"), QStringLiteral("44051401359"));
+    TfrmDanOs siatka;
+    siatka.przygotujListe(false);
+    siatka.FormShow();
+    siatka.ustawListe(0);
+    QueryTableModel *m = siatka.modelWidoczny();
+    const int w = m->findRow(QStringLiteral("IDOSOBY"), 500);
+    ASSERT_GE(w, 0);
+    TfrmDanOsOgr edytor;
+    auto *komorki = need(edytor.findChild<QTableWidget *>(QStringLiteral("strGrdMain")));
+    const QString osoby = QStringLiteral("SELECT COUNT(*) FROM ODanOs");
+
+    for (const auto &p : przypadki) {
+        const PoleOsoby &pole = poleOsoby(p.indeks);
+        const QString tekst = wstaw(wzorzec(p.indeks, false), p.znak, p.gdzie);
+        SCOPED_TRACE(pole.tytul.toStdString() + " U+" + QString::number(p.znak, 16).toStdString() + " at "
+                     + std::to_string(int(p.gdzie)));
+        const QString odmowa = QStringLiteral("Wpisanego tekstu nie można zapisać w polu \"%1\": %2.")
+                                   .arg(pole.tytul, zakazanyZnak(tekst));
+        ASSERT_FALSE(zakazanyZnak(tekst).isEmpty());
+        const QString sql = QStringLiteral("SELECT ") + pole.kolumna + QStringLiteral(" FROM ODanOs WHERE IdOsoby = 500");
+
+        // The grid: the cell is refused, the row and the database keep the value.
+        srodowisko(2);
+        wiadomosci.clear();
+        const QVariant wBazie = t.scalar(sql);
+        const QVariant wSiatce = m->value(w, pole.kolumna);
+        EXPECT_FALSE(m->setData(m->index(w, p.indeks - 1), tekst));
+        EXPECT_EQ(wiadomosci.texts(), QStringList{odmowa});
+        EXPECT_EQ(m->value(w, pole.kolumna), wSiatce);
+        siatka.tbDanOsPost();
+        EXPECT_EQ(t.scalar(sql), wBazie);
+        siatka.tbDanOsCancel();
+
+        // The editor: refused when typed and again on OK; the cell keeps what was typed.
+        srodowisko(0);
+        noweWEdytorze(edytor, QStringLiteral("72052612342"));
+        const QString przed = edytor.wartosc(p.indeks);
+        wiadomosci.clear();
+        edytor.ustawWartosc(p.indeks, tekst);
+        EXPECT_EQ(wiadomosci.texts(), QStringList{odmowa});
+        EXPECT_EQ(edytor.wartosc(p.indeks), przed);
+        const int kol = int(edytor.mapaKolumn().indexOf(p.indeks));
+        ASSERT_GE(kol, 0);
+        EXPECT_EQ(need(komorki->item(0, kol))->text(), tekst);
+        EXPECT_FALSE(edytor.FormCloseQuery());
+        EXPECT_EQ(wiadomosci.texts(), QStringList({odmowa, odmowa}));
+        EXPECT_EQ(need(komorki->item(0, kol))->text(), tekst);
+        EXPECT_EQ(t.scalar(osoby).toInt(), 1);
+
+        // The import of a file holding the line: the line refused with the character named,
+        // nothing written.
+        QStringList wartosci = liniaImportu(QStringLiteral("72052612342")).split(QLatin1Char(','));
+        const int poz = polozenieWLinii(p.indeks);
+        ASSERT_EQ(wartosci.at(poz), wzorzec(p.indeks, true));
+        wartosci[poz] = wstaw(wartosci.at(poz), p.znak, p.gdzie);
+        wiadomosci.clear();
+        ASSERT_TRUE(program.db().transaction());
+        ImportZatrudn import(ustawieniaImportu(program.db()));
+        QBuffer bledy;
+        bledy.open(QIODevice::WriteOnly);
+        EXPECT_FALSE(import.ImportujPlik((wartosci.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8(), bledy));
+        const QString lista = QString::fromUtf8(bledy.data());
+        EXPECT_TRUE(lista.startsWith(QStringLiteral("Błąd w wierszu nr :1 - ") + zakazanyZnak(wartosci.at(poz))
+                                     + QStringLiteral(" : ")))
+            << lista.toStdString();
+        EXPECT_TRUE(wiadomosci.texts().isEmpty());
+        EXPECT_EQ(sqlScalar(program.db(), osoby).toInt(), 1);
+        EXPECT_EQ(sqlScalar(program.db(), sql), wBazie);
+        ASSERT_TRUE(program.db().rollback());
+    }
+}
+
 // Another computer's writer of a person, on a connection of its own in a thread of its own:
 // it holds the persons' guard with its person written, lets the test go on, and commits a
 // while later.

@@ -264,22 +264,22 @@ TEST(Metafile, HostilePagesAreRefused)
         TRpMetafile page;
         const char *reason;
     } cases[] = {
-        {"rectangles over the whole int range", whole, "page record 0 is damaged"},
-        {"83 x 122000 with one text", brym::fuzz::narrowTallPage(), "page size 83 x 122000 is no paper size"},
-        {"under 1 mm", tiny, "page size 9 x 2970 is no paper size"},
-        {"over 5 m", endless, "page size 2100 x 50001 is no paper size"},
-        {"rectangle at the int limits", brym::fuzz::overflowingPage(), "page record 2 is damaged"},
-        {"escapement past one turn", turn, "page record 0 is damaged"},
-        {"negative pen width", pen, "page record 0 is damaged"},
-        {"font size not a number", font, "page record 0 is damaged"},
+        {"rectangles over the whole int range", whole, "zapis strony 0 jest uszkodzony"},
+        {"83 x 122000 with one text", brym::fuzz::narrowTallPage(), "rozmiar strony 83 x 122000 nie jest rozmiarem papieru"},
+        {"under 1 mm", tiny, "rozmiar strony 9 x 2970 nie jest rozmiarem papieru"},
+        {"over 5 m", endless, "rozmiar strony 2100 x 50001 nie jest rozmiarem papieru"},
+        {"rectangle at the int limits", brym::fuzz::overflowingPage(), "zapis strony 2 jest uszkodzony"},
+        {"escapement past one turn", turn, "zapis strony 0 jest uszkodzony"},
+        {"negative pen width", pen, "zapis strony 0 jest uszkodzony"},
+        {"font size not a number", font, "zapis strony 0 jest uszkodzony"},
         {"8 images of 5600 x 5600", brym::fuzz::imagesPage(8, 5600),
-         "the images of the page exceed 33554432 pixels"},
+         "obrazy strony przekraczają 33554432 pikseli"},
     };
     for (const Case &c : cases) {
         TRpMetafile loaded;
         QString error;
         EXPECT_FALSE(loaded.Deserialize(c.page.Serialize(), &error)) << c.what;
-        EXPECT_EQ(error, QString::fromLatin1(c.reason)) << c.what;
+        EXPECT_EQ(error, QString::fromUtf8(c.reason)) << c.what;
         EXPECT_TRUE(loaded.Records().empty()) << c.what;
     }
 

@@ -472,9 +472,9 @@ TEST(RpPageList, HostileReportFilesAreRefusedAsDamaged)
         const char *message;
     } cases[] = {
         {"a page 83 x 122000", {pageWithText("pierwsza"), brym::fuzz::narrowTallPage()}, false,
-         "Report file is damaged: page 2: page size 83 x 122000 is no paper size"},
+         "Plik raportu jest uszkodzony: strona 2: rozmiar strony 83 x 122000 nie jest rozmiarem papieru"},
         {"8 images of 5600 x 5600", {brym::fuzz::imagesPage(8, 5600)}, true,
-         "Report file is damaged: page 1: the images of the page exceed 33554432 pixels"},
+         "Plik raportu jest uszkodzony: strona 1: obrazy strony przekraczają 33554432 pikseli"},
     };
     for (const Case &c : cases) {
         const QString path = dir.filePath("obcy.rpf");
@@ -491,7 +491,7 @@ TEST(RpPageList, HostileReportFilesAreRefusedAsDamaged)
             list.LoadFromFile(path);
             ADD_FAILURE() << c.what << " opened";
         } catch (const ERpStreamError &e) {
-            EXPECT_EQ(e.message(), QString::fromLatin1(c.message)) << c.what;
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message)) << c.what;
         }
         EXPECT_EQ(list.Count(), 1) << c.what;
         EXPECT_EQ(firstText(*list.GetPage(1)), "poprzedni") << c.what;

@@ -550,7 +550,7 @@ TEST_F(RpReportModel, ReportDefaultsAndAvailableSpace)
     EXPECT_FALSE(band->ExpandBand(100, false));
     // A run in progress refuses another.
     EXPECT_FALSE(report.Prepare());
-    EXPECT_EQ(report.LastError(), "A report run is in progress");
+    EXPECT_EQ(report.LastError(), "Trwa tworzenie raportu");
     report.Available = true;
 
     // Text is measured in native units: a 10-point line is about 10/72 inch high.
@@ -589,7 +589,7 @@ TEST_F(RpReportModel, PrinterSetupStoresTheDialogChoicesOrKeepsThemOnCancel)
 {
     TRpReport report(nullptr, rpUnitMM);
     EXPECT_FALSE(report.PrinterSetup()); // no dialog installed
-    EXPECT_FALSE(report.LastError().isEmpty());
+    EXPECT_EQ(report.LastError(), "Okno ustawień wydruku jest niedostępne");
 
     TRpPrintDialogChoice shown;
     bool accept = false;

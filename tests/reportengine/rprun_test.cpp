@@ -666,7 +666,7 @@ TEST_F(RpRunTest, ARunInProgressRefusesAnother)
     };
     ASSERT_TRUE(report->Prepare());
     EXPECT_FALSE(nested);
-    EXPECT_EQ(error, "A report run is in progress");
+    EXPECT_EQ(error, "Trwa tworzenie raportu");
     EXPECT_EQ(report->RpPrinter->PageCount(), 1);
 }
 
@@ -718,7 +718,7 @@ TEST_F(RpRunTest, PrintWithoutAPrinterFails)
     useRows(1, 2);
     detail();
     EXPECT_FALSE(report->Print());
-    EXPECT_EQ(report->LastError(), "No printer is installed");
+    EXPECT_EQ(report->LastError(), "Nie zainstalowano żadnej drukarki");
     EXPECT_TRUE(report->Available);
 }
 
