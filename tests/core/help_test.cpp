@@ -16,6 +16,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QScopeGuard>
 #include <QDirIterator>
 #include <QHelpEngineCore>
 #include <QRegularExpression>
@@ -192,9 +193,17 @@ TEST_F(HelpTest, TheProgramsHelpFileHasAPageForEveryContextTheProgramSets)
 TEST_F(HelpTest, TheHelpFileIsTheProgramFoldersOrElseTheOneBesideTheExecutable)
 {
     const QString obok = QDir(QCoreApplication::applicationDirPath()).filePath("rudivuvez.ida");
+    // The link below is this test's own: one left by a run killed half-way goes first.
+    if (QFileInfo(obok).isSymLink())
+        QFile::remove(obok);
     ASSERT_FALSE(QFileInfo::exists(obok)) << "the test programs have no help file of their own";
     const QByteArray przed = qgetenv("BRYM_HOME");
     qputenv("BRYM_HOME", folder.path().toUtf8());
+    // Undone on every way out, a failed assertion too.
+    const auto sprzatanie = qScopeGuard([&] {
+        QFile::remove(obok);
+        qputenv("BRYM_HOME", przed);
+    });
     EXPECT_EQ(TfrmHTMLHelp::plikPomocy(), plik("rudivuvez.ida")) << "none anywhere: the folder's is named";
 
     ASSERT_TRUE(QFile::link(QStringLiteral(BRYM_BINARY_DIR "/rudivuvez.ida"), obok));
@@ -206,8 +215,6 @@ TEST_F(HelpTest, TheHelpFileIsTheProgramFoldersOrElseTheOneBesideTheExecutable)
     }
     ASSERT_TRUE(zapisz(plik("rudivuvez.ida"), "własny"));
     EXPECT_EQ(TfrmHTMLHelp::plikPomocy(), plik("rudivuvez.ida"));
-    QFile::remove(obok);
-    qputenv("BRYM_HOME", przed);
 }
 
 TEST_F(HelpTest, AContextWithoutAPageShowsTheHelpLayersErrorAndNoOtherPage)
