@@ -162,7 +162,7 @@ TEST_F(ArchiwumSerweraTest, AnExistingDatabaseIsReplacedOnlyOnYesAndNeverWhileOp
         EXPECT_EQ(tekst(komputer->send(QStringLiteral("archive ") + nazwa)), tekst({kZlaLokalizacja + tdb.folder(), "done"}));
     }
     EXPECT_EQ(tekst(komputer->send(QStringLiteral("archive ") + QFileInfo(tdb.path()).fileName())), tekst({kOtwarta, "done"}));
-    EXPECT_EQ(plikiSerwera({tdb.folder(), server.folder(), gdzieIndziej.path()}), przed);
+    EXPECT_EQ(tekst(plikiSerwera({tdb.folder(), server.folder(), gdzieIndziej.path()})), tekst(przed));
 
     EXPECT_EQ(tekst(komputer->send(QStringLiteral("archive ryzarch.gdb"))), tekst({kKopiowanieZakonczone, "done"}));
     ASSERT_TRUE(QFile::exists(archiwum));
@@ -190,7 +190,7 @@ TEST_F(ArchiwumSerweraTest, AnExistingDatabaseIsReplacedOnlyOnYesAndNeverWhileOp
     QStringList oczekiwane = przed;
     oczekiwane << archiwum;
     oczekiwane.sort();
-    EXPECT_EQ(plikiSerwera({tdb.folder(), server.folder()}), oczekiwane);
+    EXPECT_EQ(tekst(plikiSerwera({tdb.folder(), server.folder()})), tekst(oczekiwane));
 }
 
 // A copy killed half-way leaves no backup file, and the server lets the half-made archive go
@@ -240,7 +240,7 @@ TEST_F(ArchiwumSerweraTest, ACopyKilledHalfWayLeavesNoBackupBehind)
     if (zachowane)
         oczekiwane << archiwum;
     oczekiwane.sort();
-    EXPECT_EQ(plikiSerwera({tdb.folder(), server.folder()}), oczekiwane);
+    EXPECT_EQ(tekst(plikiSerwera({tdb.folder(), server.folder()})), tekst(oczekiwane));
 
     // The next computer is asked before it replaces the half-made archive; with none left,
     // it is not asked.
@@ -254,7 +254,7 @@ TEST_F(ArchiwumSerweraTest, ACopyKilledHalfWayLeavesNoBackupBehind)
     oczekiwane = przed;
     oczekiwane << archiwum;
     oczekiwane.sort();
-    EXPECT_EQ(plikiSerwera({tdb.folder(), server.folder()}), oczekiwane);
+    EXPECT_EQ(tekst(plikiSerwera({tdb.folder(), server.folder()})), tekst(oczekiwane));
 }
 
 } // namespace
