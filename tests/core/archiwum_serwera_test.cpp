@@ -11,16 +11,16 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using brym::test::FirebirdServer;
+using brym::test::kWaitMs;
 using brym::test::Peer;
 using brym::test::TestDatabase;
 
@@ -162,7 +162,7 @@ TEST_F(ArchiwumSerweraTest, AnExistingDatabaseIsReplacedOnlyOnYesAndNeverWhileOp
         EXPECT_EQ(tekst(komputer->send(QStringLiteral("archive ") + nazwa)), tekst({kZlaLokalizacja + tdb.folder(), "done"}));
     }
     EXPECT_EQ(tekst(komputer->send(QStringLiteral("archive ") + QFileInfo(tdb.path()).fileName())), tekst({kOtwarta, "done"}));
-    EXPECT_EQ(plikiSerwera({tdb.folder(), server.folder(), gdzieIndziej.path()}), przed);
+    EXPECT_EQ(tekst(plikiSerwera({tdb.folder(), server.folder(), gdzieIndziej.path()})), tekst(przed));
 
     EXPECT_EQ(tekst(komputer->send(QStringLiteral("archive ryzarch.gdb"))), tekst({kKopiowanieZakonczone, "done"}));
     ASSERT_TRUE(QFile::exists(archiwum));
@@ -190,11 +190,12 @@ TEST_F(ArchiwumSerweraTest, AnExistingDatabaseIsReplacedOnlyOnYesAndNeverWhileOp
     QStringList oczekiwane = przed;
     oczekiwane << archiwum;
     oczekiwane.sort();
-    EXPECT_EQ(plikiSerwera({tdb.folder(), server.folder()}), oczekiwane);
+    EXPECT_EQ(tekst(plikiSerwera({tdb.folder(), server.folder()})), tekst(oczekiwane));
 }
 
-// A copy killed half-way leaves no backup file, and the server lets the half-made archive go:
-// it is replaced by the next copy.
+// A copy killed half-way leaves no backup file, and the server lets the half-made archive go
+// in its own time: it keeps it, and the next copy asks before it replaces it, or it removes
+// it (seen with copies killed early), and the next copy makes one without asking.
 TEST_F(ArchiwumSerweraTest, ACopyKilledHalfWayLeavesNoBackupBehind)
 {
     ASSERT_NO_FATAL_FAILURE(uruchom());
@@ -214,28 +215,46 @@ TEST_F(ArchiwumSerweraTest, ACopyKilledHalfWayLeavesNoBackupBehind)
     QSqlDatabase::removeDatabase("Wypelnienie");
     const QStringList przed = plikiSerwera({tdb.folder(), server.folder()});
     const QString archiwum = wFolderze(QStringLiteral("duza.gdb"));
+    const qint64 pelna = QFileInfo(tdb.path()).size();
 
+    // Killed while the server writes the archive's rows.
     komputer->post(QStringLiteral("archive duza.gdb"));
-    QElapsedTimer czas;
-    czas.start();
-    while (!QFile::exists(archiwum) && czas.elapsed() < 30000)
-        QThread::msleep(5);
-    ASSERT_TRUE(QFile::exists(archiwum)) << tekst(komputer->answer());
-    QThread::msleep(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(archiwum).size() > pelna / 8; }, kWaitMs))
+        << tekst(komputer->answer());
     komputer->kill();
-    EXPECT_LT(QFileInfo(archiwum).size(), QFileInfo(tdb.path()).size()) << "killed before the copy ended";
+    EXPECT_LT(QFileInfo(archiwum).size(), pelna) << "killed before the copy ended";
 
+    // The server lets the half-made archive go, whichever way, and no backup is left.
+    brym::fb::PathState zostalo = brym::fb::PathState::OpenDatabase;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QString blad = brym::stanPlikuNaSerwerze(server.connectionString(tdb.path()), archiwum, &zostalo);
+            EXPECT_EQ(blad, QString());
+            return !blad.isEmpty() || zostalo != brym::fb::PathState::OpenDatabase;
+        },
+        kWaitMs))
+        << "the server still has the half-made archive open";
+    ASSERT_NE(zostalo, brym::fb::PathState::OpenDatabase);
+    const bool zachowane = zostalo == brym::fb::PathState::Taken;
     QStringList oczekiwane = przed;
-    oczekiwane << archiwum;
+    if (zachowane)
+        oczekiwane << archiwum;
     oczekiwane.sort();
-    EXPECT_EQ(plikiSerwera({tdb.folder(), server.folder()}), oczekiwane);
+    EXPECT_EQ(tekst(plikiSerwera({tdb.folder(), server.folder()})), tekst(oczekiwane));
 
-    // The next computer finds the half-made archive, is asked and replaces it.
+    // The next computer is asked before it replaces the half-made archive; with none left,
+    // it is not asked.
     komputer.reset();
     ASSERT_NO_FATAL_FAILURE(nowyKomputer());
-    EXPECT_EQ(tekst(komputer->send(QStringLiteral("archive duza.gdb yes"))), tekst({kZapisacNaIstniejacy, kKopiowanieZakonczone, "done"}));
+    QStringList odpowiedz{kKopiowanieZakonczone, "done"};
+    if (zachowane)
+        odpowiedz.prepend(kZapisacNaIstniejacy);
+    EXPECT_EQ(tekst(komputer->send(QStringLiteral("archive duza.gdb yes"))), tekst(odpowiedz));
     EXPECT_EQ(wiersze(QStringLiteral("duza.gdb")), "1");
-    EXPECT_EQ(plikiSerwera({tdb.folder(), server.folder()}), oczekiwane);
+    oczekiwane = przed;
+    oczekiwane << archiwum;
+    oczekiwane.sort();
+    EXPECT_EQ(tekst(plikiSerwera({tdb.folder(), server.folder()})), tekst(oczekiwane));
 }
 
 } // namespace

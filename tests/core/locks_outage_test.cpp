@@ -65,22 +65,33 @@ protected:
         db.open();
         return db;
     }
-    // The program takes station 10, person 7 and function (5, 1); the server stops; the
-    // program's windows release all three without an error; the server starts again.
-    void zwolnijPodczasPrzerwy()
+    // The program takes station 10, person 7 and full access to personal data; przedPrzerwa
+    // runs; the server stops; the program's windows release all three without an error (at
+    // czasZwolnienia); the server starts again.
+    void zwolnijPodczasPrzerwy(const std::function<void()> &przedPrzerwa = {})
     {
         ASSERT_FALSE(ZablokujStanowisko(10));
         ASSERT_FALSE(ZablokujOsobe(7));
-        ASSERT_FALSE(ZablokujFunkcje(kRodzajModulu, 1, 0));
+        ASSERT_FALSE(ZablokujFunkcje(kRodzajModulu, kFunkcja, 0));
         ASSERT_EQ(trzymaA().size(), 3);
+        if (przedPrzerwa)
+            ASSERT_NO_FATAL_FAILURE(przedPrzerwa());
         server.stop();
         clock = clock.addSecs(60);
+        czasZwolnienia = clock;
         EXPECT_NO_THROW(OdblokujStanowisko(10));
         EXPECT_NO_THROW(OdblokujOsobe(7));
-        EXPECT_NO_THROW(OdblokujFunkcje(kRodzajModulu, 1));
+        EXPECT_NO_THROW(OdblokujFunkcje(kRodzajModulu, kFunkcja));
         EXPECT_EQ(Blokady(PolaczenieBlokadBezOdnowienia(), "PC-A", false).zalegle(), 3);
         ASSERT_TRUE(server.start()) << server.output.toStdString();
         clock = clock.addSecs(60);
+    }
+    // An administrator ends PC-A's sessions and deletes its locks (PC-A is not told).
+    void zakonczSesjeA()
+    {
+        ASSERT_TRUE(TestDatabase::exec(b, "UPDATE OStanow SET CzasZak = CURRENT_TIMESTAMP WHERE Id = 10"));
+        ASSERT_TRUE(TestDatabase::exec(b, "UPDATE ODanOs SET CzasZak = CURRENT_TIMESTAMP WHERE IdOsoby = 7"));
+        ASSERT_TRUE(TestDatabase::exec(b, "DELETE FROM AdminBlock"));
     }
     static QSqlDatabase PolaczenieBlokadBezOdnowienia()
     {
@@ -101,6 +112,8 @@ protected:
     QStringList polaczenia;
     MessageRecorder messages;
     QDateTime clock{QDate(2024, 5, 6), QTime(10, 20, 30)};
+    QDateTime czasZwolnienia;
+    static constexpr int kFunkcja = kBlokDaneOsoboweWszystkie;
 };
 
 TEST_F(LocksOutage, OwedReleasesAreDoneByWhatFirstReachesTheDatabase)
@@ -111,13 +124,19 @@ TEST_F(LocksOutage, OwedReleasesAreDoneByWhatFirstReachesTheDatabase)
     };
     // A window's copy of the shared connection, taken before the server stopped.
     QSqlDatabase karty = GlownaBazaDanych();
+    const auto oknoIPetla = [&] {
+        EXPECT_EQ(sqlScalar(karty, "SELECT COUNT(*) FROM OStanow").toInt(), 2);
+        QCoreApplication::processEvents();
+    };
+    // One outage after another in the same run.
     const Przypadek przypadki[] = {
-        {"a window's statement, then the event loop",
-         [&] {
-             EXPECT_EQ(sqlScalar(karty, "SELECT COUNT(*) FROM OStanow").toInt(), 2);
-             QCoreApplication::processEvents();
-         }},
+        {"a window's statement, then the event loop", oknoIPetla},
+        {"the same after another outage", oknoIPetla},
         {"the next take", [] { EXPECT_FALSE(ZablokujStanowisko(11)); }},
+        // As the personal-data window asks for full access: silently, this computer's own
+        // locks counted too. What it owed is done first, so the full access is given.
+        {"a silent take of the function released",
+         [] { EXPECT_FALSE(BlokadaFunkcji(kRodzajModulu, kFunkcja, 2).zablokowana()); }},
         {"the end of the program", [] { zamknijPolaczenie(); }},
     };
     for (const Przypadek &p : przypadki) { // the end of the program last
@@ -125,14 +144,18 @@ TEST_F(LocksOutage, OwedReleasesAreDoneByWhatFirstReachesTheDatabase)
         ASSERT_NO_FATAL_FAILURE(zwolnijPodczasPrzerwy());
         p.dzialanie();
         EXPECT_EQ(trzymaA(), QList<QVariantList>());
+        // A session ends when it was released, not when the release reached the database.
+        EXPECT_EQ(rows("SELECT CzasZak FROM OStanow WHERE Id = 10 "
+                       "UNION ALL SELECT CzasZak FROM ODanOs WHERE IdOsoby = 7"),
+                  QList<QVariantList>({{czasZwolnienia}, {czasZwolnienia}}));
         EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join("|").toStdString();
         Blokady pcB(b, "PC-B", false);
         EXPECT_FALSE(pcB.zablokujStanowisko(10));
         EXPECT_FALSE(pcB.zablokujOsobe(7));
-        EXPECT_FALSE(pcB.zablokujFunkcje(kRodzajModulu, 1, 0));
+        EXPECT_FALSE(pcB.zablokujFunkcje(kRodzajModulu, kFunkcja, 0));
         pcB.odblokujStanowisko(10);
         pcB.odblokujOsobe(7);
-        pcB.odblokujFunkcje(kRodzajModulu, 1);
+        pcB.odblokujFunkcje(kRodzajModulu, kFunkcja);
         if (polaczenieOtwarte())
             OdblokujStanowisko(11);
     }
@@ -144,20 +167,39 @@ TEST_F(LocksOutage, OwedReleaseEndsOnlyWhatIsStillThisComputersOwn)
     // Before PC-A's next statement an administrator ends its sessions and locks; PC-B takes
     // the station and the function, another copy of the program under PC-A's name the person
     // and the function again.
-    ASSERT_TRUE(TestDatabase::exec(b, "UPDATE OStanow SET CzasZak = CURRENT_TIMESTAMP WHERE Id = 10"));
-    ASSERT_TRUE(TestDatabase::exec(b, "UPDATE ODanOs SET CzasZak = CURRENT_TIMESTAMP WHERE IdOsoby = 7"));
-    ASSERT_TRUE(TestDatabase::exec(b, "DELETE FROM AdminBlock"));
+    ASSERT_NO_FATAL_FAILURE(zakonczSesjeA());
     EXPECT_FALSE(Blokady(b, "PC-B", false).zablokujStanowisko(10));
-    EXPECT_FALSE(Blokady(b, "PC-B", false).zablokujFunkcje(kRodzajModulu, 1, 0));
+    EXPECT_FALSE(Blokady(b, "PC-B", false).zablokujFunkcje(kRodzajModulu, kFunkcja, 0));
     Blokady drugaKopia(polacz(QStringLiteral("PC-A-2")), "PC-A", false);
     EXPECT_FALSE(drugaKopia.zablokujOsobe(7));
-    EXPECT_FALSE(drugaKopia.zablokujFunkcje(kRodzajModulu, 1, 3));
+    EXPECT_FALSE(drugaKopia.zablokujFunkcje(kRodzajModulu, kFunkcja, 3));
 
     EXPECT_FALSE(ZablokujStanowisko(11)); // PC-A's next take does what it owed
     EXPECT_EQ(Blokady(PolaczenieBlokadBezOdnowienia(), "PC-A", false).zalegle(), 0);
     EXPECT_EQ(rows("SELECT CompName FROM OStanow WHERE Id = 10 AND CzasZak IS NULL"), QList<QVariantList>({{"PC-B"}}));
     EXPECT_EQ(rows("SELECT CompName FROM ODanOs WHERE IdOsoby = 7 AND CzasZak IS NULL"), QList<QVariantList>({{"PC-A"}}));
     EXPECT_EQ(rows("SELECT CompName FROM AdminBlock ORDER BY CompName"), QList<QVariantList>({{"PC-A"}, {"PC-B"}}));
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(LocksOutage, OwedReleaseNeverEndsAnotherComputersSessionTakenBeforeIt)
+{
+    // An administrator ends PC-A's sessions and locks and PC-B takes all three, before PC-A's
+    // windows let go of them during the outage: PC-B's sessions began before the release.
+    ASSERT_NO_FATAL_FAILURE(zwolnijPodczasPrzerwy([&] {
+        ASSERT_NO_FATAL_FAILURE(zakonczSesjeA());
+        Blokady pcB(b, "PC-B", false);
+        ASSERT_FALSE(pcB.zablokujStanowisko(10));
+        ASSERT_FALSE(pcB.zablokujOsobe(7));
+        ASSERT_FALSE(pcB.zablokujFunkcje(kRodzajModulu, kFunkcja, 0));
+    }));
+
+    EXPECT_FALSE(ZablokujStanowisko(11)); // PC-A's next take does what it owed
+    EXPECT_EQ(Blokady(PolaczenieBlokadBezOdnowienia(), "PC-A", false).zalegle(), 0);
+    EXPECT_EQ(rows("SELECT 'stanowisko', CompName FROM OStanow WHERE Id = 10 AND CzasZak IS NULL "
+                   "UNION ALL SELECT 'osoba', CompName FROM ODanOs WHERE IdOsoby = 7 AND CzasZak IS NULL "
+                   "UNION ALL SELECT 'funkcja', CompName FROM AdminBlock"),
+              QList<QVariantList>({{"stanowisko", "PC-B"}, {"osoba", "PC-B"}, {"funkcja", "PC-B"}}));
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 

@@ -64,13 +64,13 @@ SQL
   FIREBIRD="$root" FIREBIRD_LOCK="$dir/lock" "$server" >"$dir/server.log" 2>&1 &
   local pid=$!
   echo "$pid" >"$dir/server.pid"
-  # Ready when the port accepts connections.
-  for _ in $(seq 1 100); do
+  # Ready when the port accepts connections (a busy machine may take a while).
+  for _ in $(seq 1 600); do
     if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
       echo "$pid"
       return 0
     fi
-    if ! kill -0 "$pid" 2>/dev/null; then
+    if ! running "$pid"; then
       echo "server exited: $(cat "$dir/server.log")" >&2
       return 1
     fi
@@ -81,6 +81,13 @@ SQL
   return 1
 }
 
+# Whether the process runs (one that ended and waits to be reaped holds nothing any more).
+running() {
+  local state
+  state="$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" || return 1
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
 stop() {
   local dir="$1"
   [ -f "$dir/server.pid" ] || return 0
@@ -88,10 +95,15 @@ stop() {
   pid="$(cat "$dir/server.pid")"
   kill "$pid" 2>/dev/null || true
   for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
+    running "$pid" || break
     sleep 0.1
   done
   kill -9 "$pid" 2>/dev/null || true
+  # Gone for good before the next start takes its port and files again.
+  for _ in $(seq 1 600); do
+    running "$pid" || break
+    sleep 0.1
+  done
   rm -f "$dir/server.pid"
 }
 

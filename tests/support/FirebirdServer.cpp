@@ -43,7 +43,7 @@ bool FirebirdServer::start(Users users, SecurityAccess security)
         args << QStringLiteral("stock");
     QProcess p;
     p.start(QStringLiteral("bash"), args);
-    started_ = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    started_ = p.waitForFinished(kWaitMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     output = QString::fromLocal8Bit(p.readAllStandardOutput() + p.readAllStandardError());
     if (!started_)
         stop(); // whatever part of it did start
@@ -57,7 +57,7 @@ void FirebirdServer::stop()
         return;
     QProcess p;
     p.start(QStringLiteral("bash"), {kScript, QStringLiteral("stop"), dir_.path()});
-    p.waitForFinished(30000);
+    p.waitForFinished(kWaitMs);
 }
 
 QString FirebirdServer::connectionString(const QString &path) const
@@ -117,7 +117,7 @@ QStringList Peer::answer()
 QString Peer::readLine()
 {
     while (!process_.canReadLine())
-        if (!process_.waitForReadyRead(30000))
+        if (!process_.waitForReadyRead(kWaitMs))
             return QString();
     return QString::fromUtf8(process_.readLine()).trimmed();
 }

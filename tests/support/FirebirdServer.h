@@ -17,6 +17,11 @@
 
 namespace brym::test {
 
+// How long a test waits for another process or the server to reach a state (an answer, a
+// start, a file let go) before it gives up. Generous: a busy machine is slow, and a wait
+// that ends as soon as the state is there costs nothing when all goes well.
+inline constexpr int kWaitMs = 120000;
+
 // A TCP port free on 127.0.0.1 just now (0 when none could be found).
 int freeLoopbackPort();
 
