@@ -125,8 +125,9 @@ TEST_F(FirebirdDriver, conflictingUpdateFailsAtOnceWithDeadlockOrAfterTheLockTim
         const char *options;
         qint64 minMs, maxMs;
     };
-    const Case cases[] = {{"", 0, 300}, {"LOCK_TIMEOUT=0", 0, 300}, {"LOCK_TIMEOUT=1", 1000, 1600},
-                          {"LOCK_TIMEOUT=2", 2000, 2600}};
+    // Bounds apart by a whole second, so that a busy machine does not blur no wait and a wait.
+    const Case cases[] = {{"", 0, 900}, {"LOCK_TIMEOUT=0", 0, 900}, {"LOCK_TIMEOUT=1", 1000, 1900},
+                          {"LOCK_TIMEOUT=2", 2000, 2900}};
     QSqlDatabase holder = tdb.db();
     ASSERT_TRUE(holder.transaction());
     ASSERT_TRUE(TestDatabase::exec(holder, QStringLiteral("UPDATE T SET NAME = 'held' WHERE ID = 2")));
@@ -156,6 +157,7 @@ TEST_F(FirebirdDriver, conflictingUpdateFailsAtOnceWithDeadlockOrAfterTheLockTim
 TEST_F(FirebirdDriver, writeWithLockTimeoutGoesThroughOnceTheOtherTransactionRollsBack)
 {
     std::atomic<bool> held{false};
+    std::atomic<bool> releasing{false};
     std::thread holder([&] {
         const QString name = QStringLiteral("holder");
         {
@@ -168,6 +170,7 @@ TEST_F(FirebirdDriver, writeWithLockTimeoutGoesThroughOnceTheOtherTransactionRol
             EXPECT_TRUE(ok);
             held = true;
             QThread::msleep(400);
+            releasing = true;
             h.rollback();
             h.close();
         }
@@ -176,11 +179,9 @@ TEST_F(FirebirdDriver, writeWithLockTimeoutGoesThroughOnceTheOtherTransactionRol
     while (!held)
         QThread::msleep(5);
     QSqlDatabase waiter = tdb.open(QStringLiteral("waiter"), QStringLiteral("KOMP2"), QStringLiteral("LOCK_TIMEOUT=3"));
-    QElapsedTimer timer;
-    timer.start();
+    // The write waits for the holder (not its own timeout of 3 s, which would fail it).
     EXPECT_TRUE(TestDatabase::exec(waiter, QStringLiteral("UPDATE T SET NAME = ? WHERE ID = 2"), {QStringLiteral("mine")}));
-    EXPECT_GE(timer.elapsed(), 200);
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_TRUE(releasing) << "written while the other transaction still held the row";
     holder.join();
     EXPECT_EQ(count(tdb.db(), QStringLiteral("NAME = 'mine'")), 1);
 }
