@@ -5,6 +5,7 @@
 // reader's inputs are imported into.
 
 #include "core/structure/PlikStruktury.h"
+#include "platform/Cp1250.h"
 #include "records/transfer/PlikZatrudnienia.h"
 
 #include <QByteArray>

@@ -6,9 +6,10 @@
 //         alphabets (fuzz::literyUtf8), written (bits 1-2) in UTF-8, in UTF-8 after a
 //         byte-order mark, in UTF-8 decomposed, or in Windows-1250 as far as it holds them.
 // Every line the decoder does not refuse is exactly one of the two readings of its bytes
-// (after a byte-order mark its UTF-8) and holds no character a line may not hold, and the
-// line reader takes it without harm. A text of those letters in UTF-8, in any of its three
-// forms, is read whole and exactly: their bytes are in Windows-1250 no pair of a name.
+// (after a byte-order mark its UTF-8) and, but for a blank line, holds no character a line
+// may not hold, and the line reader takes it without harm. A text of those letters in UTF-8,
+// in any of its three forms, is read whole and exactly: their bytes are in Windows-1250 no
+// pair of a name.
 #include "FuzzRecords.h"
 #include "FuzzSupport.h"
 
@@ -22,17 +23,18 @@ namespace {
 
 using namespace brym;
 
-// The lines of the bytes as the import splits them, a byte-order mark at the start dropped.
-QList<QByteArray> linie(QByteArray bajty)
+// The lines of the bytes as the import splits them, a byte-order mark at the start of the
+// first dropped (a file of nothing but the mark has one line, an empty one).
+QList<QByteArray> linie(const QByteArray &bajty)
 {
-    if (bajty.startsWith("\xEF\xBB\xBF"))
-        bajty.remove(0, 3);
     QList<QByteArray> l = bajty.split('\n');
     if (bajty.isEmpty() || bajty.endsWith('\n'))
         l.removeLast();
     for (QByteArray &linia : l)
         if (linia.endsWith('\r'))
             linia.chop(1);
+    if (!l.isEmpty() && l.first().startsWith("\xEF\xBB\xBF"))
+        l.first().remove(0, 3);
     return l;
 }
 
@@ -62,7 +64,8 @@ void sprawdzLinie(const QList<WierszTekstu> &wiersze, const QList<QByteArray> &b
         const WierszTekstu &w = wiersze[i];
         if (!w.blad.isEmpty())
             continue;
-        if (!zakazanyZnak(w.tekst).isEmpty() || !odczytemBajtow(w.tekst, bajty[i]))
+        // A blank line (tabs and all) is skipped by the readers.
+        if ((!w.pusty() && !zakazanyZnak(w.tekst).isEmpty()) || !odczytemBajtow(w.tekst, bajty[i]))
             abort();
         if (znacznik && w.tekst.toUtf8() != bajty[i])
             abort();
