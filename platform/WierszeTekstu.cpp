@@ -269,9 +269,10 @@ bool skladaLitere(char32_t podstawa, char32_t znak)
 
 // Whether the two bytes at i, a Latin letter in UTF-8, are read as Windows-1250 two
 // characters a name holds side by side. Only these are, in capitals: the Romanian "ĂŞ"
-// ("RĂŞINARI"), the Slovak "ÄŤ" ("PÄŤ") and "ĹŽ" ("DĹŽKA") after a capital, none of them
-// before a lower-case letter, and a word's last "Ă" or "Ä" after a capital before a no-break
-// space. Any other pair is UTF-8: "MĂĽller" is "Müller", "Čšurcanu" is "Țurcanu".
+// ("RĂŞINARI") and the Slovak "ÄŤ" after a capital ("PÄŤKO"), neither before a lower-case
+// letter, and a word's last "Ă" or "Ä" after a capital before a no-break space. Any other
+// pair is UTF-8: "MĂĽller" is "Müller", "Čšurcanu" is "Țurcanu". (The Slovak "ĹŽ" of "DĹŽKA"
+// is no Latin letter of UTF-8: "Ŏ".)
 bool paraLiterCp1250(QByteArrayView b, qsizetype i)
 {
     const auto znak = [&](qsizetype j) {
@@ -285,7 +286,7 @@ bool paraLiterCp1250(QByteArrayView b, qsizetype i)
         return poWielkiej;
     if (znak(i + 2).isLower())
         return false;
-    return para(0xC3, 0xAA) || ((para(0xC4, 0x8D) || para(0xC5, 0x8E)) && poWielkiej);
+    return para(0xC3, 0xAA) || (para(0xC4, 0x8D) && poWielkiej);
 }
 
 // The category of a character in a name: the ordinal indicators ª º are signs there.
@@ -300,8 +301,7 @@ QChar::Category kategoriaWNazwie(char32_t c)
 // letter with them or on nothing ("M" + U+034A from "MÍŠEK"), words that mix scripts
 // ("PӣTORAK" from "PÓŁTORAK"), a sign of two bytes between two letters ("RªNOV" from
 // "RÂŞNOV"), a digit outside ASCII, a lower-case letter outside ASCII before a capital or
-// after two capitals ("MçEK" from "MĂ§EK"; not ß, which has no capital in use), a character
-// above U+FFFF.
+// after two capitals ("MçEK" from "MĂ§EK"), a character above U+FFFF.
 bool wiarygodnyUtf8(QString tekst)
 {
     const auto jestZnakDiakrytyczny = [](QChar c) { return znakDiakrytyczny(kategoria(c.unicode())); };
@@ -341,7 +341,7 @@ bool wiarygodnyUtf8(QString tekst)
                 return false;
             pismoSlowa = s;
         }
-        if (c >= 0x80 && c != 0xDF && k == QChar::Letter_Lowercase
+        if (c >= 0x80 && k == QChar::Letter_Lowercase
             && (kat(i + 1) == QChar::Letter_Uppercase
                 || (kat(i - 1) == QChar::Letter_Uppercase && kat(i - 2) == QChar::Letter_Uppercase)))
             return false;

@@ -9,7 +9,7 @@
 // name holds ("MĂĽller", "Čšurcanu"). So each line is judged both ways (WierszeTekstu.cpp
 // says how): a valid sequence of UTF-8 that is a letter of Europe's Latin alphabets
 // (Latin-1, Latin Extended-A, ș ț, also decomposed) makes the line UTF-8 unless its two bytes
-// are in Windows-1250 one of the few pairs names hold ("RĂŞINARI", "DĹŽKA"); else each
+// are in Windows-1250 one of the few pairs names hold ("RĂŞINARI", "PÄŤKO"); else each
 // reading is a name or not by its scripts, marks, signs and the case of its letters. Only the
 // verdict is kept: a line is decoded once, in the reading its file gives it. The encoding is
 // decided once per file: UTF-8 when it starts with a byte-order mark; else the lines that are

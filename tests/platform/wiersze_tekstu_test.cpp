@@ -77,6 +77,8 @@ TEST(WierszeTekstu, KodowanieDlaCalegoPlikuIOdmowyZPowodem)
           {QStringLiteral("Żęta").normalized(QString::NormalizationForm_D), {}}}},
         {"decomposed, one line", u8(QStringLiteral("WĄŻ").normalized(QString::NormalizationForm_D)),
          {{QStringLiteral("WĄŻ").normalized(QString::NormalizationForm_D), {}}}},
+        {"decomposed Cyrillic", u8(QStringLiteral("Сергей").normalized(QString::NormalizationForm_D)),
+         {{QStringLiteral("Сергей").normalized(QString::NormalizationForm_D), {}}}},
         // A combining mark that makes no letter ("i" with a dot above): no name either way.
         {"a mark that makes no letter", u8("i\u0307smail\n"), {{fromWindows1250(u8("i\u0307smail")), kObaKodowania}}},
         {"Polish letters of UTF-8 before a capital", u8("3(śZac\n(óZ\n"), {{"3(śZac", {}}, {"(óZ", {}}}},
@@ -190,9 +192,10 @@ TEST(WierszeTekstu, ParyWielkichLiterCp1250CzytaneDokladnieAlboOdrzucane)
     }
     // Refused are only those that read as a name either way ("MÄ EK", "MĠEK"), with a
     // no-break space ("M EK") or with a sign ("MĐ§EK": "MЧEK" is no name either); such names
-    // of people and places as below are read.
+    // and words as below are read.
     EXPECT_LT(odrzucone, 868 / 10);
-    for (const char *nazwa : {"MÍŠEK", "PÓŁTORAK", "KOŇŽ", "ŮŠA", "MÝŁEK", "ĘŻ", "RÂŞNOV", "RĂŞINARI", "DĹŽKA", "PÄŤKO"})
+    for (const char *nazwa : {"MÍŠEK", "PÓŁTORAK", "KOŇŽ", "ŮŠA", "MÝŁEK", "ĘŻ", "RÂŞNOV", "RĂŞINARI", "DĹŽKA", "PÄŤKO",
+                             "ARAMĂ\u00A0NOUĂ"})
         EXPECT_EQ(wiersze(cp(QString::fromUtf8(nazwa))), (QList<Wiersz>{{QString::fromUtf8(nazwa), {}}})) << nazwa;
 }
 
@@ -298,6 +301,8 @@ TEST(WierszeTekstu, WierszeMieszaneCzytaneDokladnieAlboOdrzucane)
         {"a stray ’ in UTF-8 of no Polish letter",
          {u("STRAUß", true), u("Müller", true), u("Hübner", true), u("Günter", true), {"O\x92" "Brien", "O’Brien"}}},
         {"a stray – in UTF-8", {u("WEIß", true), {"Kowalska\x96Nowak", "Kowalska–Nowak"}}},
+        {"more lines with a stray byte than of UTF-8",
+         {u("Müller", true), {"O\x92" "Brien", "O’Brien"}, {"Kowalska\x96Nowak", "Kowalska–Nowak"}}},
         {"a stray ’ in a line of UTF-8", {u("Weiß", true), {"M\xC3\xBCller\x92s", "Müller’s"}}},
         {"CESU-8 in a Polish line", {{u8("Ślęża") + cesu, "Ślęża\U0001F600"}}},
         {"the same among UTF-8", {u("Łuczak", true), {u8("Ślęża") + cesu, "Ślęża\U0001F600"}}},
