@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <bitset>
 
 namespace brym {
 
@@ -228,12 +229,79 @@ bool pismoEuropejskie(QChar::Script s)
     return s == QChar::Script_Latin || s == QChar::Script_Greek || s == QChar::Script_Cyrillic;
 }
 
+// A letter no alphabet of names in use holds: of Latin Extended-A those of Esperanto, the
+// obsolete ones, the breves of romanisations and the ligature IJ; of Latin Extended-B all but
+// ș ț; IPA letters and spacing modifiers. Windows-1250 read as UTF-8 gives such letters
+// ("DĹŽKA" is "DŎKA", "ĆŁ" is "ƣ").
+bool literaSpozaAlfabetow(char32_t c)
+{
+    static const std::bitset<0x80> obce = [] {
+        std::bitset<0x80> b;
+        for (QChar c : QStringLiteral("ĈĉĜĝĤĥĨĩĬĭĲĳĴĵĸĿŀŉŎŏŜŝŬŭſ"))
+            b.set(c.unicode() - 0x100);
+        return b;
+    }();
+    if (c >= 0x180 && c <= 0x2FF)
+        return c < 0x218 || c > 0x21B;
+    return c >= 0x100 && c <= 0x17F && obce.test(c - 0x100);
+}
+
+// A letter of Europe's Latin alphabets above ASCII: of Latin-1 Supplement, of Latin
+// Extended-A (but those literaSpozaAlfabetow names) and the Romanian ș ț (U+0218..U+021B).
+// Its two bytes of UTF-8 begin with "Ă", "Ä", "Ĺ" or "Č" in Windows-1250.
+bool literaLacinska(char32_t c)
+{
+    return ((c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7) || (c >= 0x100 && c <= 0x17F)
+            || (c >= 0x218 && c <= 0x21B))
+        && !literaSpozaAlfabetow(c);
+}
+
+// Whether the combining mark makes one Latin letter (literaLacinska) with the letter before
+// it, as in UTF-8 text in decomposed form ("a" and U+0328 are "ą").
+bool skladaLitere(char32_t podstawa, char32_t znak)
+{
+    if (znak < 0x300 || znak > 0x36F || podstawa >= 0x250 || !litera(kategoria(podstawa)))
+        return false;
+    const QChar znaki[] = {QChar(char16_t(podstawa)), QChar(char16_t(znak))};
+    const QString razem = QString(znaki, 2).normalized(QString::NormalizationForm_C);
+    return razem.size() == 1 && literaLacinska(razem.at(0).unicode());
+}
+
+// Whether the two bytes at i, a Latin letter in UTF-8, are read as Windows-1250 two
+// characters a name holds side by side. Only these are, in capitals: the Romanian "ĂŞ"
+// ("RĂŞINARI") and the Slovak "ÄŤ" after a capital ("PÄŤKO"), neither before a lower-case
+// letter, and a word's last "Ă" or "Ä" after a capital before a no-break space. Any other
+// pair is UTF-8: "MĂĽller" is "Müller", "Čšurcanu" is "Țurcanu". (The Slovak "ĹŽ" of "DĹŽKA"
+// is no Latin letter of UTF-8: "Ŏ".)
+bool paraLiterCp1250(QByteArrayView b, qsizetype i)
+{
+    const auto znak = [&](qsizetype j) {
+        return j >= 0 && j < b.size() ? charFromWindows1250(static_cast<unsigned char>(b[j])) : QChar();
+    };
+    const auto para = [&](unsigned char pierwszy, unsigned char drugi) {
+        return static_cast<unsigned char>(b[i]) == pierwszy && static_cast<unsigned char>(b[i + 1]) == drugi;
+    };
+    const bool poWielkiej = znak(i - 1).isUpper();
+    if (para(0xC3, 0xA0) || para(0xC4, 0xA0))
+        return poWielkiej;
+    if (znak(i + 2).isLower())
+        return false;
+    return para(0xC3, 0xAA) || (para(0xC4, 0x8D) && poWielkiej);
+}
+
+// The category of a character in a name: the ordinal indicators ª º are signs there.
+QChar::Category kategoriaWNazwie(char32_t c)
+{
+    return c == 0xAA || c == 0xBA ? QChar::Symbol_Other : kategoria(c);
+}
+
 // Whether text read as UTF-8 looks like the text of a name. What Windows-1250 text turns
-// into when read as UTF-8 does not: C1 controls, IPA letters and spacing modifiers, combining
-// marks on Latin, Greek or Cyrillic letters or on nothing ("M" + U+034A from "MÍŠEK"), words
-// that mix scripts ("PӣTORAK" from "PÓŁTORAK"), a sign between two letters, a digit outside
-// ASCII, a lower-case letter outside ASCII before a capital or after two capitals ("MçEK"
-// from "MĂ§EK"), a character above U+FFFF.
+// into when read as UTF-8 does not: C1 controls, letters no alphabet of names holds
+// (literaSpozaAlfabetow), combining marks on Latin, Greek or Cyrillic letters that make no
+// letter with them or on nothing ("M" + U+034A from "MÍŠEK"), words that mix scripts
+// ("PӣTORAK" from "PÓŁTORAK"), a sign of two bytes between two letters ("RªNOV" from
+// "RÂŞNOV"), a digit outside ASCII, a lower-case letter outside ASCII before a capital or
+// after two capitals ("MçEK" from "MĂ§EK"), a character above U+FFFF.
 bool wiarygodnyUtf8(QString tekst)
 {
     const auto jestZnakDiakrytyczny = [](QChar c) { return znakDiakrytyczny(kategoria(c.unicode())); };
@@ -243,14 +311,14 @@ bool wiarygodnyUtf8(QString tekst)
     const qsizetype n = znaki.size();
     QVarLengthArray<QChar::Category, 256> kategorie(n);
     for (qsizetype i = 0; i < n; ++i)
-        kategorie[i] = kategoria(char32_t(znaki[i]));
+        kategorie[i] = kategoriaWNazwie(char32_t(znaki[i]));
     const auto kat = [&](qsizetype i) { return i >= 0 && i < n ? kategorie[i] : QChar::Other_NotAssigned; };
     QChar::Script pismoSlowa = QChar::Script_Common;
     qsizetype podstawa = -1; // the last character before the marks
     for (qsizetype i = 0; i < n; ++i) {
         const char32_t c = znaki[i];
         const QChar::Category k = kat(i);
-        if ((c >= 0x80 && c <= 0x9F) || (c >= 0x250 && c <= 0x2FF) || c > 0xFFFF)
+        if ((c >= 0x80 && c <= 0x9F) || literaSpozaAlfabetow(c) || c > 0xFFFF)
             return false;
         if (c >= 0x80 && (k == QChar::Number_DecimalDigit || k == QChar::Other_NotAssigned))
             return false;
@@ -262,7 +330,8 @@ bool wiarygodnyUtf8(QString tekst)
         podstawa = i;
         if (!litera(k)) {
             pismoSlowa = QChar::Script_Common;
-            if (c >= 0x80 && (symbolLubInterpunkcja(k) || liczba(k)) && litera(kat(i - 1)) && litera(kat(i + 1)))
+            if (c >= 0x80 && c < 0x800 && (symbolLubInterpunkcja(k) || liczba(k)) && litera(kat(i - 1))
+                && litera(kat(i + 1)))
                 return false;
             continue;
         }
@@ -281,21 +350,23 @@ bool wiarygodnyUtf8(QString tekst)
 }
 
 // Whether the two bytes are a sequence of UTF-8 that text often holds: a letter of Latin-1,
-// Latin Extended-A or Cyrillic, a typographic sign (U+2000..U+2FFF), or a C1 control
-// (U+0080..U+009F, what a stray control of another program becomes). In Windows-1250 they
-// begin with "Ă", "Ä", "Ĺ", "Đ", "Ń", "â" or "Â".
+// Latin Extended-A or Cyrillic, a combining mark of Latin letters (U+0300..U+033F), a
+// typographic sign (U+2000..U+2FFF), or a C1 control (U+0080..U+009F, what a stray control of
+// another program becomes). In Windows-1250 they begin with "Ă", "Ä", "Ĺ", "Ě", "Đ", "Ń", "â"
+// or "Â".
 bool czestaSekwencjaUtf8(unsigned char a, unsigned char b)
 {
     if (b < 0x80 || b > 0xBF)
         return false;
-    return (a >= 0xC3 && a <= 0xC5) || a == 0xD0 || a == 0xD1 || a == 0xE2 || (a == 0xC2 && b <= 0x9F);
+    return (a >= 0xC3 && a <= 0xC5) || a == 0xCC || a == 0xD0 || a == 0xD1 || a == 0xE2 || (a == 0xC2 && b <= 0x9F);
 }
 
 // Whether text read as Windows-1250 (one character per byte) looks like the text of a name.
 // What UTF-8 turns into when read as Windows-1250 does not, inside a word: a letter and a
 // sign that are a frequent sequence of UTF-8 ("Ä…", "Ĺ‚", "Ă“", "â€ž"), a capital outside
 // ASCII right after a lower-case letter ("kĂłł"). Two characters alone ("Đ§", "ßŠ") say nothing:
-// they are one letter of UTF-8 just as well.
+// they are one letter of UTF-8 just as well. (The pairs that are a Latin letter of UTF-8 are
+// judged by paraLiterCp1250.)
 bool wiarygodnyCp1250(const QString &tekst, QByteArrayView bajty)
 {
     const auto kat = [&](qsizetype i) {
@@ -317,79 +388,89 @@ bool wiarygodnyCp1250(const QString &tekst, QByteArrayView bajty)
     return true;
 }
 
-// What a line's bytes allow: its UTF-8 reading (of a line with stray bytes, the reading with
-// those bytes taken as Windows-1250, which is how a UTF-8 file gets them) and its
-// Windows-1250 reading, each whether it is possible and whether it looks like a name.
-struct Ocena {
-    bool wysokie = false;       // a byte above 127
-    bool utf8 = false;          // valid UTF-8
-    bool wielobajtowe = false;  // a valid sequence of two bytes or more
-    bool cp1250 = false;        // no byte undefined in Windows-1250
-    bool utf8Wiarygodny = false;
-    bool cp1250Wiarygodny = false;
-    // The two readings made to judge them, taken by the decoding (the file's encoding
-    // known) so that no line is decoded twice: UTF-8 of a valid line, and Windows-1250.
-    QString tekstUtf8;
-    QString tekstCp1250;
-
-    // Looks like UTF-8 and cannot be read as Windows-1250 without garbling.
-    bool tylkoUtf8() const { return utf8Wiarygodny && !cp1250Wiarygodny; }
-    bool tylkoCp1250() const { return cp1250Wiarygodny && !utf8Wiarygodny; }
+// One pass over a line's bytes as UTF-8.
+struct PrzebiegUtf8 {
+    bool wysokie = false;      // a byte above 127
+    bool poprawne = true;      // valid UTF-8
+    bool wielobajtowe = false; // a valid sequence of two bytes or more
+    bool lacinska = false;     // a valid sequence that is a Latin letter, whole or decomposed
+    bool obcaPara = false;     // one such whose bytes are in Windows-1250 no pair of a name
 };
 
-// Whether every character above ASCII is a Polish letter.
-bool tylkoPolskieLitery(QStringView tekst)
+PrzebiegUtf8 przejdzUtf8(QByteArrayView b)
 {
-    static const QString polskie = QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ");
-    return std::all_of(tekst.begin(), tekst.end(), [](QChar c) { return c.unicode() < 0x80 || polskie.contains(c); });
-}
-
-Ocena ocen(const QByteArray &b)
-{
-    Ocena o;
-    o.utf8 = true;
+    PrzebiegUtf8 p;
+    char32_t poprzedni = 0;
     for (qsizetype i = 0; i < b.size();) {
         const KrokUtf8 k = krokUtf8(b, i);
-        o.wysokie = o.wysokie || k.dlugosc != 1;
-        o.wielobajtowe = o.wielobajtowe || k.dlugosc > 1;
-        o.utf8 = o.utf8 && k.dlugosc > 0;
+        p.wysokie = p.wysokie || k.dlugosc != 1;
+        p.poprawne = p.poprawne && k.dlugosc > 0;
+        p.wielobajtowe = p.wielobajtowe || k.dlugosc > 1;
+        if (k.dlugosc == 2 && (literaLacinska(k.kod) || skladaLitere(poprzedni, k.kod))) {
+            p.lacinska = true;
+            p.obcaPara = p.obcaPara || !paraLiterCp1250(b, i);
+        }
+        poprzedni = k.dlugosc > 0 ? k.kod : 0;
         i += std::max(k.dlugosc, 1);
     }
+    return p;
+}
+
+// Which readings of a line are the text of a name.
+enum class Odczyt : quint8 { Utf8, Cp1250, Oba, Zaden };
+
+// What a line's bytes allow, judged on its two readings: its UTF-8 (of a line with stray
+// bytes, the reading with those bytes taken as Windows-1250, which is how a UTF-8 file gets
+// them) and its Windows-1250. Only the verdict is kept: the line is decoded again, once, in
+// the reading its file gives it.
+struct Ocena {
+    bool wysokie = false;      // a byte above 127
+    bool utf8 = false;         // valid UTF-8
+    bool cp1250 = false;       // no byte undefined in Windows-1250
+    bool literaCp1250 = false; // its Windows-1250 reading holds a letter above ASCII
+    Odczyt odczyt = Odczyt::Zaden;
+};
+
+// A Latin letter of UTF-8 outweighs the case of the letters around it: a line that holds one
+// is UTF-8 unless its Windows-1250 reading is a name too.
+Ocena ocen(const QByteArray &b)
+{
+    const PrzebiegUtf8 p = przejdzUtf8(b);
+    Ocena o;
+    o.wysokie = p.wysokie;
+    o.utf8 = p.poprawne;
     if (!o.wysokie)
         return o;
-    o.tekstCp1250 = fromWindows1250(b);
-    o.cp1250 = !o.tekstCp1250.contains(QChar(0xFFFD));
-    if (o.utf8) {
-        o.tekstUtf8 = czytajUtf8(b);
-        const QString &u = o.tekstUtf8;
-        if (tylkoPolskieLitery(u)) {
-            // Polish text in UTF-8, as newer tools and the program's own structure file write
-            // it: its Windows-1250 reading begins every letter with "Ă", "Ä" or "Ĺ", never so
-            // in a name, whatever letters the rest of the line holds.
-            o.utf8Wiarygodny = true;
-            return o;
-        }
-        o.utf8Wiarygodny = wiarygodnyUtf8(u);
-    } else {
-        o.utf8Wiarygodny = o.wielobajtowe && wiarygodnyUtf8(czytajUtf8ZeZblakanymi(b));
+    const QString cp = fromWindows1250(b);
+    o.cp1250 = !cp.contains(QChar(0xFFFD));
+    o.literaCp1250 = std::any_of(cp.cbegin(), cp.cend(), [](QChar c) { return c.unicode() >= 0x80 && c.isLetter(); });
+    const bool nazwaCp1250 = o.cp1250 && !p.obcaPara && wiarygodnyCp1250(cp, b);
+    if (!nazwaCp1250 && p.lacinska) {
+        o.odczyt = Odczyt::Utf8;
+        return o;
     }
-    o.cp1250Wiarygodny = o.cp1250 && wiarygodnyCp1250(o.tekstCp1250, b);
+    const bool nazwaUtf8 = p.wielobajtowe && wiarygodnyUtf8(p.poprawne ? czytajUtf8(b) : czytajUtf8ZeZblakanymi(b));
+    if (nazwaCp1250)
+        o.odczyt = nazwaUtf8 ? Odczyt::Oba : Odczyt::Cp1250;
+    else
+        o.odczyt = nazwaUtf8 ? Odczyt::Utf8 : Odczyt::Zaden;
     return o;
 }
 
 enum class Kodowanie { Utf8, Cp1250, Nieustalone };
 
 // A byte-order mark makes the file UTF-8. Else the lines vote: those that read as a name in
-// one encoding only; a tie leaves the file undecided. Lines too long are refused whatever
-// they hold and have no vote (their Ocena is empty).
+// one encoding only, a line of Windows-1250 only when it holds a letter above ASCII (a stray
+// "’" of a UTF-8 file has no say); a tie leaves the file undecided. Lines too long are
+// refused whatever they hold and have no vote (their Ocena is empty).
 Kodowanie kodowaniePliku(const QList<Ocena> &oceny, bool znacznikUtf8)
 {
     if (znacznikUtf8)
         return Kodowanie::Utf8;
     qsizetype utf8 = 0, cp1250 = 0;
     for (const Ocena &o : oceny) {
-        utf8 += o.tylkoUtf8();
-        cp1250 += o.tylkoCp1250();
+        utf8 += o.odczyt == Odczyt::Utf8;
+        cp1250 += o.odczyt == Odczyt::Cp1250 && o.literaCp1250;
     }
     return utf8 > cp1250 ? Kodowanie::Utf8 : cp1250 > utf8 ? Kodowanie::Cp1250 : Kodowanie::Nieustalone;
 }
@@ -403,32 +484,31 @@ QString bladUtf8(QByteArrayView b)
 }
 
 // The line read in its file's encoding, or its reason for refusal: a line is never read in
-// the encoding its file does not have, and in an undecided file only when it reads one way.
-void odczytaj(WierszTekstu &w, const Surowy &s, Ocena &o, Kodowanie kodowanie)
+// the encoding its file does not have, nor in a reading that is no name when the other is
+// one; in an undecided file it is read only when it reads one way.
+void odczytaj(WierszTekstu &w, const Surowy &s, const Ocena &o, Kodowanie kodowanie)
 {
-    const bool utf8 = kodowanie == Kodowanie::Utf8 || (kodowanie == Kodowanie::Nieustalone && o.utf8 && !o.cp1250);
+    const bool utf8 = kodowanie == Kodowanie::Utf8
+        || (kodowanie == Kodowanie::Nieustalone && o.utf8
+            && (o.odczyt == Odczyt::Utf8 || (o.odczyt == Odczyt::Zaden && !o.cp1250)));
     if (utf8) {
-        if (o.utf8) {
-            w.tekst = std::move(o.tekstUtf8);
-        } else {
-            w.tekst = czytajUtf8(s.bajty);
+        w.tekst = czytajUtf8(s.bajty);
+        if (!o.utf8)
             w.blad = bladUtf8(s.bajty);
-        }
+        else if (o.odczyt == Odczyt::Cp1250)
+            w.blad = QStringLiteral("litera w kodowaniu Windows-1250 w pliku w kodowaniu UTF-8");
         return;
     }
-    w.tekst = std::move(o.tekstCp1250);
+    w.tekst = fromWindows1250(s.bajty);
     // Valid UTF-8 whose Windows-1250 reading no name has is UTF-8 too, however odd its
     // UTF-8 reading: never stored garbled.
-    if (kodowanie == Kodowanie::Cp1250 && (o.tylkoUtf8() || (o.utf8 && o.wysokie && !o.cp1250Wiarygodny))) {
+    if (kodowanie == Kodowanie::Cp1250 && (o.odczyt == Odczyt::Utf8 || (o.utf8 && o.odczyt == Odczyt::Zaden))) {
         w.blad = QStringLiteral("litera w kodowaniu UTF-8 w pliku w kodowaniu Windows-1250");
         return;
     }
-    if (kodowanie == Kodowanie::Nieustalone && o.utf8 && o.wysokie) {
-        w.blad = QStringLiteral("wiersz czytelny w kodowaniu Windows-1250 i UTF-8");
-        return;
-    }
-    if (kodowanie == Kodowanie::Nieustalone && o.utf8Wiarygodny) { // UTF-8 with a stray byte
-        w.blad = bladUtf8(s.bajty);
+    // Undecided: a line that reads both ways, or is UTF-8 with a stray byte.
+    if (kodowanie == Kodowanie::Nieustalone && o.odczyt != Odczyt::Cp1250 && (o.utf8 || o.odczyt != Odczyt::Zaden)) {
+        w.blad = o.utf8 ? QStringLiteral("wiersz czytelny w kodowaniu Windows-1250 i UTF-8") : bladUtf8(s.bajty);
         return;
     }
     // One character per byte: an undefined byte is the U+FFFD at its place.
@@ -438,7 +518,7 @@ void odczytaj(WierszTekstu &w, const Surowy &s, Ocena &o, Kodowanie kodowanie)
                      .arg(kodZnaku(static_cast<unsigned char>(s.bajty.at(nieznany))));
 }
 
-WierszTekstu dekoduj(const Surowy &s, Ocena &o, Kodowanie kodowanie, bool wiodaceTabulatory)
+WierszTekstu dekoduj(const Surowy &s, const Ocena &o, Kodowanie kodowanie, bool wiodaceTabulatory)
 {
     WierszTekstu w;
     if (s.zaDlugi) {
@@ -476,8 +556,7 @@ QList<WierszTekstu> dekodujSurowe(QList<Surowy> surowe, bool wiodaceTabulatory)
     wiersze.reserve(surowe.size());
     for (qsizetype i = 0; i < surowe.size(); ++i) {
         wiersze.append(dekoduj(surowe[i], oceny[i], kodowanie, wiodaceTabulatory));
-        surowe[i].bajty = QByteArray(); // the bytes and their readings go as their text comes
-        oceny[i] = Ocena{};
+        surowe[i].bajty = QByteArray(); // the bytes go as their text comes
     }
     return wiersze;
 }

@@ -6,17 +6,23 @@
 //
 // A line of Windows-1250 can be valid UTF-8 by chance ("MÍŠEK" is "M", a combining mark and
 // "EK"; "PÓŁTORAK" holds a Cyrillic letter), and UTF-8 read as Windows-1250 shows pairs no
-// name holds ("Ä…", "kĂłł"). So each line is read both ways and each reading judged by whether
-// it looks like the text of a name (WierszeTekstu.cpp says how). The encoding is decided
-// once per file: UTF-8 when it starts with a byte-order mark; else the lines that look like
-// a name in one encoding only vote, and the file is UTF-8 or Windows-1250 by the majority,
+// name holds ("MĂĽller", "Čšurcanu"). So each line is judged both ways (WierszeTekstu.cpp
+// says how): a valid sequence of UTF-8 that is a letter of Europe's Latin alphabets
+// (Latin-1, Latin Extended-A, ș ț, also decomposed) makes the line UTF-8 unless its two bytes
+// are in Windows-1250 one of the few pairs names hold ("RĂŞINARI", "PÄŤKO"); else each
+// reading is a name or not by its scripts, marks, signs and the case of its letters. Only the
+// verdict is kept: a line is decoded once, in the reading its file gives it. The encoding is
+// decided once per file: UTF-8 when it starts with a byte-order mark; else the lines that are
+// a name in one encoding only vote (a line of Windows-1250 only when it holds a letter above
+// ASCII: a stray "’" has no say), and the file is UTF-8 or Windows-1250 by the majority,
 // undecided on a tie (a file without such lines too). Then:
-// - in a UTF-8 file a line is read as UTF-8; one that is not valid UTF-8 is refused;
-// - in a Windows-1250 file a line is read as Windows-1250, except one that looks like a name
-//   only in UTF-8 (with or without a stray byte), which is refused;
-// - in an undecided file a line is read only when it reads one way: ASCII, valid UTF-8 that
-//   is no Windows-1250, or Windows-1250 that is no UTF-8, not even UTF-8 with a stray byte
-//   that looks like a name; any other line is refused.
+// - in a UTF-8 file a line is read as UTF-8; one that is not valid UTF-8, or is a name only
+//   in Windows-1250, is refused;
+// - in a Windows-1250 file a line is read as Windows-1250, except one that is a name only in
+//   UTF-8 (with or without a stray byte), or valid UTF-8 no name in Windows-1250: refused;
+// - in an undecided file a line is read only when it is a name one way only (ASCII, valid
+//   UTF-8 that is no Windows-1250, Windows-1250 that is no UTF-8 and no UTF-8 with a stray
+//   byte that is a name); a line that is a name both ways ("PÄŤ", "Pč") is refused.
 // Only the file's first bytes may carry a byte-order mark: at the start of a later line it
 // is a format character like any other.
 //

@@ -162,7 +162,9 @@ TEST_F(PlikStrukturyTest, TheFileIsDecodedAsAWholeAndARefusedLineCarriesItsReaso
          {"MÍŠEK"}},
         // A line of each: every line that reads one way only is read so.
         {"mixed lines", utf8 + cp1250, {}, {"Łódź", "Źródło"}},
-        {"UTF-8 with one stray byte", utf8 + QByteArray("X\xA0Y,K2,0,2020-01-01\n"), {}, {"Łódź", "X\u00A0Y"}},
+        // A stray byte that is no letter has no say: the file is UTF-8, that line refused.
+        {"UTF-8 with one stray byte", utf8 + QByteArray("X\xA0Y,K2,0,2020-01-01\n"),
+         {{"bajt o kodzie 0xA0 błędny w kodowaniu UTF-8", 2}}, {"Łódź"}},
         {"more lines of Windows-1250", utf8 + cp1250 + toWindows1250(QStringLiteral("Ślęża,K3,0,2020-01-01\r\n")),
          {{litera, 1}}, {"Źródło", "Ślęża"}},
         {"a leading undefined byte", cp1250 + QByteArray("\x98X,K3,0,2020-01-01\n"),

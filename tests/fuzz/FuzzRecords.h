@@ -5,6 +5,7 @@
 // reader's inputs are imported into.
 
 #include "core/structure/PlikStruktury.h"
+#include "platform/Cp1250.h"
 #include "records/transfer/PlikZatrudnienia.h"
 
 #include <QByteArray>
@@ -89,6 +90,42 @@ inline QList<QByteArray> probkiZatrudnienia()
         siedemnascie << QStringLiteral("K%1").arg(i);
     probki << char(bajtUkladu(1, 1, false, 0)) + wierszZatrudnienia(u, siedemnascie, false).toUtf8();
     probki << char(bajtUkladu(1, 1, false, 0)) + wierszZatrudnienia(u, {QStringLiteral("S1")}, false).toUtf8() + "|,";
+    return probki;
+}
+
+// Letters of Europe's Latin alphabets whose UTF-8 is read as UTF-8 wherever they stand: none
+// of them is in Windows-1250 a pair of letters a name holds ("ê" is "ĂŞ", "č" is "ÄŤ", "à" is
+// "Ă" and a no-break space: those are left out).
+inline const QString &literyUtf8()
+{
+    static const QString litery = QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻäöüßÄÖÜáďéěíňřšťúůýžÁČĎÉĚÍŇŘŠŤÚŮÝŽőűŐŰ"
+                                                 "ăâîșțĂÂÎȘȚşţŞŢėįųūĖĮŲŪđĐñÑçÇøØåÅæÆõÕ");
+    return litery;
+}
+
+// Seeds of the target of the file as the import reads it: the layout byte, the mode byte
+// (even: the bytes of a file) and files the export writes in each encoding, files of mixed
+// lines and stray bytes, and texts to be written (odd mode bytes).
+inline QList<QByteArray> probkiImportu()
+{
+    const uint8_t b = bajtUkladu(1, 1, false, 0);
+    const UkladPliku u = ukladZBajtu(b);
+    const QString linia = wierszZatrudnienia(u, {QStringLiteral("ZAKŁAD"), QStringLiteral("S1")}, false);
+    const QString obca = QStringLiteral("S1,|,Müller,Jürgen,80051712345,1,,1980-05-17,Weiß,2020-02-01");
+    const QByteArray pliki[] = {
+        (linia + "\r\n" + obca + "\r\n").toUtf8(),
+        "\xEF\xBB\xBF" + (obca + "\n").toUtf8(),
+        toWindows1250(linia + "\r\n" + obca + "\r\n"),
+        toWindows1250(QStringLiteral("S1,|,MÍŠEK,PÓŁTORAK,RÂŞNOV\r\n")),
+        (linia + "\n").toUtf8() + toWindows1250(QStringLiteral("Źródlana\n")) + QStringLiteral("Țurcanu").toUtf8() + "\xA0\n",
+        (obca + "\n").toUtf8() + "O\x92" "Brien\n" + QStringLiteral("Ślęża").toUtf8() + "\xED\xA0\xBD\xED\xB8\x80\n",
+        QStringLiteral("Wąż,Żęta\nШевченко,Taras,S1\n").normalized(QString::NormalizationForm_D).toUtf8(),
+    };
+    QList<QByteArray> probki;
+    for (const QByteArray &plik : pliki)
+        probki << QByteArray(1, char(b)) + '\0' + plik;
+    for (const char tryb : {'\x01', '\x03', '\x05', '\x07'})
+        probki << QByteArray(1, char(b)) + tryb + QByteArray("\x40\x81\x05\x1e\x33\x9c\x1d\x40\x07\xfe\x62\x1c\x90");
     return probki;
 }
 

@@ -1,7 +1,7 @@
 // Writes the seed corpus of one fuzz target with the project's own writers:
 //   fuzz_seeds <target> <folder>
-// Targets: page, reportfile, compress, expr, ini, zatrudnienie, struktura. The hostile inputs found by fuzzing go
-// in as well, so every run replays them.
+// Targets: page, reportfile, compress, expr, ini, zatrudnienie, struktura, import. The
+// hostile inputs found by fuzzing go in as well, so every run replays them.
 #include "FuzzInputs.h"
 #include "FuzzRecords.h"
 
@@ -93,6 +93,15 @@ Seeds zatrudnienieSeeds()
     return seeds;
 }
 
+Seeds importSeeds()
+{
+    Seeds seeds;
+    const QList<QByteArray> probki = probkiImportu();
+    for (int i = 0; i < probki.size(); ++i)
+        seeds.push_back({QStringLiteral("plik%1").arg(i), probki[i]});
+    return seeds;
+}
+
 // Files of the sample tree's branches in both layouts (first byte even: a file to import),
 // and recipes of trees (first byte odd).
 Seeds strukturaSeeds()
@@ -120,7 +129,7 @@ Seeds strukturaSeeds()
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: fuzz_seeds page|reportfile|compress|expr|ini|zatrudnienie|struktura <folder>\n");
+        std::fprintf(stderr, "usage: fuzz_seeds page|reportfile|compress|expr|ini|zatrudnienie|struktura|import <folder>\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -129,7 +138,7 @@ int main(int argc, char **argv)
         {QStringLiteral("page"), pageSeeds},       {QStringLiteral("reportfile"), reportFileSeeds},
         {QStringLiteral("compress"), compressSeeds}, {QStringLiteral("expr"), exprSeeds},
         {QStringLiteral("ini"), iniSeeds},          {QStringLiteral("zatrudnienie"), zatrudnienieSeeds},
-        {QStringLiteral("struktura"), strukturaSeeds},
+        {QStringLiteral("struktura"), strukturaSeeds}, {QStringLiteral("import"), importSeeds},
     };
     const auto target = targets.find(QString::fromLocal8Bit(argv[1]));
     if (target == targets.end()) {

@@ -1,6 +1,7 @@
 // The line decoder of the files that come from outside: the encoding decided once for the
 // whole file by the lines that read as a name one way only, a line never stored in the other
-// reading, the refusals with their reasons, and a line too long never held whole.
+// reading, names of every Latin alphabet read exactly, the refusals with their reasons, a line
+// too long never held whole and one reading of each line held.
 
 #include "platform/Cp1250.h"
 #include "platform/WierszeTekstu.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace brym;
 
@@ -57,21 +60,36 @@ TEST(WierszeTekstu, KodowanieDlaCalegoPlikuIOdmowyZPowodem)
         // Capitals that are UTF-8 of a combining mark and of a Cyrillic letter.
         {"MÍŠEK alone", cp("MÍŠEK\r\n"), {{"MÍŠEK", {}}}},
         {"MÍŠEK and PÓŁTORAK", cp("MÍŠEK\r\nPÓŁTORAK\r\n"), {{"MÍŠEK", {}}, {"PÓŁTORAK", {}}}},
-        // Read the same as UTF-8 ("MÊEK"): nothing in the file says which it is.
-        {"a pair of Latin letters either way", cp("MĂŠEK\r\n"), {{"MĂŠEK", kObaKodowania}}},
-        {"the same in a Windows-1250 file", cp("MĂŠEK\r\nŁÓDŹ\r\n"), {{"MĂŠEK", {}}, {"ŁÓDŹ", {}}}},
+        // A name either way (UTF-8 "Pč"): nothing in the file says which it is, but its other lines.
+        {"a line that reads as a name either way", cp("PÄŤ\r\n"), {{"PÄŤ", kObaKodowania}}},
+        {"the same in a Windows-1250 file", cp("PÄŤ\r\nŁÓDŹ\r\n"), {{"PÄŤ", {}}, {"ŁÓDŹ", {}}}},
+        {"the same in a UTF-8 file", u8("Pč\nŁuczak\n"), {{"Pč", {}}, {"Łuczak", {}}}},
+        // A letter of Latin-1 in UTF-8 whose Windows-1250 ("MĂŠEK") no name holds.
+        {"a Latin letter of UTF-8 alone", cp("MĂŠEK\r\n"), {{"MÊEK", {}}}},
         {"UTF-8, every letter", u8(litery + "\n" + pary.join("\n")),
          {{litery, {}}, {"PÓŁTORAK", {}}, {"WĘŁNA", {}}, {"MÓŻDŻEK", {}}, {"GÓŚĆ", {}}}},
         {"UTF-8 of another alphabet", u8("Шевченко\n"), {{"Шевченко", {}}}},
+        {"another alphabet before Latin fields", u8("Шевченко,Taras,S1\nΠαπαδόπουλος,Nikos,S2\n"),
+         {{"Шевченко,Taras,S1", {}}, {"Παπαδόπουλος,Nikos,S2", {}}}},
+        // Letters followed by combining marks, kept as they are.
+        {"UTF-8 in decomposed form", u8(QStringLiteral("Wąż\nŻęta\n").normalized(QString::NormalizationForm_D)),
+         {{QStringLiteral("Wąż").normalized(QString::NormalizationForm_D), {}},
+          {QStringLiteral("Żęta").normalized(QString::NormalizationForm_D), {}}}},
+        {"decomposed, one line", u8(QStringLiteral("WĄŻ").normalized(QString::NormalizationForm_D)),
+         {{QStringLiteral("WĄŻ").normalized(QString::NormalizationForm_D), {}}}},
+        {"decomposed Cyrillic", u8(QStringLiteral("Сергей").normalized(QString::NormalizationForm_D)),
+         {{QStringLiteral("Сергей").normalized(QString::NormalizationForm_D), {}}}},
+        // A combining mark that makes no letter ("i" with a dot above): no name either way.
+        {"a mark that makes no letter", u8("i\u0307smail\n"), {{fromWindows1250(u8("i\u0307smail")), kObaKodowania}}},
         {"Polish letters of UTF-8 before a capital", u8("3(śZac\n(óZ\n"), {{"3(śZac", {}}, {"(óZ", {}}}},
         {"UTF-8 no name has, among Windows-1250", cp("ŁÓDŹ\r\nKOŃ\r\n") + "3(\xC3\xA7Z\r\n",
          {{"ŁÓDŹ", {}}, {"KOŃ", {}}, {fromWindows1250("3(\xC3\xA7Z"), kLiteryUtf8}}},
         {"a BOM", "\xEF\xBB\xBF" + u8("Łuczak\n"), {{"Łuczak", {}}}},
         {"a BOM before pairs only", "\xEF\xBB\xBF" + u8("ӣ\n"), {{"ӣ", {}}}},
-        // A line of UTF-8 against a line with a stray byte: the file is undecided, a line that
-        // reads both ways is refused, one that reads one way only is read.
+        // A stray byte that is no letter in Windows-1250 has no say in the file's encoding.
         {"UTF-8 with one stray byte", u8("Źródlana\n") + "AB\xA0" "12\n" + u8("Nowak\n"),
-         {{fromWindows1250(u8("Źródlana")), kObaKodowania}, {"AB\u00A012", {}}, {"Nowak", {}}}},
+         {{"Źródlana", {}}, {"AB\uFFFD" "12", bladUtf8("0xA0")}, {"Nowak", {}}}},
+        {"a stray byte alone", QByteArray("O\x92" "Brien\n"), {{"O’Brien", {}}}},
         {"mixed lines", u8("Łuczak\r\n") + cp("Źródlana\r\n"), {{"Łuczak", {}}, {"Źródlana", {}}}},
         {"more lines of UTF-8 than of Windows-1250", u8("Łuczak\r\nŚlęża\r\n") + cp("Źródlana\r\n"),
          {{"Łuczak", {}}, {"Ślęża", {}}, {"\uFFFDr\uFFFDdlana", bladUtf8("0x8F")}}},
@@ -79,8 +97,12 @@ TEST(WierszeTekstu, KodowanieDlaCalegoPlikuIOdmowyZPowodem)
          {{fromWindows1250(u8("Łuczak")), kLiteryUtf8}, {"Źródlana", {}}, {"Ślęża", {}}}},
         // Other alphabets in UTF-8 with a stray byte: read right or refused, never garbled.
         {"Cyrillic and Romanian, a stray byte apart", u8("Шевченко\nȚurcanu\n") + "AB\xA0" "12\n",
-         {{fromWindows1250(u8("Шевченко")), kObaKodowania}, {fromWindows1250(u8("Țurcanu")), kObaKodowania},
-          {"AB\u00A012", {}}}},
+         {{"Шевченко", {}}, {"Țurcanu", {}}, {"AB\uFFFD" "12", bladUtf8("0xA0")}}},
+        // Two lines of UTF-8 against one of Windows-1250: the stray byte's line is refused, never
+        // read as Windows-1250 ("Čšurcanu").
+        {"a stray byte in a file split between the encodings",
+         u8("Łuczak\n") + cp("Źródlana\n") + u8("Țurcanu") + "\xA0\n",
+         {{"Łuczak", {}}, {"\uFFFDr\uFFFDdlana", bladUtf8("0x8F")}, {"Țurcanu\uFFFD", bladUtf8("0xA0")}}},
         {"a stray byte by the Romanian letter", u8("Шевченко\nȚurcanu") + "\xA0\n",
          {{"Шевченко", {}}, {"Țurcanu\uFFFD", bladUtf8("0xA0")}}},
         {"a stray byte by the Cyrillic letters", u8("Шевченко") + "\xA0\n" + u8("Țurcanu\n"),
@@ -145,7 +167,8 @@ TEST(WierszeTekstu, WierszZaDlugiOdrzuconyBezTrzymaniaGoCalego)
 
 // Windows-1250 names in capitals whose bytes are valid UTF-8 (a character from Â to ß and a
 // letter or sign after it, as in "MÍŠEK"), each a file of its own: read exactly or refused,
-// never read as its UTF-8.
+// never read as its UTF-8 but where those bytes are a Latin letter of UTF-8 whose pair of
+// Windows-1250 ("ĂŠ" of "MĂŠEK" is "Ê") no name holds: only "Ă", "Ä" and "Ĺ" begin such.
 TEST(WierszeTekstu, ParyWielkichLiterCp1250CzytaneDokladnieAlboOdrzucane)
 {
     const QString wielkie = QStringLiteral("ÂĂÄĹĆÇČÉĘËĚÍÎĎĐŃŇÓÔŐÖ×ŘŮÚŰÜÝŢß");
@@ -158,19 +181,185 @@ TEST(WierszeTekstu, ParyWielkichLiterCp1250CzytaneDokladnieAlboOdrzucane)
                 const QString nazwa = slowo.arg(QString(a) + b);
                 const QList<WierszTekstu> w = dekodujWiersze(cp(nazwa + "\r\n"));
                 ASSERT_EQ(w.size(), 1);
-                if (w[0].blad.isEmpty())
-                    EXPECT_EQ(w[0].tekst, nazwa);
-                else
+                if (!w[0].blad.isEmpty()) {
                     ++odrzucone;
+                } else if (w[0].tekst != nazwa) {
+                    EXPECT_TRUE(QStringLiteral("ĂÄĹ").contains(a)) << nazwa.toStdString();
+                    EXPECT_EQ(w[0].tekst, QString::fromUtf8(cp(nazwa))) << nazwa.toStdString();
+                }
             }
         }
     }
-    // Refused are only those that read as a Latin name either way ("MĂŠEK", "MÊEK"), with a
+    // Refused are only those that read as a name either way ("MÄ EK", "MĠEK"), with a
     // no-break space ("M EK") or with a sign ("MĐ§EK": "MЧEK" is no name either); such names
-    // of people as below are read.
-    EXPECT_LT(odrzucone, 868 / 5);
-    for (const char *nazwa : {"MÍŠEK", "PÓŁTORAK", "KOŇŽ", "ŮŠA", "MÝŁEK", "ĘŻ"})
+    // and words as below are read.
+    EXPECT_LT(odrzucone, 868 / 10);
+    for (const char *nazwa : {"MÍŠEK", "PÓŁTORAK", "KOŇŽ", "ŮŠA", "MÝŁEK", "ĘŻ", "RÂŞNOV", "RĂŞINARI", "DĹŽKA", "PÄŤKO",
+                             "ARAMĂ\u00A0NOUĂ"})
         EXPECT_EQ(wiersze(cp(QString::fromUtf8(nazwa))), (QList<Wiersz>{{QString::fromUtf8(nazwa), {}}})) << nazwa;
+}
+
+// Names of Europe's Latin alphabets (and words, where a letter pair is rare in names), each
+// as written, in capitals and in small letters, in every encoding that holds all its letters,
+// read exactly: each a file of one line, each language's as one file, and in UTF-8 also
+// decomposed (letters followed by combining marks).
+TEST(WierszeTekstu, NazwiskaAlfabetowLacinskichCzytaneDokladnie)
+{
+    const struct {
+        const char *jezyk;
+        QStringList nazwy;
+    } alfabety[] = {
+        {"Czech", {"Šimek", "Míšek", "Černý", "Růžena", "Tůma", "Úlehla", "Pěšek", "Šťastný", "Dvořák", "Ďáblová"}},
+        {"Slovak", {"Ďurica", "Šimko", "Čierny", "Kráľ", "Ľupták", "Mäsiar", "Štefan", "Ján", "Dĺžka", "Ťapák"}},
+        {"German", {"Müller", "Weiß", "Strauß", "Hübner", "Günter", "Jürgen", "Köhler", "Süß", "Schäfer", "Böhm"}},
+        {"Hungarian", {"Gábor", "Erdős", "Szőke", "Hegedűs", "Tünde", "Ágnes", "Rácz", "Pál", "Ünige", "Úri"}},
+        {"Romanian", {"Ştefan", "Ștefan", "Țurcanu", "Ţiriac", "Brâncuşi", "Râşnov", "Răşinari", "Mureșan", "Ionuț",
+                      "Şerban", "Năstase"}},
+        {"Lithuanian", {"Šimkus", "Čiurlionis", "Grybauskaitė", "Jūratė", "Ąžuolas", "Kęstutis", "Įsrutis", "Šarūnas",
+                        "Žemaitis", "Kriščiūnas"}},
+        {"Croatian", {"Šuker", "Džeko", "Đurić", "Željko", "Modrić", "Čakovec", "Šibenik", "Božić", "Ivanišević"}},
+        {"Polish", {"Łuczak", "Źródlana", "Żółć", "Ślęzak", "Półtorak", "Gęś", "Ćwikła", "Wiśniewska", "Mądry"}},
+        {"others", {"François", "Benoît", "Loïc", "Núñez", "Søren", "Şahin", "Doğan", "Bērziņš", "Tõnis", "Ġużeppi",
+                    "O’Brien"}},
+    };
+    const auto wielkimi = [](const QString &t) { // ß stays: it has no capital in use
+        QString w;
+        for (QChar c : t)
+            w += c == u'ß' ? c : c.toUpper();
+        return w;
+    };
+    const auto rozlozony = [](const QString &t) { return t.normalized(QString::NormalizationForm_D); };
+    struct Kodowanie {
+        const char *nazwa;
+        std::function<QByteArray(const QStringList &)> plik; // empty when a name cannot be written
+    };
+    const auto utf8 = [](const QStringList &l) { return (l.join('\n') + '\n').toUtf8(); };
+    const Kodowanie kodowania[] = {
+        {"UTF-8", utf8},
+        {"UTF-8 with a BOM", [&](const QStringList &l) { return "\xEF\xBB\xBF" + utf8(l); }},
+        {"Windows-1250", [](const QStringList &l) {
+             const QString t = l.join("\r\n") + "\r\n";
+             return fromWindows1250(toWindows1250(t)) == t ? toWindows1250(t) : QByteArray();
+         }},
+        {"UTF-8 decomposed", [&](const QStringList &l) {
+             QStringList d;
+             for (const QString &t : l)
+                 d << rozlozony(t);
+             return utf8(d);
+         }},
+    };
+    int plikow = 0;
+    for (const auto &a : alfabety) {
+        QStringList nazwy;
+        for (const QString &n : a.nazwy)
+            nazwy << n << wielkimi(n) << n.toLower();
+        for (const Kodowanie &k : kodowania) {
+            SCOPED_TRACE(std::string(a.jezyk) + ", " + k.nazwa);
+            const bool rozlozone = k.nazwa == std::string("UTF-8 decomposed");
+            QStringList wszystkie; // those the encoding holds
+            for (const QString &n : nazwy) {
+                const QByteArray plik = k.plik({n});
+                if (plik.isEmpty())
+                    continue;
+                wszystkie << n;
+                const QString tekst = rozlozone ? rozlozony(n) : n;
+                EXPECT_EQ(wiersze(plik), (QList<Wiersz>{{tekst, {}}})) << "alone";
+                ++plikow;
+            }
+            QList<Wiersz> oczekiwane;
+            for (const QString &n : wszystkie)
+                oczekiwane.append({rozlozone ? rozlozony(n) : n, {}});
+            EXPECT_EQ(wiersze(k.plik(wszystkie)), oczekiwane) << "together";
+        }
+    }
+    EXPECT_GT(plikow, 900);
+}
+
+// Files of both encodings or with stray bytes: every line read exactly or refused with its
+// reason, never stored as another text; the lines marked are read.
+TEST(WierszeTekstu, WierszeMieszaneCzytaneDokladnieAlboOdrzucane)
+{
+    struct Linia {
+        QByteArray bajty;
+        QString tekst;       // what the line means
+        bool czytana = false; // must be read
+    };
+    const auto u = [](const QString &t, bool czytana = false) { return Linia{t.toUtf8(), t, czytana}; };
+    const auto w = [](const QString &t, bool czytana = false) { return Linia{cp(t), t, czytana}; };
+    const QByteArray cesu("\xED\xA0\xBD\xED\xB8\x80"); // U+1F600 as two surrogates of three bytes
+    const struct {
+        const char *opis;
+        QList<Linia> linie;
+        bool znacznik = false;
+    } przypadki[] = {
+        {"Windows-1250 capitals among UTF-8", {u("Łuczak", true), u("Müller", true), w("MÍŠEK"), w("PÓŁTORAK")}},
+        {"the same after a BOM", {u("Łuczak", true), w("MÍŠEK"), w("PÓŁTORAK")}, true},
+        {"one line of each", {u("Müller", true), w("MÍŠEK", true)}},
+        {"UTF-8 among Windows-1250", {w("Łódź", true), w("Źródlana", true), w("Ślęża", true), u("Müller"), u("Țurcanu")}},
+        {"UTF-8 capitals among Windows-1250", {w("Łódź", true), w("Źródlana", true), u("HÜBNER"), u("WEIß")}},
+        {"a Romanian letter alone among Windows-1250", {w("Łódź", true), u("Țurcanu")}},
+        {"a stray ’ in UTF-8 of no Polish letter",
+         {u("STRAUß", true), u("Müller", true), u("Hübner", true), u("Günter", true), {"O\x92" "Brien", "O’Brien"}}},
+        {"a stray – in UTF-8", {u("WEIß", true), {"Kowalska\x96Nowak", "Kowalska–Nowak"}}},
+        {"more lines with a stray byte than of UTF-8",
+         {u("Müller", true), {"O\x92" "Brien", "O’Brien"}, {"Kowalska\x96Nowak", "Kowalska–Nowak"}}},
+        {"a stray ’ in a line of UTF-8", {u("Weiß", true), {"M\xC3\xBCller\x92s", "Müller’s"}}},
+        {"CESU-8 in a Polish line", {{u8("Ślęża") + cesu, "Ślęża\U0001F600"}}},
+        {"the same among UTF-8", {u("Łuczak", true), {u8("Ślęża") + cesu, "Ślęża\U0001F600"}}},
+        {"a stray byte after a Romanian letter among both encodings",
+         {u("Łuczak"), w("Źródlana"), {u8("Țurcanu") + "\xA0", "Țurcanu\u00A0"}}},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        QByteArray plik = p.znacznik ? "\xEF\xBB\xBF" : "";
+        for (const Linia &l : p.linie)
+            plik += l.bajty + "\n";
+        const QList<WierszTekstu> wynik = dekodujWiersze(plik);
+        ASSERT_EQ(wynik.size(), p.linie.size());
+        for (qsizetype i = 0; i < wynik.size(); ++i) {
+            SCOPED_TRACE(p.linie[i].tekst.toStdString());
+            if (wynik[i].blad.isEmpty())
+                EXPECT_EQ(wynik[i].tekst, p.linie[i].tekst);
+            else
+                EXPECT_FALSE(p.linie[i].czytana) << wynik[i].blad.toStdString();
+        }
+    }
+}
+
+// What /proc/self/status says of the process, in kilobytes: "VmRSS" (resident now) or
+// "VmHWM" (the peak since the start or the last reset); -1 when it cannot be read.
+long pamiecProcesu(const QByteArray &pole)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &linia : status.readAll().split('\n'))
+        if (linia.startsWith(pole + ':'))
+            return linia.mid(pole.size() + 1).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// The line decoder holds one reading of each line beside its bytes, whatever the lines read
+// both ways: 8 MB of UTF-8 lines whose bytes are Windows-1250 too peak at under five times
+// their size (one reading: three times; both readings held: eight times).
+TEST(WierszeTekstu, JednoOdczytanieKazdegoWierszaWPamieci)
+{
+    QByteArray plik;
+    for (int i = 0; plik.size() < 8 * 1024 * 1024; ++i)
+        plik += u8(QStringLiteral("ZAKŁAD,W1,S%1,|,Wiśniewska,Jan,%2,1,Adam,1980-05-17,Łódź,2020-01-01,,,90-001,Łódź,"
+                                  "łódzkie,Długa,1,2,1,ABC\r\n")
+                       .arg(i % 50)
+                       .arg(10000000000LL + i));
+    QFile szczyt(QStringLiteral("/proc/self/clear_refs"));
+    if (!szczyt.open(QIODevice::WriteOnly) || szczyt.write("5") != 1 || !szczyt.flush())
+        GTEST_SKIP() << "the peak of the resident set cannot be reset here";
+    const long przed = pamiecProcesu("VmRSS");
+    const QList<WierszTekstu> w = dekodujWiersze(plik);
+    const long po = pamiecProcesu("VmHWM");
+    ASSERT_GT(przed, 0);
+    ASSERT_FALSE(w.isEmpty());
+    EXPECT_TRUE(w.first().blad.isEmpty() && w.last().tekst.startsWith(QStringLiteral("ZAKŁAD,W1,")));
+    EXPECT_LT((po - przed) * 1024.0, 5.0 * double(plik.size())) << "kilobytes at the peak: " << po - przed;
 }
 
 TEST(WierszeTekstu, BladOdczytuUrzadzenia)

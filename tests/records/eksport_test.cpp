@@ -224,23 +224,32 @@ TEST_F(Eksport, EksportIImportKompletnyNicNieZmieniaja)
 }
 
 // Names in capitals whose Windows-1250 bytes are valid UTF-8 ("MÍŠEK" is "M" + a combining
-// mark + "EK" in UTF-8, "PÓŁTORAK" has a Cyrillic letter) come back as they were written, in
-// a file where nothing else is above ASCII.
+// mark + "EK" in UTF-8, "PÓŁTORAK" has a Cyrillic letter, "RÂŞNOV" an ordinal indicator)
+// come back as they were written, in a file where nothing else is above ASCII.
 TEST_F(Eksport, NazwiskaWielkimiLiteramiWracajaBezZmian)
 {
     ASSERT_TRUE(t.exec(QStringLiteral("UPDATE ODanOs SET Nazwisko = 'Nowak', MiejsceUr = 'Lodz', Miejscow = 'Lodz',"
                                       " Wojew = 'lodzkie', Ulica = 'Dluga'")));
-    const QList<QList<std::pair<int, QString>>> przypadki = {
-        {{2, QStringLiteral("MÍŠEK")}},
-        {{2, QStringLiteral("MÍŠEK")}, {1, QStringLiteral("PÓŁTORAK")}},
+    struct Wartosc {
+        int osoba;
+        const char *kolumna;
+        QString tekst;
     };
-    for (const auto &nazwiska : przypadki) {
-        SCOPED_TRACE(nazwiska.last().second.toStdString());
-        for (const auto &[osoba, nazwisko] : nazwiska)
-            ASSERT_TRUE(t.exec(QStringLiteral("UPDATE ODanOs SET Nazwisko = ? WHERE IdOsoby = ?"), {nazwisko, osoba}));
+    const QList<QList<Wartosc>> przypadki = {
+        {{2, "Nazwisko", QStringLiteral("MÍŠEK")}},
+        {{2, "Nazwisko", QStringLiteral("MÍŠEK")}, {1, "Nazwisko", QStringLiteral("PÓŁTORAK")}},
+        {{2, "MiejsceUr", QStringLiteral("RÂŞNOV")}},
+    };
+    int nr = 0;
+    for (const auto &wartosci : przypadki) {
+        SCOPED_TRACE(wartosci.last().tekst.toStdString());
+        ASSERT_TRUE(t.exec(QStringLiteral("UPDATE ODanOs SET Nazwisko = 'Nowak', MiejsceUr = 'Lodz'")));
+        for (const Wartosc &w : wartosci)
+            ASSERT_TRUE(t.exec(QStringLiteral("UPDATE ODanOs SET %1 = ? WHERE IdOsoby = ?").arg(QLatin1String(w.kolumna)),
+                               {w.tekst, w.osoba}));
         const auto przed = stan();
-        const QByteArray plik = eksportuj(katalog.filePath(QStringLiteral("dane%1.txt").arg(nazwiska.size())));
-        ASSERT_TRUE(plik.contains(toWindows1250(nazwiska.first().second)));
+        const QByteArray plik = eksportuj(katalog.filePath(QStringLiteral("dane%1.txt").arg(++nr)));
+        ASSERT_TRUE(plik.contains(toWindows1250(wartosci.first().tekst)));
         ASSERT_TRUE(QByteArrayView(plik).isValidUtf8()) << "the file must read as UTF-8 too";
         EXPECT_EQ(importujKompletnie(plik), QByteArray());
         EXPECT_EQ(stan(), przed);

@@ -671,6 +671,14 @@ QString liniaOsoby(int osoba, const QString &nazwisko)
                       : linia(QStringLiteral("S2,"), nazwisko, QStringLiteral("22222222222"), 2, QStringLiteral("2020-01-01"));
 }
 
+// The line without a letter above ASCII in its other fields.
+QString bezPolskichPol(QString linia)
+{
+    return linia.replace(QStringLiteral("Łódź"), QStringLiteral("Lodz"))
+        .replace(QStringLiteral("łódzkie"), QStringLiteral("lodzkie"))
+        .replace(QStringLiteral("Długa"), QStringLiteral("Dluga"));
+}
+
 QByteArray utf16(const QString &t)
 {
     QByteArray b("\xFF\xFE", 2);
@@ -723,6 +731,16 @@ INSTANTIATE_TEST_SUITE_P(Import, Kodowanie, ::testing::Values(
                        {"Błąd w wierszu nr :2 - bajt o kodzie 0xA0 błędny w kodowaniu UTF-8"}},
     PrzypadekKodowania{"a BOM", "\xEF\xBB\xBF" + utf8(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n"), "Łuczak",
                        "Bednarz", {}},
+    // A foreign name alone in UTF-8, nothing Polish in the file: read, not refused as a
+    // line of both encodings nor read as Windows-1250.
+    PrzypadekKodowania{"UTF-8 of a foreign name alone", utf8(bezPolskichPol(liniaOsoby(1, QStringLiteral("MÜLLER"))) + "\n"),
+                       "MÜLLER", "Bednarz", {}},
+    // Windows-1250 capitals that are valid UTF-8 in a UTF-8 file: refused, never "M\u034AEK".
+    PrzypadekKodowania{"Windows-1250 in a UTF-8 file",
+                       "\xEF\xBB\xBF" + utf8(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n")
+                           + toWindows1250(bezPolskichPol(liniaOsoby(2, QStringLiteral("MÍŠEK"))) + "\n"),
+                       "Łuczak", "Bednarz",
+                       {"Błąd w wierszu nr :2 - litera w kodowaniu Windows-1250 w pliku w kodowaniu UTF-8"}},
     PrzypadekKodowania{"a byte undefined in Windows-1250",
                        toWindows1250(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n")
                            + toWindows1250(liniaOsoby(2, QStringLiteral("Źródlana"))).replace(
