@@ -2,13 +2,12 @@
 
 #include "ui_TfrmWydruk.h"
 
+#include "core/settings/LayoutPersistence.h"
 #include "core/settings/Openers.h"
 #include "platform/Guard.h"
 #include "printouts/station/TfrmWydrStan.h"
 
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 
 TfrmWydruk *frmWydruk = nullptr;
 
@@ -37,8 +36,7 @@ TfrmWydruk::~TfrmWydruk() = default;
 
 void TfrmWydruk::showEvent(QShowEvent *event)
 {
-    if (const QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    brym::wysrodkujNaEkranie(this);
     QDialog::showEvent(event);
     brym::runGuarded([this] { FormActivate(); });
 }

@@ -212,8 +212,19 @@ public:
     }
 
 private:
-    QString kolacja(int id) const { return k_.nazwy.value(k_.identyfikatory.indexOf(id)); }
-    QString porzadek(int id) const { return QStringLiteral("porządku alfabetycznego ") + kolacja(id); }
+    static QString porzadek(const QString &kolacja) { return QStringLiteral("porządku alfabetycznego ") + kolacja; }
+    QString porzadek(int id) const { return porzadek(k_.nazwy.value(k_.identyfikatory.indexOf(id))); }
+
+    // A parameter (gdzie) of a routine on the collations: the routine, or its package.
+    void zglosParametr(Rodzaj rodzaj, const QString &nazwa, const QString &pakiet, const QString &gdzie, int kolacja)
+    {
+        if (pakiet.isEmpty())
+            zglos({rodzaj, nazwa, {}}, {MaParametr, porzadek(kolacja) + gdzie});
+        else
+            zglos({Rodzaj::Pakiet, pakiet, {}},
+                  {MaParametr, porzadek(kolacja) + gdzie + QLatin1Char(' ') + QLatin1String(formy(rodzaj).czego)
+                                   + QLatin1Char(' ') + nazwa});
+    }
 
     bool zglos(const Obiekt &o, const Powod &p)
     {
@@ -267,16 +278,9 @@ private:
             " FROM RDB$PROCEDURE_PARAMETERS PP JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = PP.RDB$FIELD_SOURCE"
             " WHERE F.RDB$CHARACTER_SET_ID = ? AND COALESCE(PP.RDB$COLLATION_ID, F.RDB$COLLATION_ID) IN (%ID)"
             " ORDER BY 2, 1, PP.RDB$PARAMETER_TYPE, PP.RDB$PARAMETER_NUMBER"));
-        while (sqlNext(q)) {
-            const QString procedura = q.value(0).toString(), pakiet = q.value(1).toString();
-            const QString gdzie = QStringLiteral(" w parametrze ") + q.value(2).toString();
-            const int kolacja = q.value(3).toInt();
-            if (pakiet.isEmpty())
-                zglos({Rodzaj::Procedura, procedura, {}}, {MaParametr, porzadek(kolacja) + gdzie});
-            else
-                zglos({Rodzaj::Pakiet, pakiet, {}},
-                      {MaParametr, porzadek(kolacja) + gdzie + QStringLiteral(" procedury ") + procedura});
-        }
+        while (sqlNext(q))
+            zglosParametr(Rodzaj::Procedura, q.value(0).toString(), q.value(1).toString(),
+                          QStringLiteral(" w parametrze ") + q.value(2).toString(), q.value(3).toInt());
     }
 
     // An argument or the result of a function (of a package's, too) on the collations.
@@ -290,15 +294,10 @@ private:
             " AND COALESCE(A.RDB$COLLATION_ID, F.RDB$COLLATION_ID) IN (%ID)"
             " ORDER BY 2, 1, A.RDB$ARGUMENT_POSITION"));
         while (sqlNext(q)) {
-            const QString funkcja = q.value(0).toString(), pakiet = q.value(1).toString();
             const QString argument = q.value(2).toString();
-            const QString gdzie = argument.isEmpty() ? QStringLiteral(" w wyniku") : QStringLiteral(" w parametrze ") + argument;
-            const int kolacja = q.value(3).toInt();
-            if (pakiet.isEmpty())
-                zglos({Rodzaj::Funkcja, funkcja, {}}, {MaParametr, porzadek(kolacja) + gdzie});
-            else
-                zglos({Rodzaj::Pakiet, pakiet, {}},
-                      {MaParametr, porzadek(kolacja) + gdzie + QStringLiteral(" funkcji ") + funkcja});
+            zglosParametr(Rodzaj::Funkcja, q.value(0).toString(), q.value(1).toString(),
+                          argument.isEmpty() ? QStringLiteral(" w wyniku") : QStringLiteral(" w parametrze ") + argument,
+                          q.value(3).toInt());
         }
     }
 
@@ -307,7 +306,7 @@ private:
     {
         if (z.typOd == kKolacja)
             return k_.nazwy.contains(z.od)
-                       ? std::optional<Powod>(Powod{UzywaKolacji, QStringLiteral("porządku alfabetycznego ") + z.od})
+                       ? std::optional<Powod>(Powod{UzywaKolacji, porzadek(z.od)})
                        : std::nullopt;
         const QStringList klucze = cele(z);
         if ((z.typOd == kTabela || z.typOd == kWidok) && !z.pole.isEmpty()) {
@@ -410,10 +409,10 @@ bool kolacjeUzywane(const QSqlDatabase &db, const Kolacje &k)
                              " ON F.RDB$FIELD_NAME = A.RDB$FIELD_SOURCE"
                              " WHERE COALESCE(F.RDB$CHARACTER_SET_ID, A.RDB$CHARACTER_SET_ID) = ?"
                              " AND A.RDB$COLLATION_ID IN (%1))"
-                             " + (SELECT COUNT(*) FROM RDB$DEPENDENCIES WHERE RDB$DEPENDED_ON_TYPE = 17"
+                             " + (SELECT COUNT(*) FROM RDB$DEPENDENCIES WHERE RDB$DEPENDED_ON_TYPE = %3"
                              " AND RDB$DEPENDED_ON_NAME IN (%2))"
                              " FROM RDB$DATABASE")
-                             .arg(id, znaki.join(QLatin1Char(','))),
+                             .arg(id, znaki.join(QLatin1Char(',')), QString::number(kKolacja)),
                      wartosci)
                .toInt()
            > 0;

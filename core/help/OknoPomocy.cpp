@@ -11,7 +11,6 @@
 #include <QHelpLink>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -245,12 +244,7 @@ void OknoPomocy::umiesc()
     // Never placed yet: centred on the screen the user works on.
     if (!testAttribute(Qt::WA_Moved)) {
         const QWidget *aktywne = QApplication::activeWindow();
-        const QScreen *ekran = aktywne && aktywne != this ? aktywne->screen() : QGuiApplication::primaryScreen();
-        if (ekran) {
-            QRect miejsce(QPoint(), size().boundedTo(ekran->availableGeometry().size()));
-            miejsce.moveCenter(ekran->availableGeometry().center());
-            setGeometry(miejsce);
-        }
+        wysrodkujNaEkranie(this, aktywne && aktywne != this ? aktywne->screen() : nullptr);
     }
     umiescNaEkranie(this);
 }

@@ -136,6 +136,19 @@ void umiescNaEkranie(QWidget *okno)
                wObszarze(ramka.top(), obszar.top(), obszar.height(), zRamka.height()));
 }
 
+void wysrodkujNaEkranie(QWidget *okno, const QScreen *ekran)
+{
+    if (!ekran)
+        ekran = QGuiApplication::primaryScreen();
+    if (!okno || !ekran)
+        return;
+    const QRect obszar = ekran->availableGeometry();
+    QRect miejsce(QPoint(), okno->size().boundedTo(obszar.size()));
+    miejsce.moveCenter(obszar.center());
+    okno->resize(miejsce.size());
+    okno->move(miejsce.topLeft());
+}
+
 namespace {
 
 void zastosuj(QWidget *okno, QWidget *w, const IniFile &ini, const QString &sekcja,

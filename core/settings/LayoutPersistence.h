@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QScreen;
 class QWidget;
 
 namespace brym {
@@ -22,6 +23,9 @@ void OdtworzRozmiary(QWidget *okno);
 // centre), as little as it takes, shrunk to that area when larger. A window wholly on the
 // screens, also one spanning two of them, stays where it is.
 void umiescNaEkranie(QWidget *okno);
+// Centres the window on the available area of the screen (the primary one when none is
+// given), shrunk to that area when larger.
+void wysrodkujNaEkranie(QWidget *okno, const QScreen *ekran = nullptr);
 // From its first hiding on, the window shows again where it was hidden. A dialog is otherwise
 // centred over its parent at every showing, the first time without the frame the window
 // manager adds (not known before the window is on the screen), so it would move by the frame

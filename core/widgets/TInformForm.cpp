@@ -2,16 +2,14 @@
 
 #include "ui_TInformForm.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "core/settings/LayoutPersistence.h"
 
 TInformForm::TInformForm(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), ui(this)
 {
     ui->setupUi(this);
     setProperty("HelpContext", kKontekstPomocy);
-    if (const QScreen *ekran = QGuiApplication::primaryScreen())
-        move(ekran->availableGeometry().center() - rect().center());
+    brym::wysrodkujNaEkranie(this);
 }
 
 TInformForm::~TInformForm() = default;

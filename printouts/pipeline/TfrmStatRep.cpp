@@ -2,11 +2,9 @@
 
 #include "ui_TfrmStatRep.h"
 
+#include "core/settings/LayoutPersistence.h"
 #include "platform/Guard.h"
 #include "printouts/pipeline/PrzebiegWydruku.h"
-
-#include <QGuiApplication>
-#include <QScreen>
 
 TfrmStatRep *frmStatRep = nullptr;
 
@@ -37,8 +35,7 @@ TfrmStatRep::~TfrmStatRep()
 
 void TfrmStatRep::showEvent(QShowEvent *event)
 {
-    if (const QScreen *s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
+    brym::wysrodkujNaEkranie(this);
     QDialog::showEvent(event);
     brym::runGuarded([this] { FormShow(); });
 }

@@ -132,8 +132,9 @@ TEST(ResidentWindowsTest, StandInsCarryTheRealNamesAndAreDestroyedInReverseOrder
     for (const QString &name : names) {
         QWidget *w = ResidentWindows::utworz(name);
         ASSERT_TRUE(w) << name.toStdString();
-        if (name != "TfrmRpDaneABI")
+        if (name != "TfrmRpDaneABI") {
             EXPECT_EQ(QString(w->metaObject()->className()), name);
+        }
         EXPECT_EQ(w->objectName(), name.mid(1));
         EXPECT_EQ(ResidentWindows::utworz(name), w); // created once
         QObject::connect(w, &QObject::destroyed, [&destroyed, name] { destroyed << name; });

@@ -84,23 +84,18 @@ Seeds iniSeeds()
     };
 }
 
-Seeds zatrudnienieSeeds()
+// The samples as seeds named by the prefix and their place.
+Seeds numbered(const QString &prefix, const QList<QByteArray> &probki)
 {
     Seeds seeds;
-    const QList<QByteArray> probki = probkiZatrudnienia();
     for (int i = 0; i < probki.size(); ++i)
-        seeds.push_back({QStringLiteral("wiersz%1").arg(i), probki[i]});
+        seeds.push_back({prefix + QString::number(i), probki[i]});
     return seeds;
 }
 
-Seeds importSeeds()
-{
-    Seeds seeds;
-    const QList<QByteArray> probki = probkiImportu();
-    for (int i = 0; i < probki.size(); ++i)
-        seeds.push_back({QStringLiteral("plik%1").arg(i), probki[i]});
-    return seeds;
-}
+Seeds zatrudnienieSeeds() { return numbered(QStringLiteral("wiersz"), probkiZatrudnienia()); }
+
+Seeds importSeeds() { return numbered(QStringLiteral("plik"), probkiImportu()); }
 
 // Files of the sample tree's branches in both layouts (first byte even: a file to import),
 // and recipes of trees (first byte odd).

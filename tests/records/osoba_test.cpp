@@ -31,6 +31,15 @@ namespace {
 
 constexpr int kStanowisko = 10;
 
+// The grid of all persons with the person "Stary" (Id 500) on its row w, and the editor.
+struct SiatkaIEdytor {
+    TfrmDanOs siatka;
+    TfrmDanOsOgr edytor;
+    QueryTableModel *m = nullptr;
+    int w = -1;
+    QTableWidget *komorki = nullptr;
+};
+
 class Osoba : public ::testing::Test {
 protected:
     void SetUp() override
@@ -50,6 +59,18 @@ protected:
         e.aOsobWysw = aOsobWysw;
         e.drzewo = {{1, 0, 0, 0, "F", "Firma", {}}, {kStanowisko, 1, 1, 1, "S1", "Spawacz", {}}};
         return e;
+    }
+    void otworz(SiatkaIEdytor &o)
+    {
+        dodajOsobe(t, 500, 1, QStringLiteral("Stary"), QStringLiteral("44051401359"));
+        o.siatka.przygotujListe(false);
+        o.siatka.FormShow();
+        o.siatka.ustawListe(0);
+        o.m = o.siatka.modelWidoczny();
+        o.w = o.m->findRow(QStringLiteral("IDOSOBY"), 500);
+        ASSERT_GE(o.w, 0);
+        o.komorki = o.edytor.findChild<QTableWidget *>(QStringLiteral("strGrdMain"));
+        ASSERT_TRUE(o.komorki);
     }
     int liczba(const QString &pesel)
     {
@@ -125,17 +146,9 @@ TEST_F(Osoba, GridEditorAndImportApplyTheSameRules)
         {pola::MiejsceUr, "Łódź\u2028Bałuty", {}, false, zakazany("Miejsce urodzenia", "Łódź\u2028Bałuty")},
         {pola::Nazwisko, "Kowal\u00ADska-Żółć", {}, true, {}},
     };
-    dodajOsobe(t, 500, 1, QStringLiteral("Stary"), QStringLiteral("44051401359"));
-    TfrmDanOs siatka;
-    siatka.przygotujListe(false);
-    siatka.FormShow();
-    siatka.ustawListe(0);
-    QueryTableModel *m = siatka.modelWidoczny();
-    const int w = m->findRow(QStringLiteral("IDOSOBY"), 500);
-    ASSERT_GE(w, 0);
-    TfrmDanOsOgr edytor;
-    auto *komorki = edytor.findChild<QTableWidget *>(QStringLiteral("strGrdMain"));
-    ASSERT_TRUE(komorki);
+    SiatkaIEdytor o;
+    ASSERT_NO_FATAL_FAILURE(otworz(o));
+    auto &[siatka, edytor, m, w, komorki] = o;
 
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.tekst.toStdString());
@@ -237,16 +250,9 @@ TEST_F(Osoba, EdgeAndSeparatorCharactersAreRefusedByGridEditorAndImport)
         const QString z(QChar{znak});
         return gdzie == Poczatek ? z + wartosc : gdzie == Koniec ? wartosc + z : wartosc.left(2) + z + wartosc.mid(2);
     };
-    dodajOsobe(t, 500, 1, QStringLiteral("Stary"), QStringLiteral("44051401359"));
-    TfrmDanOs siatka;
-    siatka.przygotujListe(false);
-    siatka.FormShow();
-    siatka.ustawListe(0);
-    QueryTableModel *m = siatka.modelWidoczny();
-    const int w = m->findRow(QStringLiteral("IDOSOBY"), 500);
-    ASSERT_GE(w, 0);
-    TfrmDanOsOgr edytor;
-    auto *komorki = need(edytor.findChild<QTableWidget *>(QStringLiteral("strGrdMain")));
+    SiatkaIEdytor o;
+    ASSERT_NO_FATAL_FAILURE(otworz(o));
+    auto &[siatka, edytor, m, w, komorki] = o;
     const QString osoby = QStringLiteral("SELECT COUNT(*) FROM ODanOs");
 
     for (const auto &p : przypadki) {
