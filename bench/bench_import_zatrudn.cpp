@@ -212,7 +212,7 @@ void wstawieniaBezposrednie(QSqlDatabase db, const QList<Linia> &linie, const QL
     QSqlQuery przydzial = przygotuj("INSERT INTO OPracow (IdPrac,IdStan,DataZatr,DataZak,IdZawod,SzkWstepne,SzkInstr,"
                                     "SzkPodst,SzkOkres,IdUmowy,Stat) VALUES (?,?,?,?,?, 'n', 'n', 'n', 'n',1,0 )");
     const QDateTime teraz = QDateTime::currentDateTime();
-    const QVariant brakDaty(QMetaType(QMetaType::QDateTime));
+    const QVariant brakDaty{QMetaType(QMetaType::QDateTime)};
     // Men, women, juveniles on each station.
     QHash<int, std::array<int, 3>> obsada;
     for (const Linia &l : linie) {

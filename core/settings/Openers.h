@@ -1,7 +1,8 @@
 #pragma once
-// Windows that the core opens but that belong to later parts of the program (personal data,
-// employment, import, occupations, attachments, print menu, help, ...). The core asks for them
-// by name; the application registers the real window behind each name at start-up.
+// Windows that the core opens but that live in the libraries above it (personal data,
+// employment, import, occupations, attachments in records; the print menu in printouts; ...).
+// The core asks for them by name; the application registers the real window behind each name
+// at start-up.
 // A name with nothing registered shows a plain information box and returns kNotAvailable.
 
 #include <QString>

@@ -209,7 +209,10 @@ void UzgodnijOStanZatr(const QSqlDatabase &db)
             return a.isNull() ? b.isNull() : !b.isNull() && a.toDateTime() == b.toDateTime();
         };
         ZapisOkresow zapis(db);
-        for (const auto &[prac, w] : wiersze) {
+        for (const auto &para : wiersze) {
+            // Plain names, not a structured binding: the lambdas below capture them.
+            const int prac = para.first;
+            const Wiersz &w = para.second;
             QList<Wiersz> &okresy = stan[prac];
             const auto ile = [&](auto &&warunek) { return std::count_if(okresy.cbegin(), okresy.cend(), warunek); };
             const auto usun = [&](auto &&warunek) { okresy.erase(std::remove_if(okresy.begin(), okresy.end(), warunek), okresy.end()); };
