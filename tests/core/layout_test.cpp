@@ -236,6 +236,51 @@ TEST_F(LayoutTest, AWindowPlacedBeforeItsFrameIsKnownFitsWithTheFrameOnceShown)
     }
 }
 
+// On two screens side by side (ctest runs these with the offscreen platform's two screens of
+// tests/core/dwa_ekrany.json, the first one the primary): a window restored partly off the second screen stays on it,
+// one spanning both stays where it was, and each shows wholly on its screen once framed.
+class DwaEkrany : public LayoutTest {};
+
+TEST_F(DwaEkrany, AWindowRestoredPartlyOffTheSecondScreenStaysOnIt)
+{
+    const QList<QScreen *> ekrany = QGuiApplication::screens();
+    if (ekrany.size() < 2)
+        GTEST_SKIP() << "two screens: QT_QPA_PLATFORM=offscreen:configfile=tests/core/dwa_ekrany.json";
+    const QRect drugi = ekrany[1]->availableGeometry();
+    const int prawa = drugi.left() + drugi.width(), dol = drugi.top() + drugi.height();
+    struct Przypadek {
+        const char *co;
+        QRect zapisane, oczekiwane; // the frame's place and the window's size
+        const QScreen *ekran;
+    } przypadki[] = {
+        {"partly off the right edge", {prawa - 100, drugi.top() + 50, 400, 300},
+         {prawa - 400, drugi.top() + 50, 400, 300}, ekrany[1]},
+        {"partly below", {prawa - 500, dol - 100, 400, 300}, {prawa - 500, dol - 300, 400, 300}, ekrany[1]},
+        {"wholly off, to the right", {prawa + 3000, drugi.top() + 20, 400, 300},
+         {prawa - 400, drugi.top() + 20, 400, 300}, ekrany[1]},
+        {"spanning both", {drugi.left() - 200, drugi.top() + 20, 400, 300},
+         {drugi.left() - 200, drugi.top() + 20, 400, 300}, nullptr},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.co);
+        writeLayout(QStringLiteral("[frmTest]\nfrmTest.Top=%1\nfrmTest.Left=%2\nfrmTest.Width=%3\nfrmTest.Height=%4\n")
+                        .arg(p.zapisane.top())
+                        .arg(p.zapisane.left())
+                        .arg(p.zapisane.width())
+                        .arg(p.zapisane.height())
+                        .toUtf8());
+        auto w = std::make_unique<QWidget>();
+        w->setObjectName("frmTest");
+        OdtworzRozmiary(w.get());
+        EXPECT_EQ(QRect(w->pos(), w->size()), p.oczekiwane);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        const QRect obszar = p.ekran ? p.ekran->availableGeometry() : ekrany[0]->availableGeometry().united(drugi);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return obszar.contains(w->frameGeometry()) && w->frameGeometry() != w->geometry(); }))
+            << "frame " << ::testing::PrintToString(w->frameGeometry());
+    }
+}
+
 TEST_F(LayoutTest, ComponentInASplitterKeepsItsWidth)
 {
     auto make = [] {
