@@ -1,4 +1,5 @@
 #include "core/settings/LayoutPersistence.h"
+#include "core/settings/MiejsceNaEkranie.h"
 
 #include "platform/IniFile.h"
 #include "platform/SystemInfo.h"
@@ -6,12 +7,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
-#include <QRegion>
+#include <QPointer>
 #include <QScreen>
 #include <QSplitter>
 #include <QWidget>
 #include <algorithm>
-#include <limits>
+#include <functional>
 
 namespace brym {
 
@@ -83,28 +84,81 @@ void ustawWSplitterze(QSplitter *splitter, QWidget *w, int width, int height)
     splitter->setSizes(sizes);
 }
 
-// The screen a window belongs on: the one whose available area holds most of it, else the
-// one whose area is nearest to its centre. Null when there is no screen.
-const QScreen *ekranOkna(const QRect &ramka)
+// The frame the window manager adds around the window: none while not known, that is before
+// the window manager has framed the window on the screen.
+QMargins obramowanie(const QWidget *okno)
 {
-    const QScreen *wybrany = nullptr;
-    qint64 najwiecej = 0;
-    double najblizej = std::numeric_limits<double>::infinity();
-    const QPoint srodek = ramka.center();
-    for (const QScreen *s : QGuiApplication::screens()) {
-        const QRect obszar = s->availableGeometry();
-        const QRect wspolne = obszar.intersected(ramka);
-        const qint64 pole = qint64(wspolne.width()) * wspolne.height();
-        const double dx = std::max({qint64(obszar.left()) - srodek.x(), qint64(0), srodek.x() - qint64(obszar.right())});
-        const double dy = std::max({qint64(obszar.top()) - srodek.y(), qint64(0), srodek.y() - qint64(obszar.bottom())});
-        const double odleglosc = dx * dx + dy * dy;
-        if (pole > najwiecej || (najwiecej == 0 && pole == 0 && odleglosc < najblizej)) {
-            wybrany = s;
-            najwiecej = pole;
-            najblizej = odleglosc;
-        }
+    const QRect ramka = okno->frameGeometry();
+    const QRect wnetrze = okno->geometry();
+    return {wnetrze.left() - ramka.left(), wnetrze.top() - ramka.top(), ramka.right() - wnetrze.right(),
+            ramka.bottom() - wnetrze.bottom()};
+}
+
+QList<QRect> obszaryEkranow()
+{
+    QList<QRect> obszary;
+    for (const QScreen *s : QGuiApplication::screens())
+        obszary.append(s->availableGeometry());
+    return obszary;
+}
+
+// Puts the window's frame where given (a window's position is its frame's), the window
+// inside it.
+void postaw(QWidget *okno, const QRect &ramka)
+{
+    okno->resize(rozmiarWRamce(ramka, obramowanie(okno)));
+    okno->move(ramka.topLeft());
+}
+
+// Places its window again, once, as soon as the window manager's frame around it is known.
+// A place fixed before the window is on the screen leaves the frame out (the window manager
+// adds it only then), so the framed window would reach past the screen by the frame. Found
+// again by its name; a later placement before the frame is known replaces the earlier one.
+const QString kMiejscePoRamce = QStringLiteral("brymMiejscePoRamce");
+
+class MiejscePoRamce : public QObject {
+public:
+    MiejscePoRamce(QWidget *okno, std::function<void(QWidget *)> umiesc)
+        : QObject(okno), m_umiesc(std::move(umiesc))
+    {
+        setObjectName(kMiejscePoRamce);
+        okno->installEventFilter(this);
     }
-    return wybrany;
+    void ustaw(std::function<void(QWidget *)> umiesc) { m_umiesc = std::move(umiesc); }
+    bool eventFilter(QObject *obiekt, QEvent *zdarzenie) override
+    {
+        // The window manager moves the window when it frames it, and the window is painted
+        // once framed.
+        const QEvent::Type t = zdarzenie->type();
+        if (obiekt != parent() || !m_umiesc
+            || (t != QEvent::Move && t != QEvent::Resize && t != QEvent::Show && t != QEvent::Paint))
+            return false;
+        auto *okno = static_cast<QWidget *>(obiekt);
+        if (obramowanie(okno).isNull())
+            return false;
+        // Placed after the event, not amid its handling.
+        QMetaObject::invokeMethod(okno, [okno, umiesc = std::move(m_umiesc)] { umiesc(okno); },
+                                  Qt::QueuedConnection);
+        m_umiesc = nullptr;
+        setObjectName(QString());
+        okno->removeEventFilter(this);
+        deleteLater();
+        return false;
+    }
+
+private:
+    std::function<void(QWidget *)> m_umiesc;
+};
+
+// While the frame of a framed window is not known yet, places it again once it is.
+void ponowPoRamce(QWidget *okno, std::function<void(QWidget *)> umiesc)
+{
+    if (okno->windowFlags().testFlag(Qt::FramelessWindowHint) || !obramowanie(okno).isNull())
+        return;
+    if (auto *s = okno->findChild<MiejscePoRamce *>(kMiejscePoRamce, Qt::FindDirectChildrenOnly))
+        s->ustaw(std::move(umiesc));
+    else
+        new MiejscePoRamce(okno, std::move(umiesc));
 }
 
 } // namespace
@@ -114,26 +168,9 @@ void umiescNaEkranie(QWidget *okno)
     if (!okno || !okno->isWindow())
         return;
     const QRect ramka = okno->frameGeometry();
-    QRegion pozaEkranami(ramka);
-    for (const QScreen *s : QGuiApplication::screens())
-        pozaEkranami -= s->availableGeometry();
-    if (pozaEkranami.isEmpty())
-        return;
-    const QScreen *ekran = ekranOkna(ramka);
-    if (!ekran)
-        return;
-    const QRect obszar = ekran->availableGeometry();
-    // The frame the window manager adds (none before the first showing) fits in as well.
-    const QSize obramowanie = ramka.size() - okno->size();
-    const QSize rozmiar = okno->size().boundedTo(obszar.size() - obramowanie).expandedTo(QSize(1, 1));
-    const QSize zRamka = rozmiar + obramowanie;
-    // As near to where it was as the area allows; its top-left corner on the area anyway.
-    const auto wObszarze = [](int v, int od, int dlugosc, int zajete) {
-        return std::max(od, std::min(v, od + dlugosc - zajete));
-    };
-    okno->resize(rozmiar);
-    okno->move(wObszarze(ramka.left(), obszar.left(), obszar.width(), zRamka.width()),
-               wObszarze(ramka.top(), obszar.top(), obszar.height(), zRamka.height()));
+    if (const QRect cel = ramkaNaEkranach(ramka, obszaryEkranow()); cel != ramka)
+        postaw(okno, cel);
+    ponowPoRamce(okno, umiescNaEkranie);
 }
 
 void wysrodkujNaEkranie(QWidget *okno, const QScreen *ekran)
@@ -142,11 +179,10 @@ void wysrodkujNaEkranie(QWidget *okno, const QScreen *ekran)
         ekran = QGuiApplication::primaryScreen();
     if (!okno || !ekran)
         return;
-    const QRect obszar = ekran->availableGeometry();
-    QRect miejsce(QPoint(), okno->size().boundedTo(obszar.size()));
-    miejsce.moveCenter(obszar.center());
-    okno->resize(miejsce.size());
-    okno->move(miejsce.topLeft());
+    postaw(okno, ramkaNaSrodku(okno->frameGeometry().size(), ekran->availableGeometry()));
+    ponowPoRamce(okno, [ekran = QPointer<QScreen>(const_cast<QScreen *>(ekran))](QWidget *w) {
+        wysrodkujNaEkranie(w, ekran);
+    });
 }
 
 namespace {

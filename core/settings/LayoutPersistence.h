@@ -18,13 +18,15 @@ QString plikUkladu();
 // objectName); -9999 and unknown names are ignored; a window that would lie wholly or partly
 // off the screens is placed on a screen (umiescNaEkranie).
 void OdtworzRozmiary(QWidget *okno);
-// A window lying wholly or partly off the available area of the screens moves onto the
-// nearest screen's available area (the screen holding most of it, else the one nearest to its
-// centre), as little as it takes, shrunk to that area when larger. A window wholly on the
-// screens, also one spanning two of them, stays where it is.
+// A window whose frame lies wholly or partly off the available area of the screens moves
+// onto the nearest screen's available area (the screen holding most of it, else the one
+// nearest to its centre), as little as it takes, shrunk to that area when larger. A window
+// wholly on the screens, also one spanning two of them, stays where it is. The frame the
+// window manager adds is known only once the window is on the screen: a window placed before
+// that is placed again as soon as its frame is known (ramkaNaEkranach, MiejsceNaEkranie.h).
 void umiescNaEkranie(QWidget *okno);
-// Centres the window on the available area of the screen (the primary one when none is
-// given), shrunk to that area when larger.
+// Centres the window with its frame on the available area of the screen (the primary one
+// when none is given), shrunk to that area when larger; again once its frame is known.
 void wysrodkujNaEkranie(QWidget *okno, const QScreen *ekran = nullptr);
 // From its first hiding on, the window shows again where it was hidden. A dialog is otherwise
 // centred over its parent at every showing, the first time without the frame the window

@@ -21,7 +21,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -486,6 +489,36 @@ TEST_F(MainWindowTest, LongNamesScrollSidewaysInBothTrees)
         EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
         EXPECT_EQ(tree->textElideMode(), Qt::ElideNone);
     }
+}
+
+// Restored from a place off the screen, the main window shows wholly on the screen, its
+// status bar too, once the window system has framed it (the frame is not known before).
+TEST_F(MainWindowTest, RestoredFromOffTheScreenItShowsWhollyWithItsStatusBar)
+{
+    QTemporaryDir home;
+    qputenv("BRYM_HOME", home.path().toUtf8());
+    okno.reset(); // saves its own layout as it goes
+    const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+    QFile plik(home.filePath("zavevuziz.ini"));
+    ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+    plik.write(QStringLiteral("[frmStanowiska]\nfrmStanowiska.Top=%1\nfrmStanowiska.Left=%2\n"
+                              "frmStanowiska.Width=%3\nfrmStanowiska.Height=%4\n")
+                   .arg(a.top() + a.height() + 300)
+                   .arg(a.left() + 10)
+                   .arg(std::min(900, a.width() - 20))
+                   .arg(a.height())
+                   .toUtf8());
+    plik.close();
+    okno = std::make_unique<TfrmStanowiska>();
+    okno->FormShow();
+    okno->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(okno.get()));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return okno->frameGeometry() != okno->geometry() && a.contains(okno->frameGeometry());
+    })) << "frame " << okno->frameGeometry().y() << " + " << okno->frameGeometry().height();
+    const QStatusBar *pasek = okno->statusBar();
+    EXPECT_TRUE(a.contains(QRect(pasek->mapToGlobal(QPoint()), pasek->size())));
+    qunsetenv("BRYM_HOME");
 }
 
 } // namespace
