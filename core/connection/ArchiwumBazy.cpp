@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -122,8 +123,11 @@ mode_t uprawnieniaJak(int fd, const struct stat &wzorzec)
 
 } // namespace
 
-QString zapiszJakPlik(const QString &cel, const QString &wzor, const std::function<QString(QFileDevice &)> &pisz)
+QString zapiszJakPlik(const QString &nazwa, const QString &wzor, const std::function<QString(QFileDevice &)> &pisz)
 {
+    // A link named is followed: its target is replaced, the link stays.
+    const QFileInfo info(nazwa);
+    const QString cel = info.isSymLink() ? info.symLinkTarget() : nazwa;
     struct stat wzorzec {};
     if (::stat(QFile::encodeName(wzor).constData(), &wzorzec) != 0)
         return bladSystemu(wzor);

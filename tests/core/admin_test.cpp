@@ -357,6 +357,17 @@ TEST(ArchiwumBazy, WhileWrittenTheCopyIsTheOwnersAlone)
               "przerwane");
     EXPECT_EQ(QFileInfo(cel).size(), 3 << 16);
     EXPECT_EQ(QDir(katalog.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"baza.fdb", "ryzarch.gdb"}));
+
+    // A link named is followed: its target gets the copy, the link stays.
+    const QString lacze = katalog.filePath("lacze.gdb");
+    ASSERT_TRUE(QFile::link(cel, lacze));
+    EXPECT_EQ(brym::zapiszJakPlik(lacze, wzor, [](QFileDevice &plik) {
+                  plik.write("nowe");
+                  return QString();
+              }),
+              QString());
+    EXPECT_TRUE(QFileInfo(lacze).isSymLink());
+    EXPECT_EQ(QFileInfo(cel).size(), 4);
     ::umask(umaskPrzed);
 }
 
