@@ -11,13 +11,18 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
 
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brym {
 
@@ -73,48 +78,84 @@ private:
     QString m_blad;
 };
 
-// Copies the frozen file into the target through a temporary file of the target folder.
+// Copies the frozen file into the target, as readable as the database and never more.
 QString kopiujPlik(const QString &zrodlo, const QString &cel)
 {
     QFile wejscie(zrodlo);
     if (!wejscie.open(QIODevice::ReadOnly))
         return wejscie.errorString();
-    QSaveFile wyjscie(cel);
-    wyjscie.setDirectWriteFallback(false);
-    if (!wyjscie.open(QIODevice::WriteOnly))
-        return wyjscie.errorString();
-    QByteArray blok;
-    bool pierwszy = true;
-    for (;;) {
-        blok = wejscie.read(1 << 20);
-        if (blok.isEmpty()) {
-            if (wejscie.error() != QFileDevice::NoError) {
-                wyjscie.cancelWriting();
-                return wejscie.errorString();
-            }
-            break;
+    return zapiszJakPlik(cel, zrodlo, [&](QFileDevice &wyjscie) {
+        bool pierwszy = true;
+        for (;;) {
+            QByteArray blok = wejscie.read(1 << 20);
+            if (blok.isEmpty())
+                break;
+            if (pierwszy && !oczyscStanKopii(blok.data(), blok.size()))
+                return QStringLiteral("%1: brak nagłówka bazy danych").arg(zrodlo);
+            pierwszy = false;
+            if (wyjscie.write(blok) != blok.size())
+                return wyjscie.errorString();
         }
-        if (pierwszy && !oczyscStanKopii(blok.data(), blok.size())) {
-            wyjscie.cancelWriting();
-            return QStringLiteral("%1: brak nagłówka bazy danych").arg(zrodlo);
-        }
-        pierwszy = false;
-        if (wyjscie.write(blok) != blok.size()) {
-            const QString blad = wyjscie.errorString();
-            wyjscie.cancelWriting();
-            return blad;
-        }
-    }
-    if (pierwszy) {
-        wyjscie.cancelWriting();
-        return QStringLiteral("%1: plik jest pusty").arg(zrodlo);
-    }
-    if (!wyjscie.commit())
-        return wyjscie.errorString();
-    return QString();
+        if (wejscie.error() != QFileDevice::NoError)
+            return wejscie.errorString();
+        return pierwszy ? QStringLiteral("%1: plik jest pusty").arg(zrodlo) : QString();
+    });
+}
+
+// The reason of the last failed system call on the file plik.
+QString bladSystemu(const QString &plik)
+{
+    return QStringLiteral("%1: %2").arg(plik, qt_error_string(errno));
+}
+
+// The mode of a file written as readable as the file of wzorzec and never more: its
+// permission bits, and its group where the program's user may give it (the copy's
+// descriptor fd); where he may not, a group of other people would read the copy, so the
+// group gets no rights.
+mode_t uprawnieniaJak(int fd, const struct stat &wzorzec)
+{
+    mode_t tryb = wzorzec.st_mode & 0777;
+    struct stat kopia {};
+    if (::fstat(fd, &kopia) != 0 || (kopia.st_gid != wzorzec.st_gid && ::fchown(fd, uid_t(-1), wzorzec.st_gid) != 0))
+        tryb &= ~mode_t(S_IRWXG);
+    return tryb;
 }
 
 } // namespace
+
+QString zapiszJakPlik(const QString &nazwa, const QString &wzor, const std::function<QString(QFileDevice &)> &pisz)
+{
+    // A link named is followed: its target is replaced, the link stays.
+    const QFileInfo info(nazwa);
+    const QString cel = info.isSymLink() ? info.symLinkTarget() : nazwa;
+    struct stat wzorzec {};
+    if (::stat(QFile::encodeName(wzor).constData(), &wzorzec) != 0)
+        return bladSystemu(wzor);
+    // mkstemp makes the file for its owner alone (0600), whatever the umask: nobody else
+    // can open it while it is written, so nobody holds it open once it is readable.
+    QByteArray tymczasowy = QFile::encodeName(cel) + ".XXXXXX";
+    const int fd = ::mkostemp(tymczasowy.data(), O_CLOEXEC);
+    if (fd < 0)
+        return bladSystemu(cel);
+    QString blad;
+    {
+        QFile wyjscie;
+        if (!wyjscie.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+            blad = wyjscie.errorString();
+        else if (blad = pisz(wyjscie); blad.isEmpty() && !wyjscie.flush())
+            blad = wyjscie.errorString();
+    }
+    if (blad.isEmpty() && (::fsync(fd) != 0 || ::fchmod(fd, uprawnieniaJak(fd, wzorzec)) != 0))
+        blad = bladSystemu(cel);
+    if (::close(fd) != 0 && blad.isEmpty())
+        blad = bladSystemu(cel);
+    // Only a complete copy replaces the target.
+    if (blad.isEmpty() && ::rename(tymczasowy.constData(), QFile::encodeName(cel).constData()) != 0)
+        blad = bladSystemu(cel);
+    if (!blad.isEmpty())
+        ::unlink(tymczasowy.constData());
+    return blad;
+}
 
 QString hostPolaczenia(const QString &serwer)
 {

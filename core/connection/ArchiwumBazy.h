@@ -4,17 +4,29 @@
 // A copy is never taken of a file the engine is writing: the database is frozen first
 // (ALTER DATABASE BEGIN BACKUP: from then on the engine keeps its changes in a delta file
 // beside it and leaves the main file alone), the file is copied into a temporary file in
-// the target folder, the copy's header is marked as a normal database again (it carries
+// the target folder that only the program's user can open (the archive holds what the
+// database holds: it gets the database's permissions, never more), the copy's header is marked as a normal database again (it carries
 // the frozen state, which would make the engine look for a delta file of its own), the
 // database is let go (END BACKUP, which merges the delta back) and only a complete copy
 // replaces the target by a rename. A failed copy leaves the previous archive as it was.
 
 #include "platform/firebird/FbService.h"
 
+#include <QFileDevice>
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 namespace brym {
+
+// Writes the file cel whole, as readable as the file wzor and never more: through a
+// temporary file of cel's folder that only the program's user can open while it is written
+// (whatever the umask), given wzor's permissions and group once complete (the group's
+// rights dropped when the user may not give the copy that group), then renamed over cel.
+// pisz writes the contents: the empty text, else the reason. The empty text on success,
+// else the reason; a failure leaves cel as it was and no temporary file behind.
+QString zapiszJakPlik(const QString &cel, const QString &wzor, const std::function<QString(QFileDevice &)> &pisz);
 
 // Parts of a connection string: "host:/path", "host/port:/path" or a bare path (a drive
 // letter "C:\..." is part of the path).

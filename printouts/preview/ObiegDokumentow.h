@@ -15,8 +15,8 @@ public:
     static constexpr const char *kZmieniono =
         " Operacja zakończona niepowodzeniem \n\r Status dokumentu został nieoczekiwanie zmieniony";
     static constexpr const char *kNieOtwarto = "Nie można otworzyć pliku :\r\n";
-    // Follows kNieOtwarto and the file's name: the file itself was written, and where.
-    static constexpr const char *kZapisano = "Plik został zapisany: ";
+    // Follows kNieOtwarto and the file's absolute path: the file itself was written.
+    static constexpr const char *kZapisano = "Plik został zapisany.";
     static constexpr const char *kZlaNazwa = "Niedozwolona nazwa pliku dokumentu :\r\n";
 
     // Whether the name is a bare file name, one that joined to the folder stays in it: not
@@ -39,7 +39,7 @@ public:
 
     // The folder of the exported file: when recording, OPARAM.PathObieg; when that is empty
     // or not asked, the saved setting GLOBAL/pathObieg; else the user's documents folder +
-    // "/Obieg". Throws SqlFailure.
+    // "/Obieg". Only named: the export makes it when a file goes into it. Throws SqlFailure.
     static QString Katalog(const QSqlDatabase &db, bool zapis);
 
     // State 1: the document's session row and its first open step, in one transaction

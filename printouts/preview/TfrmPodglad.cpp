@@ -252,8 +252,9 @@ bool TfrmPodglad::bbPDFClick()
         Messages::warning(QString::fromUtf8(ObiegDokumentow::kZlaNazwa) + plik);
         return false;
     }
+    // The export makes the folder of the file it writes, and only that one: a file saved
+    // elsewhere leaves the proposed folder unmade.
     QString katalog = ObiegDokumentow::Katalog(db, inicjuj || aktualizuj);
-    QDir().mkpath(katalog);
     // A recorded document is written again in its place, without asking.
     if (!eksport()(m_printer, plik, katalog, !m_ui->cbActual->isChecked(), Poziomo))
         return false;
@@ -264,10 +265,11 @@ bool TfrmPodglad::bbPDFClick()
         Messages::warning(QString::fromUtf8(ObiegDokumentow::kZmieniono));
         return false;
     }
-    const QString sciezka = QDir(katalog).filePath(plik);
+    // In full: a folder of the settings may be relative, and the user looks for the file.
+    const QString sciezka = QFileInfo(QDir(katalog).filePath(plik)).absoluteFilePath();
     if (!Dialogs::openFile(sciezka))
         Messages::warning(QString::fromUtf8(ObiegDokumentow::kNieOtwarto) + sciezka + QStringLiteral("\r\n")
-                          + QString::fromUtf8(ObiegDokumentow::kZapisano) + QFileInfo(sciezka).absoluteFilePath());
+                          + QString::fromUtf8(ObiegDokumentow::kZapisano));
     for (QCheckBox *cb : {m_ui->cbInit, m_ui->cbActual})
         if (cb->isChecked()) {
             cb->setVisible(false);

@@ -164,8 +164,6 @@ bool TExportRp::Eksportuj(QString &fileName, QString &directory, bool showDialog
         return false;
     }
     try {
-        if (!directory.isEmpty() && !QDir().mkpath(directory))
-            throw std::runtime_error("cannot create the folder " + directory.toStdString());
         QString chosen = directory.isEmpty() ? fileName : QDir(directory).filePath(fileName);
         int index = PdfHigh;
         if (showDialog) {
@@ -181,6 +179,9 @@ bool TExportRp::Eksportuj(QString &fileName, QString &directory, bool showDialog
         const QString name = baseName(info.fileName());
         if (name.isEmpty())
             throw std::runtime_error("no file name to export to");
+        // The folder is made only now, when a file goes into it.
+        if (!QDir().mkpath(info.absolutePath()))
+            throw std::runtime_error("cannot create the folder " + info.absolutePath().toStdString());
         const QString folder = info.absolutePath() + QLatin1Char('/');
         const QString path = folder + name;
         bool ok = false;

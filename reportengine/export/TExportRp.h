@@ -26,7 +26,8 @@ public:
     ~TExportRp() override;
 
     // Asks (when showDialog) for the file and its format with the save dialog, starting in
-    // directory at fileName, creates the folder when missing and writes the pages of source
+    // directory at fileName, creates the chosen file's folder when missing (no folder is
+    // made for a cancelled dialog or a file saved elsewhere) and writes the pages of source
     // in the chosen format (without the dialog: a high-compression PDF named after
     // fileName). True when the file or files were written; then fileName is the written
     // file's name (a picture export: the first page's file) and directory its folder with a

@@ -9,6 +9,7 @@
 #include "reportengine/print/RpPrinter.h"
 #include "reportengine/report/RpReport.h"
 
+#include <new>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QScopeGuard>
@@ -446,6 +447,9 @@ bool TCustomRpReport::runGuarded()
     m_lastError.clear();
     try {
         return CreateReport();
+    } catch (const std::bad_alloc &) {
+        // Its own text ("std::bad_alloc") tells the user nothing.
+        m_lastError = QStringLiteral("Brak pamięci do utworzenia raportu");
     } catch (const std::exception &e) {
         m_lastError = QString::fromUtf8(e.what());
     } catch (...) {

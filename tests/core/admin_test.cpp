@@ -21,6 +21,7 @@
 #include "platform/AliasRegistry.h"
 #include "platform/Dialogs.h"
 #include "support/FirebirdServer.h"
+#include "support/QStringPrinting.h"
 #include "support/QtApplication.h"
 #include "support/SkladnikFormy.h"
 #include "ui_TfrmAdministracja.h"
@@ -41,6 +42,7 @@
 #include <QTreeWidget>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using brym::Messages;
 using brym::StrukturaDrzewa;
@@ -268,6 +270,105 @@ TEST_F(AdministracjaTest, CopyUnderAnOpenWriteTransactionIsAValidDatabaseWithThe
     EXPECT_EQ(scalar("SELECT MON$BACKUP_STATE FROM MON$DATABASE").toInt(), 0);
     const QStringList pozostale = QDir(tdb.folder()).entryList(QDir::Files);
     EXPECT_EQ(pozostale.size(), 2) << pozostale.join(' ').toStdString(); // no temporary file left
+}
+
+// The archive holds the database's names and PESEL numbers: "Zapis do Archiwum" gives it
+// the database's permissions and group, never more, whatever the umask and whatever an
+// older archive it replaces allowed (umask 0 here: a file made with the system's default
+// of 0666 would be readable by everyone).
+TEST_F(AdministracjaTest, TheArchiveIsAsReadableAsTheDatabaseNeverMore)
+{
+    const mode_t umaskPrzed = ::umask(0);
+    struct Przypadek {
+        mode_t baza;
+        bool stareArchiwum; // an earlier archive readable by everyone
+    } przypadki[] = {{0660, false}, {0600, true}, {0640, false}, {0660, true}};
+    ustawSciezke(tdb.path());
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(QString::number(p.baza, 8).toStdString() + (p.stareArchiwum ? " over an open archive" : ""));
+        QFile::remove(archiwum());
+        if (p.stareArchiwum) {
+            QFile stare(archiwum());
+            ASSERT_TRUE(stare.open(QIODevice::WriteOnly));
+            stare.write("stare archiwum");
+            stare.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(archiwum()).constData(), 0666), 0);
+            messages.scriptAnswers({brym::Answer::Yes});
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(tdb.path()).constData(), p.baza), 0);
+        dialogi.queueAnswers({archiwum()});
+        okno->bDoArchClick();
+        ASSERT_EQ(messages.last(), kKopiowanieZakonczone);
+        messages.clear();
+        struct stat baza {}, kopia {};
+        ASSERT_EQ(::stat(QFile::encodeName(tdb.path()).constData(), &baza), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(archiwum()).constData(), &kopia), 0);
+        EXPECT_EQ(kopia.st_mode & 07777, p.baza);
+        EXPECT_EQ(kopia.st_gid, baza.st_gid);
+        EXPECT_EQ(isql(archiwum(), "SELECT COUNT(*) FROM PPrmJon;\n").simplified(),
+                  QString("COUNT ===================== 0"));
+    }
+    ::umask(umaskPrzed);
+}
+
+// No half-made copy is readable by anyone else: while the archive is written, every file of
+// its folder other than the database is its owner's alone (umask 0, a database readable by
+// everyone); the complete copy gets the database's permissions; a failed write leaves the
+// older archive and no temporary file.
+TEST(ArchiwumBazy, WhileWrittenTheCopyIsTheOwnersAlone)
+{
+    const mode_t umaskPrzed = ::umask(0);
+    QTemporaryDir katalog;
+    const QString wzor = katalog.filePath("baza.fdb");
+    const QString cel = katalog.filePath("ryzarch.gdb");
+    {
+        QFile plik(wzor);
+        ASSERT_TRUE(plik.open(QIODevice::WriteOnly));
+        plik.write("baza");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(wzor).constData(), 0666), 0);
+    const auto obce = [&] {
+        QStringList wynik;
+        for (const QFileInfo &f : QDir(katalog.path()).entryInfoList(QDir::Files | QDir::Hidden))
+            if (f.fileName() != "baza.fdb" && (f.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner
+                                                                   | QFile::ReadUser | QFile::WriteUser)))
+                wynik << f.fileName();
+        return wynik;
+    };
+    int zapisy = 0;
+    EXPECT_EQ(brym::zapiszJakPlik(cel, wzor, [&](QFileDevice &plik) {
+                  for (int i = 0; i < 3; ++i) {
+                      plik.write(QByteArray(1 << 16, 'x'));
+                      plik.flush();
+                      EXPECT_EQ(obce(), QStringList());
+                      ++zapisy;
+                  }
+                  return QString();
+              }),
+              QString());
+    EXPECT_EQ(zapisy, 3);
+    EXPECT_EQ(QFileInfo(cel).size(), 3 << 16);
+    EXPECT_EQ(QFileInfo(cel).permissions(), QFileInfo(wzor).permissions());
+
+    EXPECT_EQ(brym::zapiszJakPlik(cel, wzor, [](QFileDevice &plik) {
+                  plik.write("pol");
+                  return QStringLiteral("przerwane");
+              }),
+              "przerwane");
+    EXPECT_EQ(QFileInfo(cel).size(), 3 << 16);
+    EXPECT_EQ(QDir(katalog.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"baza.fdb", "ryzarch.gdb"}));
+
+    // A link named is followed: its target gets the copy, the link stays.
+    const QString lacze = katalog.filePath("lacze.gdb");
+    ASSERT_TRUE(QFile::link(cel, lacze));
+    EXPECT_EQ(brym::zapiszJakPlik(lacze, wzor, [](QFileDevice &plik) {
+                  plik.write("nowe");
+                  return QString();
+              }),
+              QString());
+    EXPECT_TRUE(QFileInfo(lacze).isSymLink());
+    EXPECT_EQ(QFileInfo(cel).size(), 4);
+    ::umask(umaskPrzed);
 }
 
 // A copy killed between freezing the database and letting it go leaves it frozen for good

@@ -4,6 +4,7 @@
 
 #include "core/settings/RejestracjaPodgladu.h"
 #include "platform/Dialogs.h"
+#include "core/settings/TMyIniFile.h"
 #include "printouts/preview/TfrmPodglad.h"
 #include "printouts/pipeline/TfrmStatRep.h"
 #include "ui_TfrmStatRep.h"
@@ -14,6 +15,7 @@
 #include "support/SkladnikFormy.h"
 
 #include <QFile>
+#include <functional>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
@@ -55,6 +57,12 @@ class Podglad : public WydrukiTest {
 protected:
     void SetUp() override
     {
+        // The circulation-less fallback folder lies in the user's documents: a home of the
+        // test's own, so no run leaves files in the real one.
+        for (const char *zmienna : {"HOME", "XDG_CONFIG_HOME"})
+            srodowisko.append({zmienna, qgetenv(zmienna)});
+        qputenv("HOME", dom.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", dom.filePath(".config").toUtf8());
         WydrukiTest::SetUp();
         katalog = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(tdb->exec("UPDATE OPARAM SET PathObieg = ?", {katalog->path()}));
@@ -66,8 +74,9 @@ protected:
         zaloguj("admin");
         TfrmPodglad::ustawEksport([this](TRpPrinter *, QString &plik, QString &kat, bool dialog, bool) {
             eksporty.append({plik, kat, dialog});
+            // Like the export: the folder is made when the file goes into it.
             QFile f(QDir(kat).filePath(plik));
-            return eksportUdany && f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
+            return eksportUdany && QDir().mkpath(kat) && f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
         });
     }
     void TearDown() override
@@ -75,7 +84,11 @@ protected:
         TfrmPodglad::ustawEksport(nullptr);
         TfrmPodglad::ustawUzytkownika(nullptr);
         WydrukiTest::TearDown();
+        for (const auto &[zmienna, wartosc] : srodowisko)
+            wartosc.isNull() ? qunsetenv(zmienna) : qputenv(zmienna, wartosc);
     }
+    // The fallback folder of a document type without circulation, in the test's home.
+    QString obiegDomowy() const { return dom.filePath("Documents/Obieg"); }
     void zaloguj(const QString &login)
     {
         TfrmPodglad::ustawUzytkownika([login] { return std::make_pair(login, "Nadawca " + login); });
@@ -84,6 +97,8 @@ protected:
         QString plik, katalog;
         bool dialog;
     };
+    QTemporaryDir dom;
+    QList<std::pair<const char *, QByteArray>> srodowisko;
     std::unique_ptr<QTemporaryDir> katalog;
     QList<Eksport> eksporty;
     bool eksportUdany = true;
@@ -123,6 +138,7 @@ TEST_F(Podglad, StronicowanieZawszeZeStronyILiczby)
     ASSERT_EQ(eksporty.size(), 1);
     EXPECT_TRUE(eksporty[0].dialog);
     EXPECT_TRUE(eksporty[0].plik.startsWith("Inny_"));
+    EXPECT_EQ(eksporty[0].katalog, obiegDomowy());
     EXPECT_EQ(tdb->scalar("SELECT COUNT(*) FROM LSesDokum").toInt(), 0);
     ASSERT_EQ(dialogi.calls().size(), 1);
     EXPECT_EQ(dialogi.calls()[0].kind, "openFile");
@@ -242,24 +258,75 @@ TEST_F(Podglad, NazwaZBazyZKatalogiemOdrzucona)
     EXPECT_TRUE(ObiegDokumentow::nazwaBezKatalogu("..pdf"));
 }
 
+// The warning names the saved file once, by its absolute path, also when the folder of the
+// settings is relative (to the program's working folder).
 TEST_F(Podglad, NieudaneOtwarciePlikuJestZgloszone)
 {
+    QTemporaryDir roboczy;
+    const QString przed = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(roboczy.path()));
+    TMyIniFile ini(roboczy.filePath("otva.ini"));
+    ini.ZapiszStr("GLOBAL", "pathObieg", "wydruki");
+    MyIniFile = &ini;
     auto printer = drukarka(1);
     TfrmPodglad okno;
     okno.Pokaz(printer.get(), DokumentPodgladu{"Inny", 0, false, nullptr, {}});
     struct NieOtwiera : DialogRecorder {
         bool openFile(const QString &) override { return false; }
     } nieOtwiera;
-    ASSERT_TRUE(okno.bbPDFClick());
+    EXPECT_TRUE(okno.bbPDFClick());
+    MyIniFile = nullptr;
+    QDir::setCurrent(przed);
     ASSERT_EQ(eksporty.size(), 1);
-    // The warning says which file did not open, that it was saved, and where, in full.
-    const QString sciezka = QDir(eksporty.last().katalog).filePath(eksporty.last().plik);
-    const QString zapisany = QFileInfo(sciezka).absoluteFilePath();
-    EXPECT_EQ(komunikaty.texts(),
-              QStringList{"Nie można otworzyć pliku :\r\n" + sciezka + "\r\nPlik został zapisany: " + zapisany});
-    const QString wskazany = komunikaty.last().section("Plik został zapisany: ", 1);
-    EXPECT_TRUE(QFileInfo(wskazany).isAbsolute()) << wskazany.toStdString();
-    EXPECT_TRUE(QFile::exists(wskazany)) << wskazany.toStdString();
+    EXPECT_EQ(eksporty.last().katalog, "wydruki");
+    const QString zapisany = QDir(roboczy.path()).filePath("wydruki/" + eksporty.last().plik);
+    EXPECT_TRUE(QFile::exists(zapisany)) << zapisany.toStdString();
+    EXPECT_EQ(komunikaty.texts(), QStringList{"Nie można otworzyć pliku :\r\n" + zapisany + "\r\nPlik został zapisany."});
+}
+
+// The export's folder is made only when a file goes into it: not for a cancelled dialog, not
+// for a file saved elsewhere; the fallback folder of a type without circulation (in the
+// user's documents) appears only with the file in it.
+TEST_F(Podglad, KatalogPowstajeTylkoGdyTrafiaDoNiegoPlik)
+{
+    TfrmPodglad::ustawEksport(nullptr);
+    QTemporaryDir gdzieIndziej;
+    struct Przypadek {
+        const char *co;
+        std::function<QString(const QString &)> odpowiedz; // from the proposed path
+        bool zapisano, katalogObiegu;
+    } przypadki[] = {
+        {"anulowane", [](const QString &) { return QString(); }, false, false},
+        {"gdzie indziej", [&](const QString &) { return gdzieIndziej.filePath("raport.pdf"); }, true, false},
+        {"w proponowanym", [](const QString &proponowany) { return proponowany; }, true, true},
+    };
+    auto printer = drukarka(1);
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.co);
+        QDir(obiegDomowy()).removeRecursively();
+        QFile::remove(gdzieIndziej.filePath("raport.pdf"));
+        TfrmPodglad okno;
+        okno.Pokaz(printer.get(), DokumentPodgladu{"Inny", 0, false, nullptr, {}});
+        struct Wybiera : DialogRecorder {
+            std::function<QString(const QString &)> odpowiedz;
+            QString saveFileNameWithFilter(QWidget *, const QString &, const QString &dir, const QString &,
+                                           int &) override
+            {
+                proponowany = dir;
+                return odpowiedz(dir);
+            }
+            QString proponowany;
+        } wybiera;
+        wybiera.odpowiedz = p.odpowiedz;
+        EXPECT_EQ(okno.bbPDFClick(), p.zapisano);
+        EXPECT_TRUE(wybiera.proponowany.startsWith(obiegDomowy() + "/Inny_")) << wybiera.proponowany.toStdString();
+        EXPECT_EQ(QFileInfo::exists(obiegDomowy()), p.katalogObiegu);
+        if (p.katalogObiegu)
+            EXPECT_TRUE(QFile::exists(wybiera.proponowany));
+        EXPECT_EQ(QFile::exists(gdzieIndziej.filePath("raport.pdf")), p.zapisano && !p.katalogObiegu);
+        okno.close();
+    }
+    EXPECT_EQ(QDir(dom.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Documents"});
 }
 
 TEST_F(Podglad, RejestracjaCzyniOknoModuluPodglademSilnika)

@@ -265,8 +265,10 @@ TEST_F(ExportTest, SaveDialogChoosesTheFormatAndOnlyAKnownExtensionIsCut)
     EXPECT_EQ(call.filter, "PDF Plik (Wysoka kompresja) (*.PDF);;PDF Plik (Niska kompresja) (*.PDF);;"
                            "JPG Pliki (*.JPG);;BMP Pliki (*.BMP);;EMF Pliki (*.EMF);;WMF Pliki (*.WMF)");
     EXPECT_EQ(dialogs.shownFilterIndexes(), QList<int>{1});
-    // The folder was made before the dialog; the name keeps its inner dot.
-    EXPECT_TRUE(QDir(dir.filePath("nowy/podfolder")).exists());
+    // Only the folder the file went into was made, not the one proposed; the name keeps its
+    // inner dot.
+    EXPECT_FALSE(QDir(dir.filePath("nowy/podfolder")).exists());
+    EXPECT_TRUE(QDir(dir.filePath("nowy")).exists());
     EXPECT_EQ(name, "raport.v2.pdf");
     EXPECT_EQ(folder, dir.filePath("nowy") + "/");
     EXPECT_TRUE(runTool("pdfimages", {"-list", dir.filePath("nowy/raport.v2.pdf")})

@@ -7,6 +7,8 @@
 #include "reportengine/controls/RpTextFormat.h"
 #include "reportengine/print/RpPrinter.h"
 #include "reportengine/report/RpReport.h"
+#include "reportengine/base/RpError.h"
+#include "reportengine/store/RpStream.h"
 
 #include <QFile>
 #include <QPrinterInfo>
@@ -16,7 +18,9 @@
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include "support/PageDump.h"
 #include "support/QtApplication.h"
@@ -652,6 +656,77 @@ TEST_F(RpRunTest, ExceptionInAHandlerLeavesTheReportUsable)
         child->OnBeforePrint = nullptr;
         ASSERT_TRUE(report->Prepare()) << report->LastError().toStdString();
         EXPECT_EQ(report->RpPrinter->PageCount(), 2);
+    }
+}
+
+// Every failure of the engine a user can meet is told in Polish, as the user gets it: the
+// run's error, or the text of the engine's error that the window shows. A system's reason
+// may follow the engine's text (zPowodem).
+TEST_F(RpRunTest, EveryFailureAUserMeetsIsPolish)
+{
+    QTemporaryDir dir;
+    const QString zwyklyPlik = dir.filePath("plik");
+    {
+        QFile f(zwyklyPlik);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("abc");
+    }
+    const auto blad = [](const std::function<void()> &co) {
+        try {
+            co();
+        } catch (const ERpError &e) {
+            return e.message();
+        }
+        return QStringLiteral("(no failure)");
+    };
+    const auto przebieg = [this](std::function<void()> rzuc) {
+        newReport(2100, 1000, 0);
+        useRows(1, 2);
+        detail()->OnBeforePrint = [rzuc](TRpCustomBand *, bool &) { rzuc(); };
+        EXPECT_FALSE(report->Prepare());
+        return report->LastError();
+    };
+    struct Przypadek {
+        const char *co;
+        std::function<QString()> komunikat;
+        QString oczekiwany;
+        bool zPowodem;
+    } przypadki[] = {
+        {"a failure that is no error of the engine", [&] { return przebieg([] { throw 42; }); },
+         "Błąd w trakcie tworzenia raportu", false},
+        {"no memory", [&] { return przebieg([] { throw std::bad_alloc(); }); },
+         "Brak pamięci do utworzenia raportu", false},
+        {"a report file whose header is incomplete", [&] { return blad([&] { report->RpPrinter->Load(zwyklyPlik); }); },
+         "Plik raportu jest uszkodzony: niepełny nagłówek", false},
+        {"no temporary file for the pages",
+         [&] {
+             const QByteArray przed = qgetenv("TMPDIR");
+             qputenv("TMPDIR", zwyklyPlik.toUtf8()); // a file: no folder to make one in
+             const QString tekst = blad([] {
+                 TRpStream strumien(16);
+                 strumien.Write(QByteArray(64, 'x').constData(), 64);
+             });
+             przed.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", przed);
+             return tekst;
+         },
+         "Nie można utworzyć pliku tymczasowego w folderze " + zwyklyPlik, false},
+        {"a report saved into a folder that is not there",
+         [&] {
+             newReport(2100, 1000, 0);
+             useRows(1, 2);
+             detail();
+             EXPECT_TRUE(report->Prepare()) << report->LastError().toStdString();
+             return blad([&] { report->RpPrinter->Save(dir.filePath("brak/raport.rpf")); });
+         },
+         "Nie można utworzyć pliku " + dir.filePath("brak/raport.rpf") + ": ", true},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.co);
+        const QString tekst = p.komunikat();
+        if (p.zPowodem)
+            EXPECT_TRUE(tekst.startsWith(p.oczekiwany) && tekst.size() > p.oczekiwany.size()) << tekst.toStdString();
+        else
+            EXPECT_EQ(tekst, p.oczekiwany);
     }
 }
 
