@@ -20,6 +20,7 @@
 #include "locks_fixture.h"
 #include "platform/AliasRegistry.h"
 #include "platform/Dialogs.h"
+#include "support/FolderTestu.h"
 #include "support/FirebirdServer.h"
 #include "support/QStringPrinting.h"
 #include "support/QtApplication.h"
@@ -198,7 +199,7 @@ protected:
         brym::ProgramState::setArchiwum(false);
         ProgramDatabaseTest::TearDown();
         brym::ustawPominUklad(false);
-        qunsetenv("BRYM_HOME");
+        brym::test::przywrocFolderProgramu();
     }
     void ustawSciezke(const QString &sciezka) { ini->ZapiszStr("GLOBAL", "path", sciezka); }
     QString archiwum() const { return QDir(tdb.folder()).filePath("ryzarch.gdb"); }
@@ -811,7 +812,7 @@ struct ProgramDoPosprzatania {
         brym::Sesja::reset();
         brym::ProgramState::reset();
         brym::ustawPominUklad(false);
-        qunsetenv("BRYM_HOME");
+        brym::test::przywrocFolderProgramu();
     }
 };
 

@@ -1,6 +1,7 @@
 #include "core/settings/FormaOkna.h"
 #include "core/settings/LayoutPersistence.h"
 #include "platform/IniFile.h"
+#include "support/FolderTestu.h"
 #include "support/QtApplication.h"
 
 #include <QDialog>
@@ -73,7 +74,7 @@ protected:
         ustawPominUklad(false);
         oknoTestowe = nullptr;
     }
-    void TearDown() override { qunsetenv("BRYM_HOME"); }
+    void TearDown() override { brym::test::przywrocFolderProgramu(); }
     QTemporaryDir home;
 };
 

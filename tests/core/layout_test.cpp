@@ -1,6 +1,7 @@
 #include "core/settings/LayoutPersistence.h"
 #include "core/settings/MiejsceNaEkranie.h"
 #include "platform/IniFile.h"
+#include "support/FolderTestu.h"
 #include "support/QtApplication.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ protected:
     }
     void TearDown() override
     {
-        qunsetenv("BRYM_HOME");
+        brym::test::przywrocFolderProgramu();
         ustawPominUklad(false);
     }
     void writeLayout(const QByteArray &text)

@@ -29,6 +29,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
+#include "support/FolderTestu.h"
 #include "support/Login.h"
 #include "support/QtApplication.h"
 #include "support/SkladnikFormy.h"
@@ -96,7 +97,7 @@ TEST(MainWindowLayout, ARestoredTreeWidthLeavesTheEmployeeListItsShare)
         EXPECT_EQ(szerokosci[0], 420);
         EXPECT_GT(szerokosci[1], 100) << "the employee list is not squeezed out";
     }
-    qunsetenv("BRYM_HOME");
+    brym::test::przywrocFolderProgramu();
 }
 
 class MainWindowTest : public ProgramDatabaseTest {
@@ -381,7 +382,7 @@ protected:
     }
     void TearDown() override
     {
-        qunsetenv("BRYM_HOME");
+        brym::test::przywrocFolderProgramu();
         MainWindowTest::TearDown();
     }
     QString argumenty()
@@ -518,7 +519,7 @@ TEST_F(MainWindowTest, RestoredFromOffTheScreenItShowsWhollyWithItsStatusBar)
     })) << "frame " << okno->frameGeometry().y() << " + " << okno->frameGeometry().height();
     const QStatusBar *pasek = okno->statusBar();
     EXPECT_TRUE(a.contains(QRect(pasek->mapToGlobal(QPoint()), pasek->size())));
-    qunsetenv("BRYM_HOME");
+    brym::test::przywrocFolderProgramu();
 }
 
 } // namespace

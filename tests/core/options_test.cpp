@@ -8,6 +8,7 @@
 #include "core/admin/TfrmSort.h"
 #include "core/structure/TfrmStanowiska.h"
 #include "locks_fixture.h"
+#include "support/FolderTestu.h"
 #include "support/Login.h"
 #include "support/QtApplication.h"
 #include "support/TestDatabase.h"
@@ -139,7 +140,7 @@ protected:
         frmLogowanie = nullptr;
         brym::Sesja::wyloguj();
         logowanie.reset();
-        qunsetenv("BRYM_HOME");
+        brym::test::przywrocFolderProgramu();
         brym::ustawPominUklad(false);
         brym::FormatyProgramu::reset();
         ProgramDatabaseTest::TearDown();

@@ -9,6 +9,7 @@
 #include "core/widgets/TInformForm.h"
 #include "core/settings/TMyIniFile.h"
 #include "platform/IniFile.h"
+#include "support/FolderTestu.h"
 #include "support/QtApplication.h"
 #include "support/TestFiles.h"
 
@@ -40,7 +41,7 @@ protected:
         delete MyIniFile;
         MyIniFile = nullptr;
         ProgramState::reset();
-        qunsetenv("BRYM_HOME");
+        brym::test::przywrocFolderProgramu();
     }
     QTemporaryDir home;
 };

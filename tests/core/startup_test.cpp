@@ -8,6 +8,7 @@
 #include "core/structure/TfrmStanowiska.h"
 #include "platform/ApplicationTexts.h"
 #include "platform/Messages.h"
+#include "support/FolderTestu.h"
 #include "support/QtApplication.h"
 #include "support/TestDatabase.h"
 #include "support/TestFiles.h"
@@ -50,7 +51,7 @@ protected:
         Startup::zakoncz();
         tdb.closeAll();
         ProgramState::reset();
-        qunsetenv("BRYM_HOME");
+        brym::test::przywrocFolderProgramu();
         qunsetenv("BRYM_COMPUTERNAME");
     }
     bool exec(const QString &sql, const QVariantList &params = {})

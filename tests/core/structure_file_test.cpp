@@ -5,6 +5,7 @@
 #include "core/structure/TfrmtvStrukt.h"
 #include "editor_fixture.h"
 #include "platform/Dialogs.h"
+#include "support/FolderTestu.h"
 #include "support/Need.h"
 #include "support/SkladnikFormy.h"
 #include "ui_TfrmtvStrukt.h"
@@ -49,7 +50,7 @@ protected:
     {
         Openers::unregisterOpener(opener::kListaBledow);
         okno.reset();
-        qunsetenv("BRYM_HOME");
+        brym::test::przywrocFolderProgramu();
         EditorDatabaseTest::TearDown();
     }
     QTreeWidget *tree() const { return okno->tvStrukt(); }

@@ -9,6 +9,7 @@
 #include "locks_fixture.h"
 #include "platform/Messages.h"
 #include "platform/SqlRun.h"
+#include "support/FolderTestu.h"
 #include "support/QtApplication.h"
 #include "support/TemporaryTables.h"
 
@@ -193,7 +194,7 @@ TEST_F(TabeleTymczasoweTest, StartUpDropsTheTablesAKilledCopyLeft)
     EXPECT_EQ(komunikaty.texts(), QStringList());
     EXPECT_EQ(persistentTempTables(fx), QStringList());
     Startup::zakoncz();
-    qunsetenv("BRYM_HOME");
+    brym::test::przywrocFolderProgramu();
     qunsetenv("BRYM_COMPUTERNAME");
 }
 

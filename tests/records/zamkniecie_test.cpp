@@ -14,6 +14,7 @@
 #include "records/attachments/OtwarcieZalacznikow.h"
 #include "records/persons/TfrmDanOs.h"
 
+#include "support/FolderTestu.h"
 #include <QTemporaryDir>
 
 using namespace brym;
@@ -123,7 +124,7 @@ TEST(ZamkniecieProgramu, WindowsOpenedOnDemandLetTheConnectionGoAndSaveTheirLayo
         EXPECT_EQ(uklad.intValue(it.key(), it.key() + QStringLiteral(".Width"), -1), it.value().width());
         EXPECT_EQ(uklad.intValue(it.key(), it.key() + QStringLiteral(".Height"), -1), it.value().height());
     }
-    qunsetenv("BRYM_HOME");
+    brym::test::przywrocFolderProgramu();
 }
 
 } // namespace
