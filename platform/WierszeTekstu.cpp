@@ -529,7 +529,9 @@ public:
             porcja = porcja.sliced(koniec + 1);
         }
     }
-    // The last line, when the bytes do not end with a line break; the file's encoding.
+    // The last line, when the bytes do not end with a line break; the file's encoding. The
+    // arrays keep their spare capacity: never written, it is never resident, while squeezing
+    // them would copy them whole.
     std::shared_ptr<const detail::DaneWierszy> koniec()
     {
         if (m_dlugosc > 0)
