@@ -58,7 +58,7 @@ QByteArray plik(int n, Uklad uklad)
 
 qsizetype podloga(const QByteArray &bajty, Uklad uklad)
 {
-    const QList<WierszTekstu> wiersze = CzytajWiersze(bajty);
+    const WierszePliku wiersze = CzytajWiersze(bajty);
     QList<Element> elementy;
     elementy.reserve(wiersze.size());
     for (const WierszTekstu &w : wiersze) {

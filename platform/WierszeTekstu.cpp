@@ -81,67 +81,10 @@ QString zlyZnak(char32_t c)
     return blad;
 }
 
-// The bytes of one line as read, before decoding.
+// The bytes of one line as read, before decoding: a view of the bytes held (no copy).
 struct Surowy {
     QByteArray bajty;      // without the line break; of a line too long only its start
     bool zaDlugi = false;
-};
-
-// Splits what is read into lines, never holding more than kNajdluzszyWiersz bytes of one.
-class Dzielnik {
-public:
-    void dopisz(QByteArrayView porcja)
-    {
-        while (!porcja.isEmpty()) {
-            const qsizetype koniec = porcja.indexOf('\n');
-            dodaj(koniec < 0 ? porcja : porcja.first(koniec));
-            if (koniec < 0)
-                return;
-            zamknij();
-            porcja = porcja.sliced(koniec + 1);
-        }
-    }
-    // The last line, when the bytes do not end with a line break.
-    QList<Surowy> koniec()
-    {
-        if (m_dlugosc > 0)
-            zamknij();
-        return std::move(m_linie);
-    }
-
-private:
-    void dodaj(QByteArrayView kawalek)
-    {
-        m_dlugosc += kawalek.size();
-        if (m_biezacy.zaDlugi)
-            return;
-        m_biezacy.bajty += kawalek;
-        // One byte more than the limit may be the CR of a CRLF.
-        if (m_biezacy.bajty.size() > kNajdluzszyWiersz + 1)
-            skroc();
-    }
-    void skroc()
-    {
-        m_biezacy.zaDlugi = true;
-        m_biezacy.bajty.truncate(kPoczatekDlugiegoWiersza);
-        m_biezacy.bajty.squeeze();
-    }
-    void zamknij()
-    {
-        if (!m_biezacy.zaDlugi) {
-            if (m_biezacy.bajty.endsWith('\r'))
-                m_biezacy.bajty.chop(1);
-            if (m_biezacy.bajty.size() > kNajdluzszyWiersz)
-                skroc();
-        }
-        m_linie.append(std::move(m_biezacy));
-        m_biezacy = Surowy{};
-        m_dlugosc = 0;
-    }
-
-    QList<Surowy> m_linie;
-    Surowy m_biezacy;
-    qsizetype m_dlugosc = 0;
 };
 
 // One step of UTF-8: the code point at the start of the bytes and its length, or a length of
@@ -540,33 +483,171 @@ WierszTekstu dekoduj(const Surowy &s, const Ocena &o, Kodowanie kodowanie, bool 
     return w;
 }
 
-QList<WierszTekstu> dekodujSurowe(QList<Surowy> surowe, bool wiodaceTabulatory)
+} // namespace
+
+namespace detail {
+
+// What is held of a text's lines: each line's bytes (as Surowy has them), each followed by
+// an LF, the numbers of the lines too long and the verdict of every line.
+struct DaneWierszy {
+    QByteArray bajty;
+    QList<qsizetype> dlugie; // from 0, in order
+    QList<Ocena> oceny;      // one per line
+    Kodowanie kodowanie = Kodowanie::Nieustalone;
+    bool wiodaceTabulatory = false;
+};
+
+} // namespace detail
+
+namespace {
+
+constexpr QByteArrayView kZnacznikUtf8("\xEF\xBB\xBF");
+
+// The line whose bytes start at od in what is held: a view of its bytes, and where the next
+// line starts.
+Surowy surowy(const detail::DaneWierszy &d, qsizetype od, bool zaDlugi, qsizetype &nastepna)
 {
-    bool znacznik = false;
-    if (!surowe.isEmpty() && surowe.first().bajty.startsWith("\xEF\xBB\xBF")) {
-        surowe.first().bajty.remove(0, 3);
-        znacznik = true;
+    const qsizetype koniec = d.bajty.indexOf('\n', od);
+    nastepna = koniec + 1;
+    return {QByteArray::fromRawData(d.bajty.constData() + od, koniec - od), zaDlugi};
+}
+
+// Splits what is read into lines, never holding more than kNajdluzszyWiersz bytes of one,
+// and judges each line as it ends: all that is kept of it are its bytes and its verdict.
+class Dzielnik {
+public:
+    explicit Dzielnik(bool wiodaceTabulatory) { m_d.wiodaceTabulatory = wiodaceTabulatory; }
+
+    void dopisz(QByteArrayView porcja)
+    {
+        while (!porcja.isEmpty()) {
+            const qsizetype koniec = porcja.indexOf('\n');
+            dodaj(koniec < 0 ? porcja : porcja.first(koniec));
+            if (koniec < 0)
+                return;
+            zamknij();
+            porcja = porcja.sliced(koniec + 1);
+        }
     }
-    QList<Ocena> oceny;
-    oceny.reserve(surowe.size());
-    for (const Surowy &s : surowe)
-        oceny.append(s.zaDlugi ? Ocena{} : ocen(s.bajty));
-    const Kodowanie kodowanie = kodowaniePliku(oceny, znacznik);
+    // The last line, when the bytes do not end with a line break; the file's encoding. The
+    // arrays keep their spare capacity: never written, it is never resident, while squeezing
+    // them would copy them whole.
+    std::shared_ptr<const detail::DaneWierszy> koniec()
+    {
+        if (m_dlugosc > 0)
+            zamknij();
+        m_d.kodowanie = kodowaniePliku(m_d.oceny, m_znacznik);
+        return std::make_shared<const detail::DaneWierszy>(std::move(m_d));
+    }
+
+private:
+    qsizetype biezacy() const { return m_d.bajty.size() - m_poczatek; }
+    void dodaj(QByteArrayView kawalek)
+    {
+        m_dlugosc += kawalek.size();
+        if (m_zaDlugi)
+            return;
+        m_d.bajty += kawalek;
+        // One byte more than the limit may be the CR of a CRLF.
+        if (biezacy() > kNajdluzszyWiersz + 1)
+            skroc();
+    }
+    void skroc()
+    {
+        m_zaDlugi = true;
+        m_d.bajty.truncate(m_poczatek + kPoczatekDlugiegoWiersza);
+    }
+    void zamknij()
+    {
+        if (!m_zaDlugi) {
+            if (biezacy() > 0 && m_d.bajty.back() == '\r')
+                m_d.bajty.chop(1);
+            if (biezacy() > kNajdluzszyWiersz)
+                skroc();
+        }
+        // Only the file's first bytes may carry a byte-order mark.
+        if (m_d.oceny.isEmpty() && QByteArrayView(m_d.bajty).startsWith(kZnacznikUtf8)) {
+            m_d.bajty.remove(0, kZnacznikUtf8.size());
+            m_znacznik = true;
+        }
+        const Surowy s{QByteArray::fromRawData(m_d.bajty.constData() + m_poczatek, biezacy()), m_zaDlugi};
+        if (s.zaDlugi)
+            m_d.dlugie.append(m_d.oceny.size());
+        m_d.oceny.append(s.zaDlugi ? Ocena{} : ocen(s.bajty));
+        m_d.bajty += '\n';
+        m_poczatek = m_d.bajty.size();
+        m_zaDlugi = false;
+        m_dlugosc = 0;
+    }
+
+    detail::DaneWierszy m_d;
+    qsizetype m_poczatek = 0; // where the current line's bytes start
+    qsizetype m_dlugosc = 0;  // the current line's length as read
+    bool m_zaDlugi = false;
+    bool m_znacznik = false;
+};
+
+} // namespace
+
+WierszePliku::WierszePliku() = default;
+
+WierszePliku::WierszePliku(std::shared_ptr<const detail::DaneWierszy> dane) : m_dane(std::move(dane)) {}
+
+qsizetype WierszePliku::size() const
+{
+    return m_dane ? m_dane->oceny.size() : 0;
+}
+
+WierszePliku::const_iterator WierszePliku::begin() const
+{
+    const_iterator it;
+    it.m_dane = m_dane.get();
+    it.dekoduj();
+    return it;
+}
+
+WierszePliku::const_iterator WierszePliku::end() const
+{
+    const_iterator it;
+    it.m_dane = m_dane.get();
+    it.m_indeks = size();
+    return it;
+}
+
+QList<WierszTekstu> WierszePliku::lista() const
+{
     QList<WierszTekstu> wiersze;
-    wiersze.reserve(surowe.size());
-    for (qsizetype i = 0; i < surowe.size(); ++i) {
-        wiersze.append(dekoduj(surowe[i], oceny[i], kodowanie, wiodaceTabulatory));
-        surowe[i].bajty = QByteArray(); // the bytes go as their text comes
-    }
+    wiersze.reserve(size());
+    for (const WierszTekstu &w : *this)
+        wiersze.append(w);
     return wiersze;
 }
 
-} // namespace
+WierszePliku::const_iterator &WierszePliku::const_iterator::operator++()
+{
+    ++m_indeks;
+    dekoduj();
+    return *this;
+}
+
+void WierszePliku::const_iterator::dekoduj()
+{
+    m_wiersz = {};
+    if (!m_dane || m_indeks >= m_dane->oceny.size())
+        return;
+    const detail::DaneWierszy &d = *m_dane;
+    const bool zaDlugi = m_dlugi < d.dlugie.size() && d.dlugie[m_dlugi] == m_indeks;
+    qsizetype nastepna = 0;
+    const Surowy s = surowy(d, m_od, zaDlugi, nastepna);
+    m_wiersz = brym::dekoduj(s, d.oceny[m_indeks], d.kodowanie, d.wiodaceTabulatory);
+    m_od = nastepna;
+    m_dlugi += zaDlugi;
+}
 
 OdczytWierszy czytajWiersze(QIODevice &wejscie, bool wiodaceTabulatory)
 {
     OdczytWierszy wynik;
-    Dzielnik dzielnik;
+    Dzielnik dzielnik(wiodaceTabulatory);
     QByteArray porcja(kPorcja, Qt::Uninitialized);
     for (;;) {
         const qint64 n = wejscie.read(porcja.data(), porcja.size());
@@ -579,16 +660,21 @@ OdczytWierszy czytajWiersze(QIODevice &wejscie, bool wiodaceTabulatory)
     const auto *plik = qobject_cast<const QFileDevice *>(&wejscie);
     if (plik && plik->error() != QFileDevice::NoError)
         wynik.bladOdczytu = true;
-    wynik.wiersze = dekodujSurowe(dzielnik.koniec(), wiodaceTabulatory);
+    wynik.wiersze = WierszePliku(dzielnik.koniec());
     return wynik;
 }
 
-QList<WierszTekstu> dekodujWiersze(const QByteArray &bajty, bool wiodaceTabulatory)
+WierszePliku wierszeTekstu(const QByteArray &bajty, bool wiodaceTabulatory)
 {
     QBuffer bufor;
     bufor.setData(bajty);
     bufor.open(QIODevice::ReadOnly);
     return czytajWiersze(bufor, wiodaceTabulatory).wiersze;
+}
+
+QList<WierszTekstu> dekodujWiersze(const QByteArray &bajty, bool wiodaceTabulatory)
+{
+    return wierszeTekstu(bajty, wiodaceTabulatory).lista();
 }
 
 QString zakazanyZnak(QStringView tekst)

@@ -37,6 +37,9 @@
 #include <QList>
 #include <QString>
 
+#include <iterator>
+#include <memory>
+
 class QIODevice;
 
 namespace brym {
@@ -53,8 +56,66 @@ struct WierszTekstu {
     bool pusty() const { return tekst.trimmed().isEmpty() && blad.isEmpty(); }
 };
 
+namespace detail {
+struct DaneWierszy;
+}
+
+// The lines of a text as they are held: the bytes of each line once (without its line break;
+// of a line too long only its start) and one verdict of a few bytes per line, so that a file
+// of many short or empty lines costs a few times its size, not objects per line. A line is
+// decoded only when its turn comes, into the iterator that stands at it: the lines are walked
+// in order (an input range), each step a line's WierszTekstu. Copies share what is held.
+class WierszePliku {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = WierszTekstu;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const WierszTekstu *;
+        using reference = const WierszTekstu &;
+
+        const_iterator() = default;
+        reference operator*() const { return m_wiersz; }
+        pointer operator->() const { return &m_wiersz; }
+        const_iterator &operator++();
+        const_iterator operator++(int)
+        {
+            const_iterator poprzedni = *this;
+            ++*this;
+            return poprzedni;
+        }
+        bool operator==(const const_iterator &inny) const { return m_indeks == inny.m_indeks; }
+        // The line's number, from 1.
+        qsizetype numer() const { return m_indeks + 1; }
+
+    private:
+        friend class WierszePliku;
+        void dekoduj();
+
+        const detail::DaneWierszy *m_dane = nullptr;
+        qsizetype m_indeks = 0; // of the line decoded into m_wiersz
+        qsizetype m_od = 0;     // where its bytes start
+        qsizetype m_dlugi = 0;  // how many of the lines too long lie before it
+        WierszTekstu m_wiersz;
+    };
+
+    WierszePliku();
+    explicit WierszePliku(std::shared_ptr<const detail::DaneWierszy> dane);
+
+    qsizetype size() const;
+    bool isEmpty() const { return size() == 0; }
+    const_iterator begin() const;
+    const_iterator end() const;
+    // Every line decoded at once: for texts of a few lines.
+    QList<WierszTekstu> lista() const;
+
+private:
+    std::shared_ptr<const detail::DaneWierszy> m_dane;
+};
+
 struct OdczytWierszy {
-    QList<WierszTekstu> wiersze;
+    WierszePliku wiersze;
     bool bladOdczytu = false; // the device failed before its end: wiersze are those before
 };
 
@@ -64,6 +125,8 @@ struct OdczytWierszy {
 // indentation).
 OdczytWierszy czytajWiersze(QIODevice &wejscie, bool wiodaceTabulatory = false);
 // The same over bytes in memory.
+WierszePliku wierszeTekstu(const QByteArray &bajty, bool wiodaceTabulatory = false);
+// The same, every line decoded at once: for texts of a few lines.
 QList<WierszTekstu> dekodujWiersze(const QByteArray &bajty, bool wiodaceTabulatory = false);
 
 // Why the text may not stand in a line of the files: the reason for its first control or

@@ -195,9 +195,9 @@ QByteArray Zapis(const QStringList &linie)
     return bajty;
 }
 
-QList<WierszTekstu> CzytajWiersze(const QByteArray &bajty)
+WierszePliku CzytajWiersze(const QByteArray &bajty)
 {
-    return dekodujWiersze(bajty, true);
+    return wierszeTekstu(bajty, true);
 }
 
 OdczytWierszy CzytajWiersze(QIODevice &wejscie)
@@ -239,27 +239,37 @@ bool czytelnyWgTabulacji(const QString &linia)
 
 bool pusty(const QString &linia) { return linia.trimmed().isEmpty(); }
 
-} // namespace
-
-Uklad UkladPliku(const QStringList &linie, Uklad dotychczasowy)
+// The layout of the lines (UkladPliku), tekst giving a line's text. The lines are walked in
+// order, the whole of them only when the first line reads as codes.
+template <typename Zakres, typename Tekst>
+Uklad ukladWierszy(const Zakres &linie, Tekst tekst, Uklad dotychczasowy)
 {
     // A name may hold "|" (the element dialog accepts it): the first line reads as codes
     // only when its "|" ends a list of codes; the indentation of any line, or several lines
     // of which none is indented, settle what is left. One line that reads both ways is
     // read as the check box says.
-    const auto pierwsza = std::find_if_not(linie.begin(), linie.end(), pusty);
-    if (pierwsza == linie.end())
+    const auto niepusty = [&](const auto &l) { return !pusty(tekst(l)); };
+    auto it = std::find_if(linie.begin(), linie.end(), niepusty);
+    if (it == linie.end())
         return dotychczasowy;
-    if (kreskaKodow(*pierwsza) < 0)
+    const QString pierwsza = tekst(*it);
+    if (kreskaKodow(pierwsza) < 0)
         return Uklad::Tabulacja;
-    for (const QString &l : linie)
-        if (l.startsWith(QLatin1Char('\t')))
+    for (const auto &l : linie)
+        if (tekst(l).startsWith(QLatin1Char('\t')))
             return Uklad::Tabulacja;
-    if (!czytelnyWgTabulacji(*pierwsza))
+    if (!czytelnyWgTabulacji(pierwsza))
         return Uklad::Kody;
-    if (std::count_if(linie.begin(), linie.end(), [](const QString &l) { return !pusty(l); }) > 1)
+    if (std::find_if(++it, linie.end(), niepusty) != linie.end())
         return Uklad::Kody;
     return dotychczasowy;
+}
+
+} // namespace
+
+Uklad UkladPliku(const QStringList &linie, Uklad dotychczasowy)
+{
+    return ukladWierszy(linie, [](const QString &l) -> const QString & { return l; }, dotychczasowy);
 }
 
 Plan Importuj(const QStringList &linie, const QList<Element> &wezly, int start, int licznik,
@@ -272,17 +282,15 @@ Plan Importuj(const QStringList &linie, const QList<Element> &wezly, int start, 
     return ImportujWiersze(wiersze, wezly, start, licznik, krok, dotychczasowy);
 }
 
-Plan ImportujWiersze(const QList<WierszTekstu> &wiersze, const QList<Element> &wezly, int start, int licznik,
-              const std::function<void()> &krok, Uklad dotychczasowy)
+namespace {
+
+// The plan over lines walked once in order (a list, or the lines of a file decoded one by one).
+template <typename Zakres>
+Plan planuj(const Zakres &wiersze, const QList<Element> &wezly, int start, int licznik,
+            const std::function<void()> &krok, Uklad dotychczasowy)
 {
     Plan plan;
-    {
-        QStringList linie;
-        linie.reserve(wiersze.size());
-        for (const WierszTekstu &w : wiersze)
-            linie << w.tekst;
-        plan.uklad = UkladPliku(linie, dotychczasowy);
-    }
+    plan.uklad = ukladWierszy(wiersze, [](const WierszTekstu &w) -> const QString & { return w.tekst; }, dotychczasowy);
     Drzewo drzewo(wezly);
     const bool poziomZerowy = start < 0 || start >= wezly.size();
     const int idStartu = poziomZerowy ? 0 : wezly[start].id;
@@ -290,16 +298,18 @@ Plan ImportujWiersze(const QList<WierszTekstu> &wiersze, const QList<Element> &w
     // Indentation: the element created last from a row of the level above, per level.
     QHash<int, int> rodzicPoziomu;
 
-    for (int nr = 0; nr < wiersze.size(); ++nr) {
+    int nr = -1;
+    for (const WierszTekstu &w : wiersze) {
+        ++nr;
         if (krok)
             krok();
         // An empty line says nothing and changes nothing (the parents remembered stay).
-        if (wiersze[nr].pusty())
+        if (w.pusty())
             continue;
-        const QString &wiersz = wiersze[nr].tekst;
+        const QString &wiersz = w.tekst;
         auto odrzuc = [&](const QString &przyczyna) { plan.odrzucone.append({przyczyna, nr + 1, wiersz}); };
-        if (!wiersze[nr].blad.isEmpty()) {
-            odrzuc(wiersze[nr].blad);
+        if (!w.blad.isEmpty()) {
+            odrzuc(w.blad);
             continue;
         }
 
@@ -381,6 +391,20 @@ Plan ImportujWiersze(const QList<WierszTekstu> &wiersze, const QList<Element> &w
             rodzicPoziomu.insert(k + 1, nowy.id);
     }
     return plan;
+}
+
+} // namespace
+
+Plan ImportujWiersze(const QList<WierszTekstu> &wiersze, const QList<Element> &wezly, int start, int licznik,
+                     const std::function<void()> &krok, Uklad dotychczasowy)
+{
+    return planuj(wiersze, wezly, start, licznik, krok, dotychczasowy);
+}
+
+Plan ImportujWiersze(const WierszePliku &wiersze, const QList<Element> &wezly, int start, int licznik,
+                     const std::function<void()> &krok, Uklad dotychczasowy)
+{
+    return planuj(wiersze, wezly, start, licznik, krok, dotychczasowy);
 }
 
 QByteArray ListaBledow(const QList<Odrzucenie> &odrzucone)

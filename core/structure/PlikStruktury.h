@@ -70,8 +70,8 @@ QByteArray Zapis(const QStringList &linie);
 // The lines of a file, decoded as WierszeTekstu says (UTF-8 or Windows-1250, decided for
 // the whole file), with CRLF or LF line ends; a line refused there (a byte that decodes to
 // nothing, a control character other than the leading tabs, a line too long) carries the
-// reason of its refusal.
-QList<WierszTekstu> CzytajWiersze(const QByteArray &bajty);
+// reason of its refusal. Held as WierszePliku holds them, each line decoded in its turn.
+WierszePliku CzytajWiersze(const QByteArray &bajty);
 OdczytWierszy CzytajWiersze(QIODevice &wejscie);
 // The texts of those lines.
 QStringList CzytajLinie(const QByteArray &bajty);
@@ -96,8 +96,10 @@ struct Plan {
 // of the element the indentation layout puts its level-0 rows under, -1 for the top level
 // (level zero); licznik: the largest key in use. krok runs once per line.
 // Empty lines are skipped; a line refused by its decoding is listed with that reason.
+Plan ImportujWiersze(const WierszePliku &wiersze, const QList<Element> &wezly, int start, int licznik,
+                     const std::function<void()> &krok = {}, Uklad dotychczasowy = Uklad::Kody);
 Plan ImportujWiersze(const QList<WierszTekstu> &wiersze, const QList<Element> &wezly, int start, int licznik,
-              const std::function<void()> &krok = {}, Uklad dotychczasowy = Uklad::Kody);
+                     const std::function<void()> &krok = {}, Uklad dotychczasowy = Uklad::Kody);
 Plan Importuj(const QStringList &linie, const QList<Element> &wezly, int start, int licznik,
               const std::function<void()> &krok = {}, Uklad dotychczasowy = Uklad::Kody);
 

@@ -631,7 +631,7 @@ void TfrmtvStrukt::bWczytajClick()
         Messages::warning(kBladDostepu);
         return;
     }
-    const QList<brym::WierszTekstu> &linie = odczyt.wiersze;
+    const brym::WierszePliku &linie = odczyt.wiersze;
     const QString sciezkaBledow = brym::SystemInfo::programFile(QStringLiteral("BRYM_BL.TXT"));
     QSaveFile bledy(sciezkaBledow);
     if (!bledy.open(QIODevice::WriteOnly)) {

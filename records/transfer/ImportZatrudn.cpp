@@ -120,7 +120,7 @@ void ImportZatrudn::krok(int n, const QString &linia, const std::function<bool(Q
     }
 }
 
-bool ImportZatrudn::importujWiersze(const QList<WierszTekstu> &linie, QIODevice &bledy)
+bool ImportZatrudn::importujWiersze(const WierszePliku &linie, QIODevice &bledy)
 {
     m_stanowiska.clear();
     m_zawody.clear();

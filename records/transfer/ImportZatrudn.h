@@ -100,7 +100,7 @@ public:
     static constexpr int kWierszeBloku = 16;
 
 private:
-    bool importujWiersze(const QList<WierszTekstu> &linie, QIODevice &bledy);
+    bool importujWiersze(const WierszePliku &linie, QIODevice &bledy);
     bool przerwij(Przerwanie przyczyna, const QString &tekst);
 
     struct Osoba {

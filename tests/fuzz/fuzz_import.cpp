@@ -108,12 +108,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const OdczytWierszy odczyt = czytajWiersze(wejscie);
     if (odczyt.bladOdczytu)
         abort();
-    sprawdzLinie(odczyt.wiersze, linie(plik), plik.startsWith("\xEF\xBB\xBF"), uklad);
+    const QList<WierszTekstu> wiersze = odczyt.wiersze.lista();
+    sprawdzLinie(wiersze, linie(plik), plik.startsWith("\xEF\xBB\xBF"), uklad);
     if (!tekst.isEmpty() && plik.size() <= kNajdluzszyWiersz) {
-        if (odczyt.wiersze.size() != tekst.size())
+        if (wiersze.size() != tekst.size())
             abort();
         for (qsizetype i = 0; i < tekst.size(); ++i)
-            if (!odczyt.wiersze[i].blad.isEmpty() || odczyt.wiersze[i].tekst != tekst[i])
+            if (!wiersze[i].blad.isEmpty() || wiersze[i].tekst != tekst[i])
                 abort();
     }
     return 0;

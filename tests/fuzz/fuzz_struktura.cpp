@@ -172,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FormatyProgramu::setShortDateFormat(fuzz::formatyDaty().value((data[0] >> 1) % fuzz::formatyDaty().size()));
     if (data[0] % 2 == 0) {
         const QByteArray bajty = fuzz::inputBytes(data + 2, size - 2);
-        sprawdzPlan(PlikStruktury::CzytajWiersze(bajty), drzewo(), 7 + data[1] % 8);
+        sprawdzPlan(PlikStruktury::CzytajWiersze(bajty).lista(), drzewo(), 7 + data[1] % 8);
     } else {
         FuzzedDataProvider dane(data + 1, size - 1);
         sprawdzPowrot(dane);

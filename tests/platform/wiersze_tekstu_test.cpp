@@ -5,6 +5,7 @@
 
 #include "platform/Cp1250.h"
 #include "platform/WierszeTekstu.h"
+#include "support/PamiecProcesu.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -326,40 +327,58 @@ TEST(WierszeTekstu, WierszeMieszaneCzytaneDokladnieAlboOdrzucane)
     }
 }
 
-// What /proc/self/status says of the process, in kilobytes: "VmRSS" (resident now) or
-// "VmHWM" (the peak since the start or the last reset); -1 when it cannot be read.
-long pamiecProcesu(const QByteArray &pole)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &linia : status.readAll().split('\n'))
-        if (linia.startsWith(pole + ':'))
-            return linia.mid(pole.size() + 1).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// The line decoder holds one reading of each line beside its bytes, whatever the lines read
-// both ways: 8 MB of UTF-8 lines whose bytes are Windows-1250 too peak at under five times
-// their size (one reading: three times; both readings held: eight times).
+// The line decoder holds each line's bytes once and a verdict of a few bytes per line, and
+// decodes a line only in its turn, whatever the lines read both ways and however short they
+// are. 8 MB of UTF-8 lines whose bytes are Windows-1250 too peak at under five times their
+// size (both readings held: eight times); of lines with nothing in them (CRLF or LF alone)
+// or three characters, under ten times (an object of each line held: 30 to 85 times).
 TEST(WierszeTekstu, JednoOdczytanieKazdegoWierszaWPamieci)
 {
-    QByteArray plik;
-    for (int i = 0; plik.size() < 8 * 1024 * 1024; ++i)
-        plik += u8(QStringLiteral("ZAKŁAD,W1,S%1,|,Wiśniewska,Jan,%2,1,Adam,1980-05-17,Łódź,2020-01-01,,,90-001,Łódź,"
-                                  "łódzkie,Długa,1,2,1,ABC\r\n")
-                       .arg(i % 50)
-                       .arg(10000000000LL + i));
-    QFile szczyt(QStringLiteral("/proc/self/clear_refs"));
-    if (!szczyt.open(QIODevice::WriteOnly) || szczyt.write("5") != 1 || !szczyt.flush())
-        GTEST_SKIP() << "the peak of the resident set cannot be reset here";
-    const long przed = pamiecProcesu("VmRSS");
-    const QList<WierszTekstu> w = dekodujWiersze(plik);
-    const long po = pamiecProcesu("VmHWM");
-    ASSERT_GT(przed, 0);
-    ASSERT_FALSE(w.isEmpty());
-    EXPECT_TRUE(w.first().blad.isEmpty() && w.last().tekst.startsWith(QStringLiteral("ZAKŁAD,W1,")));
-    EXPECT_LT((po - przed) * 1024.0, 5.0 * double(plik.size())) << "kilobytes at the peak: " << po - przed;
+    struct Przypadek {
+        const char *nazwa;
+        std::function<QByteArray(int)> wiersz; // the i-th line, its line break with it
+        double najwiecej;                      // the peak over the file's size
+    };
+    const QList<Przypadek> przypadki = {
+        {"import-style lines",
+         [](int i) {
+             return u8(QStringLiteral("ZAKŁAD,W1,S%1,|,Wiśniewska,Jan,%2,1,Adam,1980-05-17,Łódź,2020-01-01,,,90-001,"
+                                      "Łódź,łódzkie,Długa,1,2,1,ABC\r\n")
+                           .arg(i % 50)
+                           .arg(10000000000LL + i));
+         },
+         5},
+        {"empty lines, CRLF", [](int) { return QByteArray("\r\n"); }, 10},
+        {"empty lines, LF", [](int) { return QByteArray("\n"); }, 10},
+        {"A,B", [](int) { return QByteArray("A,B\r\n"); }, 10},
+    };
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        QByteArray plik;
+        QByteArray ostatni;
+        qsizetype linii = 0;
+        while (plik.size() < 8 * 1024 * 1024) {
+            ostatni = p.wiersz(int(linii++));
+            plik += ostatni;
+        }
+        qsizetype przeczytane = 0;
+        WierszTekstu ostatniPrzeczytany;
+        const long przyrost = test::przyrostSzczytuPamieci([&] {
+            QBuffer wejscie(&plik);
+            wejscie.open(QIODevice::ReadOnly);
+            const OdczytWierszy odczyt = czytajWiersze(wejscie);
+            for (const WierszTekstu &w : odczyt.wiersze) {
+                ++przeczytane;
+                ostatniPrzeczytany = w;
+            }
+        });
+        if (przyrost < 0)
+            GTEST_SKIP() << "the peak of the resident set cannot be reset here";
+        EXPECT_EQ(przeczytane, linii);
+        EXPECT_TRUE(ostatniPrzeczytany.blad.isEmpty());
+        EXPECT_EQ(ostatniPrzeczytany.tekst, QString::fromUtf8(ostatni).chopped(ostatni.endsWith("\r\n") ? 2 : 1));
+        EXPECT_LT(przyrost * 1024.0, p.najwiecej * double(plik.size())) << "kilobytes at the peak: " << przyrost;
+    }
 }
 
 TEST(WierszeTekstu, BladOdczytuUrzadzenia)

@@ -22,6 +22,7 @@
 
 #include "ui_TfrmBlad.h"
 #include "ui_TfrmWczytZatr.h"
+#include "support/PamiecProcesu.h"
 #include "support/SkladnikFormy.h"
 
 #include <QBuffer>
@@ -770,6 +771,70 @@ TEST(ImportListy, WpisBleduMaTrzyLinie)
     EXPECT_EQ(ImportZatrudn::wpisBledu(QStringLiteral("Błąd w wierszu nr :3 - violation\nof FOREIGN KEY\r\nOPracow"),
                                        QStringLiteral("a\rb")),
               QStringLiteral("Błąd w wierszu nr :3 - violation of FOREIGN KEY OPracow : \r\n      a\uFFFDb\r\n \r\n").toUtf8());
+}
+
+// The import of a file of many short lines holds what the line decoder holds, a few times
+// the file: 4 MB of lines with nothing in them (a complete file: refused as naming nobody), of
+// blank lines before a refused line and of refused lines "A,B" among blank ones (the listing
+// going to a file, as the window has it) peak at under ten times the file (an object of each
+// line held: 30 to 70 times). The listing numbers the lines of the file, blank ones counted.
+TEST_F(Import, WieleKrotkichWierszyWPamieci)
+{
+    constexpr int kBajtow = 4 * 1024 * 1024;
+    struct Przypadek {
+        const char *nazwa;
+        bool komplet;
+        QByteArray powtarzane; // repeated up to kBajtow
+        QByteArray koniec;     // after them
+        int odrzuconych;       // of the file's lines, the last refused: -1 none
+        ImportZatrudn::Przerwanie przerwanie;
+    };
+    const QByteArray pusty("\r\n");
+    const QList<Przypadek> przypadki = {
+        {"complete, empty lines", true, pusty, {}, 0, ImportZatrudn::Przerwanie::PustyPlik},
+        {"empty lines, one refused", false, pusty, "A,B\r\n", 1, ImportZatrudn::Przerwanie::Brak},
+        {"refused among empty lines", false, "A,B\r\n\r\n", {}, (kBajtow + 6) / 7, ImportZatrudn::Przerwanie::Brak},
+    };
+    QTemporaryDir katalog;
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        QFile plik(katalog.filePath(QStringLiteral("dane.txt")));
+        ASSERT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        qsizetype powtorzen = 0;
+        for (; powtorzen * p.powtarzane.size() < kBajtow; ++powtorzen)
+            plik.write(p.powtarzane);
+        plik.write(p.koniec);
+        plik.close();
+        const qint64 rozmiar = plik.size();
+        const qsizetype linii = powtorzen * p.powtarzane.count('\n') + p.koniec.count('\n');
+        QFile bledy(katalog.filePath(QStringLiteral("bledy.txt")));
+        ImportZatrudn import(ustawienia(t, p.komplet));
+        bool przyjety = true;
+        ASSERT_TRUE(t.db().transaction());
+        const long przyrost = przyrostSzczytuPamieci([&] {
+            ASSERT_TRUE(plik.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(bledy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            przyjety = import.ImportujPlik(plik, bledy);
+            plik.close();
+            bledy.close();
+        });
+        ASSERT_TRUE(t.db().rollback());
+        if (przyrost < 0)
+            GTEST_SKIP() << "the peak of the resident set cannot be reset here";
+        EXPECT_FALSE(przyjety);
+        EXPECT_EQ(import.przerwanie(), p.przerwanie);
+        EXPECT_EQ(import.odrzucone(), p.odrzuconych);
+        EXPECT_LT(przyrost * 1024.0, 10.0 * double(rozmiar)) << "kilobytes at the peak: " << przyrost;
+        if (p.odrzuconych == 0)
+            continue;
+        // The last entry of the listing names the last line refused.
+        ASSERT_TRUE(bledy.open(QIODevice::ReadOnly));
+        bledy.seek(std::max<qint64>(0, bledy.size() - 300));
+        const QString koncowka = QString::fromUtf8(bledy.readAll());
+        const int ostatni = int(linii) - (p.koniec.isEmpty() ? 1 : 0);
+        EXPECT_EQ(koncowka.mid(koncowka.lastIndexOf(QStringLiteral("Błąd w wierszu nr :"))).toStdString(),
+                  QStringLiteral("Błąd w wierszu nr :%1. Zła ilość danych. : \r\n      A,B\r\n \r\n").arg(ostatni).toStdString());
+    }
 }
 
 // The window over the test database, as the opener shows it.
