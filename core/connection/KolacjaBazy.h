@@ -5,12 +5,15 @@
 // unloaded its engine in a quiet spell. The program moves such a database onto UNICODE when
 // it opens it (core/formats/PolskiPorzadek.h keeps the Polish order without the collation):
 //  - first, in a transaction of its own, each text BLOB column on such a collation gets an
-//    empty twin on UNICODE ("BRYMK_" and its name), which nothing else sees;
+//    empty twin on UNICODE ("BRYMK_" and its name, numbered where names begin alike), which
+//    nothing else sees;
 //  - then, in one transaction, every other change: the BLOBs copied into their twins, the
-//    twins put in place of the columns (same name and position), every CHAR and VARCHAR
-//    column retyped onto UNICODE through a passing domain (length, NOT NULL and default
-//    kept; the engine rebuilds its indexes), the primary keys and unique constraints over
-//    them dropped and made again as they were, and UNICODE made the default of UTF8 again;
+//    twins put in place of the columns (same name, position, segment size, rights granted
+//    on it and comment), every CHAR and VARCHAR column retyped onto UNICODE through a
+//    passing domain (length, NOT NULL and default kept; the engine rebuilds its indexes),
+//    the primary keys and unique constraints over them dropped and made again as they were,
+//    and UNICODE made the default of UTF8 again; a column on a case-insensitive locale
+//    collation goes onto UNICODE_CI;
 //  - last, attached anew, the locale collations dropped, now used by nothing; one the
 //    engine still holds loaded ("in use", nothing in the database using it) stays,
 //    harmless, for a later opening to drop. One that stays for another reason (something
@@ -24,7 +27,9 @@
 // would keep the collation in use (or stop a column from being retyped or dropped), so a
 // database with one is refused before any change (KolacjaPrzeszkody.h), the object named for
 // the administrator to drop (and make again once the program has started), the outermost
-// first.
+// first. So is, by name, what the move cannot carry over: an array column (it cannot be
+// retyped), a foreign key over or onto a column to be moved, a column on a locale collation
+// with no counterpart on UNICODE (accent-insensitive, NO PAD, NUMERIC-SORT).
 
 #include <QSqlDatabase>
 #include <QString>

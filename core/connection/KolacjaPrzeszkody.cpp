@@ -7,6 +7,7 @@
 #include <QMap>
 
 #include <climits>
+#include <iterator>
 #include <optional>
 
 namespace brym::kolacja {
@@ -18,6 +19,7 @@ constexpr int kTabela = 0;
 constexpr int kWidok = 1;
 constexpr int kWyzwalacz = 2;
 constexpr int kWyliczana = 3; // the domain of a computed column, also of a view's
+constexpr int kWalidacja = 4; // a domain's CHECK constraint
 constexpr int kProcedura = 5;
 constexpr int kIndeks = 6; // an index on an expression
 constexpr int kFunkcja = 15;
@@ -25,12 +27,11 @@ constexpr int kKolacja = 17;
 constexpr int kNaglowekPakietu = 18;
 constexpr int kCialoPakietu = 19;
 
-// In the order in which they are named when several stand in the way.
-enum class Rodzaj { Widok, Procedura, Funkcja, Pakiet, Wyzwalacz, Ograniczenie, Indeks, KolumnaWyliczana, Obiekt };
-
-// The Polish forms of a kind: who, which (that), this one (accusative), it (accusative), of it.
+// The Polish forms of a kind: who, which (that), this one (accusative), it (accusative), of
+// it; and the advice when dropping the object is not what is to be done.
 struct Formy {
     const char *kto, *ktory, *tenKogo, *kogo, *czego;
+    const char *rada = nullptr;
 };
 
 const Formy &formy(Rodzaj r)
@@ -44,8 +45,17 @@ const Formy &formy(Rodzaj r)
         {"ograniczenie", "które", "to ograniczenie", "ograniczenie", "ograniczenia"},
         {"indeks", "który", "ten indeks", "indeks", "indeksu"},
         {"kolumna wyliczana", "która", "tę kolumnę", "kolumnę", "kolumny"},
+        // A domain cannot be dropped while a column uses it; its CHECK constraint can.
+        {"domena", "która", "tę domenę", "domenę", "domeny",
+         "Usuń z tej domeny ograniczenie CHECK i uruchom program ponownie; później ograniczenie można utworzyć "
+         "na nowo."},
+        {"klucz obcy", "który", "ten klucz obcy", "klucz obcy", "klucza obcego"},
+        {"kolumna tablicowa", "która", "tę kolumnę", "kolumnę", "kolumny"},
+        {"kolumna", "która", "tę kolumnę", "kolumnę", "kolumny",
+         "Zmień porządek alfabetyczny tej kolumny na UNICODE i uruchom program ponownie."},
         {"obiekt", "który", "ten obiekt", "obiekt", "obiektu"},
     };
+    static_assert(std::size(f) == size_t(Rodzaj::Obiekt) + 1);
     return f[int(r)];
 }
 
@@ -153,6 +163,8 @@ Zalezny zalezny(const Nazwy &n, const Zaleznosc &z)
             return {{Rodzaj::Ograniczenie, o.at(0), o.at(1)}};
         }
         return {{Rodzaj::Wyzwalacz, z.kto, {}}};
+    case kWalidacja:
+        return {{Rodzaj::Domena, z.kto, {}}};
     case kWyliczana:
         if (n.domeny.contains(z.kto)) {
             const KolumnaRelacji &k = n.domeny[z.kto];
@@ -213,7 +225,7 @@ public:
 
 private:
     static QString porzadek(const QString &kolacja) { return QStringLiteral("porządku alfabetycznego ") + kolacja; }
-    QString porzadek(int id) const { return porzadek(k_.nazwy.value(k_.identyfikatory.indexOf(id))); }
+    QString porzadek(int id) const { return porzadek(k_.nazwa(id)); }
 
     // A parameter (gdzie) of a routine on the collations: the routine, or its package.
     void zglosParametr(Rodzaj rodzaj, const QString &nazwa, const QString &pakiet, const QString &gdzie, int kolacja)
@@ -358,14 +370,7 @@ private:
 
     static QString tekst(const NaDrodze &n)
     {
-        const Formy &f = formy(n.obiekt.rodzaj);
-        const QString nazwa = n.obiekt.tabela.isEmpty() ? n.obiekt.nazwa
-                                                        : n.obiekt.nazwa + QStringLiteral(" tabeli ") + n.obiekt.tabela;
-        return kKolacjaNiePrzystosowana
-               + QStringLiteral("\n\rPrzeszkodą jest %1 %2, %3 korzysta z %4. Usuń %5 z bazy danych i uruchom program "
-                                "ponownie; później %6 można utworzyć na nowo.")
-                     .arg(QString::fromUtf8(f.kto), nazwa, QString::fromUtf8(f.ktory), n.czego,
-                          QString::fromUtf8(f.tenKogo), QString::fromUtf8(f.kogo));
+        return tekstPrzeszkody(n.obiekt.rodzaj, n.obiekt.nazwa, n.obiekt.tabela, n.czego);
     }
 
     const QSqlDatabase &db_;
@@ -377,6 +382,20 @@ private:
 };
 
 } // namespace
+
+QString tekstPrzeszkody(Rodzaj rodzaj, const QString &nazwa, const QString &tabela, const QString &czego)
+{
+    const Formy &f = formy(rodzaj);
+    const QString kto = tabela.isEmpty() ? nazwa : nazwa + QStringLiteral(" tabeli ") + tabela;
+    const QString rada =
+        f.rada ? QString::fromUtf8(f.rada)
+               : QStringLiteral("Usuń %1 z bazy danych i uruchom program ponownie; później %2 można utworzyć na nowo.")
+                     .arg(QString::fromUtf8(f.tenKogo), QString::fromUtf8(f.kogo));
+    return kKolacjaNiePrzystosowana
+           + QStringLiteral("\n\rPrzeszkodą jest %1 %2, %3 korzysta z %4. ")
+                 .arg(QString::fromUtf8(f.kto), kto, QString::fromUtf8(f.ktory), czego)
+           + rada;
+}
 
 QString obiektNaDrodze(const QSqlDatabase &db, const Kolacje &k, const QSet<QString> &pola)
 {

@@ -21,6 +21,12 @@ struct Kolacje {
     QString domyslna;          // the default collation of UTF8
     QStringList nazwy;         // the collations on a locale ...
     QList<int> identyfikatory; // ... and their ids, in the same order
+    QStringList cele;          // ... and the collation of UNICODE each is moved onto, empty
+                               // when it has none (KolacjaBazy.cpp)
+
+    // The collation of UNICODE that the collation id is moved onto, or an empty text.
+    QString cel(int id) const { return cele.value(identyfikatory.indexOf(id)); }
+    QString nazwa(int id) const { return nazwy.value(identyfikatory.indexOf(id)); }
 
     // The ids as written in "IN (...)".
     QString listaIdentyfikatorow() const
@@ -31,6 +37,28 @@ struct Kolacje {
         return t.join(QLatin1Char(','));
     }
 };
+
+// The kinds of objects a refusal names, in the order in which they are named when several
+// stand in the way.
+enum class Rodzaj {
+    Widok,
+    Procedura,
+    Funkcja,
+    Pakiet,
+    Wyzwalacz,
+    Ograniczenie,
+    Indeks,
+    KolumnaWyliczana,
+    Domena,           // its CHECK constraint uses what is in the way
+    KluczObcy,        // over a text key to be moved, or onto one
+    KolumnaTablicowa, // an array of texts on the collation: it cannot be retyped
+    Kolumna,          // on a locale collation with no counterpart on UNICODE
+    Obiekt,
+};
+
+// The whole refusal naming an object in the way: "Przeszkodą jest <kind> <nazwa>[ tabeli
+// <tabela>], <which> korzysta z <czego>." and what the administrator is to do about it.
+QString tekstPrzeszkody(Rodzaj rodzaj, const QString &nazwa, const QString &tabela, const QString &czego);
 
 // The whole refusal naming the object to be dropped first, or an empty text when nothing in
 // the database uses the collations of k or the columns pola (TABLE.COLUMN, as stored).

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHash>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -58,13 +59,16 @@ const char *const kDane =
     "INSERT INTO AWersjaMod (Modul, Numer) VALUES ('zażółć', 77);\n";
 
 // The form of every user table as the engine holds it: columns with their place, type,
-// nullability, default and collation; keys and indexes with their columns.
+// nullability, default, collation and comment; keys and indexes with their columns; the
+// rights granted on tables, columns and other objects (but the owner's own, and the use of
+// character sets and collations, which the engine grants its owner as it makes them).
 Wiersze tabele(const QSqlDatabase &db)
 {
     Wiersze w = wiersze(db, QStringLiteral(
         "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), RF.RDB$FIELD_POSITION, F.RDB$FIELD_TYPE,"
-        " F.RDB$FIELD_SUB_TYPE, F.RDB$CHARACTER_LENGTH, F.RDB$CHARACTER_SET_ID, RF.RDB$NULL_FLAG,"
-        " CAST(RF.RDB$DEFAULT_SOURCE AS VARCHAR(100)), TRIM(C.RDB$COLLATION_NAME),"
+        " F.RDB$FIELD_SUB_TYPE, F.RDB$CHARACTER_LENGTH, F.RDB$CHARACTER_SET_ID, F.RDB$SEGMENT_LENGTH,"
+        " F.RDB$DIMENSIONS, RF.RDB$NULL_FLAG, CAST(RF.RDB$DEFAULT_SOURCE AS VARCHAR(100)),"
+        " TRIM(C.RDB$COLLATION_NAME), CAST(RF.RDB$DESCRIPTION AS VARCHAR(200)),"
         " IIF(RF.RDB$FIELD_SOURCE STARTING WITH 'RDB$', 'implicit', RF.RDB$FIELD_SOURCE)"
         " FROM RDB$RELATION_FIELDS RF JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME"
         " JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE"
@@ -78,6 +82,11 @@ Wiersze tabele(const QSqlDatabase &db)
         " FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME"
         " LEFT JOIN RDB$RELATION_CONSTRAINTS RC ON RC.RDB$INDEX_NAME = I.RDB$INDEX_NAME"
         " WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0 GROUP BY 1, 2, 3, 4, 5, 6, 7 ORDER BY 1"));
+    w += wiersze(db, QStringLiteral(
+        "SELECT TRIM(RDB$USER), RDB$USER_TYPE, TRIM(RDB$GRANTOR), TRIM(RDB$PRIVILEGE), RDB$GRANT_OPTION,"
+        " TRIM(RDB$RELATION_NAME), TRIM(RDB$FIELD_NAME), RDB$OBJECT_TYPE FROM RDB$USER_PRIVILEGES"
+        " WHERE RDB$USER IS DISTINCT FROM RDB$GRANTOR AND RDB$OBJECT_TYPE NOT IN (11, 17)"
+        " ORDER BY 1, 2, 3, 4, 5, 6, 7, 8"));
     return w;
 }
 
@@ -93,15 +102,18 @@ Wiersze kolacje(const QSqlDatabase &db)
 Wiersze postac(const QSqlDatabase &db) { return tabele(db) + kolacje(db); }
 
 // The tables of an earlier database as they must be once moved: every text column on
-// UNICODE where it was on PL_PL, all else as it was.
+// UNICODE where it was on PL_PL, on UNICODE_CI where it was on PL_PL_CI, all else as it was.
 Wiersze naUnicode(const Wiersze &w)
 {
+    const QHash<QString, QString> odpowiedniki = {
+        {QStringLiteral("PL_PL"), QStringLiteral("UNICODE")},
+        {QStringLiteral("PL_PL_CI"), QStringLiteral("UNICODE_CI")},
+    };
     QStringList wiersze = QString::fromStdString(w).split(QLatin1Char('\n'));
     for (QString &wiersz : wiersze) {
         QStringList pola = wiersz.split(QLatin1Char('|'));
         for (QString &pole : pola)
-            if (pole == QStringLiteral("PL_PL"))
-                pole = QStringLiteral("UNICODE");
+            pole = odpowiedniki.value(pole, pole);
         wiersz = pola.join(QLatin1Char('|'));
     }
     return wiersze.join(QLatin1Char('\n')).toStdString();
@@ -179,6 +191,74 @@ QString psql(const char *tekst)
     return QStringLiteral("SET TERM ^ ;\n") + QString::fromUtf8(tekst) + QStringLiteral("^\nSET TERM ; ^\n");
 }
 
+// What the move takes over keeps all it had: every row, the rights granted on its columns
+// and their comments (a text BLOB is put in place through a twin, a column of its own), the
+// names of columns whose twins would be named alike, a column on a collation made from PL_PL
+// CASE INSENSITIVE (moved onto UNICODE's case-insensitive one, so a query finds the rows it
+// found before). Each database is read by the query of its case before and after.
+TEST_F(KolacjaBazyTest, WhatTheMoveTakesOverKeepsRowsRightsAndComments)
+{
+    const struct {
+        const char *opis;
+        QString dodatek;
+        const char *zapytanie; // rows that must stay as they were
+    } przypadki[] = {
+        {"rights on text BLOBs, VARCHARs and an integer, to a user, a role, a procedure and all",
+         "CREATE ROLE R_KADRY;\n"
+             + psql("CREATE PROCEDURE P_PUSTA AS BEGIN END")
+             + "GRANT UPDATE (Opis) ON OStanow TO USER KADRY;\n"
+               "GRANT UPDATE (Opis, Lokalizacja, Blokada) ON OStanow TO ROLE R_KADRY;\n"
+               "GRANT UPDATE (Opis) ON OStanow TO PROCEDURE P_PUSTA;\n"
+               "GRANT UPDATE (Opis) ON OStanow TO PUBLIC;\n"
+               "GRANT REFERENCES (Tresc) ON OZalacznik TO USER KADRY WITH GRANT OPTION;\n"
+               "GRANT REFERENCES (Nazwisko) ON ODanOs TO USER KADRY;\n",
+         "SELECT Id, Opis FROM OStanow"},
+        {"comments on a text BLOB, a VARCHAR and an integer",
+         "COMMENT ON COLUMN OStanow.Opis IS 'Zakres obowiązków ''na stanowisku''';\n"
+         "COMMENT ON COLUMN OZalacznik.Tresc IS 'Treść';\n"
+         "COMMENT ON COLUMN ODanOs.Nazwisko IS 'Nazwisko osoby';\n"
+         "COMMENT ON COLUMN ODanOs.IdOsoby IS 'Klucz';\n",
+         "SELECT Id, Opis FROM OStanow"},
+        {"text BLOBs and VARCHARs whose names begin alike, beside a column named as a twin",
+         "CREATE TABLE OOPISY (ID INTEGER, OPIS_STANOWISKA_PRACY_NR_1 BLOB SUB_TYPE TEXT,"
+         " BRYMK_OPIS_STANOWISKA_PRACY_NR_ INTEGER, OPIS_STANOWISKA_PRACY_NR_2 BLOB SUB_TYPE TEXT SEGMENT SIZE 200,"
+         " OPIS_STANOWISKA_PRACY_NR_3 BLOB SUB_TYPE TEXT, NAZWA_STANOWISKA_PRACY_NR_1 VARCHAR(10),"
+         " NAZWA_STANOWISKA_PRACY_NR_2 CHAR(3));\n"
+         "COMMENT ON COLUMN OOPISY.OPIS_STANOWISKA_PRACY_NR_2 IS 'drugi';\n"
+         "GRANT UPDATE (OPIS_STANOWISKA_PRACY_NR_3) ON OOPISY TO USER KADRY;\n"
+         "INSERT INTO OOPISY VALUES (1, 'pierwszy ą', 7, 'drugi ę', 'trzeci ł', 'ń', 'ż');\n",
+         "SELECT * FROM OOPISY"},
+        {"a VARCHAR with a unique key, a CHAR and a text BLOB on a collation made from PL_PL case-insensitive",
+         "CREATE COLLATION PL_PL_CI FOR UTF8 FROM PL_PL CASE INSENSITIVE;\n"
+         "CREATE TABLE OKODY (ID INTEGER NOT NULL, KOD VARCHAR(20) NOT NULL COLLATE PL_PL_CI,"
+         " ZNAK CHAR(2) COLLATE PL_PL_CI, NOTA BLOB SUB_TYPE TEXT COLLATE PL_PL_CI,"
+         " CONSTRAINT UQ_OKODY UNIQUE (KOD));\n"
+         "INSERT INTO OKODY VALUES (1, 'Ścieżka', 'Ęa', 'Ścieżka');\n"
+         "INSERT INTO OKODY VALUES (2, 'Sciezka', 'ea', 'sciezka');\n",
+         "SELECT 'starting', ID FROM OKODY WHERE KOD STARTING WITH 'ści' UNION ALL"
+         " SELECT 'char', ID FROM OKODY WHERE ZNAK STARTING WITH 'ęA' UNION ALL"
+         " SELECT 'blob', ID FROM OKODY WHERE NOTA STARTING WITH 'ŚCI' UNION ALL"
+         " SELECT 'distinct', COUNT(DISTINCT KOD) FROM OKODY ORDER BY 1, 2"},
+    };
+    for (const auto &p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        TestDatabase dawna(TestDatabase::Empty, dawnySchemat(QString::fromUtf8(kDane) + p.dodatek));
+        ASSERT_TRUE(dawna.isValid());
+        const Przed przed(dawna);
+        ASSERT_TRUE(przed.naKolacjiLokalnej());
+        const Wiersze wynik = wiersze(dawna.db(), QString::fromUtf8(p.zapytanie));
+        ASSERT_NE(wynik, Wiersze());
+
+        const QString blad = otworzDawna(dawna);
+        ASSERT_EQ(blad, QString()) << blad.toStdString();
+        const QSqlDatabase db = GlownaBazaDanych();
+        EXPECT_EQ(postac(db), naUnicode(przed.tabele) + kKolacjePrzeniesionej);
+        EXPECT_EQ(dane(db), przed.dane);
+        EXPECT_EQ(wiersze(db, QString::fromUtf8(p.zapytanie)), wynik);
+        zamknijPolaczenie();
+    }
+}
+
 // What the move cannot take over refuses the database before any change: it is not opened
 // and keeps its form. An object that reads a column to be moved or holds the locale
 // collation is named, for the administrator to drop (the one over the others first); the
@@ -201,6 +281,9 @@ TEST_F(KolacjaBazyTest, WhatTheMoveCannotTakeOverRefusesTheDatabaseAndChangesNot
         QString dodatek;
         QString tekst;     // the whole text, or
         const char *powod; // the cause below kKolacjaNieprzestawiona
+        // What the text tells the administrator to do, when the test follows it: then the
+        // next opening moves the database.
+        const char *rada = nullptr;
     } przypadki[] = {
         {"a domain of its own", "CREATE DOMAIN D_KOD AS VARCHAR(10) COLLATE PL_PL;", {}, "D_KOD"},
         {"a text BLOB NOT NULL", "CREATE TABLE NOTATKI (ID INTEGER, TRESC BLOB SUB_TYPE TEXT NOT NULL);", {},
@@ -296,6 +379,65 @@ TEST_F(KolacjaBazyTest, WhatTheMoveCannotTakeOverRefusesTheDatabaseAndChangesNot
          obiekt("Przeszkodą jest kolumna wyliczana ODANOS.PELNE, która korzysta z kolumny ODANOS.IMIE. Usuń tę "
                 "kolumnę z bazy danych i uruchom program ponownie; później kolumnę można utworzyć na nowo."),
          nullptr},
+        // An array cannot be retyped: refused before the text BLOB of its table gets a twin.
+        {"an array of VARCHAR beside a text BLOB", "ALTER TABLE OStanow ADD Kody VARCHAR(10)[1:3];",
+         obiekt("Przeszkodą jest kolumna tablicowa OSTANOW.KODY, która korzysta z porządku alfabetycznego PL_PL. Usuń "
+                "tę kolumnę z bazy danych i uruchom program ponownie; później kolumnę można utworzyć na nowo."),
+         nullptr},
+        {"an array of CHAR in a table of its own", "CREATE TABLE OZNAKI (ID INTEGER, ZNAKI CHAR(2)[0:1, 1:2]);",
+         obiekt("Przeszkodą jest kolumna tablicowa OZNAKI.ZNAKI, która korzysta z porządku alfabetycznego PL_PL. Usuń "
+                "tę kolumnę z bazy danych i uruchom program ponownie; później kolumnę można utworzyć na nowo."),
+         nullptr},
+        // Foreign keys onto a text key: the first by its table is named, whatever their names.
+        {"foreign keys onto a text key",
+         "CREATE TABLE ZMODULY (ID INTEGER, MODUL VARCHAR(20) REFERENCES AWersjaMod (Modul));\n"
+         "CREATE TABLE BMODULY (ID INTEGER, MODUL VARCHAR(20), CONSTRAINT FK_Z FOREIGN KEY (MODUL)"
+         " REFERENCES AWersjaMod (Modul));\n"
+         "CREATE TABLE MMODULY (ID INTEGER, MODUL VARCHAR(20), CONSTRAINT FK_A FOREIGN KEY (MODUL)"
+         " REFERENCES AWersjaMod (Modul));\n",
+         obiekt("Przeszkodą jest klucz obcy FK_Z tabeli BMODULY, który korzysta z kolumny AWERSJAMOD.MODUL. Usuń ten "
+                "klucz obcy z bazy danych i uruchom program ponownie; później klucz obcy można utworzyć na nowo."),
+         nullptr},
+        {"a foreign key over a text column onto a key of two columns",
+         "CREATE TABLE OKODY (ID INTEGER NOT NULL, KOD VARCHAR(5) NOT NULL, CONSTRAINT PK_OKODY PRIMARY KEY (ID, KOD));\n"
+         "CREATE TABLE OUZYCIA (ID INTEGER, KOD VARCHAR(5), CONSTRAINT FK_KOD FOREIGN KEY (ID, KOD)"
+         " REFERENCES OKODY (ID, KOD));\n",
+         obiekt("Przeszkodą jest klucz obcy FK_KOD tabeli OUZYCIA, który korzysta z kolumny OKODY.KOD. Usuń ten "
+                "klucz obcy z bazy danych i uruchom program ponownie; później klucz obcy można utworzyć na nowo."),
+         nullptr},
+        // A domain cannot be dropped while a column uses it; its CHECK constraint can.
+        {"a domain's CHECK naming the collation",
+         "CREATE DOMAIN D_NR AS INTEGER CHECK (CAST(VALUE AS VARCHAR(10)) COLLATE PL_PL > '0');\n"
+         "ALTER TABLE ODanOs ADD Nr D_NR;",
+         obiekt("Przeszkodą jest domena D_NR, która korzysta z porządku alfabetycznego PL_PL. Usuń z tej domeny "
+                "ograniczenie CHECK i uruchom program ponownie; później ograniczenie można utworzyć na nowo."),
+         nullptr, "ALTER DOMAIN D_NR DROP CONSTRAINT"},
+        {"a domain's CHECK reading a moved column",
+         "CREATE DOMAIN D_OSOBA AS INTEGER CHECK (VALUE IN (SELECT IdOsoby FROM ODanOs WHERE Nazwisko <> ''));\n"
+         "CREATE TABLE OWSKAZANIA (ID INTEGER, OSOBA D_OSOBA);",
+         obiekt("Przeszkodą jest domena D_OSOBA, która korzysta z kolumny ODANOS.NAZWISKO. Usuń z tej domeny "
+                "ograniczenie CHECK i uruchom program ponownie; później ograniczenie można utworzyć na nowo."),
+         nullptr, "ALTER DOMAIN D_OSOBA DROP CONSTRAINT"},
+        // A collation made from PL_PL that UNICODE's collations do not match would change what
+        // its column holds equal (NO PAD) or how it orders (NUMERIC-SORT).
+        {"a column on a NO PAD collation",
+         "CREATE COLLATION PL_PL_NP FOR UTF8 FROM PL_PL NO PAD;\n"
+         "ALTER TABLE OStanow ADD Kod VARCHAR(10) COLLATE PL_PL_NP;",
+         obiekt("Przeszkodą jest kolumna OSTANOW.KOD, która korzysta z porządku alfabetycznego PL_PL_NP. Zmień "
+                "porządek alfabetyczny tej kolumny na UNICODE i uruchom program ponownie."),
+         nullptr},
+        {"a CHAR on a collation made from PL_PL case- and accent-insensitive",
+         "CREATE COLLATION PL_PL_CI_AI FOR UTF8 FROM PL_PL CASE INSENSITIVE ACCENT INSENSITIVE;\n"
+         "CREATE TABLE OZNAKI (ID INTEGER, ZNAK CHAR(2) COLLATE PL_PL_CI_AI);",
+         obiekt("Przeszkodą jest kolumna OZNAKI.ZNAK, która korzysta z porządku alfabetycznego PL_PL_CI_AI. Zmień "
+                "porządek alfabetyczny tej kolumny na UNICODE i uruchom program ponownie."),
+         nullptr},
+        {"a text BLOB on a NUMERIC-SORT collation",
+         "CREATE COLLATION PL_PL_NUM FOR UTF8 FROM PL_PL 'NUMERIC-SORT=1';\n"
+         "CREATE TABLE ONUMERY (ID INTEGER, NUMERY BLOB SUB_TYPE TEXT COLLATE PL_PL_NUM);",
+         obiekt("Przeszkodą jest kolumna ONUMERY.NUMERY, która korzysta z porządku alfabetycznego PL_PL_NUM. Zmień "
+                "porządek alfabetyczny tej kolumny na UNICODE i uruchom program ponownie."),
+         nullptr},
     };
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.opis);
@@ -313,6 +455,15 @@ TEST_F(KolacjaBazyTest, WhatTheMoveCannotTakeOverRefusesTheDatabaseAndChangesNot
         EXPECT_FALSE(polaczenieOtwarte());
         EXPECT_EQ(postac(dawna.db()), przed);
         EXPECT_EQ(dane(dawna.db()), danePrzed);
+        // The same text at the next opening.
+        EXPECT_EQ(otworzDawna(dawna).toStdString(), blad.toStdString());
+        if (p.rada) {
+            ASSERT_TRUE(dawna.exec(QString::fromUtf8(p.rada)));
+            const QString potem = otworzDawna(dawna);
+            EXPECT_EQ(potem, QString()) << potem.toStdString();
+            EXPECT_EQ(dane(GlownaBazaDanych()), danePrzed);
+            zamknijPolaczenie();
+        }
     }
 }
 
