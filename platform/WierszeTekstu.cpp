@@ -187,11 +187,11 @@ KrokUtf8 krokUtf8(QByteArrayView b, qsizetype i)
     return {kod, dlugosc};
 }
 
-// The bytes read as UTF-8, what is no UTF-8 as U+FFFD. A byte-order mark stays a character
-// (U+FEFF): only the file's first bytes may carry one.
+// The bytes read as UTF-8, what is no UTF-8 as U+FFFD (a sequence cut off at the end too). A
+// byte-order mark stays a character (U+FEFF): only the file's first bytes may carry one.
 QString czytajUtf8(const QByteArray &b)
 {
-    QStringDecoder dekoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder dekoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     return dekoder.decode(b);
 }
 
@@ -646,7 +646,7 @@ QString powod(Wynik wynik, const QByteArray &bajty)
     case Wynik::Cp1250WUtf8:
         return QStringLiteral("litera w kodowaniu Windows-1250 w pliku w kodowaniu UTF-8");
     case Wynik::Utf8WCp1250: {
-        const QString utf8 = czytajUtf8ZeZblakanymi(bajty);
+        const QString utf8 = czytajUtf8(bajty); // a stray byte is no letter of UTF-8
         const bool litera = std::any_of(utf8.cbegin(), utf8.cend(), [](QChar c) { return c.unicode() >= 0x80 && c.isLetter(); });
         return litera ? QStringLiteral("litera w kodowaniu UTF-8 w pliku w kodowaniu Windows-1250")
                       : QStringLiteral("znak w kodowaniu UTF-8 w pliku w kodowaniu Windows-1250");
