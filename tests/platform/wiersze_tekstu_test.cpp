@@ -87,6 +87,7 @@ TEST(WierszeTekstu, KodowanieDlaCalegoPlikuIOdmowyZPowodem)
         // a byte-order mark too.
         {"a mark that makes no letter", u8("i\u0307smail\n"), {{fromWindows1250(u8("i\u0307smail")), kZadneKodowanie}}},
         {"the same after a BOM", "\xEF\xBB\xBF" + u8("i\u0307smail\n"), {{"i\u0307smail", kZadneKodowanie}}},
+        {"the same in a UTF-8 file", u8("Łuczak\ni\u0307smail\n"), {{"Łuczak", {}}, {"i\u0307smail", kZadneKodowanie}}},
         // A no-break space of UTF-8 is no Windows-1250 "Â" ending a word; where the file is
         // Windows-1250 its reason names no letter.
         {"no-break spaces of UTF-8", u8("KOWALSKI\u00A0JAN\nNOWAK\u00A0ANNA\n"),
