@@ -444,10 +444,16 @@ struct PrzebiegUtf8 {
     bool poprawne = true;      // valid UTF-8
     bool wielobajtowe = false; // a valid sequence of two bytes or more
     // A valid sequence that tells UTF-8 from Windows-1250: a letter of names (whole, or
-    // decomposed of two bytes) or a sign of names (literaNazw, znakNazw) that is of three
-    // bytes ("áş" of "ạ", "â€™" of "’": no name holds them) or whose two bytes are in
-    // Windows-1250 no pair of a name (paraLiterCp1250). Its Windows-1250 reading is no name.
+    // decomposed of two bytes) or a sign of names (literaNazw, znakNazw) whose two bytes are
+    // in Windows-1250 no pair of a name (paraLiterCp1250), or any Latin letter or sign of
+    // names of three bytes ("áş" of "ạ", "á¸„" of "Ḅ", "â€™" of "’": no name holds them). Its
+    // Windows-1250 reading is no name.
     bool rozstrzyga = false;
+    // Every valid sequence is a letter of names or a sign names hold between letters
+    // (literaNazw, znakNazw but the ordinal indicators): a valid line of such is a name of
+    // UTF-8 once it tells UTF-8, without its text read (wiarygodnyUtf8 finds nothing in it
+    // but the case of its letters, outweighed then).
+    bool literyNazw = true;
 };
 
 PrzebiegUtf8 przejdzUtf8(QByteArrayView b)
@@ -459,9 +465,14 @@ PrzebiegUtf8 przejdzUtf8(QByteArrayView b)
         p.wysokie = p.wysokie || k.dlugosc != 1;
         p.poprawne = p.poprawne && k.dlugosc > 0;
         p.wielobajtowe = p.wielobajtowe || k.dlugosc > 1;
-        if (k.dlugosc > 1 && !p.rozstrzyga
-            && (literaNazw(k.kod) || znakNazw(k.kod) || (k.dlugosc == 2 && skladaLitere(poprzedni, k.kod))))
-            p.rozstrzyga = k.dlugosc > 2 || !paraLiterCp1250(b, i);
+        if (k.dlugosc > 1) {
+            const bool literaLubZnak = literaNazw(k.kod) || znakNazw(k.kod);
+            p.literyNazw = p.literyNazw && literaLubZnak && k.kod != 0xAA && k.kod != 0xBA;
+            if (!p.rozstrzyga
+                && (literaLubZnak || (k.dlugosc == 2 && skladaLitere(poprzedni, k.kod))
+                    || (k.dlugosc == 3 && litera(kategoria(k.kod)) && pismo(k.kod) == QChar::Script_Latin)))
+                p.rozstrzyga = k.dlugosc > 2 || !paraLiterCp1250(b, i);
+        }
         poprzedni = k.dlugosc > 0 ? k.kod : 0;
         i += std::max(k.dlugosc, 1);
     }
@@ -491,8 +502,8 @@ static_assert(sizeof(Ocena) == 1);
 // A letter or sign of names that tells UTF-8 (PrzebiegUtf8::rozstrzyga) makes the line's
 // Windows-1250 reading no name and outweighs the case of the letters around it in its UTF-8
 // reading; else each reading is judged by its own text. A line is read for its verdict at
-// most three times: one pass over the bytes as UTF-8, its Windows-1250 text and, only where
-// that is a name too, its UTF-8 text.
+// most three times: one pass over the bytes as UTF-8, its Windows-1250 text and its UTF-8
+// text, the last not for a line of letters of names that tells UTF-8 (most lines of UTF-8).
 Ocena ocen(const QByteArray &b)
 {
     const PrzebiegUtf8 p = przejdzUtf8(b);
@@ -509,7 +520,9 @@ Ocena ocen(const QByteArray &b)
         cp1250 = CzytanieCp1250::Nazwa;
     o.cp1250 = quint8(cp1250);
     bool nazwaUtf8 = false;
-    if (p.wielobajtowe)
+    if (p.poprawne && p.rozstrzyga && p.literyNazw)
+        nazwaUtf8 = true;
+    else if (p.wielobajtowe)
         nazwaUtf8 = wiarygodnyUtf8(p.poprawne ? czytajUtf8(b) : czytajUtf8ZeZblakanymi(b), !p.rozstrzyga);
     if (p.poprawne)
         o.utf8 = quint8(nazwaUtf8 ? CzytanieUtf8::Nazwa : CzytanieUtf8::NieNazwa);

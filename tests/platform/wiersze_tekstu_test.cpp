@@ -70,6 +70,8 @@ TEST(WierszeTekstu, KodowanieDlaCalegoPlikuIOdmowyZPowodem)
         {"the same in a UTF-8 file", u8("Pč\nŁuczak\n"), {{"Pč", {}}, {"Łuczak", {}}}},
         // A letter of Latin-1 in UTF-8 whose Windows-1250 ("MĂŠEK") no name holds.
         {"a Latin letter of UTF-8 alone", cp("MĂŠEK\r\n"), {{"MÊEK", {}}}},
+        // A Latin letter of three bytes is UTF-8, even one of no name ("Ḅ", "á¸„" in Windows-1250).
+        {"a Latin letter of three bytes of no name", u8("ḄA\n"), {{fromWindows1250(u8("ḄA")), kZadneKodowanie}}},
         {"UTF-8, every letter", u8(litery + "\n" + pary.join("\n")),
          {{litery, {}}, {"PÓŁTORAK", {}}, {"WĘŁNA", {}}, {"MÓŻDŻEK", {}}, {"GÓŚĆ", {}}}},
         {"UTF-8 of another alphabet", u8("Шевченко\n"), {{"Шевченко", {}}}},
