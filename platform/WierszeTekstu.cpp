@@ -314,8 +314,8 @@ bool skladaLitere(char32_t podstawa, char32_t znak)
 // read as Windows-1250 two characters a name holds side by side. Only these are, in capitals:
 // the Romanian "ĂŞ" before a capital ("RĂŞINARI") and "ÂŞ" before a letter ("RÂŞNOV"), the
 // Slovak "ÄŤ" after a capital and before no small letter ("PÄŤKO", "PÄŤ"), and a word's last
-// "Ă" or "Ä" after a capital before a no-break space and a capital ("ARAMĂ NOUĂ", "SVÄ
-// ANNA"). Any other pair is UTF-8: "MĂĽller" is "Müller", "Čšurcanu" is "Țurcanu", "TĂŞtu" is
+// "Ă", "Ä", "Ć", "Ç" or "Č" after a capital before a no-break space and a capital ("ARAMĂ
+// NOUĂ", "SVÄ ANNA", "JANKOVIĆ MARKO"). Any other pair is UTF-8: "MĂĽller" is "Müller", "Čšurcanu" is "Țurcanu", "TĂŞtu" is
 // "Têtu", "FĂ bregas" is "Fàbregas", "ĆŹliyev" is "Əliyev", "DÂ´Angelo" is "D´Angelo", "NOWAKÂ
 // ANNA" holds a no-break space of UTF-8 (no Romanian word ends in "Â").
 bool paraLiterCp1250(QByteArrayView b, qsizetype i)
@@ -328,7 +328,7 @@ bool paraLiterCp1250(QByteArrayView b, qsizetype i)
     };
     const bool poWielkiej = znak(i - 1).isUpper();
     const QChar dalej = znak(i + 2);
-    if (para(0xC3, 0xA0) || para(0xC4, 0xA0))
+    if (static_cast<unsigned char>(b[i + 1]) == 0xA0 && QByteArrayView("\xC3\xC4\xC6\xC7\xC8").contains(b[i]))
         return poWielkiej && dalej.isUpper();
     if (para(0xC2, 0xAA) || para(0xC2, 0xBA))
         return dalej.isLetter();

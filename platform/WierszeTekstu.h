@@ -22,8 +22,8 @@
 //   space, ª º ´ · ’), of three bytes ("áş" is "ạ"), or of two whose Windows-1250 pair no
 //   name holds ("Â´", "ĆŹ", "Äł", "Ć°"); names hold only "ĂŞ" before a capital ("RĂŞINARI"),
 //   "ÂŞ" before a letter ("RÂŞNOV"), "ÄŤ" after a capital and before no small letter
-//   ("PÄŤKO") and a word's last "Ă" or "Ä" between a capital and a no-break space before a
-//   capital ("SVÄ ANNA"). It is no name too where a letter and a sign inside a word are a
+//   ("PÄŤKO") and a word's last "Ă", "Ä", "Ć", "Ç" or "Č" between a capital and a no-break
+//   space before a capital ("SVÄ ANNA", "JANKOVIĆ MARKO"). It is no name too where a letter and a sign inside a word are a
 //   frequent sequence of UTF-8 ("Ä…", "â€ž") or a capital follows a small letter ("kĂłł").
 // Only the verdicts are kept: a line is decoded once, in the reading it is given. The file's
 // encoding is decided once: UTF-8 when it starts with a byte-order mark; else the lines that
@@ -42,7 +42,8 @@
 //   or a name in neither;
 // - in an undecided file a line is read only when it is a name one way only and, as UTF-8,
 //   valid; a name both ways ("PÄŤ" is "Pč") is refused as "wiersz czytelny w kodowaniu
-//   Windows-1250 i UTF-8", UTF-8 with a stray byte for its byte, a name in neither as such.
+//   Windows-1250 i UTF-8", UTF-8 with a stray byte for its byte, a name in neither as such
+//   (or for its byte undefined in Windows-1250 when it is no UTF-8 either).
 // A reading that is no name is never stored. A line that reads as a name both ways is read in
 // its file's encoding: where it stands among lines of the other encoding and its bytes are a
 // name of each alike ("FARRUĠIA" is Windows-1250 "FARRUÄ IA"), nothing in the file tells it.

@@ -337,12 +337,15 @@ TEST(WierszeTekstu, NazwiskaObuOdczytowCzytaneDokladnieAlboOdrzucane)
         {"Maltese", {"Farruġia", "Ġorġ", "Borġ", "Ħabib", "Żammit"}},
         {"no-break spaces", {"Kowalski\u00A0Jan", "Nowak\u00A0Anna", "Ljiljana\u00A0Kowalczyk"}},
         {"Windows-1250 pairs that are UTF-8", {"Běła Woda", "Svä\u00A0Anna", "Köörä\u00A0Anna", "Gęś\u00A0Nowak", "Răşinari",
-                                               "Päťko", "Dĺžka", "Míšek", "Półtorak", "Väčšina", "Aramă\u00A0Nouă", "Râşnov"}},
+                                               "Päťko", "Dĺžka", "Míšek", "Półtorak", "Väčšina", "Aramă\u00A0Nouă", "Râşnov",
+                                               "Janković\u00A0Marko"}},
     };
-    // Lines that read as a name both ways, each as the other encoding's name it is.
+    // Lines that read as a name both ways, each as the other encoding's name it is. (A
+    // Croatian name's last "Ć" before a no-break space is UTF-8 "Ơ" alike.)
     const QHash<QString, QString> obaOdczyty = {
         {"FARRUĠIA", fromWindows1250(u8("FARRUĠIA"))},
         {"SVÄ\u00A0ANNA", QString::fromUtf8(cp("SVÄ\u00A0ANNA"))},
+        {"JANKOVIĆ\u00A0MARKO", QString::fromUtf8(cp("JANKOVIĆ\u00A0MARKO"))},
     };
     const QHash<QString, QString> bezBliznieta = {{"KÖÖRÄ\u00A0ANNA", {}}}; // both ways but not valid UTF-8
     const auto wielkimi = [](const QString &t) {
@@ -411,6 +414,7 @@ TEST(WierszeTekstu, NazwiskaObuOdczytowCzytaneDokladnieAlboOdrzucane)
     // The twins are what they are said to be: the same bytes.
     EXPECT_EQ(QStringLiteral("FARRUĠIA").toUtf8(), toWindows1250(QStringLiteral("FARRUÄ\u00A0IA")));
     EXPECT_EQ(toWindows1250(QStringLiteral("SVÄ\u00A0ANNA")), QStringLiteral("SVĠANNA").toUtf8());
+    EXPECT_EQ(toWindows1250(QStringLiteral("JANKOVIĆ\u00A0MARKO")), QStringLiteral("JANKOVIƠMARKO").toUtf8());
     EXPECT_GT(wierszy, 600);
 }
 
