@@ -155,11 +155,12 @@ inline QList<QByteArray> probkiImportu()
     for (const char tryb : {'\x01', '\x03', '\x05', '\x07'})
         probki << QByteArray(1, char(b)) + tryb + QByteArray("\x40\x81\x05\x1e\x33\x9c\x1d\x40\x07\xfe\x62\x1c\x90");
     // Lines of names (mode 0x09): a file of each encoding, one of a byte-order mark, one of
-    // both encodings line by line.
+    // both encodings line by line, "KÖÖRÄ ANNA" among Windows-1250.
     for (const QByteArray &nazwy : {QByteArray("\x00\x02\x00\x01\x02\x02\x03\x04\x05\x02\x06\x07\x08", 13),
                                     QByteArray("\x00\x06\x28\x29\x2a\x06\x2b\x2c\x2d\x06\x2e\x2f\x30", 13),
                                     QByteArray("\x01\x02\x0c\x0d\x0e\x02\x0f\x10\x11\x02\x12\x13\x14", 13),
-                                    QByteArray("\x00\x00\x00\x04\x28\x00\x15\x04\x2e\x01\x16\x17\x06\x31\x32", 15)})
+                                    QByteArray("\x00\x00\x00\x04\x28\x00\x15\x04\x2e\x01\x16\x17\x06\x31\x32", 15),
+                                    QByteArray("\x00\x04\x34\x04\x28\x14\x23", 7)})
         probki << QByteArray(1, char(b)) + '\x09' + nazwy;
     return probki;
 }
