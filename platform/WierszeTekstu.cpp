@@ -130,11 +130,11 @@ KrokUtf8 krokUtf8(QByteArrayView b, qsizetype i)
     return {kod, dlugosc};
 }
 
-// The bytes read as UTF-8, what is no UTF-8 as U+FFFD. A byte-order mark stays a character
-// (U+FEFF): only the file's first bytes may carry one.
+// The bytes read as UTF-8, what is no UTF-8 as U+FFFD (a sequence cut off at the end too). A
+// byte-order mark stays a character (U+FEFF): only the file's first bytes may carry one.
 QString czytajUtf8(const QByteArray &b)
 {
-    QStringDecoder dekoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QStringDecoder dekoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
     return dekoder.decode(b);
 }
 
@@ -172,34 +172,77 @@ bool pismoEuropejskie(QChar::Script s)
     return s == QChar::Script_Latin || s == QChar::Script_Greek || s == QChar::Script_Cyrillic;
 }
 
-// A letter no alphabet of names in use holds: of Latin Extended-A those of Esperanto, the
-// obsolete ones, the breves of romanisations and the ligature IJ; of Latin Extended-B all but
-// ș ț; IPA letters and spacing modifiers. Windows-1250 read as UTF-8 gives such letters
-// ("DĹŽKA" is "DŎKA", "ĆŁ" is "ƣ").
-bool literaSpozaAlfabetow(char32_t c)
+// The letters of Latin Extended Additional (U+1E00..U+1EFF) that names hold: the vowels with
+// their marks (Vietnamese "ạ", "ễ", "ự", Welsh "ẁ", "ỳ"). The consonants with dots and lines
+// below are letters of transliteration; "B" and a dot below ("ḄA" is Windows-1250 "BĚŁA") is
+// no name.
+bool samogloskaRozszerzona(char32_t c)
 {
-    static const std::bitset<0x80> obce = [] {
-        std::bitset<0x80> b;
-        for (QChar c : QStringLiteral("ĈĉĜĝĤĥĨĩĬĭĲĳĴĵĸĿŀŉŎŏŜŝŬŭſ"))
-            b.set(c.unicode() - 0x100);
+    static const std::bitset<0x100> samogloski = [] {
+        std::bitset<0x100> b;
+        for (char32_t k = 0x1E00; k <= 0x1EFF; ++k) {
+            const QString rozlozona = QString(QChar(char16_t(k))).normalized(QString::NormalizationForm_D);
+            if (!rozlozona.isEmpty() && QStringLiteral("AEIOUWYaeiouwy").contains(rozlozona.at(0)))
+                b.set(k - 0x1E00);
+        }
         return b;
     }();
-    if (c >= 0x180 && c <= 0x2FF)
-        return c < 0x218 || c > 0x21B;
-    return c >= 0x100 && c <= 0x17F && obce.test(c - 0x100);
+    return c >= 0x1E00 && c <= 0x1EFF && samogloski.test(c - 0x1E00);
 }
 
-// A letter of Europe's Latin alphabets above ASCII: of Latin-1 Supplement, of Latin
-// Extended-A (but those literaSpozaAlfabetow names) and the Romanian ș ț (U+0218..U+021B).
-// Its two bytes of UTF-8 begin with "Ă", "Ä", "Ĺ" or "Č" in Windows-1250.
-bool literaLacinska(char32_t c)
+// A letter above ASCII of the Latin alphabets that names are written in: of Latin-1 (but the
+// ordinal indicators ª º, signs in a name), Latin Extended-A and -B (with the digraph letters
+// "ǅ", "ĳ", Vietnamese "ơ" "ư", Azerbaijani "Ə", Pinyin "ǚ"), the IPA letters some alphabets
+// took ("ə", "ɛ", "ɔ", "ɓ", "ɗ"), the vowels of Latin Extended Additional and the ligatures
+// "ﬀ".."ﬆ". Left out are the few that no alphabet of names holds and that Windows-1250
+// capitals give when read as UTF-8: "ĸ", "ŉ", "Ŏ" "ŏ" (Slovak "DĹŽKA" is "DŎKA"), "ſ", the
+// click letters, "Ȋ" "ȋ" (Slovak "VÄČŠINA").
+bool literaNazw(char32_t c)
 {
-    return ((c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7) || (c >= 0x100 && c <= 0x17F)
-            || (c >= 0x218 && c <= 0x21B))
-        && !literaSpozaAlfabetow(c);
+    if (c < 0x100)
+        return c >= 0xC0 && c != 0xD7 && c != 0xF7;
+    if (c <= 0x24F) {
+        static const std::bitset<0x150> obce = [] {
+            std::bitset<0x150> b;
+            for (QChar o : QStringLiteral("ĸŉŎŏſǀǁǂǃȊȋ"))
+                b.set(o.unicode() - 0x100);
+            return b;
+        }();
+        return !obce.test(c - 0x100);
+    }
+    if (c < 0x300)
+        return c == 0x253 || c == 0x254 || c == 0x257 || c == 0x259 || c == 0x25B;
+    if (c >= 0x1E00 && c <= 0x1EFF)
+        return samogloskaRozszerzona(c);
+    return c >= 0xFB00 && c <= 0xFB06;
 }
 
-// Whether the combining mark makes one Latin letter (literaLacinska) with the letter before
+// A letter of the Latin blocks that literaNazw leaves out, or an IPA letter or spacing
+// modifier: Windows-1250 read as UTF-8 gives such letters ("ĆŁ" is "ƣ", "WĘŁNA" holds "ʣ").
+bool literaSpozaAlfabetow(char32_t c)
+{
+    const bool lacinska = (c >= 0x100 && c <= 0x2FF) || (c >= 0x1E00 && c <= 0x1EFF) || (c >= 0xFB00 && c <= 0xFB06);
+    return lacinska && !literaNazw(c);
+}
+
+// The signs names hold beside their letters, above ASCII: the no-break space, the ordinal
+// indicators ("Mª Carmen"), the acute accent typed for an apostrophe ("D´Angelo"), the
+// Catalan middle dot ("GIL·LABERT") and the apostrophe "’".
+bool znakNazw(char32_t c)
+{
+    return c == 0xA0 || c == 0xAA || c == 0xBA || c == 0xB4 || c == 0xB7 || c == 0x2019;
+}
+
+// The signs a name holds between two of its letters: the acute accent and the middle dot
+// above, the apostrophes and the hyphens and dashes of double names. Any other sign of UTF-8
+// between letters is Windows-1250 read as UTF-8 ("RªNOV" of "RÂŞNOV", "G꜠Nowak" of "Gęś"
+// and a no-break space).
+bool znakMiedzyLiterami(char32_t c)
+{
+    return c == 0xB4 || c == 0xB7 || (c >= 0x2010 && c <= 0x2014) || c == 0x2018 || c == 0x2019;
+}
+
+// Whether the combining mark makes one letter of names (literaNazw) with the letter before
 // it, as in UTF-8 text in decomposed form ("a" and U+0328 are "ą").
 bool skladaLitere(char32_t podstawa, char32_t znak)
 {
@@ -207,15 +250,17 @@ bool skladaLitere(char32_t podstawa, char32_t znak)
         return false;
     const QChar znaki[] = {QChar(char16_t(podstawa)), QChar(char16_t(znak))};
     const QString razem = QString(znaki, 2).normalized(QString::NormalizationForm_C);
-    return razem.size() == 1 && literaLacinska(razem.at(0).unicode());
+    return razem.size() == 1 && literaNazw(razem.at(0).unicode());
 }
 
-// Whether the two bytes at i, a Latin letter in UTF-8, are read as Windows-1250 two
-// characters a name holds side by side. Only these are, in capitals: the Romanian "ĂŞ"
-// ("RĂŞINARI") and the Slovak "ÄŤ" after a capital ("PÄŤKO"), neither before a lower-case
-// letter, and a word's last "Ă" or "Ä" after a capital before a no-break space. Any other
-// pair is UTF-8: "MĂĽller" is "Müller", "Čšurcanu" is "Țurcanu". (The Slovak "ĹŽ" of "DĹŽKA"
-// is no Latin letter of UTF-8: "Ŏ".)
+// Whether the two bytes at i, a letter or sign of names in UTF-8 (literaNazw, znakNazw), are
+// read as Windows-1250 two characters a name holds side by side. Only these are, in capitals:
+// the Romanian "ĂŞ" before a capital ("RĂŞINARI") and "ÂŞ" before a letter ("RÂŞNOV"), the
+// Slovak "ÄŤ" after a capital and before no small letter ("PÄŤKO", "PÄŤ"), and a word's last
+// "Ă", "Ä", "Ć", "Ç" or "Č" after a capital before a no-break space and a capital ("ARAMĂ
+// NOUĂ", "SVÄ ANNA", "JANKOVIĆ MARKO"). Any other pair is UTF-8: "MĂĽller" is "Müller", "Čšurcanu" is "Țurcanu", "TĂŞtu" is
+// "Têtu", "FĂ bregas" is "Fàbregas", "ĆŹliyev" is "Əliyev", "DÂ´Angelo" is "D´Angelo", "NOWAKÂ
+// ANNA" holds a no-break space of UTF-8 (no Romanian word ends in "Â").
 bool paraLiterCp1250(QByteArrayView b, qsizetype i)
 {
     const auto znak = [&](qsizetype j) {
@@ -225,11 +270,14 @@ bool paraLiterCp1250(QByteArrayView b, qsizetype i)
         return static_cast<unsigned char>(b[i]) == pierwszy && static_cast<unsigned char>(b[i + 1]) == drugi;
     };
     const bool poWielkiej = znak(i - 1).isUpper();
-    if (para(0xC3, 0xA0) || para(0xC4, 0xA0))
-        return poWielkiej;
-    if (znak(i + 2).isLower())
-        return false;
-    return para(0xC3, 0xAA) || (para(0xC4, 0x8D) && poWielkiej);
+    const QChar dalej = znak(i + 2);
+    if (static_cast<unsigned char>(b[i + 1]) == 0xA0 && QByteArrayView("\xC3\xC4\xC6\xC7\xC8").contains(b[i]))
+        return poWielkiej && dalej.isUpper();
+    if (para(0xC2, 0xAA) || para(0xC2, 0xBA))
+        return dalej.isLetter();
+    if (para(0xC3, 0xAA))
+        return dalej.isUpper();
+    return para(0xC4, 0x8D) && poWielkiej && !dalej.isLower();
 }
 
 // The category of a character in a name: the ordinal indicators ª º are signs there.
@@ -239,13 +287,15 @@ QChar::Category kategoriaWNazwie(char32_t c)
 }
 
 // Whether text read as UTF-8 looks like the text of a name. What Windows-1250 text turns
-// into when read as UTF-8 does not: C1 controls, letters no alphabet of names holds
-// (literaSpozaAlfabetow), combining marks on Latin, Greek or Cyrillic letters that make no
-// letter with them or on nothing ("M" + U+034A from "MÍŠEK"), words that mix scripts
-// ("PӣTORAK" from "PÓŁTORAK"), a sign of two bytes between two letters ("RªNOV" from
-// "RÂŞNOV"), a digit outside ASCII, a lower-case letter outside ASCII before a capital or
-// after two capitals ("MçEK" from "MĂ§EK"), a character above U+FFFF.
-bool wiarygodnyUtf8(QString tekst)
+// into when read as UTF-8 does not: letters no alphabet of names holds (literaSpozaAlfabetow),
+// combining marks on Latin, Greek or Cyrillic letters that make no letter with them or on
+// nothing ("M" + U+034A from "MÍŠEK"), words that mix scripts ("PӣTORAK" from "PÓŁTORAK"), a
+// sign between two letters but those names hold there ("RªNOV" from "RÂŞNOV", znakMiedzyLiterami),
+// a digit outside ASCII and, with wielkoscLiter, a lower-case letter outside ASCII before a
+// capital or after two capitals ("MçEK" from "MĂ§EK"). Characters a line may not hold
+// (controls, format characters, those above U+FFFF) are left to zakazanyZnak: the line is
+// refused for them with their own reason.
+bool wiarygodnyUtf8(QString tekst, bool wielkoscLiter = true)
 {
     const auto jestZnakDiakrytyczny = [](QChar c) { return znakDiakrytyczny(kategoria(c.unicode())); };
     if (std::any_of(tekst.cbegin(), tekst.cend(), jestZnakDiakrytyczny))
@@ -261,9 +311,9 @@ bool wiarygodnyUtf8(QString tekst)
     for (qsizetype i = 0; i < n; ++i) {
         const char32_t c = znaki[i];
         const QChar::Category k = kat(i);
-        if ((c >= 0x80 && c <= 0x9F) || literaSpozaAlfabetow(c) || c > 0xFFFF)
-            return false;
-        if (c >= 0x80 && (k == QChar::Number_DecimalDigit || k == QChar::Other_NotAssigned))
+        if (c >= 0x80
+            && (literaSpozaAlfabetow(c) || k == QChar::Number_DecimalDigit
+                || (k == QChar::Other_NotAssigned && c <= 0xFFFF)))
             return false;
         if (znakDiakrytyczny(k)) {
             if (podstawa < 0 || !litera(kat(podstawa)) || pismoEuropejskie(pismo(znaki[podstawa])))
@@ -273,7 +323,7 @@ bool wiarygodnyUtf8(QString tekst)
         podstawa = i;
         if (!litera(k)) {
             pismoSlowa = QChar::Script_Common;
-            if (c >= 0x80 && c < 0x800 && (symbolLubInterpunkcja(k) || liczba(k)) && litera(kat(i - 1))
+            if (c >= 0x80 && (symbolLubInterpunkcja(k) || liczba(k)) && !znakMiedzyLiterami(c) && litera(kat(i - 1))
                 && litera(kat(i + 1)))
                 return false;
             continue;
@@ -284,7 +334,7 @@ bool wiarygodnyUtf8(QString tekst)
                 return false;
             pismoSlowa = s;
         }
-        if (c >= 0x80 && k == QChar::Letter_Lowercase
+        if (wielkoscLiter && c >= 0x80 && k == QChar::Letter_Lowercase
             && (kat(i + 1) == QChar::Letter_Uppercase
                 || (kat(i - 1) == QChar::Letter_Uppercase && kat(i - 2) == QChar::Letter_Uppercase)))
             return false;
@@ -308,8 +358,8 @@ bool czestaSekwencjaUtf8(unsigned char a, unsigned char b)
 // What UTF-8 turns into when read as Windows-1250 does not, inside a word: a letter and a
 // sign that are a frequent sequence of UTF-8 ("Ä…", "Ĺ‚", "Ă“", "â€ž"), a capital outside
 // ASCII right after a lower-case letter ("kĂłł"). Two characters alone ("Đ§", "ßŠ") say nothing:
-// they are one letter of UTF-8 just as well. (The pairs that are a Latin letter of UTF-8 are
-// judged by paraLiterCp1250.)
+// they are one letter of UTF-8 just as well. (The pairs that are a letter of names in UTF-8
+// are judged by paraLiterCp1250.)
 bool wiarygodnyCp1250(const QString &tekst, QByteArrayView bajty)
 {
     const auto kat = [&](qsizetype i) {
@@ -336,8 +386,17 @@ struct PrzebiegUtf8 {
     bool wysokie = false;      // a byte above 127
     bool poprawne = true;      // valid UTF-8
     bool wielobajtowe = false; // a valid sequence of two bytes or more
-    bool lacinska = false;     // a valid sequence that is a Latin letter, whole or decomposed
-    bool obcaPara = false;     // one such whose bytes are in Windows-1250 no pair of a name
+    // A valid sequence that tells UTF-8 from Windows-1250: a letter of names (whole, or
+    // decomposed of two bytes) or a sign of names (literaNazw, znakNazw) whose two bytes are
+    // in Windows-1250 no pair of a name (paraLiterCp1250), or any Latin letter or sign of
+    // names of three bytes ("áş" of "ạ", "á¸„" of "Ḅ", "â€™" of "’": no name holds them). Its
+    // Windows-1250 reading is no name.
+    bool rozstrzyga = false;
+    // Every valid sequence is a letter of names or a sign names hold between letters
+    // (literaNazw, znakNazw but the ordinal indicators): a valid line of such is a name of
+    // UTF-8 once it tells UTF-8, without its text read (wiarygodnyUtf8 finds nothing in it
+    // but the case of its letters, outweighed then).
+    bool literyNazw = true;
 };
 
 PrzebiegUtf8 przejdzUtf8(QByteArrayView b)
@@ -349,9 +408,13 @@ PrzebiegUtf8 przejdzUtf8(QByteArrayView b)
         p.wysokie = p.wysokie || k.dlugosc != 1;
         p.poprawne = p.poprawne && k.dlugosc > 0;
         p.wielobajtowe = p.wielobajtowe || k.dlugosc > 1;
-        if (k.dlugosc == 2 && (literaLacinska(k.kod) || skladaLitere(poprzedni, k.kod))) {
-            p.lacinska = true;
-            p.obcaPara = p.obcaPara || !paraLiterCp1250(b, i);
+        if (k.dlugosc > 1) {
+            const bool literaLubZnak = literaNazw(k.kod) || znakNazw(k.kod);
+            p.literyNazw = p.literyNazw && literaLubZnak && k.kod != 0xAA && k.kod != 0xBA;
+            if (!p.rozstrzyga
+                && (literaLubZnak || (k.dlugosc == 2 && skladaLitere(poprzedni, k.kod))
+                    || (k.dlugosc == 3 && litera(kategoria(k.kod)) && pismo(k.kod) == QChar::Script_Latin)))
+                p.rozstrzyga = k.dlugosc > 2 || !paraLiterCp1250(b, i);
         }
         poprzedni = k.dlugosc > 0 ? k.kod : 0;
         i += std::max(k.dlugosc, 1);
@@ -359,64 +422,168 @@ PrzebiegUtf8 przejdzUtf8(QByteArrayView b)
     return p;
 }
 
-// Which readings of a line are the text of a name.
-enum class Odczyt : quint8 { Utf8, Cp1250, Oba, Zaden };
+// The verdict on a line's UTF-8 reading: a name; valid UTF-8 but no name; not valid UTF-8
+// but a name with its stray bytes taken as Windows-1250 (how a UTF-8 file gets them: "’",
+// "–", a no-break space), so UTF-8 with a stray byte; not valid UTF-8 otherwise.
+enum class CzytanieUtf8 : quint8 { Nazwa, NieNazwa, ZeZblakanym, Bledny };
+// The verdict on its Windows-1250 reading: a name; no name; a byte undefined in Windows-1250.
+enum class CzytanieCp1250 : quint8 { Nazwa, NieNazwa, Nieznany };
 
-// What a line's bytes allow, judged on its two readings: its UTF-8 (of a line with stray
-// bytes, the reading with those bytes taken as Windows-1250, which is how a UTF-8 file gets
-// them) and its Windows-1250. Only the verdict is kept: the line is decoded again, once, in
-// the reading its file gives it.
+// What a line's bytes allow, judged on its two readings. Only the verdict is kept, in a
+// byte: the line is decoded again, once, in the reading the decision table gives it.
 struct Ocena {
-    bool wysokie = false;      // a byte above 127
-    bool utf8 = false;         // valid UTF-8
-    bool cp1250 = false;       // no byte undefined in Windows-1250
-    bool literaCp1250 = false; // its Windows-1250 reading holds a letter above ASCII
-    Odczyt odczyt = Odczyt::Zaden;
-};
+    quint8 wysokie : 1 = 0;      // a byte above 127 (without one, both readings are its ASCII)
+    quint8 literaCp1250 : 1 = 0; // its Windows-1250 reading holds a letter above ASCII
+    quint8 utf8 : 2 = quint8(CzytanieUtf8::Bledny);
+    quint8 cp1250 : 2 = quint8(CzytanieCp1250::Nieznany);
 
-// A Latin letter of UTF-8 outweighs the case of the letters around it: a line that holds one
-// is UTF-8 unless its Windows-1250 reading is a name too.
+    CzytanieUtf8 czytanieUtf8() const { return CzytanieUtf8(utf8); }
+    CzytanieCp1250 czytanieCp1250() const { return CzytanieCp1250(cp1250); }
+};
+static_assert(sizeof(Ocena) == 1);
+
+// A letter or sign of names that tells UTF-8 (PrzebiegUtf8::rozstrzyga) makes the line's
+// Windows-1250 reading no name and outweighs the case of the letters around it in its UTF-8
+// reading; else each reading is judged by its own text. A line is read for its verdict at
+// most three times: one pass over the bytes as UTF-8, its Windows-1250 text and its UTF-8
+// text, the last not for a line of letters of names that tells UTF-8 (most lines of UTF-8).
 Ocena ocen(const QByteArray &b)
 {
     const PrzebiegUtf8 p = przejdzUtf8(b);
     Ocena o;
     o.wysokie = p.wysokie;
-    o.utf8 = p.poprawne;
     if (!o.wysokie)
         return o;
     const QString cp = fromWindows1250(b);
-    o.cp1250 = !cp.contains(QChar(0xFFFD));
     o.literaCp1250 = std::any_of(cp.cbegin(), cp.cend(), [](QChar c) { return c.unicode() >= 0x80 && c.isLetter(); });
-    const bool nazwaCp1250 = o.cp1250 && !p.obcaPara && wiarygodnyCp1250(cp, b);
-    if (!nazwaCp1250 && p.lacinska) {
-        o.odczyt = Odczyt::Utf8;
-        return o;
-    }
-    const bool nazwaUtf8 = p.wielobajtowe && wiarygodnyUtf8(p.poprawne ? czytajUtf8(b) : czytajUtf8ZeZblakanymi(b));
-    if (nazwaCp1250)
-        o.odczyt = nazwaUtf8 ? Odczyt::Oba : Odczyt::Cp1250;
+    CzytanieCp1250 cp1250 = CzytanieCp1250::NieNazwa;
+    if (cp.contains(QChar(0xFFFD)))
+        cp1250 = CzytanieCp1250::Nieznany;
+    else if (!p.rozstrzyga && wiarygodnyCp1250(cp, b))
+        cp1250 = CzytanieCp1250::Nazwa;
+    o.cp1250 = quint8(cp1250);
+    bool nazwaUtf8 = false;
+    if (p.poprawne && p.rozstrzyga && p.literyNazw)
+        nazwaUtf8 = true;
+    else if (p.wielobajtowe)
+        nazwaUtf8 = wiarygodnyUtf8(p.poprawne ? czytajUtf8(b) : czytajUtf8ZeZblakanymi(b), !p.rozstrzyga);
+    if (p.poprawne)
+        o.utf8 = quint8(nazwaUtf8 ? CzytanieUtf8::Nazwa : CzytanieUtf8::NieNazwa);
     else
-        o.odczyt = nazwaUtf8 ? Odczyt::Utf8 : Odczyt::Zaden;
+        o.utf8 = quint8(nazwaUtf8 ? CzytanieUtf8::ZeZblakanym : CzytanieUtf8::Bledny);
     return o;
 }
 
-enum class Kodowanie { Utf8, Cp1250, Nieustalone };
+// The file's encoding: UTF-8 by its byte-order mark or by the vote of its lines,
+// Windows-1250 by their vote, or undecided.
+enum class Kodowanie : quint8 { Utf8Znacznik, Utf8Glosy, Cp1250, Nieustalone };
+
+bool kodowanieUtf8(Kodowanie k) { return k == Kodowanie::Utf8Znacznik || k == Kodowanie::Utf8Glosy; }
 
 // A byte-order mark makes the file UTF-8. Else the lines vote: those that read as a name in
-// one encoding only, a line of Windows-1250 only when it holds a letter above ASCII (a stray
-// "’" of a UTF-8 file has no say); a tie leaves the file undecided. Lines too long are
-// refused whatever they hold and have no vote (their Ocena is empty).
+// one encoding only (UTF-8 with a stray byte too), a line of Windows-1250 only when it holds
+// a letter above ASCII (a stray "’" of a UTF-8 file has no say); a tie leaves the file
+// undecided. Lines too long are refused whatever they hold and have no vote (their Ocena is
+// empty).
 Kodowanie kodowaniePliku(const QList<Ocena> &oceny, bool znacznikUtf8)
 {
     if (znacznikUtf8)
-        return Kodowanie::Utf8;
+        return Kodowanie::Utf8Znacznik;
     qsizetype utf8 = 0, cp1250 = 0;
     for (const Ocena &o : oceny) {
-        utf8 += o.odczyt == Odczyt::Utf8;
-        cp1250 += o.odczyt == Odczyt::Cp1250 && o.literaCp1250;
+        if (!o.wysokie)
+            continue;
+        const bool nazwaUtf8 = o.czytanieUtf8() == CzytanieUtf8::Nazwa || o.czytanieUtf8() == CzytanieUtf8::ZeZblakanym;
+        const bool nazwaCp1250 = o.czytanieCp1250() == CzytanieCp1250::Nazwa;
+        utf8 += nazwaUtf8 && !nazwaCp1250;
+        cp1250 += nazwaCp1250 && !nazwaUtf8 && o.literaCp1250;
     }
-    return utf8 > cp1250 ? Kodowanie::Utf8 : cp1250 > utf8 ? Kodowanie::Cp1250 : Kodowanie::Nieustalone;
+    return utf8 > cp1250 ? Kodowanie::Utf8Glosy : cp1250 > utf8 ? Kodowanie::Cp1250 : Kodowanie::Nieustalone;
 }
+
+// What becomes of a line: read in one encoding, or refused with a reason.
+enum class Wynik : quint8 {
+    Utf8,            // read as UTF-8
+    Cp1250,          // read as Windows-1250
+    BladUtf8,        // "bajt o kodzie … błędny w kodowaniu UTF-8"
+    Cp1250WUtf8,     // "litera w kodowaniu Windows-1250 w pliku w kodowaniu UTF-8"
+    Utf8WCp1250,     // "litera (znak, when its UTF-8 holds no letter above ASCII) w kodowaniu UTF-8 w pliku w kodowaniu Windows-1250"
+    Oba,             // "wiersz czytelny w kodowaniu Windows-1250 i UTF-8"
+    Zaden,           // "wiersz nieczytelny ani w kodowaniu Windows-1250, ani w UTF-8"
+    NieznanyCp1250,  // "znak o kodzie … nieznany w kodowaniu Windows-1250"
+};
+
+// Sets of verdicts, one bit for each.
+constexpr quint8 bit(CzytanieUtf8 c) { return quint8(1u << unsigned(c)); }
+constexpr quint8 bit(CzytanieCp1250 c) { return quint8(1u << unsigned(c)); }
+constexpr quint8 U8 = bit(CzytanieUtf8::Nazwa), U8Nie = bit(CzytanieUtf8::NieNazwa),
+                 U8Zbl = bit(CzytanieUtf8::ZeZblakanym), U8Bl = bit(CzytanieUtf8::Bledny);
+constexpr quint8 U8Niepoprawny = U8Zbl | U8Bl, U8Kazde = U8 | U8Nie | U8Niepoprawny;
+constexpr quint8 Cp = bit(CzytanieCp1250::Nazwa), CpNie = bit(CzytanieCp1250::NieNazwa),
+                 CpNiezn = bit(CzytanieCp1250::Nieznany);
+constexpr quint8 CpNieNazwa = CpNie | CpNiezn, CpKazde = Cp | CpNieNazwa;
+
+struct Regula {
+    Kodowanie plik;
+    quint8 utf8;   // the verdicts on the UTF-8 reading the rule takes (U8…)
+    quint8 cp1250; // and on the Windows-1250 reading (Cp…)
+    Wynik wynik;
+};
+
+// The decision: the file's encoding and the line's two verdicts give what becomes of it,
+// the first rule that takes them. A reading that is no name is never stored; a line is read
+// only in an encoding its file may mean: in a file of one encoding (by its mark or by the
+// vote) every line that is a name in it, in an undecided file a line that is a name one way
+// only. A line of both encodings is refused only where nothing tells which it is.
+constexpr Regula kDecyzja[] = {
+    // UTF-8 by its byte-order mark: a file that says it is UTF-8.
+    {Kodowanie::Utf8Znacznik, U8, CpKazde, Wynik::Utf8},
+    {Kodowanie::Utf8Znacznik, U8Nie, Cp, Wynik::Cp1250WUtf8},
+    {Kodowanie::Utf8Znacznik, U8Nie, CpNieNazwa, Wynik::Zaden},
+    {Kodowanie::Utf8Znacznik, U8Niepoprawny, CpKazde, Wynik::BladUtf8},
+    // UTF-8 by the vote of its lines: the same.
+    {Kodowanie::Utf8Glosy, U8, CpKazde, Wynik::Utf8},
+    {Kodowanie::Utf8Glosy, U8Nie, Cp, Wynik::Cp1250WUtf8},
+    {Kodowanie::Utf8Glosy, U8Nie, CpNieNazwa, Wynik::Zaden},
+    {Kodowanie::Utf8Glosy, U8Niepoprawny, CpKazde, Wynik::BladUtf8},
+    // Windows-1250 by the vote.
+    {Kodowanie::Cp1250, U8Kazde, Cp, Wynik::Cp1250},
+    {Kodowanie::Cp1250, U8 | U8Nie | U8Zbl, CpNieNazwa, Wynik::Utf8WCp1250},
+    {Kodowanie::Cp1250, U8Bl, CpNiezn, Wynik::NieznanyCp1250},
+    {Kodowanie::Cp1250, U8Bl, CpNie, Wynik::Zaden},
+    // Undecided: nothing but the line itself tells its encoding.
+    {Kodowanie::Nieustalone, U8, Cp, Wynik::Oba},
+    {Kodowanie::Nieustalone, U8, CpNieNazwa, Wynik::Utf8},
+    {Kodowanie::Nieustalone, U8Zbl, CpKazde, Wynik::BladUtf8},
+    {Kodowanie::Nieustalone, U8Nie | U8Bl, Cp, Wynik::Cp1250},
+    {Kodowanie::Nieustalone, U8Bl, CpNiezn, Wynik::NieznanyCp1250},
+    {Kodowanie::Nieustalone, U8Nie, CpNieNazwa, Wynik::Zaden},
+    {Kodowanie::Nieustalone, U8Bl, CpNie, Wynik::Zaden},
+};
+
+constexpr const Regula *regula(Kodowanie plik, CzytanieUtf8 utf8, CzytanieCp1250 cp1250)
+{
+    for (const Regula &r : kDecyzja)
+        if (r.plik == plik && (r.utf8 & bit(utf8)) && (r.cp1250 & bit(cp1250)))
+            return &r;
+    return nullptr;
+}
+
+// Every file's encoding and every pair of verdicts has its rule, and one only.
+constexpr bool decyzjaPelna()
+{
+    for (Kodowanie plik : {Kodowanie::Utf8Znacznik, Kodowanie::Utf8Glosy, Kodowanie::Cp1250, Kodowanie::Nieustalone})
+        for (quint8 u = 0; u < 4; ++u)
+            for (quint8 c = 0; c < 3; ++c) {
+                int ile = 0;
+                for (const Regula &r : kDecyzja)
+                    ile += r.plik == plik && (r.utf8 & (1u << u)) && (r.cp1250 & (1u << c));
+                if (ile != 1)
+                    return false;
+            }
+    return true;
+}
+static_assert(decyzjaPelna(), "kDecyzja takes every case exactly once");
 
 QString bladUtf8(QByteArrayView b)
 {
@@ -426,46 +593,52 @@ QString bladUtf8(QByteArrayView b)
     return QStringLiteral("bajt o kodzie %1 błędny w kodowaniu UTF-8").arg(kodZnaku(static_cast<unsigned char>(b[i])));
 }
 
-// The line read in its file's encoding, or its reason for refusal: a line is never read in
-// the encoding its file does not have, nor in a reading that is no name when the other is
-// one; in an undecided file it is read only when it reads one way.
+// The reason of a refusal, in words that describe the line.
+QString powod(Wynik wynik, const QByteArray &bajty)
+{
+    switch (wynik) {
+    case Wynik::BladUtf8:
+        return bladUtf8(bajty);
+    case Wynik::Cp1250WUtf8:
+        return QStringLiteral("litera w kodowaniu Windows-1250 w pliku w kodowaniu UTF-8");
+    case Wynik::Utf8WCp1250: {
+        const QString utf8 = czytajUtf8(bajty); // a stray byte is no letter of UTF-8
+        const bool litera = std::any_of(utf8.cbegin(), utf8.cend(), [](QChar c) { return c.unicode() >= 0x80 && c.isLetter(); });
+        return litera ? QStringLiteral("litera w kodowaniu UTF-8 w pliku w kodowaniu Windows-1250")
+                      : QStringLiteral("znak w kodowaniu UTF-8 w pliku w kodowaniu Windows-1250");
+    }
+    case Wynik::Oba:
+        return QStringLiteral("wiersz czytelny w kodowaniu Windows-1250 i UTF-8");
+    case Wynik::Zaden:
+        return QStringLiteral("wiersz nieczytelny ani w kodowaniu Windows-1250, ani w UTF-8");
+    case Wynik::NieznanyCp1250: {
+        const QString cp = fromWindows1250(bajty);
+        return QStringLiteral("znak o kodzie %1 nieznany w kodowaniu Windows-1250")
+            .arg(kodZnaku(static_cast<unsigned char>(bajty.at(cp.indexOf(QChar(0xFFFD))))));
+    }
+    case Wynik::Utf8:
+    case Wynik::Cp1250:
+        break;
+    }
+    return {};
+}
+
+// The line as kDecyzja gives it: read once, in the encoding of its outcome, or refused with
+// its reason and shown in its file's encoding (an undecided file's as Windows-1250).
 void odczytaj(WierszTekstu &w, const Surowy &s, const Ocena &o, Kodowanie kodowanie)
 {
-    const bool utf8 = kodowanie == Kodowanie::Utf8
-        || (kodowanie == Kodowanie::Nieustalone && o.utf8
-            && (o.odczyt == Odczyt::Utf8 || (o.odczyt == Odczyt::Zaden && !o.cp1250)));
-    if (utf8) {
-        w.tekst = czytajUtf8(s.bajty);
-        if (!o.utf8)
-            w.blad = bladUtf8(s.bajty);
-        else if (o.odczyt == Odczyt::Cp1250)
-            w.blad = QStringLiteral("litera w kodowaniu Windows-1250 w pliku w kodowaniu UTF-8");
-        return;
-    }
-    w.tekst = fromWindows1250(s.bajty);
-    // Valid UTF-8 whose Windows-1250 reading no name has is UTF-8 too, however odd its
-    // UTF-8 reading: never stored garbled.
-    if (kodowanie == Kodowanie::Cp1250 && (o.odczyt == Odczyt::Utf8 || (o.utf8 && o.odczyt == Odczyt::Zaden))) {
-        w.blad = QStringLiteral("litera w kodowaniu UTF-8 w pliku w kodowaniu Windows-1250");
-        return;
-    }
-    // Undecided: a line that reads both ways, or is UTF-8 with a stray byte.
-    if (kodowanie == Kodowanie::Nieustalone && o.odczyt != Odczyt::Cp1250 && (o.utf8 || o.odczyt != Odczyt::Zaden)) {
-        w.blad = o.utf8 ? QStringLiteral("wiersz czytelny w kodowaniu Windows-1250 i UTF-8") : bladUtf8(s.bajty);
-        return;
-    }
-    // One character per byte: an undefined byte is the U+FFFD at its place.
-    const qsizetype nieznany = w.tekst.indexOf(QChar(0xFFFD));
-    if (nieznany >= 0)
-        w.blad = QStringLiteral("znak o kodzie %1 nieznany w kodowaniu Windows-1250")
-                     .arg(kodZnaku(static_cast<unsigned char>(s.bajty.at(nieznany))));
+    const Regula *r = regula(kodowanie, o.czytanieUtf8(), o.czytanieCp1250());
+    const Wynik wynik = r ? r->wynik : Wynik::Zaden;
+    const bool utf8 = wynik == Wynik::Utf8 || (wynik != Wynik::Cp1250 && kodowanieUtf8(kodowanie));
+    w.tekst = utf8 ? czytajUtf8(s.bajty) : fromWindows1250(s.bajty);
+    w.blad = powod(wynik, s.bajty);
 }
 
 WierszTekstu dekoduj(const Surowy &s, const Ocena &o, Kodowanie kodowanie, bool wiodaceTabulatory)
 {
     WierszTekstu w;
     if (s.zaDlugi) {
-        w.tekst = kodowanie == Kodowanie::Utf8 ? czytajUtf8(s.bajty) : fromWindows1250(s.bajty);
+        w.tekst = kodowanieUtf8(kodowanie) ? czytajUtf8(s.bajty) : fromWindows1250(s.bajty);
         w.blad = QStringLiteral("wiersz dłuższy niż %1 bajtów").arg(kNajdluzszyWiersz);
         return w;
     }

@@ -2,27 +2,51 @@
 // Lines of a text file that came from outside (the employment data file, the structure
 // file). The files are written in Windows-1250, the system's code page; UTF-8 comes from
 // newer tools. A name is stored exactly as its file meant it, or its line is refused with a
-// reason; it is never stored in the other reading.
+// reason; it is never stored in a reading that is no name.
 //
 // A line of Windows-1250 can be valid UTF-8 by chance ("MÍŠEK" is "M", a combining mark and
 // "EK"; "PÓŁTORAK" holds a Cyrillic letter), and UTF-8 read as Windows-1250 shows pairs no
-// name holds ("MĂĽller", "Čšurcanu"). So each line is judged both ways (WierszeTekstu.cpp
-// says how): a valid sequence of UTF-8 that is a letter of Europe's Latin alphabets
-// (Latin-1, Latin Extended-A, ș ț, also decomposed) makes the line UTF-8 unless its two bytes
-// are in Windows-1250 one of the few pairs names hold ("RĂŞINARI", "PÄŤKO"); else each
-// reading is a name or not by its scripts, marks, signs and the case of its letters. Only the
-// verdict is kept: a line is decoded once, in the reading its file gives it. The encoding is
-// decided once per file: UTF-8 when it starts with a byte-order mark; else the lines that are
-// a name in one encoding only vote (a line of Windows-1250 only when it holds a letter above
-// ASCII: a stray "’" has no say), and the file is UTF-8 or Windows-1250 by the majority,
-// undecided on a tie (a file without such lines too). Then:
-// - in a UTF-8 file a line is read as UTF-8; one that is not valid UTF-8, or is a name only
-//   in Windows-1250, is refused;
-// - in a Windows-1250 file a line is read as Windows-1250, except one that is a name only in
-//   UTF-8 (with or without a stray byte), or valid UTF-8 no name in Windows-1250: refused;
-// - in an undecided file a line is read only when it is a name one way only (ASCII, valid
-//   UTF-8 that is no Windows-1250, Windows-1250 that is no UTF-8 and no UTF-8 with a stray
-//   byte that is a name); a line that is a name both ways ("PÄŤ", "Pč") is refused.
+// name holds ("MĂĽller", "Čšurcanu"). So each line gets a verdict on each reading
+// (WierszeTekstu.cpp says how):
+// - UTF-8: a name; valid but no name; not valid but a name with its stray bytes taken as
+//   Windows-1250 (UTF-8 with a stray byte: "’", "–", a no-break space); not valid.
+//   A reading is no name when it holds a letter no alphabet of names holds (the IPA letters
+//   of "WĘŁNA"), a combining mark that makes no letter of names, words of two scripts, a sign
+//   between two letters but those names hold there (´ · ’ and the hyphens and dashes) or a
+//   digit outside ASCII; a small letter outside ASCII before a capital or after two capitals
+//   too, unless the line holds evidence of UTF-8 (below);
+// - Windows-1250: a name; no name; a byte it does not define. A reading is no name when it
+//   holds evidence of UTF-8: a valid sequence that is a letter of the Latin alphabets of names
+//   (Latin-1, Latin Extended-A and -B with the digraph letters, Vietnamese "ơ" "ư", "Ə" "ə",
+//   the vowels of Latin Extended Additional, the ligatures) or a sign of names (a no-break
+//   space, ª º ´ · ’), of three bytes ("áş" is "ạ"), or of two whose Windows-1250 pair no
+//   name holds ("Â´", "ĆŹ", "Äł", "Ć°"); names hold only "ĂŞ" before a capital ("RĂŞINARI"),
+//   "ÂŞ" before a letter ("RÂŞNOV"), "ÄŤ" after a capital and before no small letter
+//   ("PÄŤKO") and a word's last "Ă", "Ä", "Ć", "Ç" or "Č" between a capital and a no-break
+//   space before a capital ("SVÄ ANNA", "JANKOVIĆ MARKO"). It is no name too where a letter and a sign inside a word are a
+//   frequent sequence of UTF-8 ("Ä…", "â€ž") or a capital follows a small letter ("kĂłł").
+// Only the verdicts are kept: a line is decoded once, in the reading it is given. The file's
+// encoding is decided once: UTF-8 when it starts with a byte-order mark; else the lines that
+// are a name in one encoding only vote (a line of Windows-1250 only when it holds a letter
+// above ASCII: a stray "’" has no say), and the file is UTF-8 or Windows-1250 by the majority,
+// undecided on a tie (a file without such lines too). One table (kDecyzja) then takes the
+// file's encoding and the line's two verdicts to what becomes of the line:
+// - in a UTF-8 file, by its mark or by the vote, a line is read as UTF-8 when that reading is
+//   a name, whatever its Windows-1250; refused when it is not valid UTF-8 ("bajt o kodzie …
+//   błędny w kodowaniu UTF-8"), a name only in Windows-1250 ("litera w kodowaniu Windows-1250
+//   w pliku w kodowaniu UTF-8"), a name in neither ("wiersz nieczytelny ani w kodowaniu
+//   Windows-1250, ani w UTF-8");
+// - in a Windows-1250 file a line is read as Windows-1250 when that reading is a name; else
+//   refused: "litera (or znak, when it holds no letter above ASCII) w kodowaniu UTF-8 w pliku
+//   w kodowaniu Windows-1250" for valid UTF-8 or UTF-8 with a stray byte, the undefined byte,
+//   or a name in neither;
+// - in an undecided file a line is read only when it is a name one way only and, as UTF-8,
+//   valid; a name both ways ("PÄŤ" is "Pč") is refused as "wiersz czytelny w kodowaniu
+//   Windows-1250 i UTF-8", UTF-8 with a stray byte for its byte, a name in neither as such
+//   (or for its byte undefined in Windows-1250 when it is no UTF-8 either).
+// A reading that is no name is never stored. A line that reads as a name both ways is read in
+// its file's encoding: where it stands among lines of the other encoding and its bytes are a
+// name of each alike ("FARRUĠIA" is Windows-1250 "FARRUÄ IA"), nothing in the file tells it.
 // Only the file's first bytes may carry a byte-order mark: at the start of a later line it
 // is a format character like any other.
 //

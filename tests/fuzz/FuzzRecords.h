@@ -103,6 +103,34 @@ inline const QString &literyUtf8()
     return litery;
 }
 
+// Names whose bytes in one encoding are often a text of the other: ê, č, à, Ġ, the letters of
+// Latin Extended-B and Extended Additional, the signs names hold (´ · ª ’ and a no-break
+// space) in UTF-8, and Windows-1250 capitals that are valid UTF-8 ("MÍŠEK", "BĚŁA WODA",
+// "Gęś" and a no-break space). Left out are the twins whose bytes are a name of either
+// encoding alike ("FARRUĠIA" is "FARRUÄ IA", "SVÄ ANNA" is "SVĠANNA", "PÄŤ" is "Pč"): nothing
+// tells them apart among lines of the other encoding. The last, "KÖÖRÄ ANNA", is in
+// Windows-1250 UTF-8 with stray bytes too ("KÖÖRĠANNA"): a line of it tells nothing alone.
+inline const QStringList &nazwyObuKodowan()
+{
+    static const QStringList nazwy = {
+        QStringLiteral("Têtu"), QStringLiteral("Pêcheux"), QStringLiteral("Fàbregas"), QStringLiteral("Lê"),
+        QStringLiteral("Hà"), QStringLiteral("Phạm"), QStringLiteral("PHẠM"), QStringLiteral("Dương"),
+        QStringLiteral("DƯƠNG"), QStringLiteral("Nguyễn"), QStringLiteral("Trần"), QStringLiteral("Đặng"),
+        QStringLiteral("Əliyev"), QStringLiteral("Məmmədov"), QStringLiteral("ǅamonja"), QStringLiteral("ĳzerman"),
+        QStringLiteral("Lǚ"), QStringLiteral("D´Angelo"), QStringLiteral("O´NEILL"), QStringLiteral("GIL·LABERT"),
+        QStringLiteral("Mª Carmen"), QStringLiteral("O’Brien"), QStringLiteral("Farruġia"), QStringLiteral("ĠORĠ"),
+        QStringLiteral("Borġ"), QStringLiteral("Ħabib"), QStringLiteral("Černý"), QStringLiteral("ČERNÝ"),
+        QStringLiteral("Dvořák"), QStringLiteral("Müller"), QStringLiteral("WEIß"), QStringLiteral("Erdős"),
+        QStringLiteral("Țurcanu"), QStringLiteral("Ştefan"), QStringLiteral("Łuczak"), QStringLiteral("ŹRÓDLANA"),
+        QStringLiteral("Żółć"), QStringLiteral("Šťastný"), QStringLiteral("KOWALSKI\u00A0JAN"), QStringLiteral("Шевченко"),
+        QStringLiteral("MÍŠEK"), QStringLiteral("PÓŁTORAK"), QStringLiteral("RÂŞNOV"), QStringLiteral("RĂŞINARI"),
+        QStringLiteral("PÄŤKO"), QStringLiteral("DĹŽKA"), QStringLiteral("BĚŁA WODA"), QStringLiteral("Gęś\u00A0Nowak"),
+        QStringLiteral("WĘŁNA"), QStringLiteral("ARAMĂ\u00A0NOUĂ"), QStringLiteral("Nowak"), QStringLiteral("ANNA"),
+        QStringLiteral("KÖÖRÄ\u00A0ANNA"),
+    };
+    return nazwy;
+}
+
 // Seeds of the target of the file as the import reads it: the layout byte, the mode byte
 // (even: the bytes of a file) and files the export writes in each encoding, files of mixed
 // lines and stray bytes, and texts to be written (odd mode bytes).
@@ -126,6 +154,14 @@ inline QList<QByteArray> probkiImportu()
         probki << QByteArray(1, char(b)) + '\0' + plik;
     for (const char tryb : {'\x01', '\x03', '\x05', '\x07'})
         probki << QByteArray(1, char(b)) + tryb + QByteArray("\x40\x81\x05\x1e\x33\x9c\x1d\x40\x07\xfe\x62\x1c\x90");
+    // Lines of names (mode 0x09): a file of each encoding, one of a byte-order mark, one of
+    // both encodings line by line, "KÖÖRÄ ANNA" among Windows-1250.
+    for (const QByteArray &nazwy : {QByteArray("\x00\x02\x00\x01\x02\x02\x03\x04\x05\x02\x06\x07\x08", 13),
+                                    QByteArray("\x00\x06\x28\x29\x2a\x06\x2b\x2c\x2d\x06\x2e\x2f\x30", 13),
+                                    QByteArray("\x01\x02\x0c\x0d\x0e\x02\x0f\x10\x11\x02\x12\x13\x14", 13),
+                                    QByteArray("\x00\x00\x00\x04\x28\x00\x15\x04\x2e\x01\x16\x17\x06\x31\x32", 15),
+                                    QByteArray("\x00\x04\x34\x04\x28\x14\x23", 7)})
+        probki << QByteArray(1, char(b)) + '\x09' + nazwy;
     return probki;
 }
 

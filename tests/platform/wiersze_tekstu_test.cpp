@@ -8,6 +8,7 @@
 #include "support/PamiecProcesu.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QFile>
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
@@ -38,7 +39,10 @@ QByteArray cp(const QString &t) { return toWindows1250(t); }
 QByteArray u8(const QString &t) { return t.toUtf8(); }
 
 const QString kLiteryUtf8 = QStringLiteral("litera w kodowaniu UTF-8 w pliku w kodowaniu Windows-1250");
+const QString kZnakUtf8 = QStringLiteral("znak w kodowaniu UTF-8 w pliku w kodowaniu Windows-1250");
+const QString kLiteraCp1250 = QStringLiteral("litera w kodowaniu Windows-1250 w pliku w kodowaniu UTF-8");
 const QString kObaKodowania = QStringLiteral("wiersz czytelny w kodowaniu Windows-1250 i UTF-8");
+const QString kZadneKodowanie = QStringLiteral("wiersz nieczytelny ani w kodowaniu Windows-1250, ani w UTF-8");
 const QString kZnacznik(QChar(0xFEFF)); // built so, as a string from UTF-8 would drop it
 QString bladUtf8(const char *bajt) { return QStringLiteral("bajt o kodzie %1 błędny w kodowaniu UTF-8").arg(bajt); }
 
@@ -67,6 +71,8 @@ TEST(WierszeTekstu, KodowanieDlaCalegoPlikuIOdmowyZPowodem)
         {"the same in a UTF-8 file", u8("Pč\nŁuczak\n"), {{"Pč", {}}, {"Łuczak", {}}}},
         // A letter of Latin-1 in UTF-8 whose Windows-1250 ("MĂŠEK") no name holds.
         {"a Latin letter of UTF-8 alone", cp("MĂŠEK\r\n"), {{"MÊEK", {}}}},
+        // A Latin letter of three bytes is UTF-8, even one of no name ("Ḅ", "á¸„" in Windows-1250).
+        {"a Latin letter of three bytes of no name", u8("ḄA\n"), {{fromWindows1250(u8("ḄA")), kZadneKodowanie}}},
         {"UTF-8, every letter", u8(litery + "\n" + pary.join("\n")),
          {{litery, {}}, {"PÓŁTORAK", {}}, {"WĘŁNA", {}}, {"MÓŻDŻEK", {}}, {"GÓŚĆ", {}}}},
         {"UTF-8 of another alphabet", u8("Шевченко\n"), {{"Шевченко", {}}}},
@@ -80,8 +86,26 @@ TEST(WierszeTekstu, KodowanieDlaCalegoPlikuIOdmowyZPowodem)
          {{QStringLiteral("WĄŻ").normalized(QString::NormalizationForm_D), {}}}},
         {"decomposed Cyrillic", u8(QStringLiteral("Сергей").normalized(QString::NormalizationForm_D)),
          {{QStringLiteral("Сергей").normalized(QString::NormalizationForm_D), {}}}},
-        // A combining mark that makes no letter ("i" with a dot above): no name either way.
-        {"a mark that makes no letter", u8("i\u0307smail\n"), {{fromWindows1250(u8("i\u0307smail")), kObaKodowania}}},
+        // A combining mark that makes no letter ("i" with a dot above): no name either way, with
+        // a byte-order mark too.
+        {"a mark that makes no letter", u8("i\u0307smail\n"), {{fromWindows1250(u8("i\u0307smail")), kZadneKodowanie}}},
+        {"the same after a BOM", "\xEF\xBB\xBF" + u8("i\u0307smail\n"), {{"i\u0307smail", kZadneKodowanie}}},
+        {"the same in a UTF-8 file", u8("Łuczak\ni\u0307smail\n"), {{"Łuczak", {}}, {"i\u0307smail", kZadneKodowanie}}},
+        // A no-break space of UTF-8 is no Windows-1250 "Â" ending a word; where the file is
+        // Windows-1250 its reason names no letter.
+        {"no-break spaces of UTF-8", u8("KOWALSKI\u00A0JAN\nNOWAK\u00A0ANNA\n"),
+         {{"KOWALSKI\u00A0JAN", {}}, {"NOWAK\u00A0ANNA", {}}}},
+        {"a no-break space of UTF-8 among Windows-1250", cp("ŁÓDŹ\r\nKOŃ\r\n") + u8("LJILJANA\u00A0Kowalczyk\r\n"),
+         {{"ŁÓDŹ", {}}, {"KOŃ", {}}, {fromWindows1250(u8("LJILJANA\u00A0Kowalczyk")), kZnakUtf8}}},
+        // A Cyrillic letter in a Latin word: no name in UTF-8 and "Đ°" none in Windows-1250.
+        {"a Cyrillic letter in a Latin word among Windows-1250", cp("ŁÓDŹ\r\nKOŃ\r\n") + u8("Kowalskа\r\n"),
+         {{"ŁÓDŹ", {}}, {"KOŃ", {}}, {fromWindows1250(u8("Kowalskа")), kLiteryUtf8}}},
+        // Windows-1250 "Gęś" and a no-break space are valid UTF-8 ("G꜠Nowak": a sign between
+        // letters), with or without a byte-order mark never stored so.
+        {"Windows-1250 that is UTF-8 of a sign, in a UTF-8 file", u8("Łuczak\nŚlęża\n") + cp("Gęś\u00A0Nowak\n"),
+         {{"Łuczak", {}}, {"Ślęża", {}}, {QString::fromUtf8(cp("Gęś\u00A0Nowak")), kLiteraCp1250}}},
+        {"the same after a BOM", "\xEF\xBB\xBF" + u8("Łuczak\n") + cp("Gęś\u00A0Nowak\n"),
+         {{"Łuczak", {}}, {QString::fromUtf8(cp("Gęś\u00A0Nowak")), kLiteraCp1250}}},
         {"Polish letters of UTF-8 before a capital", u8("3(śZac\n(óZ\n"), {{"3(śZac", {}}, {"(óZ", {}}}},
         {"UTF-8 no name has, among Windows-1250", cp("ŁÓDŹ\r\nKOŃ\r\n") + "3(\xC3\xA7Z\r\n",
          {{"ŁÓDŹ", {}}, {"KOŃ", {}}, {fromWindows1250("3(\xC3\xA7Z"), kLiteryUtf8}}},
@@ -110,6 +134,18 @@ TEST(WierszeTekstu, KodowanieDlaCalegoPlikuIOdmowyZPowodem)
          {{"Шевченко\uFFFD", bladUtf8("0xA0")}, {"Țurcanu", {}}}},
         {"a stray byte in a Windows-1250 file", cp("ŁÓDŹ\nŚlęża\n") + u8("Шевченко") + "\xA0\n",
          {{"ŁÓDŹ", {}}, {"Ślęża", {}}, {fromWindows1250(u8("Шевченко") + "\xA0"), kLiteryUtf8}}},
+        // Two lines of each encoding: the file is undecided, and the stray byte's line, whose
+        // Windows-1250 ("Čšurcanu") is no name, is refused.
+        {"a stray byte in a tied file", u8("Łuczak\n") + cp("Źródlana\nŚlęża\n") + u8("Țurcanu") + "\xA0\n",
+         {{"Łuczak", {}}, {"Źródlana", {}}, {"Ślęża", {}}, {fromWindows1250(u8("Țurcanu") + "\xA0"), bladUtf8("0xA0")}}},
+        // UTF-8 with a stray byte whose Windows-1250 is no name: refused wherever it stands.
+        {"a stray byte after Cyrillic alone", u8("Петров") + "\xDF\n", {{fromWindows1250(u8("Петров") + "\xDF"), kZadneKodowanie}}},
+        {"the same in a Windows-1250 file", cp("ŁÓDŹ\nŚlęża\n") + u8("Петров") + "\xDF\n",
+         {{"ŁÓDŹ", {}}, {"Ślęża", {}}, {fromWindows1250(u8("Петров") + "\xDF"), kZadneKodowanie}}},
+        {"a stray byte after an apostrophe alone", u8("D’ARTAGNAN") + "\xDF\n",
+         {{"D’ARTAGNAN\uFFFD", bladUtf8("0xDF")}}},
+        {"the same in a Windows-1250 file", cp("ŁÓDŹ\nŚlęża\n") + u8("D’ARTAGNAN") + "\xDF\n",
+         {{"ŁÓDŹ", {}}, {"Ślęża", {}}, {fromWindows1250(u8("D’ARTAGNAN") + "\xDF"), kZnakUtf8}}},
         {"an invalid line after a BOM", "\xEF\xBB\xBF" + cp("Źródlana\n"), {{"\uFFFDr\uFFFDdlana", bladUtf8("0x8F")}}},
         {"a BOM at a later line", "\xEF\xBB\xBF" + u8("Łuczak\n\uFEFFNowak\n"),
          {{"Łuczak", {}}, {kZnacznik + "Nowak", "znak formatujący o kodzie 0xFEFF w wierszu"}}},
@@ -168,8 +204,10 @@ TEST(WierszeTekstu, WierszZaDlugiOdrzuconyBezTrzymaniaGoCalego)
 
 // Windows-1250 names in capitals whose bytes are valid UTF-8 (a character from Â to ß and a
 // letter or sign after it, as in "MÍŠEK"), each a file of its own: read exactly or refused,
-// never read as its UTF-8 but where those bytes are a Latin letter of UTF-8 whose pair of
-// Windows-1250 ("ĂŠ" of "MĂŠEK" is "Ê") no name holds: only "Ă", "Ä" and "Ĺ" begin such.
+// never read as its UTF-8 but where those bytes are a letter or sign of names in UTF-8 whose
+// pair of Windows-1250 ("ĂŠ" of "MĂŠEK" is "Ê") no name holds: only "Ă", "Ä", "Ĺ" (Latin-1,
+// Latin Extended-A), "Ć", "Ç", "Č", "É" (Latin Extended-B), "Ě" (a combining mark that makes
+// a vowel of Latin Extended Additional) begin such, and "Â" before a no-break space.
 TEST(WierszeTekstu, ParyWielkichLiterCp1250CzytaneDokladnieAlboOdrzucane)
 {
     const QString wielkie = QStringLiteral("ÂĂÄĹĆÇČÉĘËĚÍÎĎĐŃŇÓÔŐÖ×ŘŮÚŰÜÝŢß");
@@ -185,7 +223,8 @@ TEST(WierszeTekstu, ParyWielkichLiterCp1250CzytaneDokladnieAlboOdrzucane)
                 if (!w[0].blad.isEmpty()) {
                     ++odrzucone;
                 } else if (w[0].tekst != nazwa) {
-                    EXPECT_TRUE(QStringLiteral("ĂÄĹ").contains(a)) << nazwa.toStdString();
+                    EXPECT_TRUE(QStringLiteral("ĂÄĹĆÇČÉĚ").contains(a) || (a == u'Â' && b == QChar(0xA0)))
+                        << nazwa.toStdString();
                     EXPECT_EQ(w[0].tekst, QString::fromUtf8(cp(nazwa))) << nazwa.toStdString();
                 }
             }
@@ -276,6 +315,110 @@ TEST(WierszeTekstu, NazwiskaAlfabetowLacinskichCzytaneDokladnie)
     EXPECT_GT(plikow, 900);
 }
 
+// Names whose letters and signs a Windows-1250 reading of their UTF-8 (or a UTF-8 reading of
+// their Windows-1250) makes into another name unless the decoder tells them apart: each as
+// written, in capitals and in small letters, in every encoding that holds it; alone in its
+// file, in a file of its kind and among three lines of the other encoding. In a file of its
+// kind every line is read exactly; alone, only a line that reads as a name both ways may be
+// refused; among the other encoding it is read exactly or refused. Never is a line stored as
+// another text, but for twins: bytes that are a name of each encoding alike ("FARRUĠIA" is
+// "FARRUÄ IA"), which among lines of the other encoding are read as that encoding's.
+TEST(WierszeTekstu, NazwiskaObuOdczytowCzytaneDokladnieAlboOdrzucane)
+{
+    const struct {
+        const char *rodzaj;
+        QStringList nazwy;
+    } rodzaje[] = {
+        {"Vietnamese", {"Phạm", "Dương", "Nguyễn", "Trần", "Lê", "Hà", "Võ", "Đặng", "Bùi", "Đỗ", "Hồ", "Ngô", "Huỳnh",
+                        "Phan Thị Hương", "Lê Văn Hưng"}},
+        {"Azerbaijani", {"Əliyev", "Məmmədov", "Hüseynov", "Qasımov", "Şükürov", "Ağayev"}},
+        {"digraph letters, Dutch ĳ, Pinyin", {"ǅamonja", "ǈubić", "ǋegoš", "ĳzerman", "Lǚ", "Lǜ", "Nǚ", "Mǎ"}},
+        {"signs between letters", {"D´Angelo", "O´Neill", "Gil·Labert", "Mª Carmen", "O’Brien", "Kowalska–Nowak"}},
+        {"French, Catalan, Italian", {"Têtu", "Pêcheux", "Fàbregas", "Benoît", "Lefèvre", "Bâ", "Niccolò"}},
+        {"Maltese", {"Farruġia", "Ġorġ", "Borġ", "Ħabib", "Żammit"}},
+        {"no-break spaces", {"Kowalski\u00A0Jan", "Nowak\u00A0Anna", "Ljiljana\u00A0Kowalczyk"}},
+        {"Windows-1250 pairs that are UTF-8", {"Běła Woda", "Svä\u00A0Anna", "Köörä\u00A0Anna", "Gęś\u00A0Nowak", "Răşinari",
+                                               "Päťko", "Dĺžka", "Míšek", "Półtorak", "Väčšina", "Aramă\u00A0Nouă", "Râşnov",
+                                               "Janković\u00A0Marko"}},
+    };
+    // Lines that read as a name both ways, each as the other encoding's name it is. (A
+    // Croatian name's last "Ć" before a no-break space is UTF-8 "Ơ" alike.)
+    const QHash<QString, QString> obaOdczyty = {
+        {"FARRUĠIA", fromWindows1250(u8("FARRUĠIA"))},
+        {"SVÄ\u00A0ANNA", QString::fromUtf8(cp("SVÄ\u00A0ANNA"))},
+        {"JANKOVIĆ\u00A0MARKO", QString::fromUtf8(cp("JANKOVIĆ\u00A0MARKO"))},
+    };
+    const QHash<QString, QString> bezBliznieta = {{"KÖÖRÄ\u00A0ANNA", {}}}; // both ways but not valid UTF-8
+    const auto wielkimi = [](const QString &t) {
+        QString w;
+        for (QChar c : t)
+            w += c == u'ß' ? c : c.toUpper();
+        return w;
+    };
+    const auto rozlozony = [](const QString &t) { return t.normalized(QString::NormalizationForm_D); };
+    struct Kodowanie {
+        const char *nazwa;
+        std::function<QByteArray(const QString &)> wiersz; // empty when the name cannot be written
+        QByteArray poczatek;
+        bool cp1250 = false;
+    };
+    const Kodowanie kodowania[] = {
+        {"UTF-8", [](const QString &t) { return t.toUtf8(); }, {}},
+        {"UTF-8 with a BOM", [](const QString &t) { return t.toUtf8(); }, "\xEF\xBB\xBF"},
+        {"UTF-8 decomposed", [&](const QString &t) { return rozlozony(t).toUtf8(); }, {}},
+        {"Windows-1250", [](const QString &t) {
+             const QByteArray b = toWindows1250(t);
+             return fromWindows1250(b) == t ? b : QByteArray();
+         }, {}, true},
+    };
+    const QByteArray wsrodUtf8 = u8("Łuczak\nŚlęża\nŹdźbło\n"), wsrodCp1250 = cp("Łódź\nŹródlana\nŚlęża\n");
+    int wierszy = 0;
+    for (const auto &r : rodzaje) {
+        QStringList nazwy;
+        for (const QString &n : r.nazwy)
+            nazwy << n << wielkimi(n) << n.toLower();
+        nazwy.removeDuplicates();
+        for (const Kodowanie &k : kodowania) {
+            SCOPED_TRACE(std::string(r.rodzaj) + ", " + k.nazwa);
+            const bool rozlozone = k.nazwa == std::string("UTF-8 decomposed");
+            QByteArray plik = k.poczatek;
+            QStringList wszystkie;
+            for (const QString &n : nazwy) {
+                const QByteArray b = k.wiersz(n);
+                if (b.isEmpty())
+                    continue;
+                SCOPED_TRACE(n.toStdString());
+                const QString tekst = rozlozone ? rozlozony(n) : n;
+                wszystkie << tekst;
+                plik += b + "\n";
+                const WierszTekstu sam = dekodujWiersze(k.poczatek + b + "\n").value(0);
+                if (sam.blad.isEmpty())
+                    EXPECT_EQ(sam.tekst, tekst) << "alone";
+                else
+                    EXPECT_TRUE(obaOdczyty.contains(n) || bezBliznieta.contains(n)) << "alone: " << sam.blad.toStdString();
+                if (k.poczatek.isEmpty()) {
+                    const WierszTekstu wsrod = dekodujWiersze((k.cp1250 ? wsrodUtf8 : wsrodCp1250) + b + "\n").value(3);
+                    if (wsrod.blad.isEmpty()) {
+                        EXPECT_EQ(wsrod.tekst, obaOdczyty.value(n, tekst)) << "among the other encoding";
+                    }
+                }
+                ++wierszy;
+            }
+            const QList<WierszTekstu> w = dekodujWiersze(plik);
+            ASSERT_EQ(w.size(), wszystkie.size());
+            for (qsizetype i = 0; i < w.size(); ++i)
+                EXPECT_TRUE(w[i].blad.isEmpty() && w[i].tekst == wszystkie[i])
+                    << "in a file of its kind: " << wszystkie[i].toStdString() << " / " << w[i].tekst.toStdString() << " / "
+                    << w[i].blad.toStdString();
+        }
+    }
+    // The twins are what they are said to be: the same bytes.
+    EXPECT_EQ(QStringLiteral("FARRUĠIA").toUtf8(), toWindows1250(QStringLiteral("FARRUÄ\u00A0IA")));
+    EXPECT_EQ(toWindows1250(QStringLiteral("SVÄ\u00A0ANNA")), QStringLiteral("SVĠANNA").toUtf8());
+    EXPECT_EQ(toWindows1250(QStringLiteral("JANKOVIĆ\u00A0MARKO")), QStringLiteral("JANKOVIƠMARKO").toUtf8());
+    EXPECT_GT(wierszy, 600);
+}
+
 // Files of both encodings or with stray bytes: every line read exactly or refused with its
 // reason, never stored as another text; the lines marked are read.
 TEST(WierszeTekstu, WierszeMieszaneCzytaneDokladnieAlboOdrzucane)
@@ -309,6 +452,31 @@ TEST(WierszeTekstu, WierszeMieszaneCzytaneDokladnieAlboOdrzucane)
         {"the same among UTF-8", {u("Łuczak", true), {u8("Ślęża") + cesu, "Ślęża\U0001F600"}}},
         {"a stray byte after a Romanian letter among both encodings",
          {u("Łuczak"), w("Źródlana"), {u8("Țurcanu") + "\xA0", "Țurcanu\u00A0"}}},
+        {"the same, two lines of each", {u("Łuczak", true), w("Źródlana", true), w("Ślęża", true), {u8("Țurcanu") + "\xA0", "Țurcanu\u00A0"}}},
+        // A Cyrillic letter in a Latin word ("KowalskĐ°" in Windows-1250).
+        {"a Latin word with a Cyrillic letter among Windows-1250", {w("Łódź", true), w("Źródlana", true), u("Kowalskа")}},
+        {"the same alone", {u("Kowalskа")}},
+        {"ê before a small letter among Windows-1250", {w("Łódź", true), w("Źródlana", true), u("Têtu"), u("Pêcheux")}},
+        {"the same alone", {u("Têtu", true)}},
+        {"the same, the other", {u("Pêcheux", true)}},
+        // A Windows-1250 word's last "Ä" before a no-break space is no "Ġ".
+        {"Ä before a no-break space alone", {w("SVÄ\u00A0ANNA")}},
+        {"the same among Windows-1250", {w("Łódź", true), w("SVÄ\u00A0ANNA", true)}},
+        {"the same, not UTF-8, alone", {w("KÖÖRÄ\u00A0ANNA")}},
+        {"the same, not UTF-8, among Windows-1250", {w("Łódź", true), w("KÖÖRÄ\u00A0ANNA", true)}},
+        {"the same, not UTF-8, among UTF-8", {u("Łuczak", true), u("Ślęża", true), w("KÖÖRÄ\u00A0ANNA")}},
+        // UTF-8 with a stray byte whose Windows-1250 reading is no name: alone, among UTF-8,
+        // among Windows-1250, between both.
+        {"stray bytes alone", {{u8("Петров") + "\xDF", "Петров"}}},
+        {"the same, the other", {{u8("D’ARTAGNAN") + "\xDF", "D’ARTAGNAN"}}},
+        {"the same, the third", {{u8("Шевченко") + "\xB9", "Шевченко"}}},
+        {"stray bytes among UTF-8",
+         {u("Łuczak", true), u("Ślęża", true), {u8("Петров") + "\xDF", "Петров"}, {u8("D’ARTAGNAN") + "\xDF", "D’ARTAGNAN"},
+          {u8("Шевченко") + "\xB9", "Шевченко"}}},
+        {"stray bytes among Windows-1250",
+         {w("Łódź", true), w("Źródlana", true), w("Ślęża", true), w("Żółć", true), {u8("Петров") + "\xDF", "Петров"},
+          {u8("D’ARTAGNAN") + "\xDF", "D’ARTAGNAN"}, {u8("Шевченко") + "\xB9", "Шевченко"}}},
+        {"stray bytes between both", {u("Łuczak", true), w("Źródlana", true), {u8("Петров") + "\xDF", "Петров"}}},
     };
     for (const auto &p : przypadki) {
         SCOPED_TRACE(p.opis);

@@ -742,6 +742,30 @@ INSTANTIATE_TEST_SUITE_P(Import, Kodowanie, ::testing::Values(
                            + toWindows1250(bezPolskichPol(liniaOsoby(2, QStringLiteral("MÍŠEK"))) + "\n"),
                        "Łuczak", "Bednarz",
                        {"Błąd w wierszu nr :2 - litera w kodowaniu Windows-1250 w pliku w kodowaniu UTF-8"}},
+    // Names of other Latin alphabets and the signs names hold, in UTF-8 without a mark: read
+    // exactly, never as their Windows-1250 ("DĆ°Ćˇng", "DÂ´ANGELO") nor refused.
+    PrzypadekKodowania{"Vietnamese names in UTF-8",
+                       utf8(bezPolskichPol(liniaOsoby(1, QStringLiteral("Dương"))) + "\n"
+                            + bezPolskichPol(liniaOsoby(2, QStringLiteral("Nguyễn"))) + "\n"),
+                       "Dương", "Nguyễn", {}},
+    PrzypadekKodowania{"acute accents for apostrophes in UTF-8",
+                       utf8(bezPolskichPol(liniaOsoby(1, QStringLiteral("D´ANGELO"))) + "\n"
+                            + bezPolskichPol(liniaOsoby(2, QStringLiteral("O´NEILL"))) + "\n"),
+                       "D´ANGELO", "O´NEILL", {}},
+    PrzypadekKodowania{"no-break spaces in UTF-8",
+                       utf8(bezPolskichPol(liniaOsoby(1, QStringLiteral("KOWALSKI\u00A0JAN"))) + "\n"
+                            + bezPolskichPol(liniaOsoby(2, QStringLiteral("NOWAK\u00A0ANNA"))) + "\n"),
+                       "KOWALSKI\u00A0JAN", "NOWAK\u00A0ANNA", {}},
+    // Windows-1250 whose bytes are UTF-8 of "ḄA" (a letter of no name): read as written.
+    PrzypadekKodowania{"Windows-1250 that is UTF-8 of no name",
+                       toWindows1250(liniaOsoby(1, QStringLiteral("BĚŁA WODA")) + "\r\n"), "BĚŁA WODA", "Bednarz", {}},
+    // Windows-1250 "Gęś" and a no-break space are valid UTF-8 ("G꜠Nowak"): a byte-order mark
+    // does not make them a name.
+    PrzypadekKodowania{"Windows-1250 that is UTF-8 of a sign after a BOM",
+                       "\xEF\xBB\xBF" + utf8(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n")
+                           + toWindows1250(bezPolskichPol(liniaOsoby(2, QStringLiteral("Gęś\u00A0Nowak"))) + "\n"),
+                       "Łuczak", "Bednarz",
+                       {"Błąd w wierszu nr :2 - litera w kodowaniu Windows-1250 w pliku w kodowaniu UTF-8"}},
     PrzypadekKodowania{"a byte undefined in Windows-1250",
                        toWindows1250(liniaOsoby(1, QStringLiteral("Łuczak")) + "\n")
                            + toWindows1250(liniaOsoby(2, QStringLiteral("Źródlana"))).replace(
