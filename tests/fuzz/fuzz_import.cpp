@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (odczyt.wiersze.size() != nazwy.size())
             abort();
         for (qsizetype i = 0; i < nazwy.size(); ++i) {
-            const WierszTekstu &w = odczyt.wiersze[i];
+            const WierszTekstu &w = wiersze[i];
             if (w.blad.isEmpty() ? w.tekst != nazwy[i] : jednoKodowanie)
                 abort();
         }
