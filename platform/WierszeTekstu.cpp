@@ -366,13 +366,15 @@ enum class Odczyt : quint8 { Utf8, Cp1250, Oba, Zaden };
 // bytes, the reading with those bytes taken as Windows-1250, which is how a UTF-8 file gets
 // them) and its Windows-1250. Only the verdict is kept: the line is decoded again, once, in
 // the reading its file gives it.
+// One byte per line: a file of empty lines holds as much again as its bytes.
 struct Ocena {
-    bool wysokie = false;      // a byte above 127
-    bool utf8 = false;         // valid UTF-8
-    bool cp1250 = false;       // no byte undefined in Windows-1250
-    bool literaCp1250 = false; // its Windows-1250 reading holds a letter above ASCII
-    Odczyt odczyt = Odczyt::Zaden;
+    bool wysokie : 1 = false;      // a byte above 127
+    bool utf8 : 1 = false;         // valid UTF-8
+    bool cp1250 : 1 = false;       // no byte undefined in Windows-1250
+    bool literaCp1250 : 1 = false; // its Windows-1250 reading holds a letter above ASCII
+    Odczyt odczyt : 2 = Odczyt::Zaden;
 };
+static_assert(sizeof(Ocena) == 1);
 
 // A Latin letter of UTF-8 outweighs the case of the letters around it: a line that holds one
 // is UTF-8 unless its Windows-1250 reading is a name too.
@@ -621,6 +623,16 @@ QList<WierszTekstu> WierszePliku::lista() const
     for (const WierszTekstu &w : *this)
         wiersze.append(w);
     return wiersze;
+}
+
+bool WierszePliku::wierszZaczynaSieOd(char bajt) const
+{
+    if (isEmpty())
+        return false;
+    // Every line's bytes are followed by a line break: a break followed by bajt starts a line.
+    const QByteArray &b = m_dane->bajty;
+    const char poLamaniu[] = {'\n', bajt};
+    return b.front() == bajt || QByteArrayView(b).indexOf(QByteArrayView(poLamaniu, 2)) >= 0;
 }
 
 WierszePliku::const_iterator &WierszePliku::const_iterator::operator++()
