@@ -430,7 +430,8 @@ enum class CzytanieUtf8 : quint8 { Nazwa, NieNazwa, ZeZblakanym, Bledny };
 enum class CzytanieCp1250 : quint8 { Nazwa, NieNazwa, Nieznany };
 
 // What a line's bytes allow, judged on its two readings. Only the verdict is kept, in a
-// byte: the line is decoded again, once, in the reading the decision table gives it.
+// byte (a file of empty lines holds as much again as its bytes): the line is decoded again,
+// once, in the reading the decision table gives it.
 struct Ocena {
     quint8 wysokie : 1 = 0;      // a byte above 127 (without one, both readings are its ASCII)
     quint8 literaCp1250 : 1 = 0; // its Windows-1250 reading holds a letter above ASCII
@@ -794,6 +795,16 @@ QList<WierszTekstu> WierszePliku::lista() const
     for (const WierszTekstu &w : *this)
         wiersze.append(w);
     return wiersze;
+}
+
+bool WierszePliku::wierszZaczynaSieOd(char bajt) const
+{
+    if (isEmpty())
+        return false;
+    // Every line's bytes are followed by a line break: a break followed by bajt starts a line.
+    const QByteArray &b = m_dane->bajty;
+    const char poLamaniu[] = {'\n', bajt};
+    return b.front() == bajt || QByteArrayView(b).indexOf(QByteArrayView(poLamaniu, 2)) >= 0;
 }
 
 WierszePliku::const_iterator &WierszePliku::const_iterator::operator++()

@@ -133,6 +133,9 @@ public:
     const_iterator end() const;
     // Every line decoded at once: for texts of a few lines.
     QList<WierszTekstu> lista() const;
+    // Whether some line starts with the ASCII byte bajt (not a line break), found in the
+    // bytes without decoding a line: an ASCII byte starts the line's text in every reading.
+    bool wierszZaczynaSieOd(char bajt) const;
 
 private:
     std::shared_ptr<const detail::DaneWierszy> m_dane;

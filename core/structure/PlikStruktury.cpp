@@ -239,10 +239,10 @@ bool czytelnyWgTabulacji(const QString &linia)
 
 bool pusty(const QString &linia) { return linia.trimmed().isEmpty(); }
 
-// The layout of the lines (UkladPliku), tekst giving a line's text. The lines are walked in
-// order, the whole of them only when the first line reads as codes.
-template <typename Zakres, typename Tekst>
-Uklad ukladWierszy(const Zakres &linie, Tekst tekst, Uklad dotychczasowy)
+// The layout of the lines (UkladPliku), tekst giving a line's text and wciety whether any
+// line starts with a tab. The lines are walked in order up to their second non-empty one.
+template <typename Zakres, typename Tekst, typename Wciety>
+Uklad ukladWierszy(const Zakres &linie, Tekst tekst, Wciety wciety, Uklad dotychczasowy)
 {
     // A name may hold "|" (the element dialog accepts it): the first line reads as codes
     // only when its "|" ends a list of codes; the indentation of any line, or several lines
@@ -255,9 +255,8 @@ Uklad ukladWierszy(const Zakres &linie, Tekst tekst, Uklad dotychczasowy)
     const QString pierwsza = tekst(*it);
     if (kreskaKodow(pierwsza) < 0)
         return Uklad::Tabulacja;
-    for (const auto &l : linie)
-        if (tekst(l).startsWith(QLatin1Char('\t')))
-            return Uklad::Tabulacja;
+    if (wciety())
+        return Uklad::Tabulacja;
     if (!czytelnyWgTabulacji(pierwsza))
         return Uklad::Kody;
     if (std::find_if(++it, linie.end(), niepusty) != linie.end())
@@ -269,7 +268,10 @@ Uklad ukladWierszy(const Zakres &linie, Tekst tekst, Uklad dotychczasowy)
 
 Uklad UkladPliku(const QStringList &linie, Uklad dotychczasowy)
 {
-    return ukladWierszy(linie, [](const QString &l) -> const QString & { return l; }, dotychczasowy);
+    const auto wciety = [&] {
+        return std::any_of(linie.begin(), linie.end(), [](const QString &l) { return l.startsWith(QLatin1Char('\t')); });
+    };
+    return ukladWierszy(linie, [](const QString &l) -> const QString & { return l; }, wciety, dotychczasowy);
 }
 
 Plan Importuj(const QStringList &linie, const QList<Element> &wezly, int start, int licznik,
@@ -284,13 +286,32 @@ Plan Importuj(const QStringList &linie, const QList<Element> &wezly, int start, 
 
 namespace {
 
-// The plan over lines walked once in order (a list, or the lines of a file decoded one by one).
+const QString &tekstWiersza(const WierszTekstu &w) { return w.tekst; }
+
+Uklad ukladWierszy(const QList<WierszTekstu> &wiersze, Uklad dotychczasowy)
+{
+    const auto wciety = [&] {
+        return std::any_of(wiersze.begin(), wiersze.end(),
+                           [](const WierszTekstu &w) { return w.tekst.startsWith(QLatin1Char('\t')); });
+    };
+    return ukladWierszy(wiersze, tekstWiersza, wciety, dotychczasowy);
+}
+
+// The lines of a file are looked through for a tab in their bytes: each is decoded once, by
+// the plan.
+Uklad ukladWierszy(const WierszePliku &wiersze, Uklad dotychczasowy)
+{
+    return ukladWierszy(wiersze, tekstWiersza, [&] { return wiersze.wierszZaczynaSieOd('\t'); }, dotychczasowy);
+}
+
+// The plan over lines walked once in order (a list, or the lines of a file decoded one by
+// one); each refused row goes to odrzuc as it is found.
 template <typename Zakres>
 Plan planuj(const Zakres &wiersze, const QList<Element> &wezly, int start, int licznik,
-            const std::function<void()> &krok, Uklad dotychczasowy)
+            const std::function<void()> &krok, Uklad dotychczasowy, const Odrzuc &odrzucWiersz)
 {
     Plan plan;
-    plan.uklad = ukladWierszy(wiersze, [](const WierszTekstu &w) -> const QString & { return w.tekst; }, dotychczasowy);
+    plan.uklad = ukladWierszy(wiersze, dotychczasowy);
     Drzewo drzewo(wezly);
     const bool poziomZerowy = start < 0 || start >= wezly.size();
     const int idStartu = poziomZerowy ? 0 : wezly[start].id;
@@ -307,7 +328,10 @@ Plan planuj(const Zakres &wiersze, const QList<Element> &wezly, int start, int l
         if (w.pusty())
             continue;
         const QString &wiersz = w.tekst;
-        auto odrzuc = [&](const QString &przyczyna) { plan.odrzucone.append({przyczyna, nr + 1, wiersz}); };
+        auto odrzuc = [&](const QString &przyczyna) {
+            ++plan.odrzuconych;
+            odrzucWiersz({przyczyna, nr + 1, wiersz});
+        };
         if (!w.blad.isEmpty()) {
             odrzuc(w.blad);
             continue;
@@ -393,28 +417,52 @@ Plan planuj(const Zakres &wiersze, const QList<Element> &wezly, int start, int l
     return plan;
 }
 
+// The plan with its refused rows kept in it.
+template <typename Zakres>
+Plan planZLista(const Zakres &wiersze, const QList<Element> &wezly, int start, int licznik,
+                const std::function<void()> &krok, Uklad dotychczasowy)
+{
+    QList<Odrzucenie> odrzucone;
+    Plan plan = planuj(wiersze, wezly, start, licznik, krok, dotychczasowy,
+                       [&](const Odrzucenie &o) { odrzucone.append(o); });
+    plan.odrzucone = std::move(odrzucone);
+    return plan;
+}
+
 } // namespace
 
 Plan ImportujWiersze(const QList<WierszTekstu> &wiersze, const QList<Element> &wezly, int start, int licznik,
                      const std::function<void()> &krok, Uklad dotychczasowy)
 {
-    return planuj(wiersze, wezly, start, licznik, krok, dotychczasowy);
+    return planZLista(wiersze, wezly, start, licznik, krok, dotychczasowy);
 }
 
 Plan ImportujWiersze(const WierszePliku &wiersze, const QList<Element> &wezly, int start, int licznik,
                      const std::function<void()> &krok, Uklad dotychczasowy)
 {
-    return planuj(wiersze, wezly, start, licznik, krok, dotychczasowy);
+    return planZLista(wiersze, wezly, start, licznik, krok, dotychczasowy);
+}
+
+Plan ImportujWiersze(const WierszePliku &wiersze, const QList<Element> &wezly, int start, int licznik,
+                     const std::function<void()> &krok, Uklad dotychczasowy, const Odrzuc &odrzuc)
+{
+    return planuj(wiersze, wezly, start, licznik, krok, dotychczasowy, odrzuc);
+}
+
+QByteArray WpisBledu(const Odrzucenie &o)
+{
+    return (o.przyczyna + QStringLiteral(" występujący w wierszu nr : ") + QString::number(o.nrWiersza)
+            + QLatin1Char('\n') + QStringLiteral("      ") + widocznyWiersz(o.wiersz) + QLatin1Char('\n')
+            + QStringLiteral(" \n"))
+        .toUtf8();
 }
 
 QByteArray ListaBledow(const QList<Odrzucenie> &odrzucone)
 {
-    QString tekst;
+    QByteArray lista;
     for (const Odrzucenie &o : odrzucone)
-        tekst += o.przyczyna + QStringLiteral(" występujący w wierszu nr : ") + QString::number(o.nrWiersza)
-            + QLatin1Char('\n') + QStringLiteral("      ") + widocznyWiersz(o.wiersz) + QLatin1Char('\n')
-            + QStringLiteral(" \n");
-    return tekst.toUtf8();
+        lista += WpisBledu(o);
+    return lista;
 }
 
 } // namespace brym::PlikStruktury

@@ -86,10 +86,14 @@ struct Odrzucenie {
     bool operator==(const Odrzucenie &) const = default;
 };
 
+// Takes each refused row as it is found, in the order of the lines.
+using Odrzuc = std::function<void(const Odrzucenie &)>;
+
 struct Plan {
     Uklad uklad = Uklad::Kody;
-    QList<Element> nowe; // in the order of creation, keys from licznik + 1
-    QList<Odrzucenie> odrzucone;
+    QList<Element> nowe;          // in the order of creation, keys from licznik + 1
+    QList<Odrzucenie> odrzucone;  // the refused rows, unless an Odrzuc took them
+    qsizetype odrzuconych = 0;    // how many rows were refused
 };
 
 // Plans the import of the lines into the tree wezly (in its order). start: the index in wezly
@@ -98,6 +102,10 @@ struct Plan {
 // Empty lines are skipped; a line refused by its decoding is listed with that reason.
 Plan ImportujWiersze(const WierszePliku &wiersze, const QList<Element> &wezly, int start, int licznik,
                      const std::function<void()> &krok = {}, Uklad dotychczasowy = Uklad::Kody);
+// The same, each refused row handed to odrzuc as it is found and not kept in the plan: a file
+// of many refused rows costs no more than one of rows accepted.
+Plan ImportujWiersze(const WierszePliku &wiersze, const QList<Element> &wezly, int start, int licznik,
+                     const std::function<void()> &krok, Uklad dotychczasowy, const Odrzuc &odrzuc);
 Plan ImportujWiersze(const QList<WierszTekstu> &wiersze, const QList<Element> &wezly, int start, int licznik,
                      const std::function<void()> &krok = {}, Uklad dotychczasowy = Uklad::Kody);
 Plan Importuj(const QStringList &linie, const QList<Element> &wezly, int start, int licznik,
@@ -105,5 +113,7 @@ Plan Importuj(const QStringList &linie, const QList<Element> &wezly, int start, 
 
 // The listing of refused rows: per row the reason and the line number, the row, a line of one space.
 QByteArray ListaBledow(const QList<Odrzucenie> &odrzucone);
+// The listing's entry of one row: the listing is these entries one after another.
+QByteArray WpisBledu(const Odrzucenie &odrzucenie);
 
 } // namespace brym::PlikStruktury

@@ -644,19 +644,20 @@ void TfrmtvStrukt::bWczytajClick()
     plik::Plan plan;
     {
         ZakresPostepu postep(this->postep(), QStringLiteral("Wczytywanie struktury przedsiębiorstwa"), int(linie.size()));
+        // Each refused row goes to the listing as it is found: none is held.
         plan = plik::ImportujWiersze(linie, elementy, poziomZerowy ? -1 : int(wezly.indexOf(m_biezacy)), m_licznik,
-                              [&postep] { postep.krok(); },
-                              m_ui->cbTypWczZap->isChecked() ? plik::Uklad::Kody : plik::Uklad::Tabulacja);
+                                     [&postep] { postep.krok(); },
+                                     m_ui->cbTypWczZap->isChecked() ? plik::Uklad::Kody : plik::Uklad::Tabulacja,
+                                     [&bledy](const plik::Odrzucenie &o) { bledy.write(plik::WpisBledu(o)); });
         m_ui->cbTypWczZap->setChecked(plan.uklad == plik::Uklad::Kody);
         cbTypWczZapClick();
-        bledy.write(plik::ListaBledow(plan.odrzucone));
         if (!bledy.commit()) {
             Messages::warning(kBladDostepu);
             return;
         }
     }
 
-    if (!plan.odrzucone.isEmpty()) {
+    if (plan.odrzuconych > 0) {
         // Nothing of a file with refused rows reaches the tree.
         if (Messages::question(QStringLiteral("Błędne wiersze zostały zapisane do pliku : ") + sciezkaBledow
                                    + QStringLiteral("\r") + QStringLiteral("Żadne dane z pliku tekstowego nie zostały wczytane do bazy danych !!!")

@@ -140,6 +140,29 @@ TEST_F(PlikStrukturyTest, ReadsUtf8OrWindows1250WithEitherLineEndAndListsRefused
               "bledny typ elementu struktury występujący w wierszu nr : 3\n      X,K,2,2020-01-01\n \n");
 }
 
+// A file's lines are looked through for indentation in their bytes: the layout is the one
+// its decoded lines give, an indented line anywhere (the first, after a byte-order mark, after
+// a CRLF and an empty line, refused by its decoding) making it indentation.
+TEST_F(PlikStrukturyTest, TheLayoutOfAFileIsTheLayoutOfItsLines)
+{
+    const QByteArray kody = "A,|,N,K,0,2020-01-01\n";
+    const QByteArray wciety = "\tX,K2,0,2020-01-01\n";
+    const std::pair<QByteArray, Uklad> pliki[] = {
+        {kody + wciety, Uklad::Tabulacja},
+        {"\tA,|,N,K,0,2020-01-01\n" + kody, Uklad::Tabulacja},
+        {"\xEF\xBB\xBF\tA,|,N,K,0,2020-01-01\n" + kody, Uklad::Tabulacja},
+        {"A,|,N,K,0,2020-01-01\r\n\r\n\tX,K2,0,2020-01-01", Uklad::Tabulacja},
+        {kody + "\tX\x98,K2,0,2020-01-01\n", Uklad::Tabulacja},
+        {kody + "B,|,X\tY,K2,0,2020-01-01\n\n", Uklad::Kody},
+        {kody + " \tX,K2,0,2020-01-01\n", Uklad::Kody},
+    };
+    for (const auto &[plik, uklad] : pliki) {
+        SCOPED_TRACE(plik.toStdString());
+        EXPECT_EQ(ImportujWiersze(CzytajWiersze(plik), {}, -1, 0, {}, Uklad::Kody).uklad, uklad);
+        EXPECT_EQ(UkladPliku(CzytajLinie(plik), Uklad::Kody), uklad);
+    }
+}
+
 // One encoding for the whole file, decided by the lines that read as a name one way only; a
 // line is never read the other way; each refused line carries its reason.
 TEST_F(PlikStrukturyTest, TheFileIsDecodedAsAWholeAndARefusedLineCarriesItsReason)

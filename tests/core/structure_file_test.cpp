@@ -7,12 +7,14 @@
 #include "platform/Dialogs.h"
 #include "support/FolderTestu.h"
 #include "support/Need.h"
+#include "support/PamiecProcesu.h"
 #include "support/SkladnikFormy.h"
 #include "ui_TfrmtvStrukt.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace brym;
@@ -253,6 +255,66 @@ TEST_F(StructureFileTest, AnUnreadableFileIsToldAndChangesNothing)
     EXPECT_EQ(obraz(), przed);
     EXPECT_FALSE(okno->zmieniono());
     EXPECT_FALSE(QFile::exists(plik("BRYM_BL.TXT")));
+}
+
+// A file of many short rows costs the window's read a few times the file: 4 MB of empty
+// lines, of refused rows "A,B" among empty lines (bad type and date) and of rows of a station
+// under a parent the tree has not (every row refused) peak at under ten times the file, the
+// listing going to its file row by row (the refused rows held and the listing built whole:
+// 20 to 100 times). The listing numbers the lines of the file, empty ones counted.
+TEST_F(StructureFileTest, ManyShortRowsAreReadInAFewTimesTheFile)
+{
+    constexpr int kBajtow = 4 * 1024 * 1024;
+    struct Przypadek {
+        const char *nazwa;
+        QByteArray powtarzane; // repeated up to kBajtow
+        QByteArray koniec;     // after them
+        QString ostatni;       // the listing's last entry, %1 its line: empty when none is refused
+    };
+    const QString zaWiersz = QStringLiteral(" występujący w wierszu nr : %1\n      ");
+    const QList<Przypadek> przypadki = {
+        {"empty lines", "\n", {}, {}},
+        {"empty lines, one refused", "\n", "A,B\n",
+         PlikStruktury::kBlednyTypIData + zaWiersz + "A,B\n \n"},
+        {"refused among empty lines", "A,B\n\n", {}, PlikStruktury::kBlednyTypIData + zaWiersz + "A,B\n \n"},
+        {"stations under a missing parent", "X,|,Stanowisko,K,1,2020-01-01\r\n", {},
+         PlikStruktury::kBrakPrzyporzadkowania + zaWiersz + "X,|,Stanowisko,K,1,2020-01-01\n \n"},
+    };
+    wybierz(1);
+    const QStringList przed = obraz();
+    for (const Przypadek &p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        QFile plik(this->plik("m.txt"));
+        ASSERT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        qsizetype powtorzen = 0;
+        for (; powtorzen * p.powtarzane.size() < kBajtow; ++powtorzen)
+            plik.write(p.powtarzane);
+        plik.write(p.koniec);
+        plik.close();
+        const qsizetype linii = powtorzen * p.powtarzane.count('\n') + p.koniec.count('\n');
+        messages.clear();
+        messages.scriptAnswers({Answer::No});
+        const long przyrost = test::przyrostSzczytuPamieci([&] { importuj("m.txt"); });
+        if (przyrost < 0)
+            GTEST_SKIP() << "the peak of the resident set cannot be reset here";
+        EXPECT_LT(przyrost * 1024.0, 10.0 * double(plik.size())) << "kilobytes at the peak: " << przyrost;
+        EXPECT_EQ(obraz(), przed);
+        const qint64 listy = QFileInfo(this->plik("BRYM_BL.TXT")).size();
+        if (p.ostatni.isEmpty()) {
+            EXPECT_EQ(messages.texts(), QStringList({"Struktura przedsiębiorstwa została wczytana z pliku"}));
+            EXPECT_EQ(listy, 0);
+            continue;
+        }
+        EXPECT_EQ(messages.messages().value(0).kind, MessageKind::Question);
+        // The last entry names the last line refused: the last line, or the one before the
+        // empty line that ends the file.
+        QFile lista(this->plik("BRYM_BL.TXT"));
+        ASSERT_TRUE(lista.open(QIODevice::ReadOnly));
+        lista.seek(std::max<qint64>(0, lista.size() - 400));
+        const QString koncowka = QString::fromUtf8(lista.readAll());
+        const QString oczekiwany = p.ostatni.arg(p.powtarzane.endsWith("\n\n") ? linii - 1 : linii);
+        EXPECT_TRUE(koncowka.endsWith(oczekiwany)) << koncowka.toStdString();
+    }
 }
 
 TEST_F(StructureFileTest, ImportAtLevelZeroAndTheButtonsFollowTheCurrentNode)

@@ -5,6 +5,10 @@
 #include <QByteArray>
 #include <QFile>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace brym::test {
 
 // What /proc/self/status says of the process, in kilobytes: "VmRSS" (resident now) or
@@ -21,10 +25,14 @@ inline long pamiecProcesu(const QByteArray &pole)
 }
 
 // The kilobytes the peak of the resident set rose by over what was resident before praca
-// ran; -1 when the peak cannot be reset here.
+// ran; -1 when the peak cannot be reset here. What earlier work freed is given back first:
+// kept resident by the allocator, it would take in what praca allocates and hide it.
 template <typename Praca>
 long przyrostSzczytuPamieci(Praca &&praca)
 {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
     QFile szczyt(QStringLiteral("/proc/self/clear_refs"));
     if (!szczyt.open(QIODevice::WriteOnly) || szczyt.write("5") != 1 || !szczyt.flush())
         return -1;
