@@ -3,9 +3,12 @@
 // which ctest keeps with the test's output. Linked into every test program as an object
 // of its own (its listener registers itself before main), so no test needs to ask for it.
 //
-// The time a test may take before its stacks are printed is BRYM_TEST_STACKS_AFTER seconds
-// (from the test's start), by default kDefaultSeconds: a little under ctest's timeout of a
-// test, so that gdb has time to attach while the test still hangs. 0 turns it off.
+// Each stretch of the program is watched: its start up to the first test, each test, and
+// what follows a test (the suite's teardown, the next suite's setup, the program's end with
+// its static objects and the database engine's shutdown). A stretch may take
+// BRYM_TEST_STACKS_AFTER seconds before the stacks are printed, by default kDefaultSeconds:
+// a little under ctest's timeout of a test, so that gdb has time to attach while the
+// program still hangs. 0 turns it off.
 
 #include <gtest/gtest.h>
 
@@ -38,10 +41,10 @@ int allowedSeconds()
 }
 
 // Runs gdb on this process and waits for it; its output goes to standard error.
-void printAllStacks(const std::string &test, int seconds)
+void printAllStacks(const std::string &stretch, int seconds)
 {
-    std::fprintf(stderr, "\n*** %s still runs after %d s: the stacks of all its threads follow ***\n",
-                 test.c_str(), seconds);
+    std::fprintf(stderr, "\n*** %s: still running after %d s; the stacks of all threads follow ***\n",
+                 stretch.c_str(), seconds);
     std::fflush(stderr);
     std::fflush(stdout);
     // Where a security module limits tracing to a process's ancestors, let gdb in.
@@ -60,7 +63,7 @@ void printAllStacks(const std::string &test, int seconds)
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
     }
-    std::fprintf(stderr, "*** end of the stacks of %s ***\n", test.c_str());
+    std::fprintf(stderr, "*** end of the stacks (%s) ***\n", stretch.c_str());
     std::fflush(stderr);
 }
 
@@ -70,11 +73,12 @@ class Watch {
 public:
     explicit Watch(int seconds) : seconds_(seconds) {}
 
-    void started(const std::string &test)
+    // A stretch of the program begins (what it is, for the report).
+    void started(const std::string &stretch)
     {
         {
             std::lock_guard lock(mutex_);
-            test_ = test;
+            test_ = stretch;
             deadline_ = Clock::now() + std::chrono::seconds(seconds_);
             if (!running_) {
                 running_ = true;
@@ -83,15 +87,6 @@ public:
         }
         changed_.notify_all();
     }
-    void ended()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            deadline_.reset();
-        }
-        changed_.notify_all();
-    }
-
 private:
     void watch()
     {
@@ -104,9 +99,9 @@ private:
             const Clock::time_point deadline = *deadline_;
             if (changed_.wait_until(lock, deadline) == std::cv_status::no_timeout
                 || deadline_ != deadline)
-                continue; // the test ended or another began
+                continue; // another stretch began
             const std::string test = test_;
-            deadline_.reset(); // once per test
+            deadline_.reset(); // once per stretch
             lock.unlock();
             printAllStacks(test, seconds_);
             lock.lock();
@@ -125,11 +120,17 @@ private:
 class Listener : public ::testing::EmptyTestEventListener {
 public:
     explicit Listener(Watch *watch) : watch_(watch) {}
-    void OnTestStart(const ::testing::TestInfo &info) override
+    void OnTestStart(const ::testing::TestInfo &info) override { watch_->started(name(info)); }
+    void OnTestEnd(const ::testing::TestInfo &info) override
     {
-        watch_->started(std::string(info.test_suite_name()) + "." + info.name());
+        watch_->started("the program after " + name(info));
     }
-    void OnTestEnd(const ::testing::TestInfo &) override { watch_->ended(); }
+
+private:
+    static std::string name(const ::testing::TestInfo &info)
+    {
+        return std::string(info.test_suite_name()) + "." + info.name();
+    }
 
 private:
     Watch *watch_;
@@ -137,8 +138,11 @@ private:
 
 const bool registered = [] {
     const int seconds = allowedSeconds();
-    if (seconds > 0)
-        ::testing::UnitTest::GetInstance()->listeners().Append(new Listener(new Watch(seconds)));
+    if (seconds > 0) {
+        auto *watch = new Watch(seconds);
+        watch->started("the program's start");
+        ::testing::UnitTest::GetInstance()->listeners().Append(new Listener(watch));
+    }
     return true;
 }();
 
