@@ -25,7 +25,7 @@ namespace {
 // A socket of this process listening on 127.0.0.1:<port> for as long as the object lives.
 class Listener {
 public:
-    explicit Listener(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0))
+    explicit Listener(int port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
     {
         sockaddr_in addr{};
         addr.sin_family = AF_INET;
