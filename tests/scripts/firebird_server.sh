@@ -160,15 +160,15 @@ stop() {
   [ -f "$dir/server.pid" ] || return 0
   local pid
   pid="$(cat "$dir/server.pid")"
-  # A shutdown of its own first, which on a busy machine takes seconds; by force only when
-  # it does not end (and never a process that has ended: its number may be another's by now).
+  # A shutdown of its own first; by force when it takes longer than a few seconds (with a
+  # connection open it may wait long on a busy machine), and never a process that has
+  # ended: its number may be another's by now. The next start begins with fresh lock tables.
   kill "$pid" 2>/dev/null || true
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 50); do
     running "$pid" || break
     sleep 0.1
   done
   if running "$pid"; then
-    echo "server $pid did not shut down: ended by force" >&2
     kill -9 "$pid" 2>/dev/null || true
   fi
   # Gone for good before the next start takes its port and files again.
