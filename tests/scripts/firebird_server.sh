@@ -74,9 +74,9 @@ SQL
   echo "$pid" >"$dir/server.pid"
   # Ready when the server started here listens on the port and answers a request through
   # it (a listening port alone does not say that the server has come up: it opens the port
-  # early in its start); a busy machine may take a while. A port another process listens on fails the start at
-  # once: the server would try to bind it for a minute while the test reached the other
-  # process.
+  # early in its start); a busy machine may take a while. A port another process listens
+  # on fails the start at once: the server would keep trying to bind it while the test
+  # reached the other process.
   local holder
   for _ in $(seq 1 600); do
     if ! running "$pid"; then
