@@ -9,7 +9,7 @@ packages=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   zlib1g-dev libjpeg62-turbo-dev libemf-dev libfreexl-dev fonts-liberation2
   libgtest-dev googletest libbenchmark-dev
-  qpdf poppler-utils xvfb openbox emf2svg libwmf-bin fonts-urw-base35 python3-xlwt
+  gdb qpdf poppler-utils xvfb openbox emf2svg libwmf-bin fonts-urw-base35 python3-xlwt
   qt6-translations-l10n
   qt6-tools-dev qt6-documentation-tools
   clang libfuzzer-14-dev

@@ -2,6 +2,8 @@
 // connections, placeholders, affected rows, errors, collation and the lifetime of cursors.
 
 #include "platform/firebird/FbApi.h"
+#include "platform/firebird/FbDriver.h"
+#include "support/FirebirdServer.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -154,10 +156,38 @@ TEST_F(FirebirdDriver, conflictingUpdateFailsAtOnceWithDeadlockOrAfterTheLockTim
     ASSERT_TRUE(holder.rollback());
 }
 
+// The client library's execute, counting the statements that met another transaction's lock
+// (the driver tries such a statement again while its lock timeout lasts).
+namespace lockSeam {
+std::atomic<int> conflicts{0};
+
+ISC_STATUS ISC_EXPORT execute(ISC_STATUS *status, isc_tr_handle *tr, isc_stmt_handle *stmt,
+                              unsigned short dialect, const XSQLDA *in, const XSQLDA *out)
+{
+    const ISC_STATUS rc = isc_dsql_execute2(status, tr, stmt, dialect, in, out);
+    if (rc && isc_sqlcode(status) == kDeadlock)
+        ++conflicts;
+    return rc;
+}
+
+struct Counting {
+    Counting()
+    {
+        conflicts = 0;
+        brym::fb::statementCalls().execute = execute;
+    }
+    ~Counting() { brym::fb::statementCalls() = {}; }
+};
+} // namespace lockSeam
+
+// The waiter meets the holder's lock and waits (the holder lets go only once the waiter has
+// met it), then goes through once the holder rolls back, well within its own timeout.
 TEST_F(FirebirdDriver, writeWithLockTimeoutGoesThroughOnceTheOtherTransactionRollsBack)
 {
+    const lockSeam::Counting seam;
     std::atomic<bool> held{false};
     std::atomic<bool> releasing{false};
+    std::atomic<bool> written{false};
     std::thread holder([&] {
         const QString name = QStringLiteral("holder");
         {
@@ -169,7 +199,10 @@ TEST_F(FirebirdDriver, writeWithLockTimeoutGoesThroughOnceTheOtherTransactionRol
                 && QSqlQuery(h).exec(QStringLiteral("UPDATE T SET NAME = 'held' WHERE ID = 2"));
             EXPECT_TRUE(ok);
             held = true;
-            QThread::msleep(400);
+            QElapsedTimer waited;
+            waited.start();
+            while (lockSeam::conflicts == 0 && !written && waited.elapsed() < brym::test::kWaitMs)
+                QThread::msleep(5);
             releasing = true;
             h.rollback();
             h.close();
@@ -178,9 +211,11 @@ TEST_F(FirebirdDriver, writeWithLockTimeoutGoesThroughOnceTheOtherTransactionRol
     });
     while (!held)
         QThread::msleep(5);
-    QSqlDatabase waiter = tdb.open(QStringLiteral("waiter"), QStringLiteral("KOMP2"), QStringLiteral("LOCK_TIMEOUT=3"));
-    // The write waits for the holder (not its own timeout of 3 s, which would fail it).
+    // A timeout far longer than the holder takes to let go, even on a busy machine.
+    QSqlDatabase waiter = tdb.open(QStringLiteral("waiter"), QStringLiteral("KOMP2"), QStringLiteral("LOCK_TIMEOUT=60"));
     EXPECT_TRUE(TestDatabase::exec(waiter, QStringLiteral("UPDATE T SET NAME = ? WHERE ID = 2"), {QStringLiteral("mine")}));
+    written = true;
+    EXPECT_GE(lockSeam::conflicts, 1) << "the write never met the other transaction's lock";
     EXPECT_TRUE(releasing) << "written while the other transaction still held the row";
     holder.join();
     EXPECT_EQ(count(tdb.db(), QStringLiteral("NAME = 'mine'")), 1);
