@@ -59,6 +59,19 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
+    // The window frmTest, not yet restored, its place and size saved as zapisane.
+    std::unique_ptr<QWidget> oknoZapisaneW(const QRect &zapisane)
+    {
+        writeLayout(QStringLiteral("[frmTest]\nfrmTest.Top=%1\nfrmTest.Left=%2\nfrmTest.Width=%3\nfrmTest.Height=%4\n")
+                        .arg(zapisane.top())
+                        .arg(zapisane.left())
+                        .arg(zapisane.width())
+                        .arg(zapisane.height())
+                        .toUtf8());
+        auto w = std::make_unique<QWidget>();
+        w->setObjectName("frmTest");
+        return w;
+    }
     QTemporaryDir home;
 };
 
@@ -119,14 +132,7 @@ TEST_F(LayoutTest, WindowOffTheScreenIsBroughtBack)
     };
     for (const Przypadek &p : przypadki) {
         SCOPED_TRACE(p.co);
-        writeLayout(QStringLiteral("[frmTest]\nfrmTest.Top=%1\nfrmTest.Left=%2\nfrmTest.Width=%3\nfrmTest.Height=%4\n")
-                        .arg(p.zapisane.top())
-                        .arg(p.zapisane.left())
-                        .arg(p.zapisane.width())
-                        .arg(p.zapisane.height())
-                        .toUtf8());
-        auto w = std::make_unique<QWidget>();
-        w->setObjectName("frmTest");
+        auto w = oknoZapisaneW(p.zapisane);
         OdtworzRozmiary(w.get());
         EXPECT_EQ(QRect(w->pos(), w->size()), p.oczekiwane);
         EXPECT_TRUE(a.contains(w->frameGeometry()));
@@ -206,14 +212,7 @@ TEST_F(LayoutTest, AWindowPlacedBeforeItsFrameIsKnownFitsWithTheFrameOnceShown)
     };
     for (const Przypadek &p : przypadki) {
         SCOPED_TRACE(p.co);
-        writeLayout(QStringLiteral("[frmTest]\nfrmTest.Top=%1\nfrmTest.Left=%2\nfrmTest.Width=%3\nfrmTest.Height=%4\n")
-                        .arg(p.zapisane.top())
-                        .arg(p.zapisane.left())
-                        .arg(p.zapisane.width())
-                        .arg(p.zapisane.height())
-                        .toUtf8());
-        auto w = std::make_unique<QWidget>();
-        w->setObjectName("frmTest");
+        auto w = oknoZapisaneW(p.zapisane);
         if (p.jak == Odtworzone) {
             OdtworzRozmiary(w.get());
         } else {
@@ -264,14 +263,7 @@ TEST_F(DwaEkrany, AWindowRestoredPartlyOffTheSecondScreenStaysOnIt)
     };
     for (const Przypadek &p : przypadki) {
         SCOPED_TRACE(p.co);
-        writeLayout(QStringLiteral("[frmTest]\nfrmTest.Top=%1\nfrmTest.Left=%2\nfrmTest.Width=%3\nfrmTest.Height=%4\n")
-                        .arg(p.zapisane.top())
-                        .arg(p.zapisane.left())
-                        .arg(p.zapisane.width())
-                        .arg(p.zapisane.height())
-                        .toUtf8());
-        auto w = std::make_unique<QWidget>();
-        w->setObjectName("frmTest");
+        auto w = oknoZapisaneW(p.zapisane);
         OdtworzRozmiary(w.get());
         EXPECT_EQ(QRect(w->pos(), w->size()), p.oczekiwane);
         w->show();

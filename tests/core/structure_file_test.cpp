@@ -9,6 +9,7 @@
 #include "support/Need.h"
 #include "support/PamiecProcesu.h"
 #include "support/SkladnikFormy.h"
+#include "support/TestFiles.h"
 #include "ui_TfrmtvStrukt.h"
 
 #include <QCheckBox>
@@ -285,13 +286,8 @@ TEST_F(StructureFileTest, ManyShortRowsAreReadInAFewTimesTheFile)
     for (const Przypadek &p : przypadki) {
         SCOPED_TRACE(p.nazwa);
         QFile plik(this->plik("m.txt"));
-        ASSERT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        qsizetype powtorzen = 0;
-        for (; powtorzen * p.powtarzane.size() < kBajtow; ++powtorzen)
-            plik.write(p.powtarzane);
-        plik.write(p.koniec);
-        plik.close();
-        const qsizetype linii = powtorzen * p.powtarzane.count('\n') + p.koniec.count('\n');
+        const qsizetype linii = test::writeRepeated(plik.fileName(), p.powtarzane, p.koniec, kBajtow);
+        ASSERT_GE(linii, 0);
         messages.clear();
         messages.scriptAnswers({Answer::No});
         const long przyrost = test::przyrostSzczytuPamieci([&] { importuj("m.txt"); });

@@ -24,6 +24,7 @@
 #include "ui_TfrmWczytZatr.h"
 #include "support/PamiecProcesu.h"
 #include "support/SkladnikFormy.h"
+#include "support/TestFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -823,14 +824,9 @@ TEST_F(Import, WieleKrotkichWierszyWPamieci)
     for (const Przypadek &p : przypadki) {
         SCOPED_TRACE(p.nazwa);
         QFile plik(katalog.filePath(QStringLiteral("dane.txt")));
-        ASSERT_TRUE(plik.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        qsizetype powtorzen = 0;
-        for (; powtorzen * p.powtarzane.size() < kBajtow; ++powtorzen)
-            plik.write(p.powtarzane);
-        plik.write(p.koniec);
-        plik.close();
+        const qsizetype linii = writeRepeated(plik.fileName(), p.powtarzane, p.koniec, kBajtow);
+        ASSERT_GE(linii, 0);
         const qint64 rozmiar = plik.size();
-        const qsizetype linii = powtorzen * p.powtarzane.count('\n') + p.koniec.count('\n');
         QFile bledy(katalog.filePath(QStringLiteral("bledy.txt")));
         ImportZatrudn import(ustawienia(t, p.komplet));
         bool przyjety = true;
