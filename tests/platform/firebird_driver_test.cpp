@@ -11,6 +11,8 @@
 #include <ibase.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include <QElapsedTimer>
@@ -160,13 +162,32 @@ TEST_F(FirebirdDriver, conflictingUpdateFailsAtOnceWithDeadlockOrAfterTheLockTim
 // (the driver tries such a statement again while its lock timeout lasts).
 namespace lockSeam {
 std::atomic<int> conflicts{0};
+// Told of every conflict, and of the states the two threads of the test wait for.
+std::mutex mutex;
+std::condition_variable changed;
+
+void tell()
+{
+    { const std::lock_guard<std::mutex> lock(mutex); }
+    changed.notify_all();
+}
+
+// Waits until ready() holds, at most brym::test::kWaitMs: whether it holds.
+template <typename F>
+bool waitFor(F &&ready)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, std::chrono::milliseconds(brym::test::kWaitMs), ready);
+}
 
 ISC_STATUS ISC_EXPORT execute(ISC_STATUS *status, isc_tr_handle *tr, isc_stmt_handle *stmt,
                               unsigned short dialect, const XSQLDA *in, const XSQLDA *out)
 {
     const ISC_STATUS rc = isc_dsql_execute2(status, tr, stmt, dialect, in, out);
-    if (rc && isc_sqlcode(status) == kDeadlock)
+    if (rc && isc_sqlcode(status) == kDeadlock) {
         ++conflicts;
+        tell();
+    }
     return rc;
 }
 
@@ -199,22 +220,20 @@ TEST_F(FirebirdDriver, writeWithLockTimeoutGoesThroughOnceTheOtherTransactionRol
                 && QSqlQuery(h).exec(QStringLiteral("UPDATE T SET NAME = 'held' WHERE ID = 2"));
             EXPECT_TRUE(ok);
             held = true;
-            QElapsedTimer waited;
-            waited.start();
-            while (lockSeam::conflicts == 0 && !written && waited.elapsed() < brym::test::kWaitMs)
-                QThread::msleep(5);
+            lockSeam::tell();
+            lockSeam::waitFor([&] { return lockSeam::conflicts > 0 || written; });
             releasing = true;
             h.rollback();
             h.close();
         }
         QSqlDatabase::removeDatabase(name);
     });
-    while (!held)
-        QThread::msleep(5);
+    EXPECT_TRUE(lockSeam::waitFor([&] { return held.load(); })) << "the other transaction never took the row";
     // A timeout far longer than the holder takes to let go, even on a busy machine.
     QSqlDatabase waiter = tdb.open(QStringLiteral("waiter"), QStringLiteral("KOMP2"), QStringLiteral("LOCK_TIMEOUT=60"));
     EXPECT_TRUE(TestDatabase::exec(waiter, QStringLiteral("UPDATE T SET NAME = ? WHERE ID = 2"), {QStringLiteral("mine")}));
     written = true;
+    lockSeam::tell();
     EXPECT_GE(lockSeam::conflicts, 1) << "the write never met the other transaction's lock";
     EXPECT_TRUE(releasing) << "written while the other transaction still held the row";
     holder.join();
