@@ -38,6 +38,17 @@ void PrintTo(const Wiersz &w, std::ostream *os) { *os << '"' << w.tekst.toStdStr
 QByteArray cp(const QString &t) { return toWindows1250(t); }
 QByteArray u8(const QString &t) { return t.toUtf8(); }
 
+// A name in capitals, as written in capitals: ß stays, it has no capital in use.
+QString wielkimi(const QString &t)
+{
+    QString w;
+    for (QChar c : t)
+        w += c == u'ß' ? c : c.toUpper();
+    return w;
+}
+// A name in decomposed form: letters and their combining marks.
+QString rozlozony(const QString &t) { return t.normalized(QString::NormalizationForm_D); }
+
 const QString kLiteryUtf8 = QStringLiteral("litera w kodowaniu UTF-8 w pliku w kodowaniu Windows-1250");
 const QString kZnakUtf8 = QStringLiteral("znak w kodowaniu UTF-8 w pliku w kodowaniu Windows-1250");
 const QString kLiteraCp1250 = QStringLiteral("litera w kodowaniu Windows-1250 w pliku w kodowaniu UTF-8");
@@ -262,13 +273,6 @@ TEST(WierszeTekstu, NazwiskaAlfabetowLacinskichCzytaneDokladnie)
         {"others", {"François", "Benoît", "Loïc", "Núñez", "Søren", "Şahin", "Doğan", "Bērziņš", "Tõnis", "Ġużeppi",
                     "O’Brien"}},
     };
-    const auto wielkimi = [](const QString &t) { // ß stays: it has no capital in use
-        QString w;
-        for (QChar c : t)
-            w += c == u'ß' ? c : c.toUpper();
-        return w;
-    };
-    const auto rozlozony = [](const QString &t) { return t.normalized(QString::NormalizationForm_D); };
     struct Kodowanie {
         const char *nazwa;
         std::function<QByteArray(const QStringList &)> plik; // empty when a name cannot be written
@@ -349,13 +353,6 @@ TEST(WierszeTekstu, NazwiskaObuOdczytowCzytaneDokladnieAlboOdrzucane)
         {"JANKOVIĆ\u00A0MARKO", QString::fromUtf8(cp("JANKOVIĆ\u00A0MARKO"))},
     };
     const QHash<QString, QString> bezBliznieta = {{"KÖÖRÄ\u00A0ANNA", {}}}; // both ways but not valid UTF-8
-    const auto wielkimi = [](const QString &t) {
-        QString w;
-        for (QChar c : t)
-            w += c == u'ß' ? c : c.toUpper();
-        return w;
-    };
-    const auto rozlozony = [](const QString &t) { return t.normalized(QString::NormalizationForm_D); };
     struct Kodowanie {
         const char *nazwa;
         std::function<QByteArray(const QString &)> wiersz; // empty when the name cannot be written
